@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds everything and starts the application (under a virtual X server when there is no
+# display).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/build.sh"
+app="$root/build/app/zolu"
+if [ ! -x "$app" ]; then
+    echo "Everything is built; the application has no entry point yet, so there is nothing to start."
+    exit 0
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$app" "$@"
+fi
+exec "$app" "$@"
