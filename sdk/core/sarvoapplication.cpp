@@ -1,6 +1,7 @@
 #include "sarvoapplication.h"
 
 #include "globalkeyforwarder.h"
+#include "sarvoqmlresources.h"
 #include "system.h"
 #include "tdstepdriver.h"
 #include "tundofileutils.h"
@@ -46,6 +47,7 @@ QVariantMap thresholdEntry(const QVariant &scaleThreshold, const QVariant &facto
 
 SarvoApplication::SarvoApplication(QObject *parent) : QObject(parent)
 {
+    sarvoInitQmlResources();
     qputenv("QV4_NO_SSA", "1");
     m_contentScaleThresholds.insert(QStringLiteral("sd"), thresholdEntry(1, 1));
     m_contentScaleThresholds.insert(QStringLiteral("hd"), thresholdEntry(2, 2));

@@ -1,5 +1,4 @@
 import QtQuick
-import Sarvo 4.0 as Sarvo
 
 // App-wide defaults of AppRadio: a filled circle in a ring, or one glyph per state on the
 // iOS style. Created and owned by Theme (`theme`).
@@ -9,8 +8,8 @@ QtObject {
     property real circleSize: 20
     property real indicatorWidth: 26
     property real indicatorHeight: 26
-    property string iconOn: Sarvo.IconType.check
-    property string iconOff: Sarvo.IconType.circleo
+    property string iconOn: IconType.check
+    property string iconOff: IconType.circleo
     property color borderColorOff: "#757575"
     property color borderColorOn: theme.tintColor
     property color borderColorOffDisabled: theme.disabledColor
