@@ -55,12 +55,21 @@ Storage {
                 ? translation.activeLanguage : ""
     }
 
-    onSoundEnabledChanged: storePropertyToDatabase("soundEnabled")
-    onMusicEnabledChanged: storePropertyToDatabase("musicEnabled")
-    onParticlesEnabledChanged: storePropertyToDatabase("particlesEnabled")
-    onMaximumHighscoreChanged: storePropertyToDatabase("maximumHighscore")
-    onUsernameChanged: storePropertyToDatabase("username")
-    onCustomDataChanged: storePropertyToDatabase("customData")
+    // The engine announces the initial value of `customData` while the object is still being
+    // created; storing that would overwrite the stored value before it is loaded.
+    property bool _storingChanges: false
+
+    function _propertyChanged(propertyName) {
+        if (_storingChanges)
+            storePropertyToDatabase(propertyName)
+    }
+
+    onSoundEnabledChanged: _propertyChanged("soundEnabled")
+    onMusicEnabledChanged: _propertyChanged("musicEnabled")
+    onParticlesEnabledChanged: _propertyChanged("particlesEnabled")
+    onMaximumHighscoreChanged: _propertyChanged("maximumHighscore")
+    onUsernameChanged: _propertyChanged("username")
+    onCustomDataChanged: _propertyChanged("customData")
 
     onLanguageChanged: {
         if (!_translationAvailable() || language === translation.activeLanguage)
@@ -72,6 +81,7 @@ Storage {
 
     Component.onCompleted: {
         _completeStorage()
+        _storingChanges = true
         var persisted = ["soundEnabled", "musicEnabled", "particlesEnabled", "customData",
                          "maximumHighscore", "username"]
         for (var i = 0; i < persisted.length; ++i)
