@@ -31,19 +31,21 @@ QtObject {
 
     property real statusBarOpacity: Theme.isAndroid ? 0.2 : 1
 
-    function _nativeUtilsPresent() {
-        return typeof nativeUtils !== "undefined" && nativeUtils !== null
+    // Only the theme's current palette speaks to the native utilities: one that a reset has
+    // replaced may live on until the event loop deletes it.
+    function _speaksToNativeUtils() {
+        return theme.colors === colors && typeof nativeUtils !== "undefined" && nativeUtils !== null
     }
 
     onStatusBarStyleChanged: {
-        if (!_nativeUtilsPresent())
+        if (!_speaksToNativeUtils())
             return
         var known = statusBarStyle >= statusBarStyleHidden && statusBarStyle <= statusBarStyleSystem
         nativeUtils.setStatusBarStyle(known ? statusBarStyle : statusBarStyleBlack)
     }
 
     onStatusBarOpacityChanged: {
-        if (_nativeUtilsPresent())
+        if (_speaksToNativeUtils())
             nativeUtils.setStatusBarOpacity(statusBarOpacity)
     }
 }
