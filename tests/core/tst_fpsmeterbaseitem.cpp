@@ -111,11 +111,11 @@ void TestFpsMeterBaseItem::bandsEveryTenFrames()
     const QColor dark = QColor::fromRgba(0xff111122);
     const QColor light = dark.lighter(150);
     // 100 rows for 100 fps: the bottom ten rows are 0..9.99 fps, the next ten 10..19.99.
-    QCOMPARE(image.pixelColor(0, 98), dark); // row 99 carries the empty samples
-    QCOMPARE(image.pixelColor(0, 90), dark);
-    QCOMPARE(image.pixelColor(0, 89), light);
-    QCOMPARE(image.pixelColor(0, 80), light);
-    QCOMPARE(image.pixelColor(0, 79), dark);
+    QCOMPARE(image.pixel(0, 98), dark.rgba()); // row 99 carries the empty samples
+    QCOMPARE(image.pixel(0, 90), dark.rgba());
+    QCOMPARE(image.pixel(0, 89), light.rgba());
+    QCOMPARE(image.pixel(0, 80), light.rgba());
+    QCOMPARE(image.pixel(0, 79), dark.rgba());
 }
 
 void TestFpsMeterBaseItem::newColourWaitsForNextSample()
