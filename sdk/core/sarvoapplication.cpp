@@ -1,5 +1,6 @@
 #include "sarvoapplication.h"
 
+#include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
 #include "sarvoqmlresources.h"
 #include "system.h"
@@ -133,7 +134,6 @@ void SarvoApplication::initializeEngine(QQmlEngine *engine, const char *uri)
 
 void SarvoApplication::registerTypes(const char *uri)
 {
-    Q_UNUSED(uri)
     m_fileUtils = new TundoFileUtils(this);
 
     qmlRegisterSingletonInstance("Sarvo", 4, 0, "FileUtils", m_fileUtils);
@@ -145,6 +145,9 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterUncreatableType<TundoScheduler>("Sarvo", 4, 0, "TundoScheduler",
                                                QString::fromLatin1(kSchedulerReason));
     qmlRegisterAnonymousType<TundoQuickKeyEvent>("Sarvo", 4);
+
+    qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
+    qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
 }
 
 void SarvoApplication::setRootContextProperty(const QString &name, const QVariant &value)
