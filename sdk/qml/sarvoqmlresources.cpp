@@ -3,10 +3,7 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must be used outside of any namespace.
-static void initSarvoQmlResourceData()
-{
-    Q_INIT_RESOURCE(sarvo_qml);
-}
+static void initSarvoQmlResourceData() { Q_INIT_RESOURCE(sarvo_qml); }
 
 void sarvoInitQmlResources()
 {

@@ -36,7 +36,8 @@ TestCase {
             { tag: "times", names: ["close", "remove", "times"] },
             { tag: "bars", names: ["bars", "navicon", "reorder"] },
             { tag: "yen", names: ["cny", "jpy", "rmb", "yen"] },
-            { tag: "lifering", names: ["lifebouy", "lifebuoy", "lifering", "lifesaver", "support"] },
+            { tag: "lifering",
+              names: ["lifebouy", "lifebuoy", "lifering", "lifesaver", "support"] },
         ]
     }
 

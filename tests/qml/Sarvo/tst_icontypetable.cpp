@@ -26,8 +26,9 @@ private slots:
         m_application.setPreservePlatformFonts(true);
         m_application.initialize(&m_engine);
         QQmlComponent component(&m_engine);
-        component.setData("import QtQml\nimport Sarvo 4.0\nQtObject { property var icons: IconType }",
-                          QUrl("qrc:/tst_icontypetable/Holder.qml"));
+        component.setData(
+            "import QtQml\nimport Sarvo 4.0\nQtObject { property var icons: IconType }",
+            QUrl("qrc:/tst_icontypetable/Holder.qml"));
         QObject *holder = component.create();
         QVERIFY2(holder, qPrintable(component.errorString()));
         holder->setParent(this);
@@ -69,9 +70,12 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("arrow-up, arrows") << "arrowup" << "arrows";
-        QTest::newRow("eye-slash, eyedropper") << "eyeslash" << "eyedropper";
-        QTest::newRow("paper-plane, paperclip") << "paperplane" << "paperclip";
+        QTest::newRow("arrow-up, arrows") << "arrowup"
+                                          << "arrows";
+        QTest::newRow("eye-slash, eyedropper") << "eyeslash"
+                                               << "eyedropper";
+        QTest::newRow("paper-plane, paperclip") << "paperplane"
+                                                << "paperclip";
     }
 
     void orderOfPublishedNames()

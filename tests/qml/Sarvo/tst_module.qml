@@ -15,7 +15,8 @@ TestCase {
     // outside every directory of the suite so that no directory import helps it.
     function create(source) {
         ++_created
-        return Qt.createQmlObject(source, testCase, "file:///nonexistent/tst_module_dynamic_" + _created + ".qml")
+        return Qt.createQmlObject(source, testCase,
+                                  "file:///nonexistent/tst_module_dynamic_" + _created + ".qml")
     }
 
     function test_publicTypes_data() {
@@ -76,7 +77,8 @@ TestCase {
 
     function test_iconTypeIsOneObject() {
         Sarvo.IconType.heart = "x"
-        var holder = create("import Sarvo\nimport QtQuick\nItem { property string h: IconType.heart }")
+        var holder = create("import Sarvo\nimport QtQuick\n"
+                            + "Item { property string h: IconType.heart }")
         compare(holder.h, "x")
         holder.destroy()
         Sarvo.IconType.heart = "\uf004"

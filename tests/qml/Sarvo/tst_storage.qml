@@ -191,7 +191,8 @@ TestCase {
     }
 
     function test_cacheEnabledIsRefused() {
-        ignoreWarning("WARNING: setting Storage::cacheEnabled to true is not supported in Tundo 2.0 yet")
+        ignoreWarning("WARNING: setting Storage::cacheEnabled to true is not supported in "
+                      + "Tundo 2.0 yet")
         var storage = createStorage({ databaseName: "cache", cacheEnabled: true })
         compare(storage.cacheEnabled, false)
         storage.setValue("direct", 1)

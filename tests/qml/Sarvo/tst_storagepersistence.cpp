@@ -28,11 +28,16 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("json");
 
-        QTest::newRow("number") << "n" << "0";
-        QTest::newRow("empty text") << "s" << "\"\"";
-        QTest::newRow("null") << "z" << "null";
-        QTest::newRow("object") << "o" << "{\"a\":[1,\"x\",{\"b\":true}]}";
-        QTest::newRow("numeric key") << "5" << "\"five\"";
+        QTest::newRow("number") << "n"
+                                << "0";
+        QTest::newRow("empty text") << "s"
+                                    << "\"\"";
+        QTest::newRow("null") << "z"
+                              << "null";
+        QTest::newRow("object") << "o"
+                                << "{\"a\":[1,\"x\",{\"b\":true}]}";
+        QTest::newRow("numeric key") << "5"
+                                     << "\"five\"";
     }
 
     void valueWrittenByOneProcessIsReadByTheNext()
@@ -46,7 +51,8 @@ private slots:
 
         const QJsonObject read = probe({ "get", "persist", key });
         QVERIFY(read.value("errors").toArray().isEmpty());
-        const QJsonValue expected = QJsonDocument::fromJson("[" + json.toUtf8() + "]").array().at(0);
+        const QJsonValue expected
+            = QJsonDocument::fromJson("[" + json.toUtf8() + "]").array().at(0);
         QCOMPARE(read.value("value"), expected);
 
         // The same key in a store of another name is missing.

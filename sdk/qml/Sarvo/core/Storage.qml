@@ -55,7 +55,8 @@ Item {
             return
         _storageCompleted = true
         if (cacheEnabled) {
-            console.warn("WARNING: setting Storage::cacheEnabled to true is not supported in Tundo 2.0 yet")
+            console.warn("WARNING: setting Storage::cacheEnabled to true is not supported in "
+                         + "Tundo 2.0 yet")
             cacheEnabled = false
         }
         if (clearAllAtStartup)

@@ -5,7 +5,8 @@ import QtQuick
 QtObject {
     id: colors
 
-    property color tintColor: theme.isIos ? "#007aff" : theme.isAndroid ? "#3f51b5" : _sarvoBlueColor
+    property color tintColor: theme.isIos ? "#007aff"
+                            : theme.isAndroid ? "#3f51b5" : _sarvoBlueColor
     property color tintLightColor: Qt.lighter(tintColor, theme.isAndroid ? 1.5 : 1.3)
     property color textColor: "black"
     property color secondaryTextColor: "#6C6C6C"

@@ -116,7 +116,8 @@ TestCase {
     // A binding that calls dp() follows a scale changed at run time.
     function test_bindingsFollowScale() {
         var item = createTemporaryQmlObject(
-                    "import QtQuick\nItem { property var helper: null; width: helper ? helper.dp(100) : 0 }",
+                    "import QtQuick\nItem { property var helper: null; "
+                    + "width: helper ? helper.dp(100) : 0 }",
                     testCase)
         item.helper = density
         compare(item.width, 103.125)
