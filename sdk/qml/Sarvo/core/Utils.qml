@@ -1,4 +1,5 @@
 import QtQuick
+import Sarvo 4.0
 
 // Small helpers every application needs now and then; the application content item holds
 // one instance, offered as `utils`.

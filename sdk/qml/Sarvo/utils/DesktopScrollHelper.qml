@@ -66,7 +66,7 @@ Loader {
 
         onPressed: mouse => { mouse.accepted = false }
 
-        onWheel: wheel => {
+        function handleWheel(wheel) {
             var target = helper.flickable
             if (!target)
                 return
@@ -76,6 +76,8 @@ Loader {
             if (!stopTimer.running)
                 stopTimer.start()
         }
+
+        onWheel: wheel => handleWheel(wheel)
 
         Timer {
             id: stopTimer

@@ -1,0 +1,164 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+
+// The content item on its own: global keys, the window-geometry record and the resolution
+// simulator's rules, with an item standing in for the window.
+TestCase {
+    id: testCase
+    name: "AppItem"
+    width: 400
+    height: 600
+    when: windowShown
+    visible: true
+
+    Item {
+        id: target
+        width: 300
+        height: 500
+    }
+
+    AppItem {
+        id: appItem
+        targetForResolutionChanges: target
+        // Quitting would end this test process; the quitting rule is tested in a process of
+        // its own.
+        shutdownAppWithEscapeKeyEnabled: false
+        restoreWindowGeometry: true
+
+        property var log: []
+        onBackButtonPressedGlobally: event => log.push("back:" + event.key)
+        onKeyPressedGlobally: event => log.push("key:" + event.key + ":" + event.accepted)
+    }
+
+    function init() {
+        appItem.log = []
+        appItem.backButtonAutoAcceptGlobally = false
+    }
+
+    function test_defaults() {
+        compare(appItem.z, 1000)
+        compare(appItem.width, 300)
+        compare(appItem.height, 500)
+        compare(appItem.scaleMode, "letterbox")
+        verify(appItem.resolutionChangingWithKeysEnabled)
+        verify(!appItem.fullscreen)
+        verify(appItem.simulateIsOnline)
+        verify(appItem.isOnline)
+        appItem.simulateIsOnline = false
+        verify(!appItem.isOnline)
+        appItem.simulateIsOnline = true
+        compare(appItem.webObject.objectName, "webObject")
+        compare(appItem.resolutionMenuItems.length, 19)
+        verify(appItem.isCompleted)
+    }
+
+    function test_globalKeys_data() {
+        return [
+            { tag: "escape without quitting", key: Qt.Key_Escape, autoAccept: false,
+              expected: ["key:" + Qt.Key_Escape + ":false"] },
+            { tag: "back stays unaccepted", key: Qt.Key_Back, autoAccept: false,
+              expected: ["back:" + Qt.Key_Back, "key:" + Qt.Key_Back + ":false"] },
+            { tag: "back accepted automatically", key: Qt.Key_Back, autoAccept: true,
+              expected: ["back:" + Qt.Key_Back, "key:" + Qt.Key_Back + ":true"] },
+            { tag: "any other key", key: Qt.Key_A, autoAccept: true,
+              expected: ["key:" + Qt.Key_A + ":false"] },
+        ]
+    }
+
+    function test_globalKeys(data) {
+        appItem.backButtonAutoAcceptGlobally = data.autoAccept
+        keyClick(data.key)
+        compare(appItem.log, data.expected)
+    }
+
+    function test_keyTakenByAnItemIsNotForwarded() {
+        var taker = createTemporaryQmlObject(
+                "import QtQuick\nItem { focus: true; Keys.onPressed: event => "
+                + "event.accepted = true }", testCase)
+        taker.forceActiveFocus()
+        keyClick(Qt.Key_Back)
+        compare(appItem.log, [])
+    }
+
+    function test_windowGeometryRecord() {
+        var key = appItem.debugWindowGeometryDatabaseKey
+        compare(key, "__tnd_debug_window_geometry_" + appItem.title)
+        var writes = 0
+        var settings = appItem.settings
+        appItem.settings.setValue(key, JSON.stringify({}))
+        appItem.restoreWindowGeometry = false
+        appItem.restoreWindowGeometry = true
+        compare(appItem.debugWindowGeometry, {})
+
+        appItem.storeDebugWindowGeometry({ x: 10 })
+        compare(JSON.parse(settings.getValue(key)), { x: 10 })
+        // The stored form is a JSON string literal holding the record's JSON text.
+        settings.setValue(key, "changed behind the item's back")
+        appItem.storeDebugWindowGeometry({ x: 10 })
+        compare(settings.getValue(key), "changed behind the item's back")
+        appItem.storeDebugWindowGeometry({ x: 10, y: 20 })
+        compare(JSON.parse(settings.getValue(key)), { x: 10, y: 20 })
+        appItem.storeDebugWindowGeometry({ y: undefined })
+        compare(JSON.parse(settings.getValue(key)), { x: 10 })
+        settings.clearValue(key)
+    }
+
+    function test_invalidStoredRecord_data() {
+        return [
+            { tag: "not JSON", stored: "{\"width\": 600,", warning: "not valid JSON" },
+            { tag: "a number", stored: "42", warning: "not an object" },
+            { tag: "an array", stored: "[600, 700]", warning: "not an object" },
+            { tag: "null", stored: "null", warning: "not an object" },
+        ]
+    }
+
+    function test_invalidStoredRecord(data) {
+        var key = appItem.debugWindowGeometryDatabaseKey
+        appItem.settings.setValue(key, data.stored)
+        ignoreWarning(new RegExp("AppItem: ignoring the stored window geometry, it is "
+                                 + data.warning))
+        appItem.restoreWindowGeometry = false
+        appItem.restoreWindowGeometry = true
+        compare(appItem.debugWindowGeometry, {})
+        // The next write replaces the damaged record with a sound one.
+        appItem.storeDebugWindowGeometry({ width: 600 })
+        compare(JSON.parse(appItem.settings.getValue(key)), { width: 600 })
+        appItem.settings.clearValue(key)
+    }
+
+    function test_resolutionChoice() {
+        var instantiator = createTemporaryQmlObject(
+                "import QtQml\nInstantiator {}", testCase)
+        instantiator.delegate = appItem.resolutionMenuItemComponent
+        instantiator.model = appItem.resolutionMenuItems
+        compare(instantiator.count, 19)
+        var action = instantiator.objectAt(15)
+        compare(action.text, "1334 x 750 (iPhone 6/6S/7/8)")
+        compare(String(action.shortcut), "Ctrl+4")
+        verify(!action.checked)
+        action.trigger()
+        var scale = appItem.menuItemWindowScale(action)
+        verify(scale > 0 && scale <= 1)
+        compare(action.windowScale, scale)
+        // Portrait is kept: the smaller side becomes the width.
+        compare(target.width, Math.round(750 * scale))
+        compare(target.height, Math.round(1334 * scale))
+        compare(appItem.uiScale, action.dpiFactor * scale)
+        verify(action.checked)
+        verify(appItem.activeResolutionMenuItem === action)
+
+        // Choosing it again changes nothing.
+        appItem.uiScale = 3
+        action.trigger()
+        compare(appItem.uiScale, 3)
+        verify(action.checked)
+
+        // A manual resize unchecks it.
+        target.width = 310
+        verify(!action.checked)
+        target.width = 300
+        target.height = 500
+        appItem.uiScale = 1
+    }
+}
