@@ -50,7 +50,11 @@ FormUrlEncodedCodec::Pairs FormUrlEncodedCodec::stringifyValue(const QString &pr
     }
     if (value.isNull())
         return { qMakePair(prefix, QString()) };
-    return { qMakePair(prefix, value.toString()) };
+    // An empty text must stay distinct from null: it is written as "key=", null as "key".
+    QString text = value.toString();
+    if (text.isNull())
+        text = QStringLiteral("");
+    return { qMakePair(prefix, text) };
 }
 
 FormUrlEncodedCodec::Pairs FormUrlEncodedCodec::stringifyObject(const QString &prefix,
