@@ -35,7 +35,9 @@ ResponsePrototype::ResponsePrototype(QQmlEngine *engine, QNetworkReply *reply)
     if (match.hasMatch())
         m_charset = match.captured(1);
 
-    if (reply->isReadable()) {
+    // A reply that never got an HTTP response (refused, aborted) has no body to decode.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (answered && reply->isReadable()) {
         const QByteArray bytes = reply->readAll();
         m_text = decodeText(bytes, m_charset);
         if (contentType.contains(QLatin1String("application/json"))) {
