@@ -432,6 +432,15 @@ void RequestPrototype::dispatchRequest()
     m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                            QNetworkRequest::ManualRedirectPolicy);
 
+    // Qt keeps a connection per host and key, together with the TLS errors that one of its
+    // requests chose to ignore. A request that trusts its own certificate gets a key of its
+    // own, so that requests without one never ride on a connection that trusts it.
+    const QList<QSslCertificate> pinned = m_certificatePath.isEmpty()
+            ? QList<QSslCertificate>()
+            : QSslCertificate::fromPath(m_certificatePath, QSsl::Pem,
+                                        QSslCertificate::PatternSyntax::FixedString);
+    m_request.setPeerVerifyName(pinned.isEmpty() ? QString() : url.host());
+
     QNetworkReply *reply = nullptr;
     switch (m_method) {
     case HEAD:
@@ -462,16 +471,12 @@ void RequestPrototype::dispatchRequest()
     }
     m_reply = reply;
 
-    if (!m_certificatePath.isEmpty()) {
-        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(
-                m_certificatePath, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
-        if (!certificates.isEmpty()) {
-            const QSslCertificate &certificate = certificates.first();
-            reply->ignoreSslErrors({ QSslError(QSslError::SelfSignedCertificate, certificate),
-                                     QSslError(QSslError::CertificateUntrusted, certificate) });
-        } else {
-            qWarning() << "Could not read PEM certificate from" << m_certificatePath;
-        }
+    if (!pinned.isEmpty()) {
+        const QSslCertificate &certificate = pinned.first();
+        reply->ignoreSslErrors({ QSslError(QSslError::SelfSignedCertificate, certificate),
+                                 QSslError(QSslError::CertificateUntrusted, certificate) });
+    } else if (!m_certificatePath.isEmpty()) {
+        qWarning() << "Could not read PEM certificate from" << m_certificatePath;
     }
 
     NetworkActivityIndicator::instance()->incrementActivityCount();
