@@ -1,11 +1,11 @@
-// Runs the client's QML tests against servers of this process on 127.0.0.1. Each QML file
-// runs in a process of its own, since the client's options and cookie jar apply once per
-// process.
+// Runs the client's QML tests against servers of this process on 127.0.0.1, with the engine
+// prepared the way the application prepares its own. Each QML file runs in a process of its
+// own, since the client's options and cookie jar apply once per process.
 #include "fixtures.h"
-#include "registertundotypes.h"
+#include "sarvoapplication.h"
 #include "testhttpserver.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -34,18 +34,12 @@ class Setup : public QObject
     Q_OBJECT
 
 public slots:
-    void applicationAvailable()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Sarvo Tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_http_qml"));
-    }
-
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        static bool registered = false;
-        if (!registered) {
-            com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
-            registered = true;
+        if (!m_application) {
+            m_application = new SarvoApplication(this);
+            m_application->setPreservePlatformFonts(true);
+            m_application->initialize(engine);
         }
         if (!m_server) {
             m_server = new TestHttpServer(QSslConfiguration(), this);
@@ -67,6 +61,7 @@ public slots:
     }
 
 private:
+    SarvoApplication *m_application = nullptr;
     TestHttpServer *m_server = nullptr;
     TestHttpServer *m_other = nullptr;
     TestHttpServer *m_tls = nullptr;
@@ -74,6 +69,11 @@ private:
     Fixtures *m_fixtures = nullptr;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_http_qml, Setup)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "tst_http_qml", nullptr, &setup);
+}
 
 #include "tst_http_qml.moc"
