@@ -434,4 +434,33 @@ TestCase {
         run(request)
         compare(received().headers["cookie"], undefined)
     }
+
+    // Nobody keeps the request or its response; the garbage collector must not end either
+    // before the callback ran, nor leave a dangling reply behind.
+    function test_survivesGarbageCollection() {
+        var result = { done: false }
+        HttpRequest.get(server.url("/slow/100"), function(err, res) {
+            result.status = res.status
+            result.done = true
+        })
+        gc()
+        tryVerify(function() { return result.done }, 5000)
+        compare(result.status, 200)
+
+        var request = HttpRequest.get(server.url("/echo"))
+        var response = run(request).res
+        response = null
+        result = null
+        gc()
+        wait(10)
+        request.abort()
+        compare(request.method, "GET")
+    }
+
+    function test_scalarJsonBodyIsEmpty() {
+        var request = HttpRequest.post(server.url("/echo")).type("json")
+        request.data = 5
+        run(request)
+        compare(received().bodyLength, 0)
+    }
 }
