@@ -196,6 +196,21 @@ void TestHttpServer::answer(QTcpSocket *socket, const QVariantMap &request,
             if (guarded)
                 reply(guarded, request, 200, echoBody(request), { { "Content-Type", jsonType } });
         });
+    } else if (route == QLatin1String("slowredirect")) {
+        const int delay = parts.value(1).toInt();
+        const int remaining = parts.value(2).toInt();
+        QPointer<QTcpSocket> guarded(socket);
+        QTimer::singleShot(delay, this, [this, guarded, request, delay, remaining] {
+            if (!guarded)
+                return;
+            if (remaining > 0) {
+                const QByteArray location = "/slowredirect/" + QByteArray::number(delay) + "/"
+                        + QByteArray::number(remaining - 1);
+                reply(guarded, request, 302, QByteArray(), { { "Location", location } });
+            } else {
+                reply(guarded, request, 200, echoBody(request), { { "Content-Type", jsonType } });
+            }
+        });
     } else if (route == QLatin1String("content")) {
         QByteArray body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).toUtf8();
         if (query.hasQueryItem(QStringLiteral("b64"))) {

@@ -17,6 +17,7 @@ class QTcpSocket;
 //   /redirect-to/S?to=URL    one redirect of status S to URL
 //   /hang                    never answers
 //   /slow/MS                 echoes after MS milliseconds
+//   /slowredirect/MS/N       like /redirect/302/N, each answer after MS milliseconds
 //   /content?type=&body=&b64=&status=   the given body under the given Content-Type
 //   /setcookie?c=...         one Set-Cookie header per c item, then echoes
 //   /cached                  cacheable for ten minutes, body {"hits": n}

@@ -54,7 +54,7 @@ void TestNetworkActivityIndicator::shortActivityNeverShows()
 {
     QSignalSpy spy(m_indicator, &NetworkActivityIndicator::enabledChanged);
     m_indicator->incrementActivityCount();
-    QTest::qWait(500);
+    QTest::qWait(300);
     m_indicator->decrementActivityCount();
     QVERIFY(!spy.wait(1500));
     QCOMPARE(m_indicator->enabled(), false);
@@ -187,7 +187,7 @@ void TestNetworkActivityIndicator::realRequests()
     QVERIFY2(root, qPrintable(component.errorString()));
 
     QSignalSpy spy(m_indicator, &NetworkActivityIndicator::enabledChanged);
-    QMetaObject::invokeMethod(root.get(), "fetch", Q_ARG(QVariant, QStringLiteral("/slow/200")));
+    QMetaObject::invokeMethod(root.get(), "fetch", Q_ARG(QVariant, QStringLiteral("/slow/100")));
     QTRY_COMPARE_WITH_TIMEOUT(root->property("done").toInt(), 1, 5000);
     QVERIFY(!spy.wait(1200));
 

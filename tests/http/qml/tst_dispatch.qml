@@ -166,14 +166,11 @@ TestCase {
     }
 
     function test_redirectRestartsTimeout() {
-        // Each hop takes less than the time-out, all hops together take more.
-        var hops = []
-        var request = HttpRequest.get(server.url("/redirect-to/302?to=" +
-                                                 encodeURIComponent(server.url("/slow/300"))))
-            .timeout(400)
-        var result = run(request)
+        // Three answers of 400 ms each: every hop stays within the time-out, all together not.
+        var result = run(HttpRequest.get(server.url("/slowredirect/400/2")).timeout(1000))
         compare(result.err, undefined)
         compare(result.res.status, 200)
+        compare(server.count(), 3)
     }
 
     function test_redirectToFileScheme() {
