@@ -62,6 +62,21 @@ TestCase {
         compare(result.res.body, undefined)
     }
 
+    function test_unusableUrls_data() {
+        return [
+            { tag: "no scheme", url: "not a url" },
+            { tag: "undefined", url: undefined },
+            { tag: "unknown scheme", url: "gopher://127.0.0.1/x" },
+        ]
+    }
+
+    function test_unusableUrls(row) {
+        var result = run(HttpRequest.get(row.url))
+        verify(result.err instanceof Error)
+        compare(result.err.code, 301) // ProtocolUnknownError
+        compare(result.res.status, 0)
+    }
+
     function test_timeout() {
         var result = run(HttpRequest.get(server.url("/hang")).timeout(100))
         verify(result.err instanceof Error)
