@@ -2,6 +2,7 @@
 
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
+#include "qsyncable.h"
 #include "system.h"
 #include "tdstepdriver.h"
 #include "tundofileutils.h"
@@ -146,6 +147,8 @@ void SarvoApplication::registerTypes(const char *uri)
 
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
+
+    QSyncable::registerTundoTypes("Sarvo", 4, 0);
 }
 
 void SarvoApplication::setRootContextProperty(const QString &name, const QVariant &value)
