@@ -33,10 +33,7 @@ QVariantList baseRows(int size)
 }
 
 // The new list for each case, derived from the old one with a fixed seed.
-QVariantList unchanged(const QVariantList &old)
-{
-    return old;
-}
+QVariantList unchanged(const QVariantList &old) { return old; }
 
 QVariantList onePercentChanged(const QVariantList &old)
 {
@@ -96,7 +93,8 @@ QVariantList allNew(const QVariantList &old)
 class RowReader
 {
 public:
-    explicit RowReader(QAbstractItemModel *model) : m_model(model)
+    explicit RowReader(QAbstractItemModel *model)
+        : m_model(model)
     {
         QObject::connect(model, &QAbstractItemModel::modelReset,
                          [this]() { read(0, m_model->rowCount() - 1); });
@@ -153,8 +151,8 @@ void diff(benchmark::State &state, const Case &c)
         benchmark::DoNotOptimize(patches);
     }
     state.counters["patches"] = double(patches);
-    state.counters["rows/s"] =
-            benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"]
+        = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void modelUpdate(benchmark::State &state, const Case &c)
@@ -219,20 +217,20 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     for (const Case &c : cases) {
-        for (const auto &kind : { std::make_pair("Diff/", &diff),
-                                  std::make_pair("ModelUpdate/", &modelUpdate),
-                                  std::make_pair("ModelReset/", &modelReset) }) {
+        for (const auto &kind :
+             { std::make_pair("Diff/", &diff), std::make_pair("ModelUpdate/", &modelUpdate),
+               std::make_pair("ModelReset/", &modelReset) }) {
             benchmark::RegisterBenchmark((std::string(kind.first) + c.name).c_str(), kind.second, c)
-                    ->Arg(1000)
-                    ->Arg(10000)
-                    ->Arg(100000)
-                    ->Unit(benchmark::kMillisecond);
+                ->Arg(1000)
+                ->Arg(10000)
+                ->Arg(100000)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::RegisterBenchmark("TreeCountLessThan", treeCountLessThan)
-            ->Arg(1000)
-            ->Arg(10000)
-            ->Arg(100000);
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(100000);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

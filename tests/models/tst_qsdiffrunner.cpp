@@ -30,10 +30,10 @@ QString describe(const QSPatch &patch)
 {
     static const char *const names[] = { "Null", "Insert", "Remove", "Update", "Move" };
     QString text = QStringLiteral("%1 %2 %3 %4")
-                           .arg(QLatin1String(names[patch.type()]))
-                           .arg(patch.from())
-                           .arg(patch.to())
-                           .arg(patch.count());
+                       .arg(QLatin1String(names[patch.type()]))
+                       .arg(patch.from())
+                       .arg(patch.to())
+                       .arg(patch.count());
     const QVariantList data = patch.data();
     if (data.isEmpty())
         return text;
@@ -176,26 +176,37 @@ void TestQSDiffRunner::keyedExamples_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("append") << "abc" << "abcd" << QStringList { "Insert 3 3 1 [id=d]" };
-    QTest::newRow("cut tail") << "abcd" << "ab" << QStringList { "Remove 2 3 2" };
-    QTest::newRow("last to front") << "abc" << "cab" << QStringList { "Move 2 0 1" };
-    QTest::newRow("run to front") << "abc" << "bca" << QStringList { "Move 1 0 2" };
+    QTest::newRow("append") << "abc"
+                            << "abcd" << QStringList { "Insert 3 3 1 [id=d]" };
+    QTest::newRow("cut tail") << "abcd"
+                              << "ab" << QStringList { "Remove 2 3 2" };
+    QTest::newRow("last to front") << "abc"
+                                   << "cab" << QStringList { "Move 2 0 1" };
+    QTest::newRow("run to front") << "abc"
+                                  << "bca" << QStringList { "Move 1 0 2" };
     QTest::newRow("insert and move")
-            << "ab" << "xba" << QStringList { "Insert 0 0 1 [id=x]", "Move 2 1 1" };
-    QTest::newRow("replace one")
-            << "abcd" << "axcd" << QStringList { "Remove 1 1 1", "Insert 1 1 1 [id=x]" };
-    QTest::newRow("replace all")
-            << "ab" << "cd" << QStringList { "Remove 0 1 2", "Insert 0 1 2 [id=c id=d]" };
-    QTest::newRow("corrected move")
-            << "abcde" << "ceabd" << QStringList { "Move 2 0 1", "Move 4 1 1" };
+        << "ab"
+        << "xba" << QStringList { "Insert 0 0 1 [id=x]", "Move 2 1 1" };
+    QTest::newRow("replace one") << "abcd"
+                                 << "axcd" << QStringList { "Remove 1 1 1", "Insert 1 1 1 [id=x]" };
+    QTest::newRow("replace all") << "ab"
+                                 << "cd"
+                                 << QStringList { "Remove 0 1 2", "Insert 0 1 2 [id=c id=d]" };
+    QTest::newRow("corrected move") << "abcde"
+                                    << "ceabd" << QStringList { "Move 2 0 1", "Move 4 1 1" };
     QTest::newRow("moves then remove")
-            << "abrc" << "bca" << QStringList { "Move 1 0 1", "Move 3 1 1", "Remove 3 3 1" };
-    QTest::newRow("equal") << "abc" << "abc" << QStringList();
-    QTest::newRow("both empty") << "" << "" << QStringList();
-    QTest::newRow("from empty") << "" << "ab" << QStringList { "Insert 0 1 2 [id=a id=b]" };
-    QTest::newRow("to empty") << "ab" << "" << QStringList { "Remove 0 1 2" };
-    QTest::newRow("reversed")
-            << "abcd" << "dcba" << QStringList { "Move 3 0 1", "Move 3 1 1", "Move 3 2 1" };
+        << "abrc"
+        << "bca" << QStringList { "Move 1 0 1", "Move 3 1 1", "Remove 3 3 1" };
+    QTest::newRow("equal") << "abc"
+                           << "abc" << QStringList();
+    QTest::newRow("both empty") << ""
+                                << "" << QStringList();
+    QTest::newRow("from empty") << ""
+                                << "ab" << QStringList { "Insert 0 1 2 [id=a id=b]" };
+    QTest::newRow("to empty") << "ab"
+                              << "" << QStringList { "Remove 0 1 2" };
+    QTest::newRow("reversed") << "abcd"
+                              << "dcba" << QStringList { "Move 3 0 1", "Move 3 1 1", "Move 3 2 1" };
 }
 
 void TestQSDiffRunner::keyedExamples()
@@ -352,8 +363,8 @@ void TestQSDiffRunner::repeatedKeys_data()
     QTest::newRow("repeats in prefix") << rows("aab") << rows("aac") << 0;
     QTest::newRow("missing keys") << QVariantList { noKey, otherNoKey, keyed("a") }
                                   << QVariantList { keyed("a"), otherNoKey } << 1;
-    QTest::newRow("not maps") << QVariantList { 1, 2, keyed("a") }
-                              << QVariantList { keyed("a"), 3 } << 1;
+    QTest::newRow("not maps") << QVariantList { 1, 2, keyed("a") } << QVariantList { keyed("a"), 3 }
+                              << 1;
     QTest::newRow("triple") << rows("zaaab") << rows("baaa") << 2;
 }
 
@@ -433,8 +444,8 @@ void TestQSDiffRunner::compareMap_data()
                              << QVariantMap { { "b", 3 } };
     QTest::newRow("added") << QVariantMap { { "a", 1 } } << QVariantMap { { "a", 1 }, { "c", 4 } }
                            << QVariantMap { { "c", 4 } };
-    QTest::newRow("dropped field not reported") << QVariantMap { { "a", 1 }, { "b", 2 } }
-                                                << QVariantMap { { "a", 1 } } << QVariantMap();
+    QTest::newRow("dropped field not reported")
+        << QVariantMap { { "a", 1 }, { "b", 2 } } << QVariantMap { { "a", 1 } } << QVariantMap();
     QTest::newRow("type change") << QVariantMap { { "a", 1 } } << QVariantMap { { "a", "x" } }
                                  << QVariantMap { { "a", "x" } };
 }
@@ -486,13 +497,13 @@ void TestQSDiffRunner::merging_data()
     QTest::newRow("insert after") << QSPatch(QSPatch::Insert, 2, 2, 1, a)
                                   << QSPatch(QSPatch::Insert, 3, 3, 1, b)
                                   << "Insert 2 3 2 [id=a id=b]";
-    QTest::newRow("insert same place") << QSPatch(QSPatch::Insert, 2, 2, 1, a)
-                                       << QSPatch(QSPatch::Insert, 2, 2, 1, b)
-                                       << "Insert 2 3 2 [id=a id=b]";
+    QTest::newRow("insert same place")
+        << QSPatch(QSPatch::Insert, 2, 2, 1, a) << QSPatch(QSPatch::Insert, 2, 2, 1, b)
+        << "Insert 2 3 2 [id=a id=b]";
     QTest::newRow("insert apart") << QSPatch(QSPatch::Insert, 2, 2, 1, a)
                                   << QSPatch(QSPatch::Insert, 5, 5, 1, b) << "Null 0 0 0";
-    QTest::newRow("remove before") << QSPatch::createRemove(4, 5) << QSPatch::createRemove(2, 3)
-                                   << "Remove 2 5 4";
+    QTest::newRow("remove before")
+        << QSPatch::createRemove(4, 5) << QSPatch::createRemove(2, 3) << "Remove 2 5 4";
     QTest::newRow("remove after") << QSPatch::createRemove(4, 5) << QSPatch::createRemove(6, 6)
                                   << "Remove 4 6 3";
     QTest::newRow("remove apart") << QSPatch::createRemove(4, 5) << QSPatch::createRemove(8, 8)
@@ -501,8 +512,8 @@ void TestQSDiffRunner::merging_data()
                               << "Move 5 1 3";
     QTest::newRow("move apart") << QSPatch(QSPatch::Move, 5, 1, 2)
                                 << QSPatch(QSPatch::Move, 8, 3, 1) << "Null 0 0 0";
-    QTest::newRow("updates never") << QSPatch::createUpdate(1, {}) << QSPatch::createUpdate(2, {})
-                                   << "Null 0 0 0";
+    QTest::newRow("updates never")
+        << QSPatch::createUpdate(1, {}) << QSPatch::createUpdate(2, {}) << "Null 0 0 0";
     QTest::newRow("types differ") << QSPatch::createRemove(1, 1)
                                   << QSPatch(QSPatch::Insert, 2, 2, 1, a) << "Null 0 0 0";
 }

@@ -58,8 +58,8 @@ public:
                     for (int role : roles)
                         names << QString::number(role);
                     events << QStringLiteral("change %1 [%2]")
-                                      .arg(topLeft.row())
-                                      .arg(names.join(QLatin1Char(',')));
+                                  .arg(topLeft.row())
+                                  .arg(names.join(QLatin1Char(',')));
                 });
         connect(model, &QAbstractItemModel::modelReset, this,
                 [this]() { events << QStringLiteral("reset"); });
@@ -109,10 +109,7 @@ private:
     QSJsonListModel *create(QQmlEngine *engine, const QByteArray &body);
 };
 
-void TestQSJsonListModel::initTestCase()
-{
-    QSyncable::registerTundoTypes("Sarvo", 4, 0);
-}
+void TestQSJsonListModel::initTestCase() { QSyncable::registerTundoTypes("Sarvo", 4, 0); }
 
 QSJsonListModel *TestQSJsonListModel::create(QQmlEngine *engine, const QByteArray &body)
 {
@@ -257,14 +254,15 @@ void TestQSJsonListModel::setMergesAndAppends()
     model.set(-1, { { "id", "z" } });
     QCOMPARE(keys(model), QStringLiteral("ab"));
     const QString n = QString::number(Qt::UserRole + 1);
-    QCOMPARE(recorder.take(), (QStringList { "change 0 [" + n + "]", "change 0 []", "insert 1 1" }));
+    QCOMPARE(recorder.take(),
+             (QStringList { "change 0 [" + n + "]", "change 0 []", "insert 1 1" }));
 }
 
 void TestQSJsonListModel::setPropertyAndLookups()
 {
     QSListModel model;
-    model.setStorage({ QVariantMap { { "id", "a" }, { "n", 1 } },
-                       QVariantMap { { "id", "b" }, { "n", 2 } } });
+    model.setStorage(
+        { QVariantMap { { "id", "a" }, { "n", 1 } }, QVariantMap { { "id", "b" }, { "n", 2 } } });
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     ModelRecorder recorder(&model);
 
@@ -347,14 +345,9 @@ void TestQSJsonListModel::sequenceOfSources()
 
     // Each step: the new keys and the only notifications it may cause.
     const QList<QPair<QString, QStringList>> steps {
-        { "abc", { "insert 0 2" } },
-        { "abcd", { "insert 3 3" } },
-        { "cabd", { "move 0 1 3" } },
-        { "cbd", { "remove 1 1" } },
-        { "xcbd", { "insert 0 0" } },
-        { "xcbd", {} },
-        { "bdxc", { "move 0 1 4" } },
-        { "", { "remove 0 3" } },
+        { "abc", { "insert 0 2" } },  { "abcd", { "insert 3 3" } }, { "cabd", { "move 0 1 3" } },
+        { "cbd", { "remove 1 1" } },  { "xcbd", { "insert 0 0" } }, { "xcbd", {} },
+        { "bdxc", { "move 0 1 4" } }, { "", { "remove 0 3" } },
     };
     for (const auto &step : steps) {
         model->setSource(rows(step.first));
@@ -441,12 +434,11 @@ void TestQSJsonListModel::clearKeepsRolesAndResyncs()
 void TestQSJsonListModel::fieldsGiveRoles()
 {
     QQmlEngine engine;
-    QScopedPointer<QSJsonListModel> model(
-            create(&engine, "keyField: \"id\"; fields: [\"title\", \"id\"]\n"
-                            "source: [{id: 7, title: \"t\", extra: 1}]"));
+    QScopedPointer<QSJsonListModel> model(create(&engine,
+                                                 "keyField: \"id\"; fields: [\"title\", \"id\"]\n"
+                                                 "source: [{id: 7, title: \"t\", extra: 1}]"));
     QVERIFY(model);
-    const QHash<int, QByteArray> expected { { Qt::UserRole, "title" },
-                                            { Qt::UserRole + 1, "id" } };
+    const QHash<int, QByteArray> expected { { Qt::UserRole, "title" }, { Qt::UserRole + 1, "id" } };
     QCOMPARE(model->roleNames(), expected);
     QCOMPARE(model->fields(), (QStringList { "title", "id" }));
     QCOMPARE(model->data(model->index(0), Qt::UserRole), QVariant("t"));

@@ -112,10 +112,9 @@ void TestQSTree::countLessThan_data()
     QTest::newRow("smallest") << twoFour << 2 << 0;
     QTest::newRow("absent key") << twoFour << 3 << 0;
     QTest::newRow("weighted") << Nodes { { 2, 3 }, { 5, 1 } } << 5 << 3;
-    QTest::newRow("deep")
-            << Nodes { { 8, 1 }, { 4, 2 }, { 12, 3 }, { 2, 4 }, { 6, 5 },
-                                        { 10, 6 }, { 14, 7 }, { 7, 8 } }
-            << 10 << 1 + 2 + 4 + 5 + 8;
+    QTest::newRow("deep") << Nodes { { 8, 1 }, { 4, 2 },  { 12, 3 }, { 2, 4 },
+                                     { 6, 5 }, { 10, 6 }, { 14, 7 }, { 7, 8 } }
+                          << 10 << 1 + 2 + 4 + 5 + 8;
 }
 
 void TestQSTree::countLessThan()

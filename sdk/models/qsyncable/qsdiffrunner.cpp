@@ -4,15 +4,9 @@
 
 QSDiffRunner::QSDiffRunner() = default;
 
-QString QSDiffRunner::keyField() const
-{
-    return m_keyField;
-}
+QString QSDiffRunner::keyField() const { return m_keyField; }
 
-void QSDiffRunner::setKeyField(const QString &keyField)
-{
-    m_keyField = keyField;
-}
+void QSDiffRunner::setKeyField(const QString &keyField) { m_keyField = keyField; }
 
 QList<QSPatch> QSDiffRunner::compare(const QVariantList &from, const QVariantList &to)
 {

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
-QSJsonListModel::QSJsonListModel(QObject *parent) : QSListModel(parent) { }
+QSJsonListModel::QSJsonListModel(QObject *parent)
+    : QSListModel(parent)
+{ }
 
-QString QSJsonListModel::keyField() const
-{
-    return m_keyField;
-}
+QString QSJsonListModel::keyField() const { return m_keyField; }
 
 void QSJsonListModel::setKeyField(const QString &keyField)
 {
@@ -19,10 +18,7 @@ void QSJsonListModel::setKeyField(const QString &keyField)
     emit keyFieldChanged();
 }
 
-QVariantList QSJsonListModel::source() const
-{
-    return m_source;
-}
+QVariantList QSJsonListModel::source() const { return m_source; }
 
 // Views may bind to source and re-read it on every assignment, so the signal follows even an
 // equal array.
@@ -34,10 +30,7 @@ void QSJsonListModel::setSource(const QVariantList &source)
     emit sourceChanged();
 }
 
-QStringList QSJsonListModel::fields() const
-{
-    return m_fields;
-}
+QStringList QSJsonListModel::fields() const { return m_fields; }
 
 void QSJsonListModel::setFields(const QStringList &fields)
 {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-QSListModel::QSListModel(QObject *parent) : QAbstractListModel(parent) { }
+QSListModel::QSListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{ }
 
 int QSListModel::rowCount(const QModelIndex &parent) const
 {
@@ -21,15 +23,9 @@ QVariant QSListModel::data(const QModelIndex &index, int role) const
     return m_storage.at(row).toMap().value(QString::fromUtf8(name.value()));
 }
 
-QHash<int, QByteArray> QSListModel::roleNames() const
-{
-    return m_roles;
-}
+QHash<int, QByteArray> QSListModel::roleNames() const { return m_roles; }
 
-int QSListModel::count() const
-{
-    return int(m_storage.size());
-}
+int QSListModel::count() const { return int(m_storage.size()); }
 
 void QSListModel::setRoleNames(const QVariantMap &value)
 {
@@ -54,10 +50,7 @@ void QSListModel::buildRolesIfEmpty(const QVariant &row)
         setRoleNames(row.toMap());
 }
 
-QVariantList QSListModel::storage() const
-{
-    return m_storage;
-}
+QVariantList QSListModel::storage() const { return m_storage; }
 
 void QSListModel::setStorage(const QVariantList &value)
 {
@@ -148,10 +141,7 @@ void QSListModel::move(int from, int to, int count)
     endMoveRows();
 }
 
-void QSListModel::move(int from, int to)
-{
-    move(from, to, 1);
-}
+void QSListModel::move(int from, int to) { move(from, to, 1); }
 
 void QSListModel::remove(int index, int count)
 {
@@ -163,10 +153,7 @@ void QSListModel::remove(int index, int count)
     emit countChanged();
 }
 
-void QSListModel::remove(int index)
-{
-    remove(index, 1);
-}
+void QSListModel::remove(int index) { remove(index, 1); }
 
 int QSListModel::indexOf(const QString &field, const QVariant &value) const
 {

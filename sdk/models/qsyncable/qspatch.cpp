@@ -12,9 +12,12 @@ public:
     int count = 0;
 };
 
-QSPatch::QSPatch() : d(new QSPatchPrivate) { }
+QSPatch::QSPatch()
+    : d(new QSPatchPrivate)
+{ }
 
-QSPatch::QSPatch(Type type, int from, int to, int count) : d(new QSPatchPrivate)
+QSPatch::QSPatch(Type type, int from, int to, int count)
+    : d(new QSPatchPrivate)
 {
     d->type = type;
     d->from = from;
@@ -43,75 +46,36 @@ QSPatch QSPatch::createUpdate(int index, const QVariantMap &diff)
     return QSPatch(Update, index, index, 1, diff);
 }
 
-QSPatch QSPatch::createRemove(int from, int to)
-{
-    return QSPatch(Remove, from, to, to - from + 1);
-}
+QSPatch QSPatch::createRemove(int from, int to) { return QSPatch(Remove, from, to, to - from + 1); }
 
-QSPatch::Type QSPatch::type() const
-{
-    return d->type;
-}
+QSPatch::Type QSPatch::type() const { return d->type; }
 
-void QSPatch::setType(Type type)
-{
-    d->type = type;
-}
+void QSPatch::setType(Type type) { d->type = type; }
 
-int QSPatch::from() const
-{
-    return d->from;
-}
+int QSPatch::from() const { return d->from; }
 
-void QSPatch::setFrom(int from)
-{
-    d->from = from;
-}
+void QSPatch::setFrom(int from) { d->from = from; }
 
-int QSPatch::to() const
-{
-    return d->to;
-}
+int QSPatch::to() const { return d->to; }
 
-void QSPatch::setTo(int to)
-{
-    d->to = to;
-}
+void QSPatch::setTo(int to) { d->to = to; }
 
-int QSPatch::count() const
-{
-    return d->count;
-}
+int QSPatch::count() const { return d->count; }
 
-void QSPatch::setCount(int count)
-{
-    d->count = count;
-}
+void QSPatch::setCount(int count) { d->count = count; }
 
-QVariantList QSPatch::data() const
-{
-    return d->data.toList();
-}
+QVariantList QSPatch::data() const { return d->data.toList(); }
 
-void QSPatch::setData(const QVariantList &data)
-{
-    d->data = data;
-}
+void QSPatch::setData(const QVariantList &data) { d->data = data; }
 
-void QSPatch::setData(const QVariantMap &data)
-{
-    d->data = QVariantList { data };
-}
+void QSPatch::setData(const QVariantMap &data) { d->data = QVariantList { data }; }
 
-bool QSPatch::isNull() const
-{
-    return d->type == Null;
-}
+bool QSPatch::isNull() const { return d->type == Null; }
 
 bool QSPatch::operator==(const QSPatch &other) const
 {
     return d->type == other.d->type && d->from == other.d->from && d->to == other.d->to
-            && d->count == other.d->count && data() == other.data();
+        && d->count == other.d->count && data() == other.data();
 }
 
 bool QSPatch::canMerge(const QSPatch &other) const
@@ -175,25 +139,25 @@ QDebug operator<<(QDebug dbg, const QSPatch &patch)
     switch (patch.type()) {
     case QSPatch::Insert:
         dbg << QStringLiteral("Insert from %1 to %2 with %3")
-                        .arg(patch.from())
-                        .arg(patch.to())
-                        .arg(patch.count())
+                   .arg(patch.from())
+                   .arg(patch.to())
+                   .arg(patch.count())
             << patch.data();
         break;
     case QSPatch::Remove:
         dbg << QStringLiteral("Remove from %1 to %2 with %3")
-                        .arg(patch.from())
-                        .arg(patch.to())
-                        .arg(patch.count());
+                   .arg(patch.from())
+                   .arg(patch.to())
+                   .arg(patch.count());
         break;
     case QSPatch::Update:
         dbg << QStringLiteral("Update %12").arg(patch.from()) << patch.data();
         break;
     case QSPatch::Move:
         dbg << QStringLiteral("Move from %1 to %2 with %3")
-                        .arg(patch.from())
-                        .arg(patch.to())
-                        .arg(patch.count());
+                   .arg(patch.from())
+                   .arg(patch.to())
+                   .arg(patch.count());
         break;
     default:
         dbg.noquote() << "Null";

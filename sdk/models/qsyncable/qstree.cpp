@@ -5,10 +5,7 @@
 
 QSTree::QSTree() = default;
 
-QSTree::~QSTree()
-{
-    delete m_root;
-}
+QSTree::~QSTree() { delete m_root; }
 
 void QSTree::setRoot(QSTreeNode *node)
 {
@@ -163,10 +160,7 @@ int QSTree::countLessThan(QSTreeNode *node) const
     return sum;
 }
 
-int QSTree::countLessThan(int key) const
-{
-    return countLessThan(search(key));
-}
+int QSTree::countLessThan(int key) const { return countLessThan(search(key)); }
 
 bool QSTree::validate(QSTreeNode *node) const
 {
@@ -177,7 +171,7 @@ bool QSTree::validate(QSTreeNode *node) const
         return false;
     }
     return (!node->hasLeft() || validate(node->left()))
-            && (!node->hasRight() || validate(node->right()));
+        && (!node->hasRight() || validate(node->right()));
 }
 
 QSTreeNode *QSTree::rotateLeft(QSTreeNode *node)

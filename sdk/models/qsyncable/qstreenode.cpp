@@ -6,9 +6,12 @@
 
 QSTreeNode::QSTreeNode() = default;
 
-QSTreeNode::QSTreeNode(int key, int count) : m_key(key), m_count(count), m_sum(count), m_height(1)
-{
-}
+QSTreeNode::QSTreeNode(int key, int count)
+    : m_key(key)
+    , m_count(count)
+    , m_sum(count)
+    , m_height(1)
+{ }
 
 QSTreeNode::~QSTreeNode()
 {
@@ -16,20 +19,11 @@ QSTreeNode::~QSTreeNode()
     delete m_right;
 }
 
-int QSTreeNode::leftHeight() const
-{
-    return m_left ? m_left->height() : 0;
-}
+int QSTreeNode::leftHeight() const { return m_left ? m_left->height() : 0; }
 
-int QSTreeNode::rightHeight() const
-{
-    return m_right ? m_right->height() : 0;
-}
+int QSTreeNode::rightHeight() const { return m_right ? m_right->height() : 0; }
 
-int QSTreeNode::balance() const
-{
-    return leftHeight() - rightHeight();
-}
+int QSTreeNode::balance() const { return leftHeight() - rightHeight(); }
 
 void QSTreeNode::setLeft(QSTreeNode *node)
 {
