@@ -197,6 +197,23 @@ TestCase {
         model.remove(-1)
         model.set(5, { id: "q" })
         compare(model.count, 3)
+        model.takeEvents()
+
+        model.insert(0, { id: "z", title: "title z" })
+        model.move(3, 0)
+        compare(keysOf(model), "czab")
+        model.remove(1, 2)
+        compare(keysOf(model), "cb")
+        compare(model.takeEvents(), ["insert 0 0", "move 0 2 4", "remove 1 2"])
+
+        // The next array is compared with the edited rows, not with the last array: b still
+        // holds the title set above.
+        model.source = rowsOf("bc")
+        compare(model.takeEvents(), ["move 0 0 2", "change 0 [257]"])
+        model.clear()
+        compare(model.count, 0)
+        model.source = rowsOf("ab")
+        compare(model.takeEvents(), ["remove 0 1", "insert 0 1"])
     }
 
     Component {
