@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -104,6 +105,8 @@ private slots:
     void fieldsGiveRoles();
     void syncModelToSource();
     void repeatedKeysInSource();
+    void randomEditsSyncBack_data();
+    void randomEditsSyncBack();
 
 private:
     QSJsonListModel *create(QQmlEngine *engine, const QByteArray &body);
@@ -489,6 +492,59 @@ void TestQSJsonListModel::repeatedKeysInSource()
     model->setSource(rows("xaa"));
     model->setSource(rows("a"));
     QCOMPARE(keys(*model), QStringLiteral("a"));
+}
+
+void TestQSJsonListModel::randomEditsSyncBack_data()
+{
+    QTest::addColumn<QString>("keyField");
+    QTest::newRow("keyed") << "id";
+    QTest::newRow("positional") << "";
+}
+
+// Direct edits followed by syncModelToSource must leave source equal to the rows, and the
+// next assignment of that source must then change nothing.
+void TestQSJsonListModel::randomEditsSyncBack()
+{
+    QFETCH(QString, keyField);
+
+    QQmlEngine engine;
+    QScopedPointer<QSJsonListModel> model(create(&engine, QByteArray()));
+    QVERIFY(model);
+    model->setKeyField(keyField);
+    QAbstractItemModelTester tester(model.data(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QRandomGenerator random(11);
+    int nextKey = 0;
+    for (int round = 0; round < 500; ++round) {
+        for (int edit = random.bounded(5); edit > 0; --edit) {
+            const int size = model->count();
+            switch (random.bounded(5)) {
+            case 0:
+                model->insert(random.bounded(size + 1),
+                              QVariantMap { { "id", QString::number(nextKey++) }, { "n", 0 } });
+                break;
+            case 1:
+                model->remove(random.bounded(size + 1), 1 + random.bounded(2));
+                break;
+            case 2:
+                model->move(random.bounded(size + 1), random.bounded(size + 1),
+                            1 + random.bounded(2));
+                break;
+            case 3:
+                model->setProperty(random.bounded(size + 1), "n", random.bounded(3));
+                break;
+            default:
+                model->append({ { "id", QString::number(nextKey++) }, { "n", 1 } });
+                break;
+            }
+        }
+        model->syncModelToSource();
+        QCOMPARE(model->source(), model->storage());
+
+        ModelRecorder recorder(model.data());
+        model->setSource(model->source());
+        QVERIFY(recorder.events.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestQSJsonListModel)
