@@ -2,6 +2,7 @@
 
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
+#include "qsyncable.h"
 #include "sarvoqmlresources.h"
 #include "system.h"
 #include "tdstepdriver.h"
@@ -148,6 +149,8 @@ void SarvoApplication::registerTypes(const char *uri)
 
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
+
+    QSyncable::registerTundoTypes("Sarvo", 4, 0);
 }
 
 void SarvoApplication::setRootContextProperty(const QString &name, const QVariant &value)
