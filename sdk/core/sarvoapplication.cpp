@@ -2,7 +2,9 @@
 
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
+#include "qsyncable.h"
 #include "registertundotypes.h"
+#include "sarvoqmlresources.h"
 #include "system.h"
 #include "tdstepdriver.h"
 #include "tundofileutils.h"
@@ -48,6 +50,7 @@ QVariantMap thresholdEntry(const QVariant &scaleThreshold, const QVariant &facto
 
 SarvoApplication::SarvoApplication(QObject *parent) : QObject(parent)
 {
+    sarvoInitQmlResources();
     qputenv("QV4_NO_SSA", "1");
     m_contentScaleThresholds.insert(QStringLiteral("sd"), thresholdEntry(1, 1));
     m_contentScaleThresholds.insert(QStringLiteral("hd"), thresholdEntry(2, 2));
@@ -149,6 +152,7 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
 
     com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
+    QSyncable::registerTundoTypes("Sarvo", 4, 0);
 }
 
 void SarvoApplication::setRootContextProperty(const QString &name, const QVariant &value)
