@@ -90,6 +90,7 @@ ApplicationWindow {
         }
         Theme.app = app
         initTheme()
+        _showPending = true
         if (_isRealPlatform(System.IOS))
             visibility = Window.FullScreen
         else if (_isRealPlatform(System.Android))
@@ -197,6 +198,8 @@ ApplicationWindow {
             action.triggered(null)
     }
 
+    property bool _showPending: false
+
     function _followTheme() {
         if (visibility !== Window.Minimized && visibility !== Window.Hidden)
             Theme.app = app
@@ -225,7 +228,11 @@ ApplicationWindow {
             Qt.callLater(_storeY)
     }
     onVisibilityChanged: {
-        if (themeInitialized && storeWindowGeometry)
+        // Showing the window at start-up is no choice of the user's; the window system may
+        // announce it only after the start-up sequence has ended.
+        var shownAtStartUp = _showPending
+        _showPending = false
+        if (themeInitialized && storeWindowGeometry && !shownAtStartUp)
             appItem.storeDebugWindowGeometry({ visibility: app.visibility })
         _followTheme()
     }
