@@ -129,9 +129,8 @@ TestCase {
 
     function test_resolutionChoice() {
         var instantiator = createTemporaryQmlObject(
-                "import QtQml\nInstantiator {}", testCase)
-        instantiator.delegate = appItem.resolutionMenuItemComponent
-        instantiator.model = appItem.resolutionMenuItems
+                "import QtQml\nInstantiator { model: appItem.resolutionMenuItems; "
+                + "delegate: appItem.resolutionMenuItemComponent }", testCase)
         compare(instantiator.count, 19)
         var action = instantiator.objectAt(15)
         compare(action.text, "1334 x 750 (iPhone 6/6S/7/8)")
