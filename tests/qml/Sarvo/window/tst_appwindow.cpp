@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <cmath>
@@ -36,7 +37,8 @@ class TestAppWindow : public QObject
 private:
     QTemporaryDir *m_home = nullptr;
 
-    // One home directory per test function: its runs see one another's records.
+    // One home directory per test function: its runs see one another's records. The cache
+    // directory stays the test's own, so that the font cache is built once.
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -44,7 +46,6 @@ private:
         env.insert("HOME", root + "/home");
         env.insert("XDG_CONFIG_HOME", root + "/config");
         env.insert("XDG_DATA_HOME", root + "/data");
-        env.insert("XDG_CACHE_HOME", root + "/cache");
         return env;
     }
 
@@ -88,6 +89,9 @@ private slots:
             QSKIP("needs an X server (the test command runs under xvfb-run)");
         m_home = new QTemporaryDir;
         QVERIFY(m_home->isValid());
+        // A missing home directory slows every start-up down by seconds.
+        for (const char *directory : { "home", "config", "data" })
+            QVERIFY(QDir(m_home->path()).mkpath(QLatin1String(directory)));
     }
 
     void cleanup()
@@ -260,6 +264,35 @@ private slots:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen.at(0).toObject().value("key").toInt(), int(Qt::Key_Escape));
         QVERIFY(report.value("record").isNull());
+    }
+
+    void pauseAndResume()
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(WINDOWPROBE_PATH),
+                      { QStringLiteral(SCENARIO_DIR "/pause.qml") });
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += process.readAllStandardError(),
+                                  output.contains("READY")),
+                                 20000);
+
+        // A window of another application takes the focus, then the probe takes it back.
+        QWindow other;
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.requestActivate();
+        QVERIFY(process.waitForFinished(30000));
+        output += process.readAllStandardError();
+        QVERIFY2(process.exitCode() == 0, output.constData());
+        const int at = output.indexOf("RESULT ");
+        QVERIFY2(at >= 0, output.constData());
+        const int end = output.indexOf(" END", at);
+        const QJsonObject report =
+                QJsonDocument::fromJson(output.mid(at + 7, end - at - 7)).object();
+        QCOMPARE(report.value("eventsAtStart").toArray(), QJsonArray());
+        QCOMPARE(report.value("events").toArray(), QJsonArray({ "paused", "resumed" }));
     }
 
     // Needs a screen of 1440 x 900 pixels (its own test registration provides one).
