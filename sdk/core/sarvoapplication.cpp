@@ -1,6 +1,8 @@
 #include "sarvoapplication.h"
 
 #include "globalkeyforwarder.h"
+#include "qqmlsortfilterproxymodel.h"
+#include "qqsfpmtypes.h"
 #include "system.h"
 #include "tdstepdriver.h"
 #include "tundofileutils.h"
@@ -143,6 +145,11 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterUncreatableType<TundoScheduler>("Sarvo", 4, 0, "TundoScheduler",
                                                QString::fromLatin1(kSchedulerReason));
     qmlRegisterAnonymousType<TundoQuickKeyEvent>("Sarvo", 4);
+
+    qmlRegisterType<qqsfpm::QQmlSortFilterProxyModel>("Sarvo", 4, 0, "SortFilterProxyModel");
+    qqsfpm::registerSarvoFilterTypes("Sarvo", 4, 0);
+    qqsfpm::registerSarvoProxyRoleTypes("Sarvo", 4, 0);
+    qqsfpm::registerSarvoSorterTypes("Sarvo", 4, 0);
 }
 
 void SarvoApplication::setRootContextProperty(const QString &name, const QVariant &value)
