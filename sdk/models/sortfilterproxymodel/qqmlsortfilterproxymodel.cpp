@@ -189,7 +189,9 @@ QVariant QQmlSortFilterProxyModel::sourceData(const QModelIndex& sourceIndex, in
         return proxyRole->first->roleData(sourceIndex, *this, proxyRole->second);
 
     QAbstractItemModel* source = sourceModel();
-    if (!source)
+    // No model has negative roles, and some (QML's ListModel) crash when asked for one; it is
+    // what get(row, name) asks for a name that no role bears.
+    if (!source || role < 0)
         return {};
 
     if (role >= Qt::UserRole && !m_columnRoleNames.isEmpty()) {
