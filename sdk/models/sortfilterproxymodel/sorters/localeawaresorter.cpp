@@ -106,10 +106,8 @@ void LocaleAwareSorter::setLocale(const QLocale& locale)
 
 void LocaleAwareSorter::sortStarted(const QQmlSortFilterProxyModel& proxyModel)
 {
-    const int rows = proxyModel.count();
-    m_chunkCache.reserve(m_chunkCache.size() + std::max(rows, 0));
-    for (int i = 0; i < rows; ++i)
-        m_chunkCache.push_back(std::make_unique<QList<StringChunk>>());
+    const int rows = std::max(proxyModel.count(), 0);
+    m_chunkCache.resize(m_chunkCache.size() + std::size_t(rows));
 }
 
 void LocaleAwareSorter::sortFinished(const QQmlSortFilterProxyModel& proxyModel)
@@ -224,23 +222,31 @@ int LocaleAwareSorter::alphanum(const QList<StringChunk>& left,
     return leftCount - rightCount;
 }
 
+const QList<LocaleAwareSorter::StringChunk>& LocaleAwareSorter::cachedChunks(
+        int row, const QString& text) const
+{
+    CacheEntry& entry = m_chunkCache[std::size_t(row)];
+    if (entry.chunks.isEmpty() || entry.text != text) {
+        entry.text = text;
+        chunkify(text, entry.chunks);
+    }
+    return entry.chunks;
+}
+
 int LocaleAwareSorter::compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
                                const QQmlSortFilterProxyModel& proxyModel) const
 {
     const QPair<QVariant, QVariant> values = sourceData(sourceLeft, sourceRight, proxyModel);
 
-    const int leftRow = sourceLeft.row();
-    const int rightRow = sourceRight.row();
-    const std::size_t highestRow = std::size_t(std::max({ leftRow, rightRow, 0 }));
-    while (m_chunkCache.size() <= highestRow)
-        m_chunkCache.push_back(std::make_unique<QList<StringChunk>>());
+    const int leftRow = std::max(sourceLeft.row(), 0);
+    const int rightRow = std::max(sourceRight.row(), 0);
+    const std::size_t highestRow = std::size_t(std::max(leftRow, rightRow));
+    if (m_chunkCache.size() <= highestRow)
+        m_chunkCache.resize(highestRow + 1);
 
-    QList<StringChunk>& leftChunks = *m_chunkCache[std::size_t(std::max(leftRow, 0))];
-    QList<StringChunk>& rightChunks = *m_chunkCache[std::size_t(std::max(rightRow, 0))];
-    if (leftChunks.isEmpty())
-        chunkify(values.first.toString(), leftChunks);
-    if (rightChunks.isEmpty())
-        chunkify(values.second.toString(), rightChunks);
+    // Both entries exist now; the references stay valid as nothing resizes the cache below.
+    const QList<StringChunk>& leftChunks = cachedChunks(leftRow, values.first.toString());
+    const QList<StringChunk>& rightChunks = cachedChunks(rightRow, values.second.toString());
     return alphanum(leftChunks, rightChunks);
 }
 

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QLocale>
 
-#include <memory>
 #include <vector>
 
 namespace qqsfpm {
@@ -76,9 +75,19 @@ private:
     bool m_numericMode = false;
     bool m_naturalSort = true;
     QLocale m_locale;
+    struct CacheEntry
+    {
+        QString text;
+        QList<StringChunk> chunks;
+    };
+
+    const QList<StringChunk>& cachedChunks(int row, const QString& text) const;
+
     // Chunks of each source row, filled at its first comparison in a pass and kept until the
-    // event loop runs again, so that a pass cuts every text at most once.
-    mutable std::vector<std::unique_ptr<QList<StringChunk>>> m_chunkCache;
+    // event loop runs again, so that a pass cuts every text at most once. Each entry keeps the
+    // text it was cut from: rows inserted, moved or changed before the cleanup must not be
+    // ordered by another row's chunks.
+    mutable std::vector<CacheEntry> m_chunkCache;
 };
 
 } // namespace qqsfpm
