@@ -17,10 +17,10 @@ TestCase {
 
     ListModel {
         id: items
-        ListElement { label: "banana"; amount: 3; text: "10"; group: 1 }
-        ListElement { label: "Apple"; amount: 10; text: "9"; group: 2 }
-        ListElement { label: "cherry"; amount: 3; text: "100"; group: 1 }
-        ListElement { label: "apple"; amount: 7; text: "2"; group: 2 }
+        ListElement { label: "banana"; amount: 3; text: "2"; group: 1 }
+        ListElement { label: "Apple"; amount: 10; text: "100"; group: 2 }
+        ListElement { label: "cherry"; amount: 3; text: "9"; group: 1 }
+        ListElement { label: "apple"; amount: 7; text: "10"; group: 2 }
         ListElement { label: "Äpfel"; amount: 1; text: "1"; group: 1 }
     }
 
@@ -237,7 +237,10 @@ TestCase {
         compare(column(naturalModel, "label"), ["Apple", "apple", "Äpfel", "banana", "cherry"])
         naturalSorter.caseSensitivity = Qt.CaseSensitive
         naturalSorter.roleName = "text"
+        compare(column(naturalModel, "text"), ["1", "10", "100", "2", "9"])
         naturalSorter.numericMode = true
+        compare(column(naturalModel, "text"), ["1", "2", "9", "10", "100"])
+        naturalSorter.locale = Qt.locale("de_DE")
         compare(column(naturalModel, "text"), ["1", "2", "9", "10", "100"])
         naturalSorter.numericMode = false
         naturalSorter.roleName = "label"

@@ -86,6 +86,8 @@ void LocaleAwareSorter::setNumericMode(bool numericMode)
     if (m_numericMode == numericMode)
         return;
     m_numericMode = numericMode;
+    // Chunks cut under the old settings would decide the next pass of this turn.
+    sortCleanup();
     emit numericModeChanged();
     invalidate();
 }
@@ -100,6 +102,7 @@ void LocaleAwareSorter::setLocale(const QLocale& locale)
     if (m_locale == locale)
         return;
     m_locale = locale;
+    sortCleanup();
     emit localeChanged();
     invalidate();
 }
