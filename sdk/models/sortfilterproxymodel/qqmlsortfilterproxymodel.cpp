@@ -1,6 +1,7 @@
 #include "qqmlsortfilterproxymodel.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -339,10 +340,13 @@ bool QQmlSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft,
             return !m_ascendingSortOrder;
     }
 
-    QList<Sorter*> sorters = m_sorters;
-    std::stable_sort(sorters.begin(), sorters.end(), [](const Sorter* a, const Sorter* b) {
-        return a->priority() > b->priority();
-    });
+    // Runs for every comparison of a pass: order a small copy on the stack, not the list.
+    QVarLengthArray<const Sorter*, 8> sorters(m_sorters.cbegin(), m_sorters.cend());
+    if (sorters.size() > 1) {
+        std::stable_sort(sorters.begin(), sorters.end(), [](const Sorter* a, const Sorter* b) {
+            return a->priority() > b->priority();
+        });
+    }
     for (const Sorter* sorter : std::as_const(sorters)) {
         if (!sorter->enabled())
             continue;
@@ -458,8 +462,9 @@ void QQmlSortFilterProxyModel::updateRoleNames()
 
     m_roleNumbers.clear();
     for (auto it = m_roleNames.cbegin(); it != m_roleNames.cend(); ++it) {
-        if (!m_roleNumbers.contains(it.value()))
-            m_roleNumbers.insert(it.value(), it.key());
+        const QString name = QString::fromUtf8(it.value());
+        if (!m_roleNumbers.contains(name))
+            m_roleNumbers.insert(name, it.key());
     }
 }
 
@@ -554,9 +559,9 @@ void QQmlSortFilterProxyModel::updateRegularExpression()
 
 int QQmlSortFilterProxyModel::lookupRole(const QString& roleName) const
 {
-    const QByteArray name = roleName.toUtf8();
     if (!m_roleNames.isEmpty())
-        return m_roleNumbers.value(name, -1);
+        return m_roleNumbers.value(roleName, -1);
+    const QByteArray name = roleName.toUtf8();
     const QHash<int, QByteArray> roles = roleNames();
     for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
         if (it.value() == name)

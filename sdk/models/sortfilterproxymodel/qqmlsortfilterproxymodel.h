@@ -182,7 +182,7 @@ private:
     bool m_completed = false;
     QHash<int, QByteArray> m_roleNames;
     // Reverse of m_roleNames, rebuilt with it, so that name lookups per value stay cheap.
-    QHash<QByteArray, int> m_roleNumbers;
+    QHash<QString, int> m_roleNumbers;
     QHash<int, QPair<ProxyRole*, QString>> m_proxyRoleMap;
     QList<int> m_proxyRoleNumbers;
 

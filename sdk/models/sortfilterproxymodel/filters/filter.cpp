@@ -2,6 +2,26 @@
 
 namespace qqsfpm {
 
+namespace {
+
+// Sorting compares row values millions of times; the common numeric types skip the generic
+// conversion, with the same result.
+double toNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double*>(value.constData());
+    case QMetaType::Int:
+        return *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong*>(value.constData()));
+    default:
+        return value.toDouble();
+    }
+}
+
+} // namespace
+
 Filter::Filter(QObject* parent) : QObject(parent) { }
 
 Filter::~Filter() = default;
@@ -53,7 +73,7 @@ int Filter::compare(const QVariant& lhs, const QVariant& rhs)
     if (lhs.metaType().id() == QMetaType::QString && rhs.metaType().id() == QMetaType::QString)
         return QString::compare(lhs.toString(), rhs.toString(), Qt::CaseSensitive);
 
-    const double difference = lhs.toDouble() - rhs.toDouble();
+    const double difference = toNumber(lhs) - toNumber(rhs);
     if (difference > 0)
         return 1;
     if (difference < 0)
