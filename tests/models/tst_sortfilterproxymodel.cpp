@@ -29,6 +29,7 @@ private slots:
     void interfaces();
     void passesModelTesterWhileChanging();
     void delayedPassesWithTester();
+    void lateRolesWithTester();
 };
 
 namespace {
@@ -67,6 +68,25 @@ Item {
         people.move(0, 3, 1)
     }
     function clear() { people.clear() }
+    function grow() {
+        growing.append({ kind: "keep", rank: 3, label: "c" })
+        growing.append({ kind: "drop", rank: 1, label: "a" })
+        growing.append({ kind: "keep", rank: 2, label: "b" })
+        growing.insert(0, { kind: "keep", rank: 0, label: "z" })
+        growing.setProperty(1, "rank", -1)
+    }
+
+    ListModel { id: growing }
+
+    SortFilterProxyModel {
+        id: late
+        objectName: "late"
+        sourceModel: growing
+        filterRoleName: "kind"
+        filterValue: "keep"
+        sorters: RoleSorter { roleName: "rank" }
+        proxyRoles: JoinRole { name: "both"; roleNames: ["kind", "label"] }
+    }
 
     ListModel {
         id: people
@@ -355,6 +375,25 @@ void TestSortFilterProxyModel::delayedPassesWithTester()
     QTRY_VERIFY(!changed.isEmpty());
     QCOMPARE(filterFinished.count(), 1);
     QCOMPARE(model->get(0, QStringLiteral("older")).toInt(), 75);
+}
+
+void TestSortFilterProxyModel::lateRolesWithTester()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(kTesterDocument, QUrl::fromLocalFile(QDir::current().filePath("t.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto* model = root->findChild<QQmlSortFilterProxyModel*>(QStringLiteral("late"));
+    QVERIFY(model);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model->roleForName(QStringLiteral("rank")), -1);
+
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "grow"));
+    const int label = model->roleForName(QStringLiteral("label"));
+    QVERIFY(label >= 0);
+    QCOMPARE(column(*model, label), QStringList({ "c", "z", "b" }));
+    QCOMPARE(model->get(0, QStringLiteral("both")).toString(), QStringLiteral("keep c"));
 }
 
 QTEST_MAIN(TestSortFilterProxyModel)

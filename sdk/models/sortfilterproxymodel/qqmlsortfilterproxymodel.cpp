@@ -251,6 +251,11 @@ QVariant QQmlSortFilterProxyModel::get(int row, const QString& roleName) const
 
 void QQmlSortFilterProxyModel::setSourceModel(QAbstractItemModel* sourceModel)
 {
+    // A source that is replaced before its first rows came must not rebuild our roles later.
+    if (QAbstractItemModel* previous = this->sourceModel()) {
+        disconnect(previous, &QAbstractItemModel::rowsInserted, this,
+                   &QQmlSortFilterProxyModel::initRoles);
+    }
     // Some models learn their roles from their first rows.
     if (sourceModel && sourceModel->roleNames().isEmpty()) {
         connect(sourceModel, &QAbstractItemModel::rowsInserted, this,
