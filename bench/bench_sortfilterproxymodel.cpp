@@ -30,9 +30,9 @@ public:
     explicit RowsModel(int rows)
     {
         QRandomGenerator random(42);
-        const QStringList words { QStringLiteral("file"), QStringLiteral("Report"),
+        const QStringList words { QStringLiteral("file"),  QStringLiteral("Report"),
                                   QStringLiteral("école"), QStringLiteral("item-"),
-                                  QStringLiteral("Zeta"), QStringLiteral("alpha") };
+                                  QStringLiteral("Zeta"),  QStringLiteral("alpha") };
         m_values.reserve(rows);
         m_names.reserve(rows);
         for (int i = 0; i < rows; ++i) {
@@ -42,12 +42,12 @@ public:
         }
     }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(m_values.size());
     }
 
-    QVariant data(const QModelIndex& index, int role) const override
+    QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
             return {};
@@ -74,7 +74,8 @@ class CxxProxy : public QSortFilterProxyModel
 public:
     enum Kind { ByValue, ByCollation, Natural };
 
-    explicit CxxProxy(Kind kind) : m_kind(kind)
+    explicit CxxProxy(Kind kind)
+        : m_kind(kind)
     {
         m_natural.setNumericMode(true);
         m_natural.setLocale(QLocale::c());
@@ -86,7 +87,7 @@ public:
     void refilter() { invalidateFilter(); }
 
 protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
         switch (m_kind) {
         case ByValue:
@@ -94,16 +95,16 @@ protected:
         case ByCollation:
             return m_collator.compare(left.data(NameRole).toString(),
                                       right.data(NameRole).toString())
-                    < 0;
+                < 0;
         case Natural:
             return m_natural.compare(left.data(NameRole).toString(),
                                      right.data(NameRole).toString())
-                    < 0;
+                < 0;
         }
         return false;
     }
 
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {
         if (minimum >= 0)
             return sourceModel()->index(row, 0, parent).data(ValueRole).toInt() >= minimum;
@@ -116,7 +117,7 @@ private:
     QCollator m_natural;
 };
 
-void flushEvents(benchmark::State& state)
+void flushEvents(benchmark::State &state)
 {
     state.PauseTiming();
     QCoreApplication::processEvents();
@@ -124,7 +125,7 @@ void flushEvents(benchmark::State& state)
 }
 
 // Each iteration flips the sorter's order, which makes the model sort all rows again.
-void sortWithSorter(benchmark::State& state, qqsfpm::Sorter* sorter)
+void sortWithSorter(benchmark::State &state, qqsfpm::Sorter *sorter)
 {
     RowsModel source(int(state.range(0)));
     qqsfpm::QQmlSortFilterProxyModel model;
@@ -141,7 +142,7 @@ void sortWithSorter(benchmark::State& state, qqsfpm::Sorter* sorter)
     state.counters["rows"] = double(model.rowCount());
 }
 
-void sortWithCxx(benchmark::State& state, CxxProxy::Kind kind)
+void sortWithCxx(benchmark::State &state, CxxProxy::Kind kind)
 {
     RowsModel source(int(state.range(0)));
     CxxProxy model(kind);
@@ -157,19 +158,16 @@ void sortWithCxx(benchmark::State& state, CxxProxy::Kind kind)
     state.counters["rows"] = double(model.rowCount());
 }
 
-void BM_Sfpm_SortByRole(benchmark::State& state)
+void BM_Sfpm_SortByRole(benchmark::State &state)
 {
     qqsfpm::RoleSorter sorter;
     sorter.setRoleName(QStringLiteral("value"));
     sortWithSorter(state, &sorter);
 }
 
-void BM_Qt_SortByRole(benchmark::State& state)
-{
-    sortWithCxx(state, CxxProxy::ByValue);
-}
+void BM_Qt_SortByRole(benchmark::State &state) { sortWithCxx(state, CxxProxy::ByValue); }
 
-void BM_Sfpm_SortByCollation(benchmark::State& state)
+void BM_Sfpm_SortByCollation(benchmark::State &state)
 {
     qqsfpm::StringSorter sorter;
     sorter.setRoleName(QStringLiteral("name"));
@@ -177,12 +175,9 @@ void BM_Sfpm_SortByCollation(benchmark::State& state)
     sortWithSorter(state, &sorter);
 }
 
-void BM_Qt_SortByCollation(benchmark::State& state)
-{
-    sortWithCxx(state, CxxProxy::ByCollation);
-}
+void BM_Qt_SortByCollation(benchmark::State &state) { sortWithCxx(state, CxxProxy::ByCollation); }
 
-void BM_Sfpm_SortNatural(benchmark::State& state)
+void BM_Sfpm_SortNatural(benchmark::State &state)
 {
     qqsfpm::LocaleAwareSorter sorter;
     sorter.setRoleName(QStringLiteral("name"));
@@ -191,13 +186,10 @@ void BM_Sfpm_SortNatural(benchmark::State& state)
     sortWithSorter(state, &sorter);
 }
 
-void BM_Qt_SortNatural(benchmark::State& state)
-{
-    sortWithCxx(state, CxxProxy::Natural);
-}
+void BM_Qt_SortNatural(benchmark::State &state) { sortWithCxx(state, CxxProxy::Natural); }
 
 // Each iteration moves the lower bound, which makes the model test every row again.
-void BM_Sfpm_FilterByRole(benchmark::State& state)
+void BM_Sfpm_FilterByRole(benchmark::State &state)
 {
     RowsModel source(int(state.range(0)));
     qqsfpm::QQmlSortFilterProxyModel model;
@@ -216,7 +208,7 @@ void BM_Sfpm_FilterByRole(benchmark::State& state)
     state.counters["rows"] = double(model.rowCount());
 }
 
-void BM_Qt_FilterByRole(benchmark::State& state)
+void BM_Qt_FilterByRole(benchmark::State &state)
 {
     RowsModel source(int(state.range(0)));
     CxxProxy model(CxxProxy::ByValue);
@@ -230,7 +222,7 @@ void BM_Qt_FilterByRole(benchmark::State& state)
     state.counters["rows"] = double(model.rowCount());
 }
 
-void BM_Sfpm_FilterByPattern(benchmark::State& state)
+void BM_Sfpm_FilterByPattern(benchmark::State &state)
 {
     RowsModel source(int(state.range(0)));
     qqsfpm::QQmlSortFilterProxyModel model;
@@ -250,7 +242,7 @@ void BM_Sfpm_FilterByPattern(benchmark::State& state)
     state.counters["rows"] = double(model.rowCount());
 }
 
-void BM_Qt_FilterByPattern(benchmark::State& state)
+void BM_Qt_FilterByPattern(benchmark::State &state)
 {
     RowsModel source(int(state.range(0)));
     CxxProxy model(CxxProxy::ByValue);
@@ -260,9 +252,9 @@ void BM_Qt_FilterByPattern(benchmark::State& state)
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
-        model.setFilterRegularExpression(QRegularExpression(
-                flip ? QStringLiteral("e1") : QStringLiteral("a2"),
-                QRegularExpression::CaseInsensitiveOption));
+        model.setFilterRegularExpression(
+            QRegularExpression(flip ? QStringLiteral("e1") : QStringLiteral("a2"),
+                               QRegularExpression::CaseInsensitiveOption));
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = double(model.rowCount());
@@ -283,7 +275,7 @@ SFPM_BENCH(BM_Qt_FilterByRole);
 SFPM_BENCH(BM_Sfpm_FilterByPattern);
 SFPM_BENCH(BM_Qt_FilterByPattern);
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

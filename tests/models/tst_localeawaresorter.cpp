@@ -18,23 +18,12 @@ private slots:
     void settingsAskForANewPass();
 
 private:
-    static QStringList proxyTexts(const QQmlSortFilterProxyModel& model);
+    static QStringList proxyTexts(const QQmlSortFilterProxyModel &model);
 };
 
 namespace {
 
-struct Settings
-{
-    bool numericMode = false;
-    Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
-    bool naturalSort = true;
-    bool ignoreDiacritics = false;
-};
-
-int sign(int value)
-{
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
+int sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 } // namespace
 
@@ -43,46 +32,45 @@ void TestLocaleAwareSorter::compareTexts_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<bool>("numericMode");
-    QTest::addColumn<int>("caseSensitivity");
-    QTest::addColumn<bool>("naturalSort");
-    QTest::addColumn<bool>("ignoreDiacritics");
+    QTest::addColumn<QString>("options");
     QTest::addColumn<int>("expected");
 
-    const int cs = Qt::CaseSensitive;
-    const int ci = Qt::CaseInsensitive;
+    // Options: n numeric mode, i case-insensitive, p plain (natural sort off), d ignore
+    // diacritics. Expected: the sign of the comparison of left with right.
+    const auto row = [](const char *tag, const QString &left, const QString &right,
+                        const char *locale, const char *options, int expected) {
+        QTest::newRow(tag) << left << right << QString::fromLatin1(locale)
+                           << QString::fromLatin1(options) << expected;
+    };
     const QString e = QStringLiteral("e");
     const QString eAcute = QStringLiteral("\u00e9");
 
-    // clang-format off
-    //                                          left        right       locale   num    case nat    diacr  expected
-    QTest::newRow("lower before upper initial") << "apple" << "Banana" << "C" << false << cs << true << false << -1;
-    QTest::newRow("lower case first")           << "apple" << "Apple"  << "C" << false << cs << true << false << -1;
-    QTest::newRow("plain before accented")      << e       << eAcute   << "C" << false << cs << true << false << -1;
-    QTest::newRow("accented before next")       << eAcute  << "f"      << "C" << false << cs << true << false << -1;
-    QTest::newRow("text mode: file10 first")    << "file10" << "file9" << "C" << false << cs << true << false << -1;
-    QTest::newRow("empty first")                << ""      << "a"      << "C" << false << cs << true << false << -1;
-    QTest::newRow("two empty tie")              << ""      << ""       << "C" << false << cs << true << false << 0;
-    QTest::newRow("insensitive natural tie")    << "a"     << "A"      << "C" << false << ci << true << false << 0;
-    QTest::newRow("insensitive plain tie")      << "a"     << "A"      << "C" << false << ci << false << false << 0;
-    QTest::newRow("code-unit order")            << "B"     << "a"      << "C" << false << cs << false << false << -1;
-    QTest::newRow("diacritics ignored")         << eAcute  << e        << "C" << false << cs << true << true << 0;
-    QTest::newRow("numbers by value")           << "file9" << "file10" << "C" << true << cs << true << false << -1;
-    QTest::newRow("leading zero ties")          << "file10" << "file010" << "C" << true << cs << true << false << 0;
-    QTest::newRow("fewer chunks first")         << "file"  << "file2"  << "C" << true << cs << true << false << -1;
-    QTest::newRow("negative number")            << "-5"    << "3"      << "C" << true << cs << true << false << -1;
-    QTest::newRow("sign opens a number")        << "item-2" << "item-1" << "C" << true << cs << true << false << -1;
-    QTest::newRow("group separator")            << "1,000" << "999"    << "C" << true << cs << true << false << 1;
-    QTest::newRow("decimal point")              << "1.25"  << "1.5"    << "C" << true << cs << true << false << -1;
-    QTest::newRow("unreadable run is text")     << "1.2.10" << "1.2.9" << "C" << true << cs << true << false << -1;
-    QTest::newRow("exponent continues run")     << "3eggs" << "3fish"  << "C" << true << cs << true << false << 1;
-    QTest::newRow("text chunk after number")    << "x10b"  << "x10a"   << "C" << true << cs << true << false << 1;
-    QTest::newRow("number against text")        << "a1"    << "ab"     << "C" << true << cs << true << false << -1;
-    QTest::newRow("german group separator")     << "1.000" << "999"    << "de_DE" << true << cs << true << false << 1;
-    QTest::newRow("german decimal comma")       << "1,5"   << "1,25"   << "de_DE" << true << cs << true << false << 1;
-    QTest::newRow("german small numbers")       << "2,5"   << "10"     << "de_DE" << true << cs << true << false << -1;
-    QTest::newRow("other digits are text")      << "n\u0663" << "n2"   << "C" << true << cs << true << false << 1;
-    // clang-format on
+    row("lower before upper initial", "apple", "Banana", "C", "", -1);
+    row("lower case first", "apple", "Apple", "C", "", -1);
+    row("plain before accented", e, eAcute, "C", "", -1);
+    row("accented before next", eAcute, "f", "C", "", -1);
+    row("text mode: file10 first", "file10", "file9", "C", "", -1);
+    row("empty first", "", "a", "C", "", -1);
+    row("two empty tie", "", "", "C", "", 0);
+    row("insensitive natural tie", "a", "A", "C", "i", 0);
+    row("insensitive plain tie", "a", "A", "C", "ip", 0);
+    row("code-unit order", "B", "a", "C", "p", -1);
+    row("diacritics ignored", eAcute, e, "C", "d", 0);
+    row("numbers by value", "file9", "file10", "C", "n", -1);
+    row("leading zero ties", "file10", "file010", "C", "n", 0);
+    row("fewer chunks first", "file", "file2", "C", "n", -1);
+    row("negative number", "-5", "3", "C", "n", -1);
+    row("sign opens a number", "item-2", "item-1", "C", "n", -1);
+    row("group separator", "1,000", "999", "C", "n", 1);
+    row("decimal point", "1.25", "1.5", "C", "n", -1);
+    row("unreadable run is text", "1.2.10", "1.2.9", "C", "n", -1);
+    row("exponent continues run", "3eggs", "3fish", "C", "n", 1);
+    row("text chunk after number", "x10b", "x10a", "C", "n", 1);
+    row("number against text", "a1", "ab", "C", "n", -1);
+    row("german group separator", "1.000", "999", "de_DE", "n", 1);
+    row("german decimal comma", "1,5", "1,25", "de_DE", "n", 1);
+    row("german small numbers", "2,5", "10", "de_DE", "n", -1);
+    row("other digits are text", QStringLiteral("n\u0663"), "n2", "C", "n", 1);
 }
 
 void TestLocaleAwareSorter::compareTexts()
@@ -90,10 +78,7 @@ void TestLocaleAwareSorter::compareTexts()
     QFETCH(QString, left);
     QFETCH(QString, right);
     QFETCH(QString, locale);
-    QFETCH(bool, numericMode);
-    QFETCH(int, caseSensitivity);
-    QFETCH(bool, naturalSort);
-    QFETCH(bool, ignoreDiacritics);
+    QFETCH(QString, options);
     QFETCH(int, expected);
 
     QStandardItemModel source;
@@ -105,10 +90,11 @@ void TestLocaleAwareSorter::compareTexts()
     LocaleAwareSorter sorter;
     sorter.setRoleName(QStringLiteral("display"));
     sorter.setLocale(QLocale(locale));
-    sorter.setNumericMode(numericMode);
-    sorter.setCaseSensitivity(Qt::CaseSensitivity(caseSensitivity));
-    sorter.setNaturalSort(naturalSort);
-    sorter.setIgnoreDiacritics(ignoreDiacritics);
+    sorter.setNumericMode(options.contains(QLatin1Char('n')));
+    sorter.setCaseSensitivity(options.contains(QLatin1Char('i')) ? Qt::CaseInsensitive
+                                                                 : Qt::CaseSensitive);
+    sorter.setNaturalSort(!options.contains(QLatin1Char('p')));
+    sorter.setIgnoreDiacritics(options.contains(QLatin1Char('d')));
     model.appendSorter(&sorter);
     model.componentComplete();
 
@@ -124,7 +110,7 @@ void TestLocaleAwareSorter::compareTexts()
 void TestLocaleAwareSorter::cacheFollowsRowsChangedInTheSameTurn()
 {
     QStandardItemModel source;
-    for (const char* text : { "b10", "b9", "a" })
+    for (const char *text : { "b10", "b9", "a" })
         source.appendRow(new QStandardItem(QString::fromLatin1(text)));
 
     QQmlSortFilterProxyModel model;
@@ -173,7 +159,7 @@ void TestLocaleAwareSorter::settingsAskForANewPass()
     QCOMPARE(invalidated.count(), 0);
 }
 
-QStringList TestLocaleAwareSorter::proxyTexts(const QQmlSortFilterProxyModel& model)
+QStringList TestLocaleAwareSorter::proxyTexts(const QQmlSortFilterProxyModel &model)
 {
     QStringList texts;
     for (int row = 0; row < model.rowCount(); ++row)

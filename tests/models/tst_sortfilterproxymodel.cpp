@@ -34,16 +34,16 @@ private slots:
 
 namespace {
 
-QStandardItemModel* makeTable(QObject* parent)
+QStandardItemModel *makeTable(QObject *parent)
 {
-    auto* table = new QStandardItemModel(0, 2, parent);
+    auto *table = new QStandardItemModel(0, 2, parent);
     const QList<QPair<QString, QString>> rows { { "pear", "3" }, { "fig", "1" }, { "kiwi", "2" } };
-    for (const auto& row : rows)
+    for (const auto &row : rows)
         table->appendRow({ new QStandardItem(row.first), new QStandardItem(row.second) });
     return table;
 }
 
-QStringList column(const QAbstractItemModel& model, int role)
+QStringList column(const QAbstractItemModel &model, int role)
 {
     QStringList values;
     for (int row = 0; row < model.rowCount(); ++row)
@@ -51,7 +51,7 @@ QStringList column(const QAbstractItemModel& model, int role)
     return values;
 }
 
-const char* const kTesterDocument = R"(
+const char *const kTesterDocument = R"(
 import QtQuick
 import Sarvo 4.0
 
@@ -163,7 +163,7 @@ void TestSortFilterProxyModel::compareValues()
 
 void TestSortFilterProxyModel::beforeCompletionEveryRowInSourceOrder()
 {
-    QStandardItemModel* source = makeTable(this);
+    QStandardItemModel *source = makeTable(this);
     QQmlSortFilterProxyModel model;
     model.classBegin();
     model.setSourceModel(source);
@@ -186,7 +186,7 @@ void TestSortFilterProxyModel::beforeCompletionEveryRowInSourceOrder()
 
 void TestSortFilterProxyModel::columnRoles()
 {
-    QStandardItemModel* source = makeTable(this);
+    QStandardItemModel *source = makeTable(this);
     QQmlSortFilterProxyModel model;
     model.setColumnRoleNames({ QStringLiteral("fruit"), QStringLiteral("rank") });
     model.setSourceModel(source);
@@ -210,7 +210,7 @@ void TestSortFilterProxyModel::columnRoles()
     // The proxy and column roles are announced from within the source role's announcement,
     // so a listener connected after the model sees them first.
     QList<QList<int>> announced;
-    for (const QList<QVariant>& arguments : std::as_const(changed))
+    for (const QList<QVariant> &arguments : std::as_const(changed))
         announced.append(arguments.at(2).value<QList<int>>());
     QCOMPARE(announced.size(), 3);
     QCOMPARE(announced.at(0), QList<int>({ 258 }));
@@ -275,10 +275,10 @@ void TestSortFilterProxyModel::singleRoleRenameOrder()
 void TestSortFilterProxyModel::interfaces()
 {
     QQmlSortFilterProxyModel model;
-    QVERIFY(qobject_cast<FilterContainer*>(&model));
-    QVERIFY(qobject_cast<SorterContainer*>(&model));
-    QVERIFY(qobject_cast<ProxyRoleContainer*>(&model));
-    QVERIFY(qobject_cast<QQmlParserStatus*>(&model));
+    QVERIFY(qobject_cast<FilterContainer *>(&model));
+    QVERIFY(qobject_cast<SorterContainer *>(&model));
+    QVERIFY(qobject_cast<ProxyRoleContainer *>(&model));
+    QVERIFY(qobject_cast<QQmlParserStatus *>(&model));
     QCOMPARE(model.columnCount(), 0);
     QCOMPARE(model.mapToSource(0), -1);
     QCOMPARE(model.mapFromSource(0), -1);
@@ -293,8 +293,8 @@ void TestSortFilterProxyModel::passesModelTesterWhileChanging()
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
 
-    auto* model = root->property("model").value<QQmlSortFilterProxyModel*>();
-    auto* people = root->property("people").value<QAbstractListModel*>();
+    auto *model = root->property("model").value<QQmlSortFilterProxyModel *>();
+    auto *people = root->property("people").value<QAbstractListModel *>();
     QVERIFY(model && people);
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
@@ -307,15 +307,15 @@ void TestSortFilterProxyModel::passesModelTesterWhileChanging()
     root->setProperty("threshold", 10);
     QCOMPARE(column(*model, title), QStringList({ "Anna", "bert", "Carla", "Emil", "Fynn" }));
 
-    root->findChild<Filter*>(QStringLiteral("city"))->setProperty("value", "Bern");
+    root->findChild<Filter *>(QStringLiteral("city"))->setProperty("value", "Bern");
     QCOMPARE(column(*model, title), QStringList({ "bert", "Fynn" }));
-    root->findChild<Filter*>(QStringLiteral("city"))->setProperty("value", QVariant());
+    root->findChild<Filter *>(QStringLiteral("city"))->setProperty("value", QVariant());
 
-    root->findChild<Sorter*>(QStringLiteral("age"))->setProperty("priority", 5);
+    root->findChild<Sorter *>(QStringLiteral("age"))->setProperty("priority", 5);
     QCOMPARE(column(*model, title), QStringList({ "Emil", "Fynn", "bert", "Anna", "Carla" }));
     root->setProperty("descending", true);
     QCOMPARE(column(*model, title), QStringList({ "Carla", "Anna", "bert", "Fynn", "Emil" }));
-    root->findChild<Sorter*>(QStringLiteral("age"))->setProperty("enabled", false);
+    root->findChild<Sorter *>(QStringLiteral("age"))->setProperty("enabled", false);
     QCOMPARE(column(*model, title), QStringList({ "Anna", "bert", "Carla", "Emil", "Fynn" }));
 
     model->setCustomSortOrder({ 4, 3, 2, 1, 0 });
@@ -325,10 +325,10 @@ void TestSortFilterProxyModel::passesModelTesterWhileChanging()
     QVERIFY(QMetaObject::invokeMethod(root.get(), "edit"));
     QCOMPARE(column(*model, title), QStringList({ "Ali", "Carla", "Emil", "Fynn", "Zoe" }));
 
-    root->findChild<Filter*>(QStringLiteral("anyOf"))->setProperty("inverted", true);
+    root->findChild<Filter *>(QStringLiteral("anyOf"))->setProperty("inverted", true);
     QCOMPARE(model->rowCount(), 0);
     root->setProperty("threshold", 0);
-    root->findChild<Filter*>(QStringLiteral("anyOf"))->setProperty("inverted", false);
+    root->findChild<Filter *>(QStringLiteral("anyOf"))->setProperty("inverted", false);
     QCOMPARE(model->rowCount(), 6);
 
     QVERIFY(QMetaObject::invokeMethod(root.get(), "clear"));
@@ -343,18 +343,18 @@ void TestSortFilterProxyModel::delayedPassesWithTester()
     component.setData(kTesterDocument, QUrl::fromLocalFile(QDir::current().filePath("t.qml")));
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
-    auto* model = root->property("model").value<QQmlSortFilterProxyModel*>();
+    auto *model = root->property("model").value<QQmlSortFilterProxyModel *>();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     model->setDelayed(true);
     QSignalSpy filterFinished(model, &QQmlSortFilterProxyModel::filterFinished);
     QSignalSpy sortFinished(model, &QQmlSortFilterProxyModel::sortFinished);
-    auto* anyOf = root->findChild<Filter*>(QStringLiteral("anyOf"));
-    root->findChild<Filter*>(QStringLiteral("city"))->setProperty("value", "Berlin");
+    auto *anyOf = root->findChild<Filter *>(QStringLiteral("anyOf"));
+    root->findChild<Filter *>(QStringLiteral("city"))->setProperty("value", "Berlin");
     anyOf->setEnabled(false);
     anyOf->setEnabled(true);
     root->setProperty("descending", true);
-    root->findChild<Sorter*>(QStringLiteral("age"))->setProperty("priority", 5);
+    root->findChild<Sorter *>(QStringLiteral("age"))->setProperty("priority", 5);
     QCOMPARE(filterFinished.count(), 0);
     QCOMPARE(sortFinished.count(), 0);
     QCOMPARE(model->rowCount(), 4);
@@ -384,7 +384,7 @@ void TestSortFilterProxyModel::lateRolesWithTester()
     component.setData(kTesterDocument, QUrl::fromLocalFile(QDir::current().filePath("t.qml")));
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
-    auto* model = root->findChild<QQmlSortFilterProxyModel*>(QStringLiteral("late"));
+    auto *model = root->findChild<QQmlSortFilterProxyModel *>(QStringLiteral("late"));
     QVERIFY(model);
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model->roleForName(QStringLiteral("rank")), -1);

@@ -7,38 +7,28 @@
 
 namespace qqsfpm {
 
-QQmlSortFilterProxyModel::QQmlSortFilterProxyModel(QObject* parent)
+QQmlSortFilterProxyModel::QQmlSortFilterProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
     setDynamicSortFilter(true);
     connect(this, &QAbstractProxyModel::sourceModelChanged, this,
             &QQmlSortFilterProxyModel::updateRoles);
     connect(this, &QAbstractItemModel::modelReset, this, &QQmlSortFilterProxyModel::updateRoles);
-    connect(this, &QAbstractItemModel::rowsInserted, this,
-            &QQmlSortFilterProxyModel::countChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this,
-            &QQmlSortFilterProxyModel::countChanged);
-    connect(this, &QAbstractItemModel::modelReset, this,
-            &QQmlSortFilterProxyModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &QQmlSortFilterProxyModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &QQmlSortFilterProxyModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &QQmlSortFilterProxyModel::countChanged);
     connect(this, &QAbstractItemModel::layoutChanged, this,
             &QQmlSortFilterProxyModel::countChanged);
-    connect(this, &QAbstractItemModel::dataChanged, this,
-            &QQmlSortFilterProxyModel::onDataChanged);
+    connect(this, &QAbstractItemModel::dataChanged, this, &QQmlSortFilterProxyModel::onDataChanged);
     connect(this, &QQmlSortFilterProxyModel::customSortOrderChanged, this,
             &QQmlSortFilterProxyModel::updateSorting);
 }
 
 QQmlSortFilterProxyModel::~QQmlSortFilterProxyModel() = default;
 
-int QQmlSortFilterProxyModel::count() const
-{
-    return rowCount();
-}
+int QQmlSortFilterProxyModel::count() const { return rowCount(); }
 
-bool QQmlSortFilterProxyModel::delayed() const
-{
-    return m_delayed;
-}
+bool QQmlSortFilterProxyModel::delayed() const { return m_delayed; }
 
 void QQmlSortFilterProxyModel::setDelayed(bool delayed)
 {
@@ -48,12 +38,9 @@ void QQmlSortFilterProxyModel::setDelayed(bool delayed)
     emit delayedChanged();
 }
 
-const QString& QQmlSortFilterProxyModel::filterRoleName() const
-{
-    return m_filterRoleName;
-}
+const QString &QQmlSortFilterProxyModel::filterRoleName() const { return m_filterRoleName; }
 
-void QQmlSortFilterProxyModel::setFilterRoleName(const QString& filterRoleName)
+void QQmlSortFilterProxyModel::setFilterRoleName(const QString &filterRoleName)
 {
     if (m_filterRoleName == filterRoleName)
         return;
@@ -62,12 +49,9 @@ void QQmlSortFilterProxyModel::setFilterRoleName(const QString& filterRoleName)
     emit filterRoleNameChanged();
 }
 
-QString QQmlSortFilterProxyModel::filterPattern() const
-{
-    return m_filterPattern;
-}
+QString QQmlSortFilterProxyModel::filterPattern() const { return m_filterPattern; }
 
-void QQmlSortFilterProxyModel::setFilterPattern(const QString& filterPattern)
+void QQmlSortFilterProxyModel::setFilterPattern(const QString &filterPattern)
 {
     if (m_filterPattern == filterPattern)
         return;
@@ -90,12 +74,9 @@ void QQmlSortFilterProxyModel::setFilterPatternSyntax(PatternSyntax patternSynta
     emit filterPatternSyntaxChanged();
 }
 
-const QVariant& QQmlSortFilterProxyModel::filterValue() const
-{
-    return m_filterValue;
-}
+const QVariant &QQmlSortFilterProxyModel::filterValue() const { return m_filterValue; }
 
-void QQmlSortFilterProxyModel::setFilterValue(const QVariant& filterValue)
+void QQmlSortFilterProxyModel::setFilterValue(const QVariant &filterValue)
 {
     if (m_filterValue == filterValue && m_filterValue.isValid() == filterValue.isValid())
         return;
@@ -104,12 +85,9 @@ void QQmlSortFilterProxyModel::setFilterValue(const QVariant& filterValue)
     emit filterValueChanged();
 }
 
-const QString& QQmlSortFilterProxyModel::sortRoleName() const
-{
-    return m_sortRoleName;
-}
+const QString &QQmlSortFilterProxyModel::sortRoleName() const { return m_sortRoleName; }
 
-void QQmlSortFilterProxyModel::setSortRoleName(const QString& sortRoleName)
+void QQmlSortFilterProxyModel::setSortRoleName(const QString &sortRoleName)
 {
     if (m_sortRoleName == sortRoleName)
         return;
@@ -118,10 +96,7 @@ void QQmlSortFilterProxyModel::setSortRoleName(const QString& sortRoleName)
     emit sortRoleNameChanged();
 }
 
-bool QQmlSortFilterProxyModel::ascendingSortOrder() const
-{
-    return m_ascendingSortOrder;
-}
+bool QQmlSortFilterProxyModel::ascendingSortOrder() const { return m_ascendingSortOrder; }
 
 void QQmlSortFilterProxyModel::setAscendingSortOrder(bool ascendingSortOrder)
 {
@@ -132,12 +107,9 @@ void QQmlSortFilterProxyModel::setAscendingSortOrder(bool ascendingSortOrder)
     queueUpdateSorting();
 }
 
-QStringList QQmlSortFilterProxyModel::columnRoleNames() const
-{
-    return m_columnRoleNames;
-}
+QStringList QQmlSortFilterProxyModel::columnRoleNames() const { return m_columnRoleNames; }
 
-void QQmlSortFilterProxyModel::setColumnRoleNames(const QStringList& columnRoleNames)
+void QQmlSortFilterProxyModel::setColumnRoleNames(const QStringList &columnRoleNames)
 {
     if (m_columnRoleNames == columnRoleNames)
         return;
@@ -145,12 +117,9 @@ void QQmlSortFilterProxyModel::setColumnRoleNames(const QStringList& columnRoleN
     emit columnRoleNamesChanged(m_columnRoleNames);
 }
 
-QList<int> QQmlSortFilterProxyModel::customSortOrder() const
-{
-    return m_customSortOrder;
-}
+QList<int> QQmlSortFilterProxyModel::customSortOrder() const { return m_customSortOrder; }
 
-void QQmlSortFilterProxyModel::setCustomSortOrder(const QList<int>& customSortOrder)
+void QQmlSortFilterProxyModel::setCustomSortOrder(const QList<int> &customSortOrder)
 {
     if (m_customSortOrder == customSortOrder)
         return;
@@ -164,11 +133,11 @@ void QQmlSortFilterProxyModel::componentComplete()
 {
     m_completed = true;
 
-    for (Filter* filter : std::as_const(m_filters))
+    for (Filter *filter : std::as_const(m_filters))
         filter->proxyModelCompleted(*this);
-    for (Sorter* sorter : std::as_const(m_sorters))
+    for (Sorter *sorter : std::as_const(m_sorters))
         sorter->proxyModelCompleted(*this);
-    for (ProxyRole* proxyRole : std::as_const(m_proxyRoles))
+    for (ProxyRole *proxyRole : std::as_const(m_proxyRoles))
         proxyRole->proxyModelCompleted(*this);
 
     m_invalidateQueued = false;
@@ -176,51 +145,51 @@ void QQmlSortFilterProxyModel::componentComplete()
     sort(0, Qt::AscendingOrder);
 }
 
-QVariant QQmlSortFilterProxyModel::sourceData(const QModelIndex& sourceIndex,
-                                              const QString& roleName) const
+QVariant QQmlSortFilterProxyModel::sourceData(const QModelIndex &sourceIndex,
+                                              const QString &roleName) const
 {
     const int role = lookupRole(roleName);
     return sourceData(sourceIndex, role == -1 ? Qt::DisplayRole : role);
 }
 
-QVariant QQmlSortFilterProxyModel::sourceData(const QModelIndex& sourceIndex, int role) const
+QVariant QQmlSortFilterProxyModel::sourceData(const QModelIndex &sourceIndex, int role) const
 {
     const auto proxyRole = m_proxyRoleMap.constFind(role);
     if (proxyRole != m_proxyRoleMap.constEnd() && proxyRole->first)
         return proxyRole->first->roleData(sourceIndex, *this, proxyRole->second);
 
-    QAbstractItemModel* source = sourceModel();
+    QAbstractItemModel *source = sourceModel();
     // No model has negative roles, and some (QML's ListModel) crash when asked for one; it is
     // what get(row, name) asks for a name that no role bears.
     if (!source || role < 0)
         return {};
 
     if (role >= Qt::UserRole && !m_columnRoleNames.isEmpty()) {
-        const QModelIndex cellIndex = source->index(sourceIndex.row(), role - Qt::UserRole,
-                                                    sourceIndex.parent());
+        const QModelIndex cellIndex
+            = source->index(sourceIndex.row(), role - Qt::UserRole, sourceIndex.parent());
         return source->data(cellIndex, Qt::DisplayRole);
     }
     return source->data(sourceIndex, role);
 }
 
-int QQmlSortFilterProxyModel::columnCount(const QModelIndex& parent) const
+int QQmlSortFilterProxyModel::columnCount(const QModelIndex &parent) const
 {
-    QAbstractItemModel* source = sourceModel();
+    QAbstractItemModel *source = sourceModel();
     return source ? source->columnCount(parent) : 0;
 }
 
-QVariant QQmlSortFilterProxyModel::data(const QModelIndex& index, int role) const
+QVariant QQmlSortFilterProxyModel::data(const QModelIndex &index, int role) const
 {
     return sourceData(mapToSource(index), role);
 }
 
 void QQmlSortFilterProxyModel::sort(int column, Qt::SortOrder order)
 {
-    const QList<Sorter*> sorters = m_sorters;
-    for (Sorter* sorter : sorters)
+    const QList<Sorter *> sorters = m_sorters;
+    for (Sorter *sorter : sorters)
         sorter->sortStarted(*this);
     QSortFilterProxyModel::sort(column, order);
-    for (Sorter* sorter : sorters)
+    for (Sorter *sorter : sorters)
         sorter->sortFinished(*this);
     emit sortFinished();
 }
@@ -229,30 +198,27 @@ QHash<int, QByteArray> QQmlSortFilterProxyModel::roleNames() const
 {
     if (!m_roleNames.isEmpty())
         return m_roleNames;
-    if (QAbstractItemModel* source = sourceModel())
+    if (QAbstractItemModel *source = sourceModel())
         return source->roleNames();
     return {};
 }
 
-int QQmlSortFilterProxyModel::roleForName(const QString& roleName) const
+int QQmlSortFilterProxyModel::roleForName(const QString &roleName) const
 {
     return lookupRole(roleName);
 }
 
-QVariantMap QQmlSortFilterProxyModel::get(int row) const
-{
-    return modelDataMap(index(row, 0));
-}
+QVariantMap QQmlSortFilterProxyModel::get(int row) const { return modelDataMap(index(row, 0)); }
 
-QVariant QQmlSortFilterProxyModel::get(int row, const QString& roleName) const
+QVariant QQmlSortFilterProxyModel::get(int row, const QString &roleName) const
 {
     return data(index(row, 0), roleForName(roleName));
 }
 
-void QQmlSortFilterProxyModel::setSourceModel(QAbstractItemModel* sourceModel)
+void QQmlSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
     // A source that is replaced before its first rows came must not rebuild our roles later.
-    if (QAbstractItemModel* previous = this->sourceModel()) {
+    if (QAbstractItemModel *previous = this->sourceModel()) {
         disconnect(previous, &QAbstractItemModel::rowsInserted, this,
                    &QQmlSortFilterProxyModel::initRoles);
     }
@@ -264,7 +230,7 @@ void QQmlSortFilterProxyModel::setSourceModel(QAbstractItemModel* sourceModel)
     QSortFilterProxyModel::setSourceModel(sourceModel);
 }
 
-QModelIndex QQmlSortFilterProxyModel::mapToSource(const QModelIndex& proxyIndex) const
+QModelIndex QQmlSortFilterProxyModel::mapToSource(const QModelIndex &proxyIndex) const
 {
     return QSortFilterProxyModel::mapToSource(proxyIndex);
 }
@@ -275,21 +241,21 @@ int QQmlSortFilterProxyModel::mapToSource(int proxyRow) const
     return sourceIndex.isValid() ? sourceIndex.row() : -1;
 }
 
-QModelIndex QQmlSortFilterProxyModel::mapFromSource(const QModelIndex& sourceIndex) const
+QModelIndex QQmlSortFilterProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
 {
     return QSortFilterProxyModel::mapFromSource(sourceIndex);
 }
 
 int QQmlSortFilterProxyModel::mapFromSource(int sourceRow) const
 {
-    QAbstractItemModel* source = sourceModel();
+    QAbstractItemModel *source = sourceModel();
     if (!source)
         return -1;
     const QModelIndex proxyIndex = mapFromSource(source->index(sourceRow, 0));
     return proxyIndex.isValid() ? proxyIndex.row() : -1;
 }
 
-QString QQmlSortFilterProxyModel::createRegExpPattern(PatternSyntax syntax, const QString& pattern)
+QString QQmlSortFilterProxyModel::createRegExpPattern(PatternSyntax syntax, const QString &pattern)
 {
     switch (syntax) {
     case Wildcard:
@@ -303,7 +269,7 @@ QString QQmlSortFilterProxyModel::createRegExpPattern(PatternSyntax syntax, cons
 }
 
 bool QQmlSortFilterProxyModel::filterAcceptsRow(int sourceRow,
-                                                const QModelIndex& sourceParent) const
+                                                const QModelIndex &sourceParent) const
 {
     if (!m_completed)
         return true;
@@ -316,15 +282,15 @@ bool QQmlSortFilterProxyModel::filterAcceptsRow(int sourceRow,
     if (!QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent))
         return false;
 
-    for (Filter* filter : m_filters) {
+    for (Filter *filter : m_filters) {
         if (!filter->filterAcceptsRow(sourceIndex, *this))
             return false;
     }
     return true;
 }
 
-bool QQmlSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft,
-                                        const QModelIndex& sourceRight) const
+bool QQmlSortFilterProxyModel::lessThan(const QModelIndex &sourceLeft,
+                                        const QModelIndex &sourceRight) const
 {
     if (!m_completed)
         return sourceLeft.row() < sourceRight.row();
@@ -346,13 +312,13 @@ bool QQmlSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft,
     }
 
     // Runs for every comparison of a pass: order a small copy on the stack, not the list.
-    QVarLengthArray<const Sorter*, 8> sorters(m_sorters.cbegin(), m_sorters.cend());
+    QVarLengthArray<const Sorter *, 8> sorters(m_sorters.cbegin(), m_sorters.cend());
     if (sorters.size() > 1) {
-        std::stable_sort(sorters.begin(), sorters.end(), [](const Sorter* a, const Sorter* b) {
+        std::stable_sort(sorters.begin(), sorters.end(), [](const Sorter *a, const Sorter *b) {
             return a->priority() > b->priority();
         });
     }
-    for (const Sorter* sorter : std::as_const(sorters)) {
+    for (const Sorter *sorter : std::as_const(sorters)) {
         if (!sorter->enabled())
             continue;
         const int comparison = sorter->compareRows(sourceLeft, sourceRight, *this);
@@ -436,7 +402,7 @@ void QQmlSortFilterProxyModel::invalidate()
 
 void QQmlSortFilterProxyModel::updateRoleNames()
 {
-    QAbstractItemModel* source = sourceModel();
+    QAbstractItemModel *source = sourceModel();
     if (!source)
         return;
 
@@ -455,9 +421,9 @@ void QQmlSortFilterProxyModel::updateRoleNames()
     for (auto it = m_roleNames.cbegin(); it != m_roleNames.cend(); ++it)
         highestRole = std::max(highestRole, it.key());
 
-    for (ProxyRole* proxyRole : std::as_const(m_proxyRoles)) {
+    for (ProxyRole *proxyRole : std::as_const(m_proxyRoles)) {
         const QStringList names = proxyRole->names();
-        for (const QString& name : names) {
+        for (const QString &name : names) {
             ++highestRole;
             m_roleNames[highestRole] = name.toUtf8();
             m_proxyRoleMap[highestRole] = qMakePair(proxyRole, name);
@@ -504,9 +470,9 @@ void QQmlSortFilterProxyModel::initRoles()
     updateSortRole();
 }
 
-void QQmlSortFilterProxyModel::onDataChanged(const QModelIndex& topLeft,
-                                             const QModelIndex& bottomRight,
-                                             const QList<int>& roles)
+void QQmlSortFilterProxyModel::onDataChanged(const QModelIndex &topLeft,
+                                             const QModelIndex &bottomRight,
+                                             const QList<int> &roles)
 {
     if (roles.isEmpty())
         return;
@@ -546,7 +512,7 @@ void QQmlSortFilterProxyModel::invalidateProxyRoles()
     emit dataChanged(index(0, 0), index(rows - 1, columns - 1), m_proxyRoleNumbers);
 }
 
-QVariantMap QQmlSortFilterProxyModel::modelDataMap(const QModelIndex& modelIndex) const
+QVariantMap QQmlSortFilterProxyModel::modelDataMap(const QModelIndex &modelIndex) const
 {
     QVariantMap map;
     const QHash<int, QByteArray> roles = roleNames();
@@ -562,7 +528,7 @@ void QQmlSortFilterProxyModel::updateRegularExpression()
     setFilterRegularExpression(expression);
 }
 
-int QQmlSortFilterProxyModel::lookupRole(const QString& roleName) const
+int QQmlSortFilterProxyModel::lookupRole(const QString &roleName) const
 {
     if (!m_roleNames.isEmpty())
         return m_roleNumbers.value(roleName, -1);
@@ -575,54 +541,46 @@ int QQmlSortFilterProxyModel::lookupRole(const QString& roleName) const
     return -1;
 }
 
-void QQmlSortFilterProxyModel::onFilterAppended(Filter* filter)
+void QQmlSortFilterProxyModel::onFilterAppended(Filter *filter)
 {
-    connect(filter, &Filter::invalidated, this,
-            &QQmlSortFilterProxyModel::queueInvalidateFilter);
+    connect(filter, &Filter::invalidated, this, &QQmlSortFilterProxyModel::queueInvalidateFilter);
     queueInvalidateFilter();
 }
 
-void QQmlSortFilterProxyModel::onFilterRemoved(Filter* filter)
+void QQmlSortFilterProxyModel::onFilterRemoved(Filter *filter)
 {
     Q_UNUSED(filter)
     queueInvalidateFilter();
 }
 
-void QQmlSortFilterProxyModel::onFiltersCleared()
-{
-    queueInvalidateFilter();
-}
+void QQmlSortFilterProxyModel::onFiltersCleared() { queueInvalidateFilter(); }
 
-void QQmlSortFilterProxyModel::onSorterAppended(Sorter* sorter)
+void QQmlSortFilterProxyModel::onSorterAppended(Sorter *sorter)
 {
     connect(sorter, &Sorter::invalidated, this, &QQmlSortFilterProxyModel::queueUpdateSorting);
     queueUpdateSorting();
 }
 
-void QQmlSortFilterProxyModel::onSorterRemoved(Sorter* sorter)
+void QQmlSortFilterProxyModel::onSorterRemoved(Sorter *sorter)
 {
     Q_UNUSED(sorter)
     queueUpdateSorting();
 }
 
-void QQmlSortFilterProxyModel::onSortersCleared()
-{
-    queueUpdateSorting();
-}
+void QQmlSortFilterProxyModel::onSortersCleared() { queueUpdateSorting(); }
 
-void QQmlSortFilterProxyModel::onProxyRoleAppended(ProxyRole* proxyRole)
+void QQmlSortFilterProxyModel::onProxyRoleAppended(ProxyRole *proxyRole)
 {
     beginResetModel();
     connect(proxyRole, &ProxyRole::invalidated, this,
             &QQmlSortFilterProxyModel::queueInvalidateProxyRoles);
     connect(proxyRole, &ProxyRole::namesAboutToBeChanged, this,
             &QQmlSortFilterProxyModel::beginResetModel);
-    connect(proxyRole, &ProxyRole::namesChanged, this,
-            &QQmlSortFilterProxyModel::endResetModel);
+    connect(proxyRole, &ProxyRole::namesChanged, this, &QQmlSortFilterProxyModel::endResetModel);
     endResetModel();
 }
 
-void QQmlSortFilterProxyModel::onProxyRoleRemoved(ProxyRole* proxyRole)
+void QQmlSortFilterProxyModel::onProxyRoleRemoved(ProxyRole *proxyRole)
 {
     Q_UNUSED(proxyRole)
     beginResetModel();

@@ -4,8 +4,8 @@
 // registered by the application as `SortFilterProxyModel`.
 namespace qqsfpm {
 
-void registerSarvoFilterTypes(const char* uri, int versionMajor, int versionMinor);
-void registerSarvoProxyRoleTypes(const char* uri, int versionMajor, int versionMinor);
-void registerSarvoSorterTypes(const char* uri, int versionMajor, int versionMinor);
+void registerSarvoFilterTypes(const char *uri, int versionMajor, int versionMinor);
+void registerSarvoProxyRoleTypes(const char *uri, int versionMajor, int versionMinor);
+void registerSarvoSorterTypes(const char *uri, int versionMajor, int versionMinor);
 
 } // namespace qqsfpm

@@ -4,10 +4,10 @@
 
 namespace qqsfpm {
 
-bool AllOfFilter::filterRow(const QModelIndex& sourceIndex,
-                            const QQmlSortFilterProxyModel& proxyModel) const
+bool AllOfFilter::filterRow(const QModelIndex &sourceIndex,
+                            const QQmlSortFilterProxyModel &proxyModel) const
 {
-    return std::all_of(m_filters.cbegin(), m_filters.cend(), [&](const Filter* filter) {
+    return std::all_of(m_filters.cbegin(), m_filters.cend(), [&](const Filter *filter) {
         return filter->filterAcceptsRow(sourceIndex, proxyModel);
     });
 }

@@ -13,8 +13,8 @@ public:
     using FilterContainerFilter::FilterContainerFilter;
 
 protected:
-    bool filterRow(const QModelIndex& sourceIndex,
-                   const QQmlSortFilterProxyModel& proxyModel) const override;
+    bool filterRow(const QModelIndex &sourceIndex,
+                   const QQmlSortFilterProxyModel &proxyModel) const override;
 };
 
 } // namespace qqsfpm

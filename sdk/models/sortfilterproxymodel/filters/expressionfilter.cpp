@@ -8,12 +8,9 @@
 
 namespace qqsfpm {
 
-const QQmlScriptString& ExpressionFilter::expression() const
-{
-    return m_scriptString;
-}
+const QQmlScriptString &ExpressionFilter::expression() const { return m_scriptString; }
 
-void ExpressionFilter::setExpression(const QQmlScriptString& scriptString)
+void ExpressionFilter::setExpression(const QQmlScriptString &scriptString)
 {
     if (m_scriptString == scriptString)
         return;
@@ -23,18 +20,18 @@ void ExpressionFilter::setExpression(const QQmlScriptString& scriptString)
     invalidate();
 }
 
-void ExpressionFilter::proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel)
+void ExpressionFilter::proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel)
 {
     updateContext(proxyModel);
 }
 
-bool ExpressionFilter::filterRow(const QModelIndex& sourceIndex,
-                                 const QQmlSortFilterProxyModel& proxyModel) const
+bool ExpressionFilter::filterRow(const QModelIndex &sourceIndex,
+                                 const QQmlSortFilterProxyModel &proxyModel) const
 {
     if (m_scriptString.isEmpty())
         return true;
 
-    QQmlContext* ownContext = qmlContext(this);
+    QQmlContext *ownContext = qmlContext(this);
     if (!ownContext)
         return true;
 
@@ -66,19 +63,19 @@ bool ExpressionFilter::filterRow(const QModelIndex& sourceIndex,
     return true;
 }
 
-void ExpressionFilter::updateContext(const QQmlSortFilterProxyModel& proxyModel)
+void ExpressionFilter::updateContext(const QQmlSortFilterProxyModel &proxyModel)
 {
     delete m_context;
     m_context = nullptr;
 
-    QQmlContext* ownContext = qmlContext(this);
+    QQmlContext *ownContext = qmlContext(this);
     if (!ownContext)
         return;
 
     m_context = new QQmlContext(ownContext, this);
     QVariantMap modelMap;
     const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (const QByteArray& roleName : roles) {
+    for (const QByteArray &roleName : roles) {
         const QString name = QString::fromUtf8(roleName);
         m_context->setContextProperty(name, QVariant());
         modelMap.insert(name, QVariant());

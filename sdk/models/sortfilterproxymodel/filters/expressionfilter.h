@@ -15,31 +15,31 @@ namespace qqsfpm {
 class ExpressionFilter : public Filter
 {
     Q_OBJECT
-    Q_PROPERTY(QQmlScriptString expression READ expression WRITE setExpression
-                       NOTIFY expressionChanged)
+    Q_PROPERTY(
+        QQmlScriptString expression READ expression WRITE setExpression NOTIFY expressionChanged)
 
 public:
     using Filter::Filter;
 
-    const QQmlScriptString& expression() const;
-    void setExpression(const QQmlScriptString& scriptString);
+    const QQmlScriptString &expression() const;
+    void setExpression(const QQmlScriptString &scriptString);
 
-    void proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel) override;
+    void proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel) override;
 
 signals:
     void expressionChanged();
 
 protected:
-    bool filterRow(const QModelIndex& sourceIndex,
-                   const QQmlSortFilterProxyModel& proxyModel) const override;
+    bool filterRow(const QModelIndex &sourceIndex,
+                   const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
-    void updateContext(const QQmlSortFilterProxyModel& proxyModel);
+    void updateContext(const QQmlSortFilterProxyModel &proxyModel);
     void updateExpression();
 
     QQmlScriptString m_scriptString;
-    QQmlExpression* m_expression = nullptr;
-    QQmlContext* m_context = nullptr;
+    QQmlExpression *m_expression = nullptr;
+    QQmlContext *m_context = nullptr;
 };
 
 } // namespace qqsfpm

@@ -4,32 +4,31 @@ namespace qqsfpm {
 
 namespace {
 
-// Sorting compares row values millions of times; the common numeric types skip the generic
-// conversion, with the same result.
-double toNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return *static_cast<const double*>(value.constData());
-    case QMetaType::Int:
-        return *static_cast<const int*>(value.constData());
-    case QMetaType::LongLong:
-        return double(*static_cast<const qlonglong*>(value.constData()));
-    default:
-        return value.toDouble();
+    // Sorting compares row values millions of times; the common numeric types skip the generic
+    // conversion, with the same result.
+    double toNumber(const QVariant &value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+            return *static_cast<const double *>(value.constData());
+        case QMetaType::Int:
+            return *static_cast<const int *>(value.constData());
+        case QMetaType::LongLong:
+            return double(*static_cast<const qlonglong *>(value.constData()));
+        default:
+            return value.toDouble();
+        }
     }
-}
 
 } // namespace
 
-Filter::Filter(QObject* parent) : QObject(parent) { }
+Filter::Filter(QObject *parent)
+    : QObject(parent)
+{ }
 
 Filter::~Filter() = default;
 
-bool Filter::enabled() const
-{
-    return m_enabled;
-}
+bool Filter::enabled() const { return m_enabled; }
 
 void Filter::setEnabled(bool enabled)
 {
@@ -41,10 +40,7 @@ void Filter::setEnabled(bool enabled)
     emit invalidated();
 }
 
-bool Filter::inverted() const
-{
-    return m_inverted;
-}
+bool Filter::inverted() const { return m_inverted; }
 
 void Filter::setInverted(bool inverted)
 {
@@ -55,20 +51,20 @@ void Filter::setInverted(bool inverted)
     invalidate();
 }
 
-bool Filter::filterAcceptsRow(const QModelIndex& sourceIndex,
-                              const QQmlSortFilterProxyModel& proxyModel) const
+bool Filter::filterAcceptsRow(const QModelIndex &sourceIndex,
+                              const QQmlSortFilterProxyModel &proxyModel) const
 {
     if (!m_enabled)
         return true;
     return filterRow(sourceIndex, proxyModel) != m_inverted;
 }
 
-void Filter::proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel)
+void Filter::proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel)
 {
     Q_UNUSED(proxyModel)
 }
 
-int Filter::compare(const QVariant& lhs, const QVariant& rhs)
+int Filter::compare(const QVariant &lhs, const QVariant &rhs)
 {
     if (lhs.metaType().id() == QMetaType::QString && rhs.metaType().id() == QMetaType::QString)
         return QString::compare(lhs.toString(), rhs.toString(), Qt::CaseSensitive);

@@ -17,7 +17,7 @@ class Filter : public QObject
     Q_PROPERTY(bool inverted READ inverted WRITE setInverted NOTIFY invertedChanged)
 
 public:
-    explicit Filter(QObject* parent = nullptr);
+    explicit Filter(QObject *parent = nullptr);
     ~Filter() override;
 
     bool enabled() const;
@@ -26,12 +26,12 @@ public:
     bool inverted() const;
     void setInverted(bool inverted);
 
-    bool filterAcceptsRow(const QModelIndex& sourceIndex,
-                          const QQmlSortFilterProxyModel& proxyModel) const;
+    bool filterAcceptsRow(const QModelIndex &sourceIndex,
+                          const QQmlSortFilterProxyModel &proxyModel) const;
 
-    virtual void proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel);
+    virtual void proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel);
 
-    static int compare(const QVariant& lhs, const QVariant& rhs);
+    static int compare(const QVariant &lhs, const QVariant &rhs);
 
     void invalidate();
 
@@ -41,8 +41,8 @@ signals:
     void invalidated();
 
 protected:
-    virtual bool filterRow(const QModelIndex& sourceIndex,
-                           const QQmlSortFilterProxyModel& proxyModel) const = 0;
+    virtual bool filterRow(const QModelIndex &sourceIndex,
+                           const QQmlSortFilterProxyModel &proxyModel) const = 0;
 
 private:
     bool m_enabled = true;

@@ -6,18 +6,15 @@ namespace qqsfpm {
 
 FilterContainer::~FilterContainer() = default;
 
-QList<Filter*> FilterContainer::filters() const
-{
-    return m_filters;
-}
+QList<Filter *> FilterContainer::filters() const { return m_filters; }
 
-void FilterContainer::appendFilter(Filter* filter)
+void FilterContainer::appendFilter(Filter *filter)
 {
     m_filters.append(filter);
     onFilterAppended(filter);
 }
 
-void FilterContainer::removeFilter(Filter* filter)
+void FilterContainer::removeFilter(Filter *filter)
 {
     m_filters.removeOne(filter);
     onFilterRemoved(filter);
@@ -31,30 +28,30 @@ void FilterContainer::clearFilters()
 
 QQmlListProperty<Filter> FilterContainer::filtersListProperty()
 {
-    return QQmlListProperty<Filter>(dynamic_cast<QObject*>(this), this, &append_filter,
+    return QQmlListProperty<Filter>(dynamic_cast<QObject *>(this), this, &append_filter,
                                     &count_filter, &at_filter, &clear_filters);
 }
 
-void FilterContainer::append_filter(QQmlListProperty<Filter>* list, Filter* filter)
+void FilterContainer::append_filter(QQmlListProperty<Filter> *list, Filter *filter)
 {
     if (!filter)
         return;
-    static_cast<FilterContainer*>(list->data)->appendFilter(filter);
+    static_cast<FilterContainer *>(list->data)->appendFilter(filter);
 }
 
-qsizetype FilterContainer::count_filter(QQmlListProperty<Filter>* list)
+qsizetype FilterContainer::count_filter(QQmlListProperty<Filter> *list)
 {
-    return static_cast<FilterContainer*>(list->data)->m_filters.count();
+    return static_cast<FilterContainer *>(list->data)->m_filters.count();
 }
 
-Filter* FilterContainer::at_filter(QQmlListProperty<Filter>* list, qsizetype index)
+Filter *FilterContainer::at_filter(QQmlListProperty<Filter> *list, qsizetype index)
 {
-    return static_cast<FilterContainer*>(list->data)->m_filters.at(index);
+    return static_cast<FilterContainer *>(list->data)->m_filters.at(index);
 }
 
-void FilterContainer::clear_filters(QQmlListProperty<Filter>* list)
+void FilterContainer::clear_filters(QQmlListProperty<Filter> *list)
 {
-    static_cast<FilterContainer*>(list->data)->clearFilters();
+    static_cast<FilterContainer *>(list->data)->clearFilters();
 }
 
 } // namespace qqsfpm

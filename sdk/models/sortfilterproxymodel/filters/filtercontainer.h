@@ -15,25 +15,25 @@ class FilterContainer
 public:
     virtual ~FilterContainer();
 
-    QList<Filter*> filters() const;
-    void appendFilter(Filter* filter);
-    void removeFilter(Filter* filter);
+    QList<Filter *> filters() const;
+    void appendFilter(Filter *filter);
+    void removeFilter(Filter *filter);
     void clearFilters();
 
     QQmlListProperty<Filter> filtersListProperty();
 
 protected:
-    QList<Filter*> m_filters;
+    QList<Filter *> m_filters;
 
 private:
-    virtual void onFilterAppended(Filter* filter) = 0;
-    virtual void onFilterRemoved(Filter* filter) = 0;
+    virtual void onFilterAppended(Filter *filter) = 0;
+    virtual void onFilterRemoved(Filter *filter) = 0;
     virtual void onFiltersCleared() = 0;
 
-    static void append_filter(QQmlListProperty<Filter>* list, Filter* filter);
-    static qsizetype count_filter(QQmlListProperty<Filter>* list);
-    static Filter* at_filter(QQmlListProperty<Filter>* list, qsizetype index);
-    static void clear_filters(QQmlListProperty<Filter>* list);
+    static void append_filter(QQmlListProperty<Filter> *list, Filter *filter);
+    static qsizetype count_filter(QQmlListProperty<Filter> *list);
+    static Filter *at_filter(QQmlListProperty<Filter> *list, qsizetype index);
+    static void clear_filters(QQmlListProperty<Filter> *list);
 };
 
 } // namespace qqsfpm

@@ -7,8 +7,9 @@
 
 namespace qqsfpm {
 
-FilterContainerAttached::FilterContainerAttached(QObject* object)
-    : QObject(object), m_filter(qobject_cast<Filter*>(object))
+FilterContainerAttached::FilterContainerAttached(QObject *object)
+    : QObject(object)
+    , m_filter(qobject_cast<Filter *>(object))
 {
     if (!m_filter)
         qmlWarning(object) << "FilterContainer must be attached to a Filter";
@@ -17,29 +18,26 @@ FilterContainerAttached::FilterContainerAttached(QObject* object)
 FilterContainerAttached::~FilterContainerAttached()
 {
     if (m_container && m_filter) {
-        if (auto* container = qobject_cast<FilterContainer*>(m_container.data()))
+        if (auto *container = qobject_cast<FilterContainer *>(m_container.data()))
             container->removeFilter(m_filter);
     }
 }
 
-QObject* FilterContainerAttached::container() const
-{
-    return m_container;
-}
+QObject *FilterContainerAttached::container() const { return m_container; }
 
-void FilterContainerAttached::setContainer(QObject* object)
+void FilterContainerAttached::setContainer(QObject *object)
 {
     if (m_container == object)
         return;
 
-    auto* newContainer = qobject_cast<FilterContainer*>(object);
+    auto *newContainer = qobject_cast<FilterContainer *>(object);
     if (object && !newContainer) {
         qmlWarning(parent()) << "container must inherits from FilterContainer, "
                              << object->metaObject()->className() << " provided";
     }
 
     if (m_container && m_filter) {
-        if (auto* oldContainer = qobject_cast<FilterContainer*>(m_container.data()))
+        if (auto *oldContainer = qobject_cast<FilterContainer *>(m_container.data()))
             oldContainer->removeFilter(m_filter);
     }
 
@@ -51,7 +49,7 @@ void FilterContainerAttached::setContainer(QObject* object)
     emit containerChanged();
 }
 
-FilterContainerAttached* FilterContainerAttached::qmlAttachedProperties(QObject* object)
+FilterContainerAttached *FilterContainerAttached::qmlAttachedProperties(QObject *object)
 {
     return new FilterContainerAttached(object);
 }

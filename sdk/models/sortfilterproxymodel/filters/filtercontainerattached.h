@@ -13,24 +13,24 @@ class Filter;
 class FilterContainerAttached : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject* container READ container WRITE setContainer NOTIFY containerChanged)
+    Q_PROPERTY(QObject *container READ container WRITE setContainer NOTIFY containerChanged)
     QML_ATTACHED(FilterContainerAttached)
 
 public:
-    explicit FilterContainerAttached(QObject* object);
+    explicit FilterContainerAttached(QObject *object);
     ~FilterContainerAttached() override;
 
-    QObject* container() const;
-    void setContainer(QObject* object);
+    QObject *container() const;
+    void setContainer(QObject *object);
 
-    static FilterContainerAttached* qmlAttachedProperties(QObject* object);
+    static FilterContainerAttached *qmlAttachedProperties(QObject *object);
 
 signals:
     void containerChanged();
 
 private:
     QPointer<QObject> m_container;
-    Filter* m_filter = nullptr;
+    Filter *m_filter = nullptr;
 };
 
 } // namespace qqsfpm

@@ -12,21 +12,21 @@ class FilterContainerFilter : public Filter, public FilterContainer
 {
     Q_OBJECT
     Q_INTERFACES(qqsfpm::FilterContainer)
-    Q_PROPERTY(QQmlListProperty<qqsfpm::Filter> filters READ filtersListProperty
-                       NOTIFY filtersChanged)
+    Q_PROPERTY(
+        QQmlListProperty<qqsfpm::Filter> filters READ filtersListProperty NOTIFY filtersChanged)
     Q_CLASSINFO("DefaultProperty", "filters")
 
 public:
     using Filter::Filter;
 
-    void proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel) override;
+    void proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel) override;
 
 signals:
     void filtersChanged();
 
 private:
-    void onFilterAppended(Filter* filter) override;
-    void onFilterRemoved(Filter* filter) override;
+    void onFilterAppended(Filter *filter) override;
+    void onFilterRemoved(Filter *filter) override;
     void onFiltersCleared() override;
 };
 

@@ -13,7 +13,7 @@
 
 namespace qqsfpm {
 
-void registerSarvoFilterTypes(const char* uri, int versionMajor, int versionMinor)
+void registerSarvoFilterTypes(const char *uri, int versionMajor, int versionMinor)
 {
     qmlRegisterUncreatableType<Filter>(uri, versionMajor, versionMinor, "Filter",
                                        QStringLiteral("Filter is an abstract class"));
@@ -25,8 +25,8 @@ void registerSarvoFilterTypes(const char* uri, int versionMajor, int versionMino
     qmlRegisterType<AnyOfFilter>(uri, versionMajor, versionMinor, "AnyOf");
     qmlRegisterType<AllOfFilter>(uri, versionMajor, versionMinor, "AllOf");
     qmlRegisterUncreatableType<FilterContainerAttached>(
-            uri, versionMajor, versionMinor, "FilterContainer",
-            QStringLiteral("FilterContainer can only be used as an attaching type"));
+        uri, versionMajor, versionMinor, "FilterContainer",
+        QStringLiteral("FilterContainer can only be used as an attaching type"));
 }
 
 } // namespace qqsfpm

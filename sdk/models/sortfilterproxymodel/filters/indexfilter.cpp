@@ -4,12 +4,9 @@
 
 namespace qqsfpm {
 
-const QVariant& IndexFilter::minimumIndex() const
-{
-    return m_minimumIndex;
-}
+const QVariant &IndexFilter::minimumIndex() const { return m_minimumIndex; }
 
-void IndexFilter::setMinimumIndex(const QVariant& minimumIndex)
+void IndexFilter::setMinimumIndex(const QVariant &minimumIndex)
 {
     if (m_minimumIndex == minimumIndex && m_minimumIndex.isValid() == minimumIndex.isValid())
         return;
@@ -18,12 +15,9 @@ void IndexFilter::setMinimumIndex(const QVariant& minimumIndex)
     invalidate();
 }
 
-const QVariant& IndexFilter::maximumIndex() const
-{
-    return m_maximumIndex;
-}
+const QVariant &IndexFilter::maximumIndex() const { return m_maximumIndex; }
 
-void IndexFilter::setMaximumIndex(const QVariant& maximumIndex)
+void IndexFilter::setMaximumIndex(const QVariant &maximumIndex)
 {
     if (m_maximumIndex == maximumIndex && m_maximumIndex.isValid() == maximumIndex.isValid())
         return;
@@ -32,8 +26,8 @@ void IndexFilter::setMaximumIndex(const QVariant& maximumIndex)
     invalidate();
 }
 
-bool IndexFilter::filterRow(const QModelIndex& sourceIndex,
-                            const QQmlSortFilterProxyModel& proxyModel) const
+bool IndexFilter::filterRow(const QModelIndex &sourceIndex,
+                            const QQmlSortFilterProxyModel &proxyModel) const
 {
     const int row = sourceIndex.row();
     const int rowCount = proxyModel.sourceModel()->rowCount();

@@ -8,27 +8,27 @@ namespace qqsfpm {
 class IndexFilter : public Filter
 {
     Q_OBJECT
-    Q_PROPERTY(QVariant minimumIndex READ minimumIndex WRITE setMinimumIndex
-                       NOTIFY minimumIndexChanged)
-    Q_PROPERTY(QVariant maximumIndex READ maximumIndex WRITE setMaximumIndex
-                       NOTIFY maximumIndexChanged)
+    Q_PROPERTY(
+        QVariant minimumIndex READ minimumIndex WRITE setMinimumIndex NOTIFY minimumIndexChanged)
+    Q_PROPERTY(
+        QVariant maximumIndex READ maximumIndex WRITE setMaximumIndex NOTIFY maximumIndexChanged)
 
 public:
     using Filter::Filter;
 
-    const QVariant& minimumIndex() const;
-    void setMinimumIndex(const QVariant& minimumIndex);
+    const QVariant &minimumIndex() const;
+    void setMinimumIndex(const QVariant &minimumIndex);
 
-    const QVariant& maximumIndex() const;
-    void setMaximumIndex(const QVariant& maximumIndex);
+    const QVariant &maximumIndex() const;
+    void setMaximumIndex(const QVariant &maximumIndex);
 
 signals:
     void minimumIndexChanged();
     void maximumIndexChanged();
 
 protected:
-    bool filterRow(const QModelIndex& sourceIndex,
-                   const QQmlSortFilterProxyModel& proxyModel) const override;
+    bool filterRow(const QModelIndex &sourceIndex,
+                   const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
     QVariant m_minimumIndex;

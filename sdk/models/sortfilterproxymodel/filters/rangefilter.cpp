@@ -2,12 +2,9 @@
 
 namespace qqsfpm {
 
-const QVariant& RangeFilter::minimumValue() const
-{
-    return m_minimumValue;
-}
+const QVariant &RangeFilter::minimumValue() const { return m_minimumValue; }
 
-void RangeFilter::setMinimumValue(const QVariant& minimumValue)
+void RangeFilter::setMinimumValue(const QVariant &minimumValue)
 {
     if (m_minimumValue == minimumValue && m_minimumValue.isValid() == minimumValue.isValid())
         return;
@@ -16,10 +13,7 @@ void RangeFilter::setMinimumValue(const QVariant& minimumValue)
     invalidate();
 }
 
-bool RangeFilter::minimumInclusive() const
-{
-    return m_minimumInclusive;
-}
+bool RangeFilter::minimumInclusive() const { return m_minimumInclusive; }
 
 void RangeFilter::setMinimumInclusive(bool minimumInclusive)
 {
@@ -30,12 +24,9 @@ void RangeFilter::setMinimumInclusive(bool minimumInclusive)
     invalidate();
 }
 
-const QVariant& RangeFilter::maximumValue() const
-{
-    return m_maximumValue;
-}
+const QVariant &RangeFilter::maximumValue() const { return m_maximumValue; }
 
-void RangeFilter::setMaximumValue(const QVariant& maximumValue)
+void RangeFilter::setMaximumValue(const QVariant &maximumValue)
 {
     if (m_maximumValue == maximumValue && m_maximumValue.isValid() == maximumValue.isValid())
         return;
@@ -44,10 +35,7 @@ void RangeFilter::setMaximumValue(const QVariant& maximumValue)
     invalidate();
 }
 
-bool RangeFilter::maximumInclusive() const
-{
-    return m_maximumInclusive;
-}
+bool RangeFilter::maximumInclusive() const { return m_maximumInclusive; }
 
 void RangeFilter::setMaximumInclusive(bool maximumInclusive)
 {
@@ -58,8 +46,8 @@ void RangeFilter::setMaximumInclusive(bool maximumInclusive)
     invalidate();
 }
 
-bool RangeFilter::filterRow(const QModelIndex& sourceIndex,
-                            const QQmlSortFilterProxyModel& proxyModel) const
+bool RangeFilter::filterRow(const QModelIndex &sourceIndex,
+                            const QQmlSortFilterProxyModel &proxyModel) const
 {
     const QVariant value = sourceData(sourceIndex, proxyModel);
 

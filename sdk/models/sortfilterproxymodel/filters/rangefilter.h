@@ -8,25 +8,25 @@ namespace qqsfpm {
 class RangeFilter : public RoleFilter
 {
     Q_OBJECT
-    Q_PROPERTY(QVariant minimumValue READ minimumValue WRITE setMinimumValue
-                       NOTIFY minimumValueChanged)
-    Q_PROPERTY(bool minimumInclusive READ minimumInclusive WRITE setMinimumInclusive
-                       NOTIFY minimumInclusiveChanged)
-    Q_PROPERTY(QVariant maximumValue READ maximumValue WRITE setMaximumValue
-                       NOTIFY maximumValueChanged)
-    Q_PROPERTY(bool maximumInclusive READ maximumInclusive WRITE setMaximumInclusive
-                       NOTIFY maximumInclusiveChanged)
+    Q_PROPERTY(
+        QVariant minimumValue READ minimumValue WRITE setMinimumValue NOTIFY minimumValueChanged)
+    Q_PROPERTY(bool minimumInclusive READ minimumInclusive WRITE setMinimumInclusive NOTIFY
+                   minimumInclusiveChanged)
+    Q_PROPERTY(
+        QVariant maximumValue READ maximumValue WRITE setMaximumValue NOTIFY maximumValueChanged)
+    Q_PROPERTY(bool maximumInclusive READ maximumInclusive WRITE setMaximumInclusive NOTIFY
+                   maximumInclusiveChanged)
 
 public:
     using RoleFilter::RoleFilter;
 
-    const QVariant& minimumValue() const;
-    void setMinimumValue(const QVariant& minimumValue);
+    const QVariant &minimumValue() const;
+    void setMinimumValue(const QVariant &minimumValue);
     bool minimumInclusive() const;
     void setMinimumInclusive(bool minimumInclusive);
 
-    const QVariant& maximumValue() const;
-    void setMaximumValue(const QVariant& maximumValue);
+    const QVariant &maximumValue() const;
+    void setMaximumValue(const QVariant &maximumValue);
     bool maximumInclusive() const;
     void setMaximumInclusive(bool maximumInclusive);
 
@@ -37,8 +37,8 @@ signals:
     void maximumInclusiveChanged();
 
 protected:
-    bool filterRow(const QModelIndex& sourceIndex,
-                   const QQmlSortFilterProxyModel& proxyModel) const override;
+    bool filterRow(const QModelIndex &sourceIndex,
+                   const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
     QVariant m_minimumValue;

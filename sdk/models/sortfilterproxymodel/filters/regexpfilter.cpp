@@ -4,17 +4,15 @@
 
 namespace qqsfpm {
 
-RegExpFilter::RegExpFilter(QObject* parent) : RoleFilter(parent)
+RegExpFilter::RegExpFilter(QObject *parent)
+    : RoleFilter(parent)
 {
     updateRegularExpression();
 }
 
-QString RegExpFilter::pattern() const
-{
-    return m_pattern;
-}
+QString RegExpFilter::pattern() const { return m_pattern; }
 
-void RegExpFilter::setPattern(const QString& pattern)
+void RegExpFilter::setPattern(const QString &pattern)
 {
     if (m_pattern == pattern)
         return;
@@ -24,10 +22,7 @@ void RegExpFilter::setPattern(const QString& pattern)
     invalidate();
 }
 
-RegExpFilter::PatternSyntax RegExpFilter::syntax() const
-{
-    return m_syntax;
-}
+RegExpFilter::PatternSyntax RegExpFilter::syntax() const { return m_syntax; }
 
 void RegExpFilter::setSyntax(PatternSyntax syntax)
 {
@@ -39,10 +34,7 @@ void RegExpFilter::setSyntax(PatternSyntax syntax)
     invalidate();
 }
 
-Qt::CaseSensitivity RegExpFilter::caseSensitivity() const
-{
-    return m_caseSensitivity;
-}
+Qt::CaseSensitivity RegExpFilter::caseSensitivity() const { return m_caseSensitivity; }
 
 void RegExpFilter::setCaseSensitivity(Qt::CaseSensitivity caseSensitivity)
 {
@@ -54,8 +46,8 @@ void RegExpFilter::setCaseSensitivity(Qt::CaseSensitivity caseSensitivity)
     invalidate();
 }
 
-bool RegExpFilter::filterRow(const QModelIndex& sourceIndex,
-                             const QQmlSortFilterProxyModel& proxyModel) const
+bool RegExpFilter::filterRow(const QModelIndex &sourceIndex,
+                             const QQmlSortFilterProxyModel &proxyModel) const
 {
     return m_regularExpression.match(sourceData(sourceIndex, proxyModel).toString()).hasMatch();
 }
@@ -67,7 +59,7 @@ void RegExpFilter::updateRegularExpression()
                     m_caseSensitivity == Qt::CaseInsensitive);
     m_regularExpression.setPatternOptions(options);
     m_regularExpression.setPattern(QQmlSortFilterProxyModel::createRegExpPattern(
-            static_cast<QQmlSortFilterProxyModel::PatternSyntax>(m_syntax), m_pattern));
+        static_cast<QQmlSortFilterProxyModel::PatternSyntax>(m_syntax), m_pattern));
 }
 
 } // namespace qqsfpm

@@ -12,17 +12,17 @@ class RegExpFilter : public RoleFilter
     Q_OBJECT
     Q_PROPERTY(QString pattern READ pattern WRITE setPattern NOTIFY patternChanged)
     Q_PROPERTY(PatternSyntax syntax READ syntax WRITE setSyntax NOTIFY syntaxChanged)
-    Q_PROPERTY(Qt::CaseSensitivity caseSensitivity READ caseSensitivity
-                       WRITE setCaseSensitivity NOTIFY caseSensitivityChanged)
+    Q_PROPERTY(Qt::CaseSensitivity caseSensitivity READ caseSensitivity WRITE setCaseSensitivity
+                   NOTIFY caseSensitivityChanged)
 
 public:
     enum PatternSyntax { RegExp = 1, Wildcard = 2, FixedString = 3 };
     Q_ENUM(PatternSyntax)
 
-    explicit RegExpFilter(QObject* parent = nullptr);
+    explicit RegExpFilter(QObject *parent = nullptr);
 
     QString pattern() const;
-    void setPattern(const QString& pattern);
+    void setPattern(const QString &pattern);
 
     PatternSyntax syntax() const;
     void setSyntax(PatternSyntax syntax);
@@ -36,8 +36,8 @@ signals:
     void caseSensitivityChanged();
 
 protected:
-    bool filterRow(const QModelIndex& sourceIndex,
-                   const QQmlSortFilterProxyModel& proxyModel) const override;
+    bool filterRow(const QModelIndex &sourceIndex,
+                   const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
     void updateRegularExpression();

@@ -4,12 +4,9 @@
 
 namespace qqsfpm {
 
-const QString& RoleFilter::roleName() const
-{
-    return m_roleName;
-}
+const QString &RoleFilter::roleName() const { return m_roleName; }
 
-void RoleFilter::setRoleName(const QString& roleName)
+void RoleFilter::setRoleName(const QString &roleName)
 {
     if (m_roleName == roleName)
         return;
@@ -18,8 +15,8 @@ void RoleFilter::setRoleName(const QString& roleName)
     invalidate();
 }
 
-QVariant RoleFilter::sourceData(const QModelIndex& sourceIndex,
-                                const QQmlSortFilterProxyModel& proxyModel) const
+QVariant RoleFilter::sourceData(const QModelIndex &sourceIndex,
+                                const QQmlSortFilterProxyModel &proxyModel) const
 {
     return proxyModel.sourceData(sourceIndex, m_roleName);
 }

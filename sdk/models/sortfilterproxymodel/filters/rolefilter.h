@@ -13,15 +13,15 @@ class RoleFilter : public Filter
 public:
     using Filter::Filter;
 
-    const QString& roleName() const;
-    void setRoleName(const QString& roleName);
+    const QString &roleName() const;
+    void setRoleName(const QString &roleName);
 
 signals:
     void roleNameChanged();
 
 protected:
-    QVariant sourceData(const QModelIndex& sourceIndex,
-                        const QQmlSortFilterProxyModel& proxyModel) const;
+    QVariant sourceData(const QModelIndex &sourceIndex,
+                        const QQmlSortFilterProxyModel &proxyModel) const;
 
 private:
     QString m_roleName;

@@ -2,12 +2,9 @@
 
 namespace qqsfpm {
 
-const QVariant& ValueFilter::value() const
-{
-    return m_value;
-}
+const QVariant &ValueFilter::value() const { return m_value; }
 
-void ValueFilter::setValue(const QVariant& value)
+void ValueFilter::setValue(const QVariant &value)
 {
     if (m_value == value && m_value.isValid() == value.isValid())
         return;
@@ -16,8 +13,8 @@ void ValueFilter::setValue(const QVariant& value)
     invalidate();
 }
 
-bool ValueFilter::filterRow(const QModelIndex& sourceIndex,
-                            const QQmlSortFilterProxyModel& proxyModel) const
+bool ValueFilter::filterRow(const QModelIndex &sourceIndex,
+                            const QQmlSortFilterProxyModel &proxyModel) const
 {
     return !m_value.metaType().isValid() || m_value == sourceData(sourceIndex, proxyModel);
 }

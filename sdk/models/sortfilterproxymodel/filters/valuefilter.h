@@ -13,15 +13,15 @@ class ValueFilter : public RoleFilter
 public:
     using RoleFilter::RoleFilter;
 
-    const QVariant& value() const;
-    void setValue(const QVariant& value);
+    const QVariant &value() const;
+    void setValue(const QVariant &value);
 
 signals:
     void valueChanged();
 
 protected:
-    bool filterRow(const QModelIndex& sourceIndex,
-                   const QQmlSortFilterProxyModel& proxyModel) const override;
+    bool filterRow(const QModelIndex &sourceIndex,
+                   const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
     QVariant m_value;

@@ -8,12 +8,9 @@
 
 namespace qqsfpm {
 
-const QQmlScriptString& ExpressionRole::expression() const
-{
-    return m_scriptString;
-}
+const QQmlScriptString &ExpressionRole::expression() const { return m_scriptString; }
 
-void ExpressionRole::setExpression(const QQmlScriptString& scriptString)
+void ExpressionRole::setExpression(const QQmlScriptString &scriptString)
 {
     if (m_scriptString == scriptString)
         return;
@@ -23,18 +20,18 @@ void ExpressionRole::setExpression(const QQmlScriptString& scriptString)
     invalidate();
 }
 
-void ExpressionRole::proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel)
+void ExpressionRole::proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel)
 {
     updateContext(proxyModel);
 }
 
-QVariant ExpressionRole::data(const QModelIndex& sourceIndex,
-                              const QQmlSortFilterProxyModel& proxyModel)
+QVariant ExpressionRole::data(const QModelIndex &sourceIndex,
+                              const QQmlSortFilterProxyModel &proxyModel)
 {
     if (m_scriptString.isEmpty())
         return {};
 
-    QQmlContext* ownContext = qmlContext(this);
+    QQmlContext *ownContext = qmlContext(this);
     if (!ownContext)
         return {};
 
@@ -60,19 +57,19 @@ QVariant ExpressionRole::data(const QModelIndex& sourceIndex,
     return result;
 }
 
-void ExpressionRole::updateContext(const QQmlSortFilterProxyModel& proxyModel)
+void ExpressionRole::updateContext(const QQmlSortFilterProxyModel &proxyModel)
 {
     delete m_watchContext;
     m_watchContext = nullptr;
 
-    QQmlContext* ownContext = qmlContext(this);
+    QQmlContext *ownContext = qmlContext(this);
     if (!ownContext)
         return;
 
     m_watchContext = new QQmlContext(ownContext, this);
     QVariantMap modelMap;
     const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (const QByteArray& roleName : roles) {
+    for (const QByteArray &roleName : roles) {
         const QString name = QString::fromUtf8(roleName);
         m_watchContext->setContextProperty(name, QVariant());
         modelMap.insert(name, QVariant());

@@ -14,29 +14,29 @@ namespace qqsfpm {
 class ExpressionRole : public SingleRole
 {
     Q_OBJECT
-    Q_PROPERTY(QQmlScriptString expression READ expression WRITE setExpression
-                       NOTIFY expressionChanged)
+    Q_PROPERTY(
+        QQmlScriptString expression READ expression WRITE setExpression NOTIFY expressionChanged)
 
 public:
     using SingleRole::SingleRole;
 
-    const QQmlScriptString& expression() const;
-    void setExpression(const QQmlScriptString& scriptString);
+    const QQmlScriptString &expression() const;
+    void setExpression(const QQmlScriptString &scriptString);
 
-    void proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel) override;
+    void proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel) override;
 
 signals:
     void expressionChanged();
 
 private:
-    QVariant data(const QModelIndex& sourceIndex,
-                  const QQmlSortFilterProxyModel& proxyModel) override;
-    void updateContext(const QQmlSortFilterProxyModel& proxyModel);
+    QVariant data(const QModelIndex &sourceIndex,
+                  const QQmlSortFilterProxyModel &proxyModel) override;
+    void updateContext(const QQmlSortFilterProxyModel &proxyModel);
     void updateExpression();
 
     QQmlScriptString m_scriptString;
-    QQmlExpression* m_watchExpression = nullptr;
-    QQmlContext* m_watchContext = nullptr;
+    QQmlExpression *m_watchExpression = nullptr;
+    QQmlContext *m_watchContext = nullptr;
 };
 
 } // namespace qqsfpm

@@ -20,11 +20,11 @@ public:
     using SingleRole::SingleRole;
 
 private:
-    QVariant data(const QModelIndex& sourceIndex,
-                  const QQmlSortFilterProxyModel& proxyModel) override;
+    QVariant data(const QModelIndex &sourceIndex,
+                  const QQmlSortFilterProxyModel &proxyModel) override;
 
-    void onFilterAppended(Filter* filter) override;
-    void onFilterRemoved(Filter* filter) override;
+    void onFilterAppended(Filter *filter) override;
+    void onFilterRemoved(Filter *filter) override;
     void onFiltersCleared() override;
 };
 

@@ -4,12 +4,9 @@
 
 namespace qqsfpm {
 
-QStringList JoinRole::roleNames() const
-{
-    return m_roleNames;
-}
+QStringList JoinRole::roleNames() const { return m_roleNames; }
 
-void JoinRole::setRoleNames(const QStringList& roleNames)
+void JoinRole::setRoleNames(const QStringList &roleNames)
 {
     if (m_roleNames == roleNames)
         return;
@@ -18,12 +15,9 @@ void JoinRole::setRoleNames(const QStringList& roleNames)
     invalidate();
 }
 
-QString JoinRole::separator() const
-{
-    return m_separator;
-}
+QString JoinRole::separator() const { return m_separator; }
 
-void JoinRole::setSeparator(const QString& separator)
+void JoinRole::setSeparator(const QString &separator)
 {
     if (m_separator == separator)
         return;
@@ -32,11 +26,10 @@ void JoinRole::setSeparator(const QString& separator)
     invalidate();
 }
 
-QVariant JoinRole::data(const QModelIndex& sourceIndex,
-                        const QQmlSortFilterProxyModel& proxyModel)
+QVariant JoinRole::data(const QModelIndex &sourceIndex, const QQmlSortFilterProxyModel &proxyModel)
 {
     QString result;
-    for (const QString& roleName : std::as_const(m_roleNames))
+    for (const QString &roleName : std::as_const(m_roleNames))
         result += proxyModel.sourceData(sourceIndex, roleName).toString() + m_separator;
     if (!m_roleNames.isEmpty())
         result.chop(m_separator.length());

@@ -15,18 +15,18 @@ public:
     using SingleRole::SingleRole;
 
     QStringList roleNames() const;
-    void setRoleNames(const QStringList& roleNames);
+    void setRoleNames(const QStringList &roleNames);
 
     QString separator() const;
-    void setSeparator(const QString& separator);
+    void setSeparator(const QString &separator);
 
 signals:
     void roleNamesChanged();
     void separatorChanged();
 
 private:
-    QVariant data(const QModelIndex& sourceIndex,
-                  const QQmlSortFilterProxyModel& proxyModel) override;
+    QVariant data(const QModelIndex &sourceIndex,
+                  const QQmlSortFilterProxyModel &proxyModel) override;
 
     QStringList m_roleNames;
     QString m_separator = QStringLiteral(" ");

@@ -2,12 +2,14 @@
 
 namespace qqsfpm {
 
-ProxyRole::ProxyRole(QObject* parent) : QObject(parent) { }
+ProxyRole::ProxyRole(QObject *parent)
+    : QObject(parent)
+{ }
 
 ProxyRole::~ProxyRole() = default;
 
-QVariant ProxyRole::roleData(const QModelIndex& sourceIndex,
-                             const QQmlSortFilterProxyModel& proxyModel, const QString& name)
+QVariant ProxyRole::roleData(const QModelIndex &sourceIndex,
+                             const QQmlSortFilterProxyModel &proxyModel, const QString &name)
 {
     // The guard never waits: a nested request for this role (an expression reading its own
     // value, directly or through other roles) is the only way to find it held.
@@ -18,14 +20,11 @@ QVariant ProxyRole::roleData(const QModelIndex& sourceIndex,
     return value;
 }
 
-void ProxyRole::proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel)
+void ProxyRole::proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel)
 {
     Q_UNUSED(proxyModel)
 }
 
-void ProxyRole::invalidate()
-{
-    emit invalidated();
-}
+void ProxyRole::invalidate() { emit invalidated(); }
 
 } // namespace qqsfpm

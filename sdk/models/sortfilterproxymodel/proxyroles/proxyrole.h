@@ -17,13 +17,13 @@ class ProxyRole : public QObject
     Q_OBJECT
 
 public:
-    explicit ProxyRole(QObject* parent = nullptr);
+    explicit ProxyRole(QObject *parent = nullptr);
     ~ProxyRole() override;
 
-    QVariant roleData(const QModelIndex& sourceIndex, const QQmlSortFilterProxyModel& proxyModel,
-                      const QString& name);
+    QVariant roleData(const QModelIndex &sourceIndex, const QQmlSortFilterProxyModel &proxyModel,
+                      const QString &name);
 
-    virtual void proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel);
+    virtual void proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel);
     virtual QStringList names() = 0;
 
     void invalidate();
@@ -34,8 +34,9 @@ signals:
     void namesChanged();
 
 private:
-    virtual QVariant data(const QModelIndex& sourceIndex,
-                          const QQmlSortFilterProxyModel& proxyModel, const QString& name) = 0;
+    virtual QVariant data(const QModelIndex &sourceIndex,
+                          const QQmlSortFilterProxyModel &proxyModel, const QString &name)
+        = 0;
 
     QMutex m_dataGuard;
 };

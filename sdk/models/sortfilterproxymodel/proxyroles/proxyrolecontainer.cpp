@@ -6,18 +6,15 @@ namespace qqsfpm {
 
 ProxyRoleContainer::~ProxyRoleContainer() = default;
 
-QList<ProxyRole*> ProxyRoleContainer::proxyRoles() const
-{
-    return m_proxyRoles;
-}
+QList<ProxyRole *> ProxyRoleContainer::proxyRoles() const { return m_proxyRoles; }
 
-void ProxyRoleContainer::appendProxyRole(ProxyRole* proxyRole)
+void ProxyRoleContainer::appendProxyRole(ProxyRole *proxyRole)
 {
     m_proxyRoles.append(proxyRole);
     onProxyRoleAppended(proxyRole);
 }
 
-void ProxyRoleContainer::removeProxyRole(ProxyRole* proxyRole)
+void ProxyRoleContainer::removeProxyRole(ProxyRole *proxyRole)
 {
     m_proxyRoles.removeOne(proxyRole);
     onProxyRoleRemoved(proxyRole);
@@ -31,31 +28,30 @@ void ProxyRoleContainer::clearProxyRoles()
 
 QQmlListProperty<ProxyRole> ProxyRoleContainer::proxyRolesListProperty()
 {
-    return QQmlListProperty<ProxyRole>(dynamic_cast<QObject*>(this), this, &append_proxyRole,
+    return QQmlListProperty<ProxyRole>(dynamic_cast<QObject *>(this), this, &append_proxyRole,
                                        &count_proxyRole, &at_proxyRole, &clear_proxyRoles);
 }
 
-void ProxyRoleContainer::append_proxyRole(QQmlListProperty<ProxyRole>* list,
-                                          ProxyRole* proxyRole)
+void ProxyRoleContainer::append_proxyRole(QQmlListProperty<ProxyRole> *list, ProxyRole *proxyRole)
 {
     if (!proxyRole)
         return;
-    static_cast<ProxyRoleContainer*>(list->data)->appendProxyRole(proxyRole);
+    static_cast<ProxyRoleContainer *>(list->data)->appendProxyRole(proxyRole);
 }
 
-qsizetype ProxyRoleContainer::count_proxyRole(QQmlListProperty<ProxyRole>* list)
+qsizetype ProxyRoleContainer::count_proxyRole(QQmlListProperty<ProxyRole> *list)
 {
-    return static_cast<ProxyRoleContainer*>(list->data)->m_proxyRoles.count();
+    return static_cast<ProxyRoleContainer *>(list->data)->m_proxyRoles.count();
 }
 
-ProxyRole* ProxyRoleContainer::at_proxyRole(QQmlListProperty<ProxyRole>* list, qsizetype index)
+ProxyRole *ProxyRoleContainer::at_proxyRole(QQmlListProperty<ProxyRole> *list, qsizetype index)
 {
-    return static_cast<ProxyRoleContainer*>(list->data)->m_proxyRoles.at(index);
+    return static_cast<ProxyRoleContainer *>(list->data)->m_proxyRoles.at(index);
 }
 
-void ProxyRoleContainer::clear_proxyRoles(QQmlListProperty<ProxyRole>* list)
+void ProxyRoleContainer::clear_proxyRoles(QQmlListProperty<ProxyRole> *list)
 {
-    static_cast<ProxyRoleContainer*>(list->data)->clearProxyRoles();
+    static_cast<ProxyRoleContainer *>(list->data)->clearProxyRoles();
 }
 
 } // namespace qqsfpm

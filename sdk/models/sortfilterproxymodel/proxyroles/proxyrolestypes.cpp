@@ -10,7 +10,7 @@
 
 namespace qqsfpm {
 
-void registerSarvoProxyRoleTypes(const char* uri, int versionMajor, int versionMinor)
+void registerSarvoProxyRoleTypes(const char *uri, int versionMajor, int versionMinor)
 {
     qmlRegisterUncreatableType<ProxyRole>(uri, versionMajor, versionMinor, "ProxyRole",
                                           QStringLiteral("ProxyRole is an abstract class"));

@@ -4,12 +4,9 @@
 
 namespace qqsfpm {
 
-QString RegExpRole::roleName() const
-{
-    return m_roleName;
-}
+QString RegExpRole::roleName() const { return m_roleName; }
 
-void RegExpRole::setRoleName(const QString& roleName)
+void RegExpRole::setRoleName(const QString &roleName)
 {
     if (m_roleName == roleName)
         return;
@@ -17,12 +14,9 @@ void RegExpRole::setRoleName(const QString& roleName)
     emit roleNameChanged();
 }
 
-QString RegExpRole::pattern() const
-{
-    return m_regularExpression.pattern();
-}
+QString RegExpRole::pattern() const { return m_regularExpression.pattern(); }
 
-void RegExpRole::setPattern(const QString& pattern)
+void RegExpRole::setPattern(const QString &pattern)
 {
     if (m_regularExpression.pattern() == pattern)
         return;
@@ -36,8 +30,8 @@ void RegExpRole::setPattern(const QString& pattern)
 Qt::CaseSensitivity RegExpRole::caseSensitivity() const
 {
     return m_regularExpression.patternOptions() & QRegularExpression::CaseInsensitiveOption
-            ? Qt::CaseInsensitive
-            : Qt::CaseSensitive;
+        ? Qt::CaseInsensitive
+        : Qt::CaseSensitive;
 }
 
 void RegExpRole::setCaseSensitivity(Qt::CaseSensitivity caseSensitivity)
@@ -56,8 +50,8 @@ QStringList RegExpRole::names()
     return groups;
 }
 
-QVariant RegExpRole::data(const QModelIndex& sourceIndex,
-                          const QQmlSortFilterProxyModel& proxyModel, const QString& name)
+QVariant RegExpRole::data(const QModelIndex &sourceIndex,
+                          const QQmlSortFilterProxyModel &proxyModel, const QString &name)
 {
     const QString text = proxyModel.sourceData(sourceIndex, m_roleName).toString();
     const QRegularExpressionMatch match = m_regularExpression.match(text);

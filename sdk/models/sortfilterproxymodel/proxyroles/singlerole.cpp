@@ -2,12 +2,9 @@
 
 namespace qqsfpm {
 
-QString SingleRole::name() const
-{
-    return m_name;
-}
+QString SingleRole::name() const { return m_name; }
 
-void SingleRole::setName(const QString& name)
+void SingleRole::setName(const QString &name)
 {
     if (m_name == name)
         return;
@@ -17,13 +14,10 @@ void SingleRole::setName(const QString& name)
     emit namesChanged();
 }
 
-QStringList SingleRole::names()
-{
-    return { m_name };
-}
+QStringList SingleRole::names() { return { m_name }; }
 
-QVariant SingleRole::data(const QModelIndex& sourceIndex,
-                          const QQmlSortFilterProxyModel& proxyModel, const QString& name)
+QVariant SingleRole::data(const QModelIndex &sourceIndex,
+                          const QQmlSortFilterProxyModel &proxyModel, const QString &name)
 {
     Q_UNUSED(name)
     return data(sourceIndex, proxyModel);

@@ -14,7 +14,7 @@ public:
     using ProxyRole::ProxyRole;
 
     QString name() const;
-    void setName(const QString& name);
+    void setName(const QString &name);
 
     QStringList names() override;
 
@@ -22,10 +22,11 @@ signals:
     void nameChanged();
 
 private:
-    QVariant data(const QModelIndex& sourceIndex, const QQmlSortFilterProxyModel& proxyModel,
-                  const QString& name) final;
-    virtual QVariant data(const QModelIndex& sourceIndex,
-                          const QQmlSortFilterProxyModel& proxyModel) = 0;
+    QVariant data(const QModelIndex &sourceIndex, const QQmlSortFilterProxyModel &proxyModel,
+                  const QString &name) final;
+    virtual QVariant data(const QModelIndex &sourceIndex,
+                          const QQmlSortFilterProxyModel &proxyModel)
+        = 0;
 
     QString m_name;
 };

@@ -4,12 +4,9 @@
 
 namespace qqsfpm {
 
-QString SwitchRole::defaultRoleName() const
-{
-    return m_defaultRoleName;
-}
+QString SwitchRole::defaultRoleName() const { return m_defaultRoleName; }
 
-void SwitchRole::setDefaultRoleName(const QString& defaultRoleName)
+void SwitchRole::setDefaultRoleName(const QString &defaultRoleName)
 {
     if (m_defaultRoleName == defaultRoleName)
         return;
@@ -18,12 +15,9 @@ void SwitchRole::setDefaultRoleName(const QString& defaultRoleName)
     invalidate();
 }
 
-QVariant SwitchRole::defaultValue() const
-{
-    return m_defaultValue;
-}
+QVariant SwitchRole::defaultValue() const { return m_defaultValue; }
 
-void SwitchRole::setDefaultValue(const QVariant& defaultValue)
+void SwitchRole::setDefaultValue(const QVariant &defaultValue)
 {
     if (m_defaultValue == defaultValue && m_defaultValue.isValid() == defaultValue.isValid())
         return;
@@ -32,25 +26,25 @@ void SwitchRole::setDefaultValue(const QVariant& defaultValue)
     invalidate();
 }
 
-void SwitchRole::proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel)
+void SwitchRole::proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel)
 {
-    for (Filter* filter : std::as_const(m_filters))
+    for (Filter *filter : std::as_const(m_filters))
         filter->proxyModelCompleted(proxyModel);
 }
 
-SwitchRoleAttached* SwitchRole::qmlAttachedProperties(QObject* object)
+SwitchRoleAttached *SwitchRole::qmlAttachedProperties(QObject *object)
 {
     return new SwitchRoleAttached(object);
 }
 
-QVariant SwitchRole::data(const QModelIndex& sourceIndex,
-                          const QQmlSortFilterProxyModel& proxyModel)
+QVariant SwitchRole::data(const QModelIndex &sourceIndex,
+                          const QQmlSortFilterProxyModel &proxyModel)
 {
-    for (Filter* filter : std::as_const(m_filters)) {
+    for (Filter *filter : std::as_const(m_filters)) {
         if (!filter->enabled() || !filter->filterAcceptsRow(sourceIndex, proxyModel))
             continue;
-        auto* attached = static_cast<SwitchRoleAttached*>(
-                qmlAttachedPropertiesObject<SwitchRole>(filter, false));
+        auto *attached = static_cast<SwitchRoleAttached *>(
+            qmlAttachedPropertiesObject<SwitchRole>(filter, false));
         if (!attached || !attached->value().isValid()) {
             qWarning() << "No SwitchRole.value provided for this filter" << filter;
             continue;
@@ -63,25 +57,22 @@ QVariant SwitchRole::data(const QModelIndex& sourceIndex,
     return m_defaultValue;
 }
 
-void SwitchRole::onFilterAppended(Filter* filter)
+void SwitchRole::onFilterAppended(Filter *filter)
 {
     connect(filter, &Filter::invalidated, this, &ProxyRole::invalidate);
-    auto* attached =
-            static_cast<SwitchRoleAttached*>(qmlAttachedPropertiesObject<SwitchRole>(filter, true));
+    auto *attached
+        = static_cast<SwitchRoleAttached *>(qmlAttachedPropertiesObject<SwitchRole>(filter, true));
     if (attached)
         connect(attached, &SwitchRoleAttached::valueChanged, this, &ProxyRole::invalidate);
     invalidate();
 }
 
-void SwitchRole::onFilterRemoved(Filter* filter)
+void SwitchRole::onFilterRemoved(Filter *filter)
 {
     Q_UNUSED(filter)
     invalidate();
 }
 
-void SwitchRole::onFiltersCleared()
-{
-    invalidate();
-}
+void SwitchRole::onFiltersCleared() { invalidate(); }
 
 } // namespace qqsfpm

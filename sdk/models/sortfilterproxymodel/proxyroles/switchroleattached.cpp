@@ -6,18 +6,16 @@
 
 namespace qqsfpm {
 
-SwitchRoleAttached::SwitchRoleAttached(QObject* parent) : QObject(parent)
+SwitchRoleAttached::SwitchRoleAttached(QObject *parent)
+    : QObject(parent)
 {
-    if (!qobject_cast<Filter*>(parent))
+    if (!qobject_cast<Filter *>(parent))
         qmlInfo(parent) << "SwitchRole must be attached to a Filter";
 }
 
-QVariant SwitchRoleAttached::value() const
-{
-    return m_value;
-}
+QVariant SwitchRoleAttached::value() const { return m_value; }
 
-void SwitchRoleAttached::setValue(const QVariant& value)
+void SwitchRoleAttached::setValue(const QVariant &value)
 {
     if (m_value == value && m_value.isValid() == value.isValid())
         return;

@@ -12,10 +12,10 @@ class SwitchRoleAttached : public QObject
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
 
 public:
-    explicit SwitchRoleAttached(QObject* parent);
+    explicit SwitchRoleAttached(QObject *parent);
 
     QVariant value() const;
-    void setValue(const QVariant& value);
+    void setValue(const QVariant &value);
 
 signals:
     void valueChanged();

@@ -10,19 +10,19 @@ namespace qqsfpm {
 
 namespace {
 
-QVariantMap rowMap(const QModelIndex& sourceIndex, const QQmlSortFilterProxyModel& proxyModel)
-{
-    QVariantMap map;
-    const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
-        map.insert(QString::fromUtf8(it.value()), proxyModel.sourceData(sourceIndex, it.key()));
-    map.insert(QStringLiteral("index"), sourceIndex.row());
-    return map;
-}
+    QVariantMap rowMap(const QModelIndex &sourceIndex, const QQmlSortFilterProxyModel &proxyModel)
+    {
+        QVariantMap map;
+        const QHash<int, QByteArray> roles = proxyModel.roleNames();
+        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+            map.insert(QString::fromUtf8(it.value()), proxyModel.sourceData(sourceIndex, it.key()));
+        map.insert(QStringLiteral("index"), sourceIndex.row());
+        return map;
+    }
 
 } // namespace
 
-bool evaluateBoolExpression(QQmlExpression& expression)
+bool evaluateBoolExpression(QQmlExpression &expression)
 {
     const QVariant result = expression.evaluate();
     if (expression.hasError()) {
@@ -37,12 +37,9 @@ bool evaluateBoolExpression(QQmlExpression& expression)
     return false;
 }
 
-const QQmlScriptString& ExpressionSorter::expression() const
-{
-    return m_scriptString;
-}
+const QQmlScriptString &ExpressionSorter::expression() const { return m_scriptString; }
 
-void ExpressionSorter::setExpression(const QQmlScriptString& scriptString)
+void ExpressionSorter::setExpression(const QQmlScriptString &scriptString)
 {
     if (m_scriptString == scriptString)
         return;
@@ -52,18 +49,18 @@ void ExpressionSorter::setExpression(const QQmlScriptString& scriptString)
     invalidate();
 }
 
-void ExpressionSorter::proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel)
+void ExpressionSorter::proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel)
 {
     updateContext(proxyModel);
 }
 
-int ExpressionSorter::compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                              const QQmlSortFilterProxyModel& proxyModel) const
+int ExpressionSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                              const QQmlSortFilterProxyModel &proxyModel) const
 {
     if (m_scriptString.isEmpty())
         return 0;
 
-    QQmlContext* ownContext = qmlContext(this);
+    QQmlContext *ownContext = qmlContext(this);
     if (!ownContext)
         return 0;
 
@@ -84,19 +81,19 @@ int ExpressionSorter::compare(const QModelIndex& sourceLeft, const QModelIndex& 
     return 0;
 }
 
-void ExpressionSorter::updateContext(const QQmlSortFilterProxyModel& proxyModel)
+void ExpressionSorter::updateContext(const QQmlSortFilterProxyModel &proxyModel)
 {
     delete m_watchContext;
     m_watchContext = nullptr;
 
-    QQmlContext* ownContext = qmlContext(this);
+    QQmlContext *ownContext = qmlContext(this);
     if (!ownContext)
         return;
 
     m_watchContext = new QQmlContext(ownContext, this);
     QVariantMap emptyRow;
     const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (const QByteArray& roleName : roles)
+    for (const QByteArray &roleName : roles)
         emptyRow.insert(QString::fromUtf8(roleName), QVariant());
     emptyRow.insert(QStringLiteral("index"), -1);
     m_watchContext->setContextProperty(QStringLiteral("modelLeft"), emptyRow);

@@ -19,18 +19,18 @@ class FilterSorter : public Sorter, public FilterContainer
 public:
     using Sorter::Sorter;
 
-    void proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel) override;
+    void proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel) override;
 
 protected:
-    int compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                const QQmlSortFilterProxyModel& proxyModel) const override;
+    int compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
-    bool indexIsAccepted(const QModelIndex& sourceIndex,
-                         const QQmlSortFilterProxyModel& proxyModel) const;
+    bool indexIsAccepted(const QModelIndex &sourceIndex,
+                         const QQmlSortFilterProxyModel &proxyModel) const;
 
-    void onFilterAppended(Filter* filter) override;
-    void onFilterRemoved(Filter* filter) override;
+    void onFilterAppended(Filter *filter) override;
+    void onFilterRemoved(Filter *filter) override;
     void onFiltersCleared() override;
 };
 

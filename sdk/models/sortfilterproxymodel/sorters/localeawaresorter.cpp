@@ -10,34 +10,30 @@ namespace qqsfpm {
 
 namespace {
 
-// The locale's sign and separator texts take part only when they are one character long.
-QChar singleChar(const QString& text)
-{
-    return text.size() == 1 ? text.at(0) : QChar();
-}
+    // The locale's sign and separator texts take part only when they are one character long.
+    QChar singleChar(const QString &text) { return text.size() == 1 ? text.at(0) : QChar(); }
 
-bool isCombiningMark(QChar character)
-{
-    switch (character.category()) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-        return true;
-    default:
-        return false;
+    bool isCombiningMark(QChar character)
+    {
+        switch (character.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            return true;
+        default:
+            return false;
+        }
     }
-}
 
 } // namespace
 
-LocaleAwareSorter::LocaleAwareSorter(QObject* parent) : RoleSorter(parent) { }
+LocaleAwareSorter::LocaleAwareSorter(QObject *parent)
+    : RoleSorter(parent)
+{ }
 
 LocaleAwareSorter::~LocaleAwareSorter() = default;
 
-Qt::CaseSensitivity LocaleAwareSorter::caseSensitivity() const
-{
-    return m_caseSensitivity;
-}
+Qt::CaseSensitivity LocaleAwareSorter::caseSensitivity() const { return m_caseSensitivity; }
 
 void LocaleAwareSorter::setCaseSensitivity(Qt::CaseSensitivity caseSensitivity)
 {
@@ -48,10 +44,7 @@ void LocaleAwareSorter::setCaseSensitivity(Qt::CaseSensitivity caseSensitivity)
     invalidate();
 }
 
-bool LocaleAwareSorter::ignoreDiacritics() const
-{
-    return m_ignoreDiacritics;
-}
+bool LocaleAwareSorter::ignoreDiacritics() const { return m_ignoreDiacritics; }
 
 void LocaleAwareSorter::setIgnoreDiacritics(bool ignoreDiacritics)
 {
@@ -62,10 +55,7 @@ void LocaleAwareSorter::setIgnoreDiacritics(bool ignoreDiacritics)
     invalidate();
 }
 
-bool LocaleAwareSorter::naturalSort() const
-{
-    return m_naturalSort;
-}
+bool LocaleAwareSorter::naturalSort() const { return m_naturalSort; }
 
 void LocaleAwareSorter::setNaturalSort(bool naturalSort)
 {
@@ -76,10 +66,7 @@ void LocaleAwareSorter::setNaturalSort(bool naturalSort)
     invalidate();
 }
 
-bool LocaleAwareSorter::numericMode() const
-{
-    return m_numericMode;
-}
+bool LocaleAwareSorter::numericMode() const { return m_numericMode; }
 
 void LocaleAwareSorter::setNumericMode(bool numericMode)
 {
@@ -92,12 +79,9 @@ void LocaleAwareSorter::setNumericMode(bool numericMode)
     invalidate();
 }
 
-QLocale LocaleAwareSorter::locale() const
-{
-    return m_locale;
-}
+QLocale LocaleAwareSorter::locale() const { return m_locale; }
 
-void LocaleAwareSorter::setLocale(const QLocale& locale)
+void LocaleAwareSorter::setLocale(const QLocale &locale)
 {
     if (m_locale == locale)
         return;
@@ -107,24 +91,21 @@ void LocaleAwareSorter::setLocale(const QLocale& locale)
     invalidate();
 }
 
-void LocaleAwareSorter::sortStarted(const QQmlSortFilterProxyModel& proxyModel)
+void LocaleAwareSorter::sortStarted(const QQmlSortFilterProxyModel &proxyModel)
 {
     const int rows = std::max(proxyModel.count(), 0);
     m_chunkCache.resize(m_chunkCache.size() + std::size_t(rows));
 }
 
-void LocaleAwareSorter::sortFinished(const QQmlSortFilterProxyModel& proxyModel)
+void LocaleAwareSorter::sortFinished(const QQmlSortFilterProxyModel &proxyModel)
 {
     Q_UNUSED(proxyModel)
     QTimer::singleShot(0, this, &LocaleAwareSorter::sortCleanup);
 }
 
-void LocaleAwareSorter::sortCleanup()
-{
-    m_chunkCache.clear();
-}
+void LocaleAwareSorter::sortCleanup() { m_chunkCache.clear(); }
 
-void LocaleAwareSorter::chunkify(const QString& text, QList<StringChunk>& chunks) const
+void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks) const
 {
     chunks.clear();
 
@@ -146,9 +127,9 @@ void LocaleAwareSorter::chunkify(const QString& text, QList<StringChunk>& chunks
             || (isSet(negativeSign) && c == negativeSign))
             return true;
         return inNumberRun
-                && ((isSet(decimalPoint) && c == decimalPoint)
-                    || (isSet(exponential) && c == exponential)
-                    || (isSet(groupSeparator) && c == groupSeparator));
+            && ((isSet(decimalPoint) && c == decimalPoint)
+                || (isSet(exponential) && c == exponential)
+                || (isSet(groupSeparator) && c == groupSeparator));
     };
 
     bool numberRun = false;
@@ -181,10 +162,10 @@ void LocaleAwareSorter::chunkify(const QString& text, QList<StringChunk>& chunks
         closeChunk();
 }
 
-int LocaleAwareSorter::compareTexts(const StringChunk& left, const StringChunk& right) const
+int LocaleAwareSorter::compareTexts(const StringChunk &left, const StringChunk &right) const
 {
-    const QString& leftText = m_ignoreDiacritics ? left.foldedText : left.text;
-    const QString& rightText = m_ignoreDiacritics ? right.foldedText : right.text;
+    const QString &leftText = m_ignoreDiacritics ? left.foldedText : left.text;
+    const QString &rightText = m_ignoreDiacritics ? right.foldedText : right.text;
 
     if (m_naturalSort && m_caseSensitivity == Qt::CaseSensitive) {
         int result = QString::compare(left.foldedText, right.foldedText, Qt::CaseInsensitive);
@@ -201,8 +182,8 @@ int LocaleAwareSorter::compareTexts(const StringChunk& left, const StringChunk& 
     return QString::compare(leftText, rightText, m_caseSensitivity);
 }
 
-int LocaleAwareSorter::alphanum(const QList<StringChunk>& left,
-                                const QList<StringChunk>& right) const
+int LocaleAwareSorter::alphanum(const QList<StringChunk> &left,
+                                const QList<StringChunk> &right) const
 {
     const int leftCount = int(left.size());
     const int rightCount = int(right.size());
@@ -211,8 +192,8 @@ int LocaleAwareSorter::alphanum(const QList<StringChunk>& left,
 
     const int common = std::min(leftCount, rightCount);
     for (int i = 0; i < common; ++i) {
-        const StringChunk& leftChunk = left.at(i);
-        const StringChunk& rightChunk = right.at(i);
+        const StringChunk &leftChunk = left.at(i);
+        const StringChunk &rightChunk = right.at(i);
         if (m_numericMode && leftChunk.isNumber && rightChunk.isNumber) {
             if (leftChunk.number != rightChunk.number)
                 return leftChunk.number > rightChunk.number ? 1 : -1;
@@ -225,10 +206,10 @@ int LocaleAwareSorter::alphanum(const QList<StringChunk>& left,
     return leftCount - rightCount;
 }
 
-const QList<LocaleAwareSorter::StringChunk>& LocaleAwareSorter::cachedChunks(
-        int row, const QString& text) const
+const QList<LocaleAwareSorter::StringChunk> &
+LocaleAwareSorter::cachedChunks(int row, const QString &text) const
 {
-    CacheEntry& entry = m_chunkCache[std::size_t(row)];
+    CacheEntry &entry = m_chunkCache[std::size_t(row)];
     if (entry.chunks.isEmpty() || entry.text != text) {
         entry.text = text;
         chunkify(text, entry.chunks);
@@ -236,8 +217,8 @@ const QList<LocaleAwareSorter::StringChunk>& LocaleAwareSorter::cachedChunks(
     return entry.chunks;
 }
 
-int LocaleAwareSorter::compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                               const QQmlSortFilterProxyModel& proxyModel) const
+int LocaleAwareSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                               const QQmlSortFilterProxyModel &proxyModel) const
 {
     const QPair<QVariant, QVariant> values = sourceData(sourceLeft, sourceRight, proxyModel);
 
@@ -248,8 +229,8 @@ int LocaleAwareSorter::compare(const QModelIndex& sourceLeft, const QModelIndex&
         m_chunkCache.resize(highestRow + 1);
 
     // Both entries exist now; the references stay valid as nothing resizes the cache below.
-    const QList<StringChunk>& leftChunks = cachedChunks(leftRow, values.first.toString());
-    const QList<StringChunk>& rightChunks = cachedChunks(rightRow, values.second.toString());
+    const QList<StringChunk> &leftChunks = cachedChunks(leftRow, values.first.toString());
+    const QList<StringChunk> &rightChunks = cachedChunks(rightRow, values.second.toString());
     return alphanum(leftChunks, rightChunks);
 }
 

@@ -14,10 +14,10 @@ namespace qqsfpm {
 class LocaleAwareSorter : public RoleSorter
 {
     Q_OBJECT
-    Q_PROPERTY(Qt::CaseSensitivity caseSensitivity READ caseSensitivity
-                       WRITE setCaseSensitivity NOTIFY caseSensitivityChanged)
-    Q_PROPERTY(bool ignoreDiacritics READ ignoreDiacritics WRITE setIgnoreDiacritics
-                       NOTIFY ignoreDiacriticsChanged)
+    Q_PROPERTY(Qt::CaseSensitivity caseSensitivity READ caseSensitivity WRITE setCaseSensitivity
+                   NOTIFY caseSensitivityChanged)
+    Q_PROPERTY(bool ignoreDiacritics READ ignoreDiacritics WRITE setIgnoreDiacritics NOTIFY
+                   ignoreDiacriticsChanged)
     Q_PROPERTY(bool naturalSort READ naturalSort WRITE setNaturalSort NOTIFY naturalSortChanged)
     Q_PROPERTY(bool numericMode READ numericMode WRITE setNumericMode NOTIFY numericModeChanged)
     Q_PROPERTY(QLocale locale READ locale WRITE setLocale NOTIFY localeChanged)
@@ -31,7 +31,7 @@ public:
         QString foldedText;
     };
 
-    explicit LocaleAwareSorter(QObject* parent = nullptr);
+    explicit LocaleAwareSorter(QObject *parent = nullptr);
     ~LocaleAwareSorter() override;
 
     Qt::CaseSensitivity caseSensitivity() const;
@@ -47,13 +47,13 @@ public:
     void setNumericMode(bool numericMode);
 
     QLocale locale() const;
-    void setLocale(const QLocale& locale);
+    void setLocale(const QLocale &locale);
 
-    void sortStarted(const QQmlSortFilterProxyModel& proxyModel) override;
-    void sortFinished(const QQmlSortFilterProxyModel& proxyModel) override;
+    void sortStarted(const QQmlSortFilterProxyModel &proxyModel) override;
+    void sortFinished(const QQmlSortFilterProxyModel &proxyModel) override;
 
-    void chunkify(const QString& text, QList<StringChunk>& chunks) const;
-    int alphanum(const QList<StringChunk>& left, const QList<StringChunk>& right) const;
+    void chunkify(const QString &text, QList<StringChunk> &chunks) const;
+    int alphanum(const QList<StringChunk> &left, const QList<StringChunk> &right) const;
 
 signals:
     void caseSensitivityChanged();
@@ -63,12 +63,12 @@ signals:
     void localeChanged();
 
 protected:
-    int compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                const QQmlSortFilterProxyModel& proxyModel) const override;
+    int compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
     void sortCleanup();
-    int compareTexts(const StringChunk& left, const StringChunk& right) const;
+    int compareTexts(const StringChunk &left, const StringChunk &right) const;
 
     Qt::CaseSensitivity m_caseSensitivity = Qt::CaseSensitive;
     bool m_ignoreDiacritics = false;
@@ -81,7 +81,7 @@ private:
         QList<StringChunk> chunks;
     };
 
-    const QList<StringChunk>& cachedChunks(int row, const QString& text) const;
+    const QList<StringChunk> &cachedChunks(int row, const QString &text) const;
 
     // Chunks of each source row, filled at its first comparison in a pass and kept until the
     // event loop runs again, so that a pass cuts every text at most once. Each entry keeps the

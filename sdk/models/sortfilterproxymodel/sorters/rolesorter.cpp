@@ -4,12 +4,9 @@
 
 namespace qqsfpm {
 
-const QString& RoleSorter::roleName() const
-{
-    return m_roleName;
-}
+const QString &RoleSorter::roleName() const { return m_roleName; }
 
-void RoleSorter::setRoleName(const QString& roleName)
+void RoleSorter::setRoleName(const QString &roleName)
 {
     if (m_roleName == roleName)
         return;
@@ -18,9 +15,9 @@ void RoleSorter::setRoleName(const QString& roleName)
     invalidate();
 }
 
-QPair<QVariant, QVariant> RoleSorter::sourceData(const QModelIndex& sourceLeft,
-                                                 const QModelIndex& sourceRight,
-                                                 const QQmlSortFilterProxyModel& proxyModel) const
+QPair<QVariant, QVariant> RoleSorter::sourceData(const QModelIndex &sourceLeft,
+                                                 const QModelIndex &sourceRight,
+                                                 const QQmlSortFilterProxyModel &proxyModel) const
 {
     const int role = proxyModel.roleForName(m_roleName);
     if (role == -1)
@@ -28,8 +25,8 @@ QPair<QVariant, QVariant> RoleSorter::sourceData(const QModelIndex& sourceLeft,
     return { proxyModel.sourceData(sourceLeft, role), proxyModel.sourceData(sourceRight, role) };
 }
 
-int RoleSorter::compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                        const QQmlSortFilterProxyModel& proxyModel) const
+int RoleSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                        const QQmlSortFilterProxyModel &proxyModel) const
 {
     const QPair<QVariant, QVariant> values = sourceData(sourceLeft, sourceRight, proxyModel);
     return Filter::compare(values.first, values.second);

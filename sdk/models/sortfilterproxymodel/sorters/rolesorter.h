@@ -16,19 +16,19 @@ class RoleSorter : public Sorter
 public:
     using Sorter::Sorter;
 
-    const QString& roleName() const;
-    void setRoleName(const QString& roleName);
+    const QString &roleName() const;
+    void setRoleName(const QString &roleName);
 
-    QPair<QVariant, QVariant> sourceData(const QModelIndex& sourceLeft,
-                                         const QModelIndex& sourceRight,
-                                         const QQmlSortFilterProxyModel& proxyModel) const;
+    QPair<QVariant, QVariant> sourceData(const QModelIndex &sourceLeft,
+                                         const QModelIndex &sourceRight,
+                                         const QQmlSortFilterProxyModel &proxyModel) const;
 
 signals:
     void roleNameChanged();
 
 protected:
-    int compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                const QQmlSortFilterProxyModel& proxyModel) const override;
+    int compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
     QString m_roleName;

@@ -2,14 +2,13 @@
 
 namespace qqsfpm {
 
-Sorter::Sorter(QObject* parent) : QObject(parent) { }
+Sorter::Sorter(QObject *parent)
+    : QObject(parent)
+{ }
 
 Sorter::~Sorter() = default;
 
-bool Sorter::enabled() const
-{
-    return m_enabled;
-}
+bool Sorter::enabled() const { return m_enabled; }
 
 void Sorter::setEnabled(bool enabled)
 {
@@ -20,20 +19,14 @@ void Sorter::setEnabled(bool enabled)
     emit invalidated();
 }
 
-bool Sorter::ascendingOrder() const
-{
-    return m_sortOrder == Qt::AscendingOrder;
-}
+bool Sorter::ascendingOrder() const { return m_sortOrder == Qt::AscendingOrder; }
 
 void Sorter::setAscendingOrder(bool ascendingOrder)
 {
     setSortOrder(ascendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-Qt::SortOrder Sorter::sortOrder() const
-{
-    return m_sortOrder;
-}
+Qt::SortOrder Sorter::sortOrder() const { return m_sortOrder; }
 
 void Sorter::setSortOrder(Qt::SortOrder sortOrder)
 {
@@ -44,10 +37,7 @@ void Sorter::setSortOrder(Qt::SortOrder sortOrder)
     invalidate();
 }
 
-int Sorter::priority() const
-{
-    return m_priority;
-}
+int Sorter::priority() const { return m_priority; }
 
 void Sorter::setPriority(int priority)
 {
@@ -58,27 +48,21 @@ void Sorter::setPriority(int priority)
     invalidate();
 }
 
-int Sorter::compareRows(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                        const QQmlSortFilterProxyModel& proxyModel) const
+int Sorter::compareRows(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                        const QQmlSortFilterProxyModel &proxyModel) const
 {
     const int comparison = compare(sourceLeft, sourceRight, proxyModel);
     return m_sortOrder == Qt::AscendingOrder ? comparison : -comparison;
 }
 
-void Sorter::proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel)
+void Sorter::proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel)
 {
     Q_UNUSED(proxyModel)
 }
 
-void Sorter::sortStarted(const QQmlSortFilterProxyModel& proxyModel)
-{
-    Q_UNUSED(proxyModel)
-}
+void Sorter::sortStarted(const QQmlSortFilterProxyModel &proxyModel) { Q_UNUSED(proxyModel) }
 
-void Sorter::sortFinished(const QQmlSortFilterProxyModel& proxyModel)
-{
-    Q_UNUSED(proxyModel)
-}
+void Sorter::sortFinished(const QQmlSortFilterProxyModel &proxyModel) { Q_UNUSED(proxyModel) }
 
 void Sorter::invalidate()
 {
@@ -86,8 +70,8 @@ void Sorter::invalidate()
         emit invalidated();
 }
 
-int Sorter::compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                    const QQmlSortFilterProxyModel& proxyModel) const
+int Sorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                    const QQmlSortFilterProxyModel &proxyModel) const
 {
     if (lessThan(sourceLeft, sourceRight, proxyModel))
         return -1;
@@ -96,8 +80,8 @@ int Sorter::compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRigh
     return 0;
 }
 
-bool Sorter::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                      const QQmlSortFilterProxyModel& proxyModel) const
+bool Sorter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                      const QQmlSortFilterProxyModel &proxyModel) const
 {
     Q_UNUSED(sourceLeft)
     Q_UNUSED(sourceRight)

@@ -13,13 +13,13 @@ class Sorter : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
-    Q_PROPERTY(bool ascendingOrder READ ascendingOrder WRITE setAscendingOrder
-                       NOTIFY sortOrderChanged)
+    Q_PROPERTY(
+        bool ascendingOrder READ ascendingOrder WRITE setAscendingOrder NOTIFY sortOrderChanged)
     Q_PROPERTY(Qt::SortOrder sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
     Q_PROPERTY(int priority READ priority WRITE setPriority NOTIFY priorityChanged)
 
 public:
-    explicit Sorter(QObject* parent = nullptr);
+    explicit Sorter(QObject *parent = nullptr);
     ~Sorter() override = 0;
 
     bool enabled() const;
@@ -34,12 +34,12 @@ public:
     int priority() const;
     void setPriority(int priority);
 
-    int compareRows(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                    const QQmlSortFilterProxyModel& proxyModel) const;
+    int compareRows(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                    const QQmlSortFilterProxyModel &proxyModel) const;
 
-    virtual void proxyModelCompleted(const QQmlSortFilterProxyModel& proxyModel);
-    virtual void sortStarted(const QQmlSortFilterProxyModel& proxyModel);
-    virtual void sortFinished(const QQmlSortFilterProxyModel& proxyModel);
+    virtual void proxyModelCompleted(const QQmlSortFilterProxyModel &proxyModel);
+    virtual void sortStarted(const QQmlSortFilterProxyModel &proxyModel);
+    virtual void sortFinished(const QQmlSortFilterProxyModel &proxyModel);
 
     void invalidate();
 
@@ -50,10 +50,10 @@ signals:
     void invalidated();
 
 protected:
-    virtual int compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                        const QQmlSortFilterProxyModel& proxyModel) const;
-    virtual bool lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                          const QQmlSortFilterProxyModel& proxyModel) const;
+    virtual int compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                        const QQmlSortFilterProxyModel &proxyModel) const;
+    virtual bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                          const QQmlSortFilterProxyModel &proxyModel) const;
 
 private:
     bool m_enabled = true;

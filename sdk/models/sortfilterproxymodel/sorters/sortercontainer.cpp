@@ -6,18 +6,15 @@ namespace qqsfpm {
 
 SorterContainer::~SorterContainer() = default;
 
-QList<Sorter*> SorterContainer::sorters() const
-{
-    return m_sorters;
-}
+QList<Sorter *> SorterContainer::sorters() const { return m_sorters; }
 
-void SorterContainer::appendSorter(Sorter* sorter)
+void SorterContainer::appendSorter(Sorter *sorter)
 {
     m_sorters.append(sorter);
     onSorterAppended(sorter);
 }
 
-void SorterContainer::removeSorter(Sorter* sorter)
+void SorterContainer::removeSorter(Sorter *sorter)
 {
     m_sorters.removeOne(sorter);
     onSorterRemoved(sorter);
@@ -31,30 +28,30 @@ void SorterContainer::clearSorters()
 
 QQmlListProperty<Sorter> SorterContainer::sortersListProperty()
 {
-    return QQmlListProperty<Sorter>(dynamic_cast<QObject*>(this), this, &append_sorter,
+    return QQmlListProperty<Sorter>(dynamic_cast<QObject *>(this), this, &append_sorter,
                                     &count_sorter, &at_sorter, &clear_sorters);
 }
 
-void SorterContainer::append_sorter(QQmlListProperty<Sorter>* list, Sorter* sorter)
+void SorterContainer::append_sorter(QQmlListProperty<Sorter> *list, Sorter *sorter)
 {
     if (!sorter)
         return;
-    static_cast<SorterContainer*>(list->data)->appendSorter(sorter);
+    static_cast<SorterContainer *>(list->data)->appendSorter(sorter);
 }
 
-qsizetype SorterContainer::count_sorter(QQmlListProperty<Sorter>* list)
+qsizetype SorterContainer::count_sorter(QQmlListProperty<Sorter> *list)
 {
-    return static_cast<SorterContainer*>(list->data)->m_sorters.count();
+    return static_cast<SorterContainer *>(list->data)->m_sorters.count();
 }
 
-Sorter* SorterContainer::at_sorter(QQmlListProperty<Sorter>* list, qsizetype index)
+Sorter *SorterContainer::at_sorter(QQmlListProperty<Sorter> *list, qsizetype index)
 {
-    return static_cast<SorterContainer*>(list->data)->m_sorters.at(index);
+    return static_cast<SorterContainer *>(list->data)->m_sorters.at(index);
 }
 
-void SorterContainer::clear_sorters(QQmlListProperty<Sorter>* list)
+void SorterContainer::clear_sorters(QQmlListProperty<Sorter> *list)
 {
-    static_cast<SorterContainer*>(list->data)->clearSorters();
+    static_cast<SorterContainer *>(list->data)->clearSorters();
 }
 
 } // namespace qqsfpm

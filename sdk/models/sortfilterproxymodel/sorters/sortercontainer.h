@@ -14,25 +14,25 @@ class SorterContainer
 public:
     virtual ~SorterContainer();
 
-    QList<Sorter*> sorters() const;
-    void appendSorter(Sorter* sorter);
-    void removeSorter(Sorter* sorter);
+    QList<Sorter *> sorters() const;
+    void appendSorter(Sorter *sorter);
+    void removeSorter(Sorter *sorter);
     void clearSorters();
 
     QQmlListProperty<Sorter> sortersListProperty();
 
 protected:
-    QList<Sorter*> m_sorters;
+    QList<Sorter *> m_sorters;
 
 private:
-    virtual void onSorterAppended(Sorter* sorter) = 0;
-    virtual void onSorterRemoved(Sorter* sorter) = 0;
+    virtual void onSorterAppended(Sorter *sorter) = 0;
+    virtual void onSorterRemoved(Sorter *sorter) = 0;
     virtual void onSortersCleared() = 0;
 
-    static void append_sorter(QQmlListProperty<Sorter>* list, Sorter* sorter);
-    static qsizetype count_sorter(QQmlListProperty<Sorter>* list);
-    static Sorter* at_sorter(QQmlListProperty<Sorter>* list, qsizetype index);
-    static void clear_sorters(QQmlListProperty<Sorter>* list);
+    static void append_sorter(QQmlListProperty<Sorter> *list, Sorter *sorter);
+    static qsizetype count_sorter(QQmlListProperty<Sorter> *list);
+    static Sorter *at_sorter(QQmlListProperty<Sorter> *list, qsizetype index);
+    static void clear_sorters(QQmlListProperty<Sorter> *list);
 };
 
 } // namespace qqsfpm

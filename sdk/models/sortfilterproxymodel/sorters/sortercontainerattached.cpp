@@ -7,8 +7,9 @@
 
 namespace qqsfpm {
 
-SorterContainerAttached::SorterContainerAttached(QObject* object)
-    : QObject(object), m_sorter(qobject_cast<Sorter*>(object))
+SorterContainerAttached::SorterContainerAttached(QObject *object)
+    : QObject(object)
+    , m_sorter(qobject_cast<Sorter *>(object))
 {
     if (!m_sorter)
         qmlWarning(object) << "SorterContainerAttached must be attached to a Sorter";
@@ -17,29 +18,26 @@ SorterContainerAttached::SorterContainerAttached(QObject* object)
 SorterContainerAttached::~SorterContainerAttached()
 {
     if (m_container && m_sorter) {
-        if (auto* container = qobject_cast<SorterContainer*>(m_container.data()))
+        if (auto *container = qobject_cast<SorterContainer *>(m_container.data()))
             container->removeSorter(m_sorter);
     }
 }
 
-QObject* SorterContainerAttached::container() const
-{
-    return m_container;
-}
+QObject *SorterContainerAttached::container() const { return m_container; }
 
-void SorterContainerAttached::setContainer(QObject* object)
+void SorterContainerAttached::setContainer(QObject *object)
 {
     if (m_container == object)
         return;
 
-    auto* newContainer = qobject_cast<SorterContainer*>(object);
+    auto *newContainer = qobject_cast<SorterContainer *>(object);
     if (object && !newContainer) {
         qmlWarning(parent()) << "container must inherits from SorterContainer, "
                              << object->metaObject()->className() << " provided";
     }
 
     if (m_container && m_sorter) {
-        if (auto* oldContainer = qobject_cast<SorterContainer*>(m_container.data()))
+        if (auto *oldContainer = qobject_cast<SorterContainer *>(m_container.data()))
             oldContainer->removeSorter(m_sorter);
     }
 
@@ -51,7 +49,7 @@ void SorterContainerAttached::setContainer(QObject* object)
     emit containerChanged();
 }
 
-SorterContainerAttached* SorterContainerAttached::qmlAttachedProperties(QObject* object)
+SorterContainerAttached *SorterContainerAttached::qmlAttachedProperties(QObject *object)
 {
     return new SorterContainerAttached(object);
 }

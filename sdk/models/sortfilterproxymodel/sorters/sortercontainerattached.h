@@ -13,24 +13,24 @@ class Sorter;
 class SorterContainerAttached : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject* container READ container WRITE setContainer NOTIFY containerChanged)
+    Q_PROPERTY(QObject *container READ container WRITE setContainer NOTIFY containerChanged)
     QML_ATTACHED(SorterContainerAttached)
 
 public:
-    explicit SorterContainerAttached(QObject* object);
+    explicit SorterContainerAttached(QObject *object);
     ~SorterContainerAttached() override;
 
-    QObject* container() const;
-    void setContainer(QObject* object);
+    QObject *container() const;
+    void setContainer(QObject *object);
 
-    static SorterContainerAttached* qmlAttachedProperties(QObject* object);
+    static SorterContainerAttached *qmlAttachedProperties(QObject *object);
 
 signals:
     void containerChanged();
 
 private:
     QPointer<QObject> m_container;
-    Sorter* m_sorter = nullptr;
+    Sorter *m_sorter = nullptr;
 };
 
 } // namespace qqsfpm

@@ -11,7 +11,7 @@
 
 namespace qqsfpm {
 
-void registerSarvoSorterTypes(const char* uri, int versionMajor, int versionMinor)
+void registerSarvoSorterTypes(const char *uri, int versionMajor, int versionMinor)
 {
     qmlRegisterUncreatableType<Sorter>(uri, versionMajor, versionMinor, "Sorter",
                                        QStringLiteral("Sorter is an abstract class"));
@@ -21,8 +21,8 @@ void registerSarvoSorterTypes(const char* uri, int versionMajor, int versionMino
     qmlRegisterType<FilterSorter>(uri, versionMajor, versionMinor, "FilterSorter");
     qmlRegisterType<ExpressionSorter>(uri, versionMajor, versionMinor, "ExpressionSorter");
     qmlRegisterUncreatableType<SorterContainerAttached>(
-            uri, versionMajor, versionMinor, "SorterContainer",
-            QStringLiteral("SorterContainer can only be used as an attaching type"));
+        uri, versionMajor, versionMinor, "SorterContainer",
+        QStringLiteral("SorterContainer can only be used as an attaching type"));
 }
 
 } // namespace qqsfpm

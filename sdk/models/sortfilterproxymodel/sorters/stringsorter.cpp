@@ -2,10 +2,7 @@
 
 namespace qqsfpm {
 
-Qt::CaseSensitivity StringSorter::caseSensitivity() const
-{
-    return m_collator.caseSensitivity();
-}
+Qt::CaseSensitivity StringSorter::caseSensitivity() const { return m_collator.caseSensitivity(); }
 
 void StringSorter::setCaseSensitivity(Qt::CaseSensitivity caseSensitivity)
 {
@@ -16,10 +13,7 @@ void StringSorter::setCaseSensitivity(Qt::CaseSensitivity caseSensitivity)
     invalidate();
 }
 
-bool StringSorter::ignorePunctation() const
-{
-    return m_collator.ignorePunctuation();
-}
+bool StringSorter::ignorePunctation() const { return m_collator.ignorePunctuation(); }
 
 void StringSorter::setIgnorePunctation(bool ignorePunctation)
 {
@@ -30,12 +24,9 @@ void StringSorter::setIgnorePunctation(bool ignorePunctation)
     invalidate();
 }
 
-QLocale StringSorter::locale() const
-{
-    return m_collator.locale();
-}
+QLocale StringSorter::locale() const { return m_collator.locale(); }
 
-void StringSorter::setLocale(const QLocale& locale)
+void StringSorter::setLocale(const QLocale &locale)
 {
     if (m_collator.locale() == locale)
         return;
@@ -44,10 +35,7 @@ void StringSorter::setLocale(const QLocale& locale)
     invalidate();
 }
 
-bool StringSorter::numericMode() const
-{
-    return m_collator.numericMode();
-}
+bool StringSorter::numericMode() const { return m_collator.numericMode(); }
 
 void StringSorter::setNumericMode(bool numericMode)
 {
@@ -58,8 +46,8 @@ void StringSorter::setNumericMode(bool numericMode)
     invalidate();
 }
 
-int StringSorter::compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                          const QQmlSortFilterProxyModel& proxyModel) const
+int StringSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                          const QQmlSortFilterProxyModel &proxyModel) const
 {
     const QPair<QVariant, QVariant> values = sourceData(sourceLeft, sourceRight, proxyModel);
     return m_collator.compare(values.first.toString(), values.second.toString());

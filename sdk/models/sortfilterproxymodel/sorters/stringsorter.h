@@ -11,10 +11,10 @@ namespace qqsfpm {
 class StringSorter : public RoleSorter
 {
     Q_OBJECT
-    Q_PROPERTY(Qt::CaseSensitivity caseSensitivity READ caseSensitivity
-                       WRITE setCaseSensitivity NOTIFY caseSensitivityChanged)
-    Q_PROPERTY(bool ignorePunctation READ ignorePunctation WRITE setIgnorePunctation
-                       NOTIFY ignorePunctationChanged)
+    Q_PROPERTY(Qt::CaseSensitivity caseSensitivity READ caseSensitivity WRITE setCaseSensitivity
+                   NOTIFY caseSensitivityChanged)
+    Q_PROPERTY(bool ignorePunctation READ ignorePunctation WRITE setIgnorePunctation NOTIFY
+                   ignorePunctationChanged)
     Q_PROPERTY(QLocale locale READ locale WRITE setLocale NOTIFY localeChanged)
     Q_PROPERTY(bool numericMode READ numericMode WRITE setNumericMode NOTIFY numericModeChanged)
 
@@ -28,7 +28,7 @@ public:
     void setIgnorePunctation(bool ignorePunctation);
 
     QLocale locale() const;
-    void setLocale(const QLocale& locale);
+    void setLocale(const QLocale &locale);
 
     bool numericMode() const;
     void setNumericMode(bool numericMode);
@@ -40,8 +40,8 @@ signals:
     void numericModeChanged();
 
 protected:
-    int compare(const QModelIndex& sourceLeft, const QModelIndex& sourceRight,
-                const QQmlSortFilterProxyModel& proxyModel) const override;
+    int compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
+                const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
     QCollator m_collator;
