@@ -164,6 +164,32 @@ TestCase {
         compare(column(lateRolesModel, "rank"), [2, 3])
     }
 
+    SortFilterProxyModel { id: scriptModel; sourceModel: tasks }
+
+    function test_scriptCreatedObjectsMayBeDestroyed() {
+        var filter = Qt.createQmlObject(
+                    "import Sarvo 4.0\nValueFilter { roleName: 'done'; value: true }", root)
+        var sorter = Qt.createQmlObject(
+                    "import Sarvo 4.0\nRoleSorter { roleName: 'hours' }", root)
+        var role = Qt.createQmlObject(
+                    "import Sarvo 4.0\nJoinRole { name: 'joined'; roleNames: ['title'] }", root)
+        scriptModel.filters.push(filter)
+        scriptModel.sorters.push(sorter)
+        scriptModel.proxyRoles.push(role)
+        compare(column(scriptModel, "title"), ["read", "rest"])
+        compare(scriptModel.get(0, "joined"), "read")
+
+        filter.destroy()
+        sorter.destroy()
+        role.destroy()
+        wait(0)
+        compare(scriptModel.filters.length, 0)
+        compare(scriptModel.sorters.length, 0)
+        compare(scriptModel.proxyRoles.length, 0)
+        compare(column(scriptModel, "title"), ["write", "read", "review", "rest"])
+        compare(scriptModel.roleForName("joined"), -1)
+    }
+
     function test_patternSyntaxEnum() {
         compare(SortFilterProxyModel.RegExp, 1)
         compare(SortFilterProxyModel.Wildcard, 2)

@@ -11,6 +11,11 @@ QList<Filter *> FilterContainer::filters() const { return m_filters; }
 void FilterContainer::appendFilter(Filter *filter)
 {
     m_filters.append(filter);
+    // Objects created from script can be destroyed while listed; the list must not keep them.
+    QObject::connect(filter, &QObject::destroyed, dynamic_cast<QObject *>(this), [this, filter] {
+        if (m_filters.removeAll(filter) > 0)
+            onFilterRemoved(filter);
+    });
     onFilterAppended(filter);
 }
 

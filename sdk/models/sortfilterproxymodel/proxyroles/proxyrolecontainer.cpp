@@ -11,6 +11,11 @@ QList<ProxyRole *> ProxyRoleContainer::proxyRoles() const { return m_proxyRoles;
 void ProxyRoleContainer::appendProxyRole(ProxyRole *proxyRole)
 {
     m_proxyRoles.append(proxyRole);
+    // Objects created from script can be destroyed while listed; the list must not keep them.
+    QObject::connect(proxyRole, &QObject::destroyed, dynamic_cast<QObject *>(this), [this, proxyRole] {
+        if (m_proxyRoles.removeAll(proxyRole) > 0)
+            onProxyRoleRemoved(proxyRole);
+    });
     onProxyRoleAppended(proxyRole);
 }
 

@@ -11,6 +11,11 @@ QList<Sorter *> SorterContainer::sorters() const { return m_sorters; }
 void SorterContainer::appendSorter(Sorter *sorter)
 {
     m_sorters.append(sorter);
+    // Objects created from script can be destroyed while listed; the list must not keep them.
+    QObject::connect(sorter, &QObject::destroyed, dynamic_cast<QObject *>(this), [this, sorter] {
+        if (m_sorters.removeAll(sorter) > 0)
+            onSorterRemoved(sorter);
+    });
     onSorterAppended(sorter);
 }
 
