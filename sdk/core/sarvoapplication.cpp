@@ -1,8 +1,12 @@
 #include "sarvoapplication.h"
 
+#include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
 #include "qqmlsortfilterproxymodel.h"
 #include "qqsfpmtypes.h"
+#include "qsyncable.h"
+#include "registertundotypes.h"
+#include "sarvoqmlresources.h"
 #include "system.h"
 #include "tdstepdriver.h"
 #include "tundofileutils.h"
@@ -48,6 +52,7 @@ QVariantMap thresholdEntry(const QVariant &scaleThreshold, const QVariant &facto
 
 SarvoApplication::SarvoApplication(QObject *parent) : QObject(parent)
 {
+    sarvoInitQmlResources();
     qputenv("QV4_NO_SSA", "1");
     m_contentScaleThresholds.insert(QStringLiteral("sd"), thresholdEntry(1, 1));
     m_contentScaleThresholds.insert(QStringLiteral("hd"), thresholdEntry(2, 2));
@@ -133,7 +138,6 @@ void SarvoApplication::initializeEngine(QQmlEngine *engine, const char *uri)
 
 void SarvoApplication::registerTypes(const char *uri)
 {
-    Q_UNUSED(uri)
     m_fileUtils = new TundoFileUtils(this);
 
     qmlRegisterSingletonInstance("Sarvo", 4, 0, "FileUtils", m_fileUtils);
@@ -146,10 +150,15 @@ void SarvoApplication::registerTypes(const char *uri)
                                                QString::fromLatin1(kSchedulerReason));
     qmlRegisterAnonymousType<TundoQuickKeyEvent>("Sarvo", 4);
 
+    qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
+    qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
+
+    com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
     qmlRegisterType<qqsfpm::QQmlSortFilterProxyModel>("Sarvo", 4, 0, "SortFilterProxyModel");
     qqsfpm::registerSarvoFilterTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoProxyRoleTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoSorterTypes("Sarvo", 4, 0);
+    QSyncable::registerTundoTypes("Sarvo", 4, 0);
 }
 
 void SarvoApplication::setRootContextProperty(const QString &name, const QVariant &value)
