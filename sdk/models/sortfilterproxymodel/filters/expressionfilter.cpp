@@ -1,5 +1,6 @@
 #include "filters/expressionfilter.h"
 
+#include "expressionscope.h"
 #include "qqmlsortfilterproxymodel.h"
 
 #include <QQmlContext>
@@ -36,17 +37,7 @@ bool ExpressionFilter::filterRow(const QModelIndex &sourceIndex,
         return true;
 
     QQmlContext context(ownContext);
-    QVariantMap modelMap;
-    const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
-        const QVariant value = proxyModel.sourceData(sourceIndex, it.key());
-        const QString name = QString::fromUtf8(it.value());
-        context.setContextProperty(name, value);
-        modelMap.insert(name, value);
-    }
-    context.setContextProperty(QStringLiteral("index"), sourceIndex.row());
-    modelMap.insert(QStringLiteral("index"), sourceIndex.row());
-    context.setContextProperty(QStringLiteral("model"), modelMap);
+    exposeRow(context, rowValues(proxyModel, sourceIndex));
 
     QQmlExpression expression(m_scriptString, &context);
     const QVariant result = expression.evaluate();
@@ -65,38 +56,18 @@ bool ExpressionFilter::filterRow(const QModelIndex &sourceIndex,
 
 void ExpressionFilter::updateContext(const QQmlSortFilterProxyModel &proxyModel)
 {
-    delete m_context;
-    m_context = nullptr;
-
-    QQmlContext *ownContext = qmlContext(this);
-    if (!ownContext)
-        return;
-
-    m_context = new QQmlContext(ownContext, this);
-    QVariantMap modelMap;
-    const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (const QByteArray &roleName : roles) {
-        const QString name = QString::fromUtf8(roleName);
-        m_context->setContextProperty(name, QVariant());
-        modelMap.insert(name, QVariant());
-    }
-    m_context->setContextProperty(QStringLiteral("index"), -1);
-    modelMap.insert(QStringLiteral("index"), -1);
-    m_context->setContextProperty(QStringLiteral("model"), modelMap);
-
-    updateExpression();
+    rewatchExpression(
+            this, m_scriptString, m_context, m_expression,
+            [&proxyModel](QQmlContext &context) {
+                exposeRow(context, rowValues(proxyModel, QModelIndex()));
+            },
+            [this] { invalidate(); });
 }
 
 void ExpressionFilter::updateExpression()
 {
-    if (!m_context)
-        return;
-
-    delete m_expression;
-    m_expression = new QQmlExpression(m_scriptString, m_context, nullptr, this);
-    connect(m_expression, &QQmlExpression::valueChanged, this, &Filter::invalidate);
-    m_expression->setNotifyOnValueChanged(true);
-    m_expression->evaluate();
+    recreateWatchExpression(this, m_scriptString, m_context, m_expression,
+                            [this] { invalidate(); });
 }
 
 } // namespace qqsfpm

@@ -1,5 +1,6 @@
 #include "proxyroles/expressionrole.h"
 
+#include "expressionscope.h"
 #include "qqmlsortfilterproxymodel.h"
 
 #include <QQmlContext>
@@ -36,17 +37,7 @@ QVariant ExpressionRole::data(const QModelIndex &sourceIndex,
         return {};
 
     QQmlContext context(ownContext);
-    QVariantMap modelMap;
-    const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
-        const QVariant value = proxyModel.sourceData(sourceIndex, it.key());
-        const QString name = QString::fromUtf8(it.value());
-        context.setContextProperty(name, value);
-        modelMap.insert(name, value);
-    }
-    context.setContextProperty(QStringLiteral("index"), sourceIndex.row());
-    modelMap.insert(QStringLiteral("index"), sourceIndex.row());
-    context.setContextProperty(QStringLiteral("model"), modelMap);
+    exposeRow(context, rowValues(proxyModel, sourceIndex));
 
     QQmlExpression expression(m_scriptString, &context);
     const QVariant result = expression.evaluate();
@@ -59,38 +50,18 @@ QVariant ExpressionRole::data(const QModelIndex &sourceIndex,
 
 void ExpressionRole::updateContext(const QQmlSortFilterProxyModel &proxyModel)
 {
-    delete m_watchContext;
-    m_watchContext = nullptr;
-
-    QQmlContext *ownContext = qmlContext(this);
-    if (!ownContext)
-        return;
-
-    m_watchContext = new QQmlContext(ownContext, this);
-    QVariantMap modelMap;
-    const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (const QByteArray &roleName : roles) {
-        const QString name = QString::fromUtf8(roleName);
-        m_watchContext->setContextProperty(name, QVariant());
-        modelMap.insert(name, QVariant());
-    }
-    m_watchContext->setContextProperty(QStringLiteral("index"), -1);
-    modelMap.insert(QStringLiteral("index"), -1);
-    m_watchContext->setContextProperty(QStringLiteral("model"), modelMap);
-
-    updateExpression();
+    rewatchExpression(
+            this, m_scriptString, m_watchContext, m_watchExpression,
+            [&proxyModel](QQmlContext &context) {
+                exposeRow(context, rowValues(proxyModel, QModelIndex()));
+            },
+            [this] { invalidate(); });
 }
 
 void ExpressionRole::updateExpression()
 {
-    if (!m_watchContext)
-        return;
-
-    delete m_watchExpression;
-    m_watchExpression = new QQmlExpression(m_scriptString, m_watchContext, nullptr, this);
-    connect(m_watchExpression, &QQmlExpression::valueChanged, this, &ProxyRole::invalidate);
-    m_watchExpression->setNotifyOnValueChanged(true);
-    m_watchExpression->evaluate();
+    recreateWatchExpression(this, m_scriptString, m_watchContext, m_watchExpression,
+                            [this] { invalidate(); });
 }
 
 } // namespace qqsfpm

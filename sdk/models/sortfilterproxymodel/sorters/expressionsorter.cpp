@@ -1,5 +1,6 @@
 #include "sorters/expressionsorter.h"
 
+#include "expressionscope.h"
 #include "qqmlsortfilterproxymodel.h"
 
 #include <QQmlContext>
@@ -7,20 +8,6 @@
 #include <QtQml/qqml.h>
 
 namespace qqsfpm {
-
-namespace {
-
-    QVariantMap rowMap(const QModelIndex &sourceIndex, const QQmlSortFilterProxyModel &proxyModel)
-    {
-        QVariantMap map;
-        const QHash<int, QByteArray> roles = proxyModel.roleNames();
-        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
-            map.insert(QString::fromUtf8(it.value()), proxyModel.sourceData(sourceIndex, it.key()));
-        map.insert(QStringLiteral("index"), sourceIndex.row());
-        return map;
-    }
-
-} // namespace
 
 bool evaluateBoolExpression(QQmlExpression &expression)
 {
@@ -64,8 +51,8 @@ int ExpressionSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &
     if (!ownContext)
         return 0;
 
-    const QVariantMap leftMap = rowMap(sourceLeft, proxyModel);
-    const QVariantMap rightMap = rowMap(sourceRight, proxyModel);
+    const QVariantMap leftMap = rowValues(proxyModel, sourceLeft);
+    const QVariantMap rightMap = rowValues(proxyModel, sourceRight);
 
     QQmlContext context(ownContext);
     context.setContextProperty(QStringLiteral("modelLeft"), leftMap);
@@ -83,35 +70,20 @@ int ExpressionSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &
 
 void ExpressionSorter::updateContext(const QQmlSortFilterProxyModel &proxyModel)
 {
-    delete m_watchContext;
-    m_watchContext = nullptr;
-
-    QQmlContext *ownContext = qmlContext(this);
-    if (!ownContext)
-        return;
-
-    m_watchContext = new QQmlContext(ownContext, this);
-    QVariantMap emptyRow;
-    const QHash<int, QByteArray> roles = proxyModel.roleNames();
-    for (const QByteArray &roleName : roles)
-        emptyRow.insert(QString::fromUtf8(roleName), QVariant());
-    emptyRow.insert(QStringLiteral("index"), -1);
-    m_watchContext->setContextProperty(QStringLiteral("modelLeft"), emptyRow);
-    m_watchContext->setContextProperty(QStringLiteral("modelRight"), emptyRow);
-
-    updateExpression();
+    rewatchExpression(
+            this, m_scriptString, m_watchContext, m_watchExpression,
+            [&proxyModel](QQmlContext &context) {
+                const QVariantMap emptyRow = rowValues(proxyModel, QModelIndex());
+                context.setContextProperty(QStringLiteral("modelLeft"), emptyRow);
+                context.setContextProperty(QStringLiteral("modelRight"), emptyRow);
+            },
+            [this] { invalidate(); });
 }
 
 void ExpressionSorter::updateExpression()
 {
-    if (!m_watchContext)
-        return;
-
-    delete m_watchExpression;
-    m_watchExpression = new QQmlExpression(m_scriptString, m_watchContext, nullptr, this);
-    connect(m_watchExpression, &QQmlExpression::valueChanged, this, &Sorter::invalidate);
-    m_watchExpression->setNotifyOnValueChanged(true);
-    m_watchExpression->evaluate();
+    recreateWatchExpression(this, m_scriptString, m_watchContext, m_watchExpression,
+                            [this] { invalidate(); });
 }
 
 } // namespace qqsfpm
