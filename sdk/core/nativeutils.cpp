@@ -25,6 +25,13 @@ namespace {
 constexpr int safeAreaReemissionDelayMs = 500;
 const char nfcWarning[] = "Warning: NFC NDEF not supported on this platform.";
 
+// A null value would drop the "=" of the query item; an empty text keeps it.
+QString mailQueryValue(const QString &text)
+{
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return encoded.isNull() ? QStringLiteral("") : encoded;
+}
+
 } // namespace
 
 NativeUtils::NativeUtils(QQmlEngine *engine, QObject *parent)
@@ -155,16 +162,14 @@ bool NativeUtils::openUrl(const QString &urlString)
     return QDesktopServices::openUrl(url);
 }
 
-void NativeUtils::sendEmail(const QString &to, const QString &subject, const QString &message)
+void NativeUtils::sendEmail(const QString &to, const QVariant &subject, const QVariant &message)
 {
     QUrl url(QStringLiteral("mailto:") + to, QUrl::TolerantMode);
     QUrlQuery query;
     if (!subject.isNull())
-        query.addQueryItem(QStringLiteral("subject"),
-                           QString::fromLatin1(QUrl::toPercentEncoding(subject)));
+        query.addQueryItem(QStringLiteral("subject"), mailQueryValue(subject.toString()));
     if (!message.isNull())
-        query.addQueryItem(QStringLiteral("body"),
-                           QString::fromLatin1(QUrl::toPercentEncoding(message)));
+        query.addQueryItem(QStringLiteral("body"), mailQueryValue(message.toString()));
     // Without items the address is kept exactly as given, including a query of its own.
     if (!query.isEmpty())
         url.setQuery(query);

@@ -140,8 +140,9 @@ public slots:
     void displayCameraPicker();
 
     bool openUrl(const QString &urlString);
-    void sendEmail(const QString &to, const QString &subject = QString(),
-                   const QString &message = QString());
+    // Variants, so that a text given empty ("" from QML) is told from one left out or null.
+    void sendEmail(const QString &to, const QVariant &subject = QVariant(),
+                   const QVariant &message = QVariant());
     void clearComponentCache();
 
     void vibrate() { }
