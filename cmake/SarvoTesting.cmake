@@ -25,3 +25,23 @@ function(sarvo_register_test name command)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
 endfunction()
+
+# sarvo_add_qml_test(<name> DIR <directory of tst_*.qml> [SOURCES <extra C++>]
+#                    [LIBRARIES ...] [ENVIRONMENT ...])
+# A Qt Quick Test runner whose engine is prepared by SarvoApplication::initialize; each
+# tst_*.qml file of DIR runs as its own ctest test (and process) named <name>_<file>.
+function(sarvo_add_qml_test name)
+    cmake_parse_arguments(ARG "" "DIR" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
+    get_filename_component(dir "${ARG_DIR}" ABSOLUTE)
+    qt_add_executable(${name} "${PROJECT_SOURCE_DIR}/tests/quicktest/quicktestmain.cpp"
+                      ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE sarvo Qt6::QuickTest Qt6::Widgets ${ARG_LIBRARIES})
+    target_compile_definitions(${name} PRIVATE SARVO_QUICK_TEST_NAME="${name}")
+    file(GLOB qml_tests CONFIGURE_DEPENDS "${dir}/tst_*.qml")
+    foreach(qml_test IN LISTS qml_tests)
+        get_filename_component(test_base "${qml_test}" NAME_WE)
+        sarvo_register_test(${name}_${test_base} $<TARGET_FILE:${name}>
+                            ARGS -input "${qml_test}" -import "${dir}"
+                            LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
+    endforeach()
+endfunction()

@@ -1,5 +1,7 @@
 #include "tundofileutils.h"
 
+#include "sarvoapplication.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -374,12 +376,9 @@ bool TundoFileUtils::openFile(const QString &fileName) const
 {
     QQmlContext *context = parent() ? QQmlEngine::contextForObject(parent()) : nullptr;
     if (!context && parent()) {
-        QQmlEngine *engine = nullptr;
-        if (parent()->inherits("SarvoApplication"))
-            QMetaObject::invokeMethod(parent(), "qmlEngine", Qt::DirectConnection,
-                                      Q_RETURN_ARG(QQmlEngine *, engine));
-        if (engine)
-            context = engine->rootContext();
+        const auto *application = qobject_cast<const SarvoApplication *>(parent());
+        if (application && application->qmlEngine())
+            context = application->qmlEngine()->rootContext();
     }
     QObject *nativeUtils = context
             ? context->contextProperty(QStringLiteral("nativeUtils")).value<QObject *>()

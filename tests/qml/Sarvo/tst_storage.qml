@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.LocalStorage
+import QtTest
+import Sarvo 4.0
+
+// Storage: JSON values in SQLite through Qt's local storage, failures reported through
+// storageError with fixed objects.
+TestCase {
+    id: testCase
+    name: "Storage"
+
+    property int _created: 0
+
+    Component {
+        id: storageComponent
+        Storage {}
+    }
+
+    SignalSpy {
+        id: errorSpy
+        signalName: "storageError"
+    }
+
+    function createStorage(properties) {
+        var storage = createTemporaryObject(storageComponent, testCase, properties || {})
+        errorSpy.target = storage
+        errorSpy.clear()
+        return storage
+    }
+
+    // A database of its own for every test.
+    function freshStorage() {
+        ++_created
+        return createStorage({ databaseName: "fresh" + _created })
+    }
+
+    function test_missingKey() {
+        var storage = freshStorage()
+        var called = false
+        compare(storage.getValue("missing"), undefined)
+        compare(storage.getValue("missing", function () { called = true }), undefined)
+        verify(!called)
+        compare(errorSpy.count, 2)
+        compare(errorSpy.signalArguments[0][0],
+                { code: 10, message: "getValue for key 'missing' failed", requestType: "getValue" })
+    }
+
+    function test_roundTrip_data() {
+        return [
+            { tag: "zero", value: 0 },
+            { tag: "empty text", value: "" },
+            { tag: "null", value: null },
+            { tag: "false", value: false },
+            { tag: "true", value: true },
+            { tag: "negative real", value: -2.5 },
+            { tag: "text", value: "Grüße, 'quoted' \"text\"; DROP TABLE settings" },
+            { tag: "array", value: [1, "two", null, { three: 3 }] },
+            { tag: "object", value: { a: { b: [1, 2] }, c: "" } },
+        ]
+    }
+
+    function test_roundTrip(data) {
+        var storage = freshStorage()
+        compare(storage.setValue("key", data.value), 1)
+        compare(storage.getValue("key"), data.value)
+        var received
+        compare(storage.getValue("key", function (value) { received = value }), undefined)
+        compare(received, data.value)
+        compare(errorSpy.count, 0)
+    }
+
+    function test_dateReadsBackAsIsoText() {
+        var storage = freshStorage()
+        var date = new Date(Date.UTC(2024, 1, 29, 13, 45, 30, 250))
+        compare(storage.setValue("date", date), 1)
+        var value = storage.getValue("date")
+        compare(typeof value, "string")
+        compare(value, "2024-02-29T13:45:30.250Z")
+    }
+
+    function test_keysAreText() {
+        var storage = freshStorage()
+        storage.setValue(5, "x")
+        compare(storage.getValue("5"), "x")
+        storage.setValue("5", "y")
+        compare(storage.getValue(5), "y")
+        storage.setValue(123, 1)
+        compare(storage.getValue("123"), 1)
+    }
+
+    function test_replaceAndClearValue() {
+        var storage = freshStorage()
+        storage.setValue("k", 1)
+        storage.setValue("k", 2)
+        compare(storage.getValue("k"), 2)
+        compare(storage.clearValue("k"), undefined)
+        compare(storage.getValue("k"), undefined)
+        storage.clearValue("never written")
+        compare(errorSpy.count, 1)
+    }
+
+    // undefined cannot be encoded as JSON: nothing is written and the write is reported as
+    // failed, rather than told as saved and read back as missing.
+    function test_undefinedIsNotStored() {
+        var storage = freshStorage()
+        compare(storage.setValue("u", undefined), undefined)
+        compare(errorSpy.count, 1)
+        compare(errorSpy.signalArguments[0][0],
+                { code: 11, message: "setValue for key 'u' and value 'undefined' failed",
+                  requestType: "setValue" })
+        compare(storage.getValue("u"), undefined)
+        compare(errorSpy.signalArguments[1][0].code, 10)
+
+        storage.setValue("kept", "before")
+        compare(storage.setValue("kept", undefined), undefined)
+        compare(storage.getValue("kept"), "before")
+    }
+
+    function test_clearAll() {
+        var storage = freshStorage()
+        storage.setValue("a", 1)
+        storage.setValue("b", 2)
+        storage.clearAll()
+        compare(storage.getValue("a"), undefined)
+        compare(storage.getValue("b"), undefined)
+        compare(storage.setValue("c", 3), 1)
+        compare(storage.getValue("c"), 3)
+    }
+
+    function test_sharedByName() {
+        var a1 = createStorage({ databaseName: "a" })
+        var a2 = createStorage({ databaseName: "a" })
+        var b = createStorage({ databaseName: "b" })
+        a1.setValue("shared", "from a1")
+        compare(a2.getValue("shared"), "from a1")
+        compare(b.getValue("shared"), undefined)
+    }
+
+    function test_nameFixedAtFirstAccess() {
+        var storage = createStorage({ databaseName: "first" })
+        storage.setValue("where", "first")
+        storage.databaseName = "second"
+        compare(storage.getValue("where"), "first")
+        var second = createStorage({ databaseName: "second" })
+        compare(second.getValue("where"), undefined)
+    }
+
+    // The database is named after the configured identifier, a hyphen and databaseName, and
+    // holds one row per key with the JSON text of the value.
+    function test_databaseLayout() {
+        var storage = createStorage({ databaseName: "layout" })
+        storage.setValue(7, { v: [1] })
+        var db = LocalStorage.openDatabaseSync("net.sarvo.qmltests-layout", "1.0",
+                                               "StorageDatabase", 100000)
+        var rows = []
+        db.readTransaction(function (tx) {
+            var rs = tx.executeSql("SELECT setting, value FROM settings")
+            for (var i = 0; i < rs.rows.length; ++i)
+                rows.push([rs.rows.item(i).setting, rs.rows.item(i).value])
+        })
+        compare(rows, [["7", "{\"v\":[1]}"]])
+    }
+
+    function test_invalidKeysThrow_data() {
+        return [ { tag: "undefined", key: undefined }, { tag: "null", key: null } ]
+    }
+
+    function test_invalidKeysThrow(data) {
+        var storage = freshStorage()
+        var calls = [function () { storage.getValue(data.key) },
+                     function () { storage.setValue(data.key, 1) },
+                     function () { storage.clearValue(data.key) }]
+        for (var i = 0; i < calls.length; ++i) {
+            var thrown = false
+            try {
+                calls[i]()
+            } catch (error) {
+                thrown = true
+            }
+            verify(thrown, "call " + i)
+        }
+        compare(errorSpy.count, 0)
+    }
+
+    function test_clearAllAtStartup() {
+        var first = createStorage({ databaseName: "startup" })
+        first.setValue("old", 1)
+        var second = createStorage({ databaseName: "startup", clearAllAtStartup: true })
+        compare(second.getValue("old"), undefined)
+        compare(first.getValue("old"), undefined)
+    }
+
+    function test_cacheEnabledIsRefused() {
+        ignoreWarning("WARNING: setting Storage::cacheEnabled to true is not supported in "
+                      + "Tundo 2.0 yet")
+        var storage = createStorage({ databaseName: "cache", cacheEnabled: true })
+        compare(storage.cacheEnabled, false)
+        storage.setValue("direct", 1)
+        compare(createStorage({ databaseName: "cache" }).getValue("direct"), 1)
+    }
+}
