@@ -243,10 +243,7 @@ void NativeUtils::setNewParent(QObject *child, QObject *newParent)
     Q_UNUSED(newParent)
 }
 
-void NativeUtils::setWindowColor(const QColor &color)
-{
-    Q_UNUSED(color)
-}
+void NativeUtils::setWindowColor(const QColor &color) { Q_UNUSED(color) }
 
 void NativeUtils::setStatusBarStyle(NativeUtils::StatusBarStyle style)
 {
@@ -257,25 +254,13 @@ void NativeUtils::setStatusBarStyle(NativeUtils::StatusBarStyle style)
                                                     false);
 }
 
-void NativeUtils::setStatusBarTapEnabled(bool enabled)
-{
-    Q_UNUSED(enabled)
-}
+void NativeUtils::setStatusBarTapEnabled(bool enabled) { Q_UNUSED(enabled) }
 
-void NativeUtils::setStatusBarOpacity(float opacity)
-{
-    Q_UNUSED(opacity)
-}
+void NativeUtils::setStatusBarOpacity(float opacity) { Q_UNUSED(opacity) }
 
-QString NativeUtils::deviceModel() const
-{
-    return QStringLiteral("unknown");
-}
+QString NativeUtils::deviceModel() const { return QStringLiteral("unknown"); }
 
-QString NativeUtils::deviceManufacturer() const
-{
-    return QStringLiteral("unknown");
-}
+QString NativeUtils::deviceManufacturer() const { return QStringLiteral("unknown"); }
 
 bool NativeUtils::isNfcAvailable()
 {
@@ -289,10 +274,7 @@ void NativeUtils::startNfcNdefSession(const QString &message)
     qWarning(nfcWarning);
 }
 
-void NativeUtils::stopNfcNdefSession()
-{
-    qWarning(nfcWarning);
-}
+void NativeUtils::stopNfcNdefSession() { qWarning(nfcWarning); }
 
 void NativeUtils::getCachedAssetPath(const QString &localIdentifer, const QJSValue &jsCallback)
 {
@@ -335,8 +317,7 @@ void NativeUtils::displayMessageBox(const QString &title, const QString &descrip
 }
 
 void NativeUtils::displayAlertDialog(const QString &title, const QString &description,
-                                     const QString &okButtonTitle,
-                                     const QString &cancelButtonTitle)
+                                     const QString &okButtonTitle, const QString &cancelButtonTitle)
 {
     if (!canShowDialogs()) {
         emit alertDialogFinished(false);
@@ -397,10 +378,7 @@ void NativeUtils::displayTextInput(const QString &title, const QString &descript
         emit textInputFinished(accepted, enteredText);
 }
 
-void NativeUtils::displayDatePicker()
-{
-    displayDatePicker(QDate::currentDate(), QDate(), QDate());
-}
+void NativeUtils::displayDatePicker() { displayDatePicker(QDate::currentDate(), QDate(), QDate()); }
 
 void NativeUtils::displayDatePicker(const QDate &initialDate)
 {
@@ -447,8 +425,8 @@ void NativeUtils::displayImagePicker(const QString &title)
     }
     const QPointer<NativeUtils> self(this);
     const QString fileName = QFileDialog::getOpenFileName(
-            nullptr, title, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-            tr("Images (*.png *.xpm *.jpg)"), nullptr, QFileDialog::Options());
+        nullptr, title, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        tr("Images (*.png *.xpm *.jpg)"), nullptr, QFileDialog::Options());
     const QString path = fileName.isEmpty() ? QString() : QUrl::fromLocalFile(fileName).toString();
     if (self)
         emit imagePickerFinished(!path.isEmpty(), path);
@@ -469,8 +447,8 @@ void NativeUtils::displayFilePicker(const QString &title, const QString &path,
         chosen = QFileDialog::getOpenFileNames(nullptr, title, path, filter, &chosenFilter,
                                                QFileDialog::Options());
     } else {
-        const QString fileName = QFileDialog::getOpenFileName(nullptr, title, path, filter,
-                                                              &chosenFilter, QFileDialog::Options());
+        const QString fileName = QFileDialog::getOpenFileName(
+            nullptr, title, path, filter, &chosenFilter, QFileDialog::Options());
         if (!fileName.isEmpty())
             chosen.append(fileName);
     }

@@ -21,23 +21,22 @@ class QQmlEngine;
 class NativeUtils : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool displaySleepEnabled READ displaySleepEnabled WRITE setDisplaySleepEnabled
-                       NOTIFY displaySleepEnabledChanged)
+    Q_PROPERTY(bool displaySleepEnabled READ displaySleepEnabled WRITE setDisplaySleepEnabled NOTIFY
+                   displaySleepEnabledChanged)
     Q_PROPERTY(EdgeInset safeAreaInsets READ safeAreaInsets NOTIFY safeAreaInsetsChanged)
-    Q_PROPERTY(ScreenOrientation preferredScreenOrientation READ preferredScreenOrientation
-                       WRITE setPreferredScreenOrientation
-                               NOTIFY preferredScreenOrientationChanged)
-    Q_PROPERTY(ScreenOrientation screenOrientation READ screenOrientation
-                       NOTIFY screenOrientationChanged)
-    Q_PROPERTY(SoftInputMode softInputMode READ softInputMode WRITE setSoftInputMode
-                       NOTIFY softInputModeChanged)
+    Q_PROPERTY(ScreenOrientation preferredScreenOrientation READ preferredScreenOrientation WRITE
+                   setPreferredScreenOrientation NOTIFY preferredScreenOrientationChanged)
+    Q_PROPERTY(
+        ScreenOrientation screenOrientation READ screenOrientation NOTIFY screenOrientationChanged)
+    Q_PROPERTY(SoftInputMode softInputMode READ softInputMode WRITE setSoftInputMode NOTIFY
+                   softInputModeChanged)
     Q_PROPERTY(QVariantList contacts READ contacts NOTIFY contactsChanged)
     Q_PROPERTY(QString phoneNumber READ phoneNumber NOTIFY phoneNumberChanged)
     Q_PROPERTY(QVariantList galleryPhotos READ galleryPhotos NOTIFY galleryPhotosChanged)
     Q_PROPERTY(QString connectionType READ connectionType NOTIFY connectionTypeChanged)
     Q_PROPERTY(bool nfcSessionActive READ nfcSessionActive NOTIFY nfcSessionActiveChanged)
-    Q_PROPERTY(bool networkServiceDiscoveryActive READ networkServiceDiscoveryActive
-                       NOTIFY networkServiceDiscoveryActiveChanged)
+    Q_PROPERTY(bool networkServiceDiscoveryActive READ networkServiceDiscoveryActive NOTIFY
+                   networkServiceDiscoveryActiveChanged)
 
 public:
     enum StatusBarStyle {

@@ -49,8 +49,8 @@ QVariantMap thresholdEntry(const QVariant &scaleThreshold, const QVariant &facto
 // owning it; the engine must not delete it as it does with provided singletons.
 QObject *nativeUtilsProvider(QQmlEngine *engine, QJSEngine *)
 {
-    auto *nativeUtils = qobject_cast<NativeUtils *>(
-            engine->rootContext()->contextProperty(QStringLiteral("nativeUtils")).value<QObject *>());
+    const QVariant property = engine->rootContext()->contextProperty(QStringLiteral("nativeUtils"));
+    auto *nativeUtils = qobject_cast<NativeUtils *>(property.value<QObject *>());
     if (nativeUtils)
         QJSEngine::setObjectOwnership(nativeUtils, QJSEngine::CppOwnership);
     return nativeUtils;

@@ -7,13 +7,15 @@
 // desktop's secret service and not from anything the writing process held.
 namespace {
 
-struct Scope {
+struct Scope
+{
     QString organization = QStringLiteral("Sarvo Tests");
     QString domain = QStringLiteral("org.sarvo.tests");
     QString application = QStringLiteral("keychain");
 };
 
-struct ProbeResult {
+struct ProbeResult
+{
     int exitCode = -1;
     QString value;
     QByteArray errors;
@@ -95,7 +97,7 @@ ProbeResult TestKeychain::run(const Scope &scope, const QStringList &operation,
 void TestKeychain::set(const Scope &scope, const QString &identifier, const QString &value)
 {
     const ProbeResult result = run(
-            scope, { QStringLiteral("set"), identifier, QString::fromLatin1(value.toUtf8().toHex()) });
+        scope, { QStringLiteral("set"), identifier, QString::fromLatin1(value.toUtf8().toHex()) });
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.errors, QByteArray());
 }
@@ -132,13 +134,17 @@ void TestKeychain::roundTripAcrossProcesses_data()
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("token") << "oauth.refresh" << "rt-5f1c2a9e0b7d4c3a";
+    QTest::newRow("token") << "oauth.refresh"
+                           << "rt-5f1c2a9e0b7d4c3a";
     QTest::newRow("unicode") << "password" << QStringLiteral("Grüße, пароль 🙂");
-    QTest::newRow("line breaks and quotes") << "multi" << "line 1\nline \"2\"\r\n\t'3';";
+    QTest::newRow("line breaks and quotes") << "multi"
+                                            << "line 1\nline \"2\"\r\n\t'3';";
     QTest::newRow("embedded NUL") << "nul" << QString::fromUtf8("a\0b", 3);
     QTest::newRow("long") << "long" << QString(20000, QLatin1Char('x')) + QStringLiteral("end");
-    QTest::newRow("identifier with separators") << "a/b:c d@e" << "v";
-    QTest::newRow("empty identifier") << "" << "value-of-empty-identifier";
+    QTest::newRow("identifier with separators") << "a/b:c d@e"
+                                                << "v";
+    QTest::newRow("empty identifier") << ""
+                                      << "value-of-empty-identifier";
 }
 
 void TestKeychain::roundTripAcrossProcesses()
@@ -185,10 +191,18 @@ void TestKeychain::scopedToApplication_data()
     QTest::addColumn<QString>("domain");
     QTest::addColumn<QString>("application");
 
-    QTest::newRow("other application") << "Sarvo Tests" << "org.sarvo.tests" << "other";
-    QTest::newRow("other organization") << "Other" << "org.sarvo.tests" << "keychain";
-    QTest::newRow("other domain") << "Sarvo Tests" << "org.other" << "keychain";
-    QTest::newRow("no names") << "" << "" << "";
+    QTest::newRow("other application") << "Sarvo Tests"
+                                       << "org.sarvo.tests"
+                                       << "other";
+    QTest::newRow("other organization") << "Other"
+                                        << "org.sarvo.tests"
+                                        << "keychain";
+    QTest::newRow("other domain") << "Sarvo Tests"
+                                  << "org.other"
+                                  << "keychain";
+    QTest::newRow("no names") << ""
+                              << ""
+                              << "";
 }
 
 void TestKeychain::scopedToApplication()
@@ -215,8 +229,8 @@ void TestKeychain::nothingInTheClearWithoutSecretService()
     const QString value = QStringLiteral("must-never-reach-a-file-7c41");
     const QString noBus = QStringLiteral("unix:path=%1/no-bus").arg(m_home->path());
 
-    ProbeResult result = run(scope, { QStringLiteral("set"), name,
-                                      QString::fromLatin1(value.toUtf8().toHex()) }, noBus);
+    ProbeResult result = run(
+        scope, { QStringLiteral("set"), name, QString::fromLatin1(value.toUtf8().toHex()) }, noBus);
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.errors.contains("NativeUtils: the secure store did not keep a keychain value:"),
              result.errors.constData());
@@ -231,7 +245,8 @@ void TestKeychain::nothingInTheClearWithoutSecretService()
 
     result = run(scope, { QStringLiteral("clear"), name }, noBus);
     QCOMPARE(result.exitCode, 0);
-    QVERIFY(result.errors.contains("NativeUtils: the secure store did not remove a keychain value:"));
+    QVERIFY(
+        result.errors.contains("NativeUtils: the secure store did not remove a keychain value:"));
 
     // Nor did the attempt reach the real secret service some other way.
     QCOMPARE(get(scope, name), QString());

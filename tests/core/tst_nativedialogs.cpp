@@ -28,8 +28,7 @@ enum class Action { Accept, Reject, Escape, Close, Enter };
 
 // Runs `action` once a visible modal dialog of type T is on top, from a timer that fires
 // inside the dialog's own nested event loop, as a user's input would.
-template<typename T>
-void whenModal(std::function<void(T *)> action)
+template <typename T> void whenModal(std::function<void(T *)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -107,7 +106,7 @@ void perform(QDialog *dialog, Action action, QAbstractButton *acceptButton,
 class AnswerRecorder
 {
 public:
-    template<typename Signal>
+    template <typename Signal>
     AnswerRecorder(NativeUtils *nativeUtils, Signal signal)
         : m_spy(nativeUtils, signal)
     {
@@ -176,10 +175,7 @@ void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const 
 
 } // namespace
 
-void TestNativeDialogs::initTestCase()
-{
-    testHandler = qInstallMessageHandler(dropPlatformNotes);
-}
+void TestNativeDialogs::initTestCase() { testHandler = qInstallMessageHandler(dropPlatformNotes); }
 
 void TestNativeDialogs::init()
 {
@@ -261,18 +257,21 @@ void TestNativeDialogs::alertDialog_data()
 
     const QString ok = standardText(QDialogButtonBox::Ok);
     QTest::newRow("standard OK, cancel ignored")
-            << "" << "No" << Action::Escape << true << QStringList { ok };
-    QTest::newRow("standard OK, clicked") << "" << "" << Action::Accept << true << QStringList { ok };
-    QTest::newRow("Yes/No, Yes") << "Yes" << "No" << Action::Accept << true
-                                 << QStringList { "No", "Yes" };
-    QTest::newRow("Yes/No, No") << "Yes" << "No" << Action::Reject << false
-                                << QStringList { "No", "Yes" };
-    QTest::newRow("Yes/No, Escape") << "Yes" << "No" << Action::Escape << false
-                                    << QStringList { "No", "Yes" };
-    QTest::newRow("Yes/No, close") << "Yes" << "No" << Action::Close << false
-                                   << QStringList { "No", "Yes" };
-    QTest::newRow("Yes alone, Escape") << "Yes" << "" << Action::Escape << true
-                                       << QStringList { "Yes" };
+        << ""
+        << "No" << Action::Escape << true << QStringList { ok };
+    QTest::newRow("standard OK, clicked") << ""
+                                          << "" << Action::Accept << true << QStringList { ok };
+    QTest::newRow("Yes/No, Yes") << "Yes"
+                                 << "No" << Action::Accept << true << QStringList { "No", "Yes" };
+    QTest::newRow("Yes/No, No") << "Yes"
+                                << "No" << Action::Reject << false << QStringList { "No", "Yes" };
+    QTest::newRow("Yes/No, Escape")
+        << "Yes"
+        << "No" << Action::Escape << false << QStringList { "No", "Yes" };
+    QTest::newRow("Yes/No, close") << "Yes"
+                                   << "No" << Action::Close << false << QStringList { "No", "Yes" };
+    QTest::newRow("Yes alone, Escape") << "Yes"
+                                       << "" << Action::Escape << true << QStringList { "Yes" };
 }
 
 void TestNativeDialogs::alertDialog()
@@ -289,8 +288,8 @@ void TestNativeDialogs::alertDialog()
         QCOMPARE(box->informativeText(), QStringLiteral("Timers keep running."));
         QCOMPARE(buttonTexts(box), shownButtons);
         checked = true;
-        QAbstractButton *accept = okTitle.isEmpty() ? box->button(QMessageBox::Ok)
-                                                    : buttonWithText(box, okTitle);
+        QAbstractButton *accept
+            = okTitle.isEmpty() ? box->button(QMessageBox::Ok) : buttonWithText(box, okTitle);
         perform(box, action, accept, buttonWithText(box, cancelTitle));
     });
     AnswerRecorder answers(m_nativeUtils, &NativeUtils::alertDialogFinished);
@@ -316,21 +315,47 @@ void TestNativeDialogs::textInput_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("enteredText");
 
-    QTest::newRow("empty comment accepted")
-            << "" << "" << "" << "" << "" << Action::Accept << "" << true << "";
+    QTest::newRow("empty comment accepted") << ""
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "" << Action::Accept << "" << true << "";
     QTest::newRow("placeholder is the initial text")
-            << "abc" << "" << "" << "" << "" << Action::Accept << "abc" << true << "abc";
-    QTest::newRow("text wins over placeholder")
-            << "abc" << "def" << "" << "" << "" << Action::Accept << "def" << true << "def";
-    QTest::newRow("typed then cancelled")
-            << "" << "" << "" << "" << "x" << Action::Reject << "" << false << "x";
-    QTest::newRow("typed then Escape")
-            << "" << "old " << "" << "" << "new" << Action::Escape << "old " << false << "old new";
-    QTest::newRow("typed then Enter")
-            << "" << "" << "" << "" << "fixed bug" << Action::Enter << "" << true << "fixed bug";
-    QTest::newRow("closed") << "p" << "" << "" << "" << "" << Action::Close << "p" << false << "p";
-    QTest::newRow("own button titles")
-            << "" << "t" << "Save" << "Discard" << "" << Action::Reject << "t" << false << "t";
+        << "abc"
+        << ""
+        << ""
+        << ""
+        << "" << Action::Accept << "abc" << true << "abc";
+    QTest::newRow("text wins over placeholder") << "abc"
+                                                << "def"
+                                                << ""
+                                                << ""
+                                                << "" << Action::Accept << "def" << true << "def";
+    QTest::newRow("typed then cancelled") << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "x" << Action::Reject << "" << false << "x";
+    QTest::newRow("typed then Escape") << ""
+                                       << "old "
+                                       << ""
+                                       << ""
+                                       << "new" << Action::Escape << "old " << false << "old new";
+    QTest::newRow("typed then Enter") << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "fixed bug" << Action::Enter << "" << true << "fixed bug";
+    QTest::newRow("closed") << "p"
+                            << ""
+                            << ""
+                            << ""
+                            << "" << Action::Close << "p" << false << "p";
+    QTest::newRow("own button titles") << ""
+                                       << "t"
+                                       << "Save"
+                                       << "Discard"
+                                       << "" << Action::Reject << "t" << false << "t";
 }
 
 void TestNativeDialogs::textInput()
@@ -346,8 +371,8 @@ void TestNativeDialogs::textInput()
     QFETCH(QString, enteredText);
 
     const QString okLabel = okTitle.isEmpty() ? standardText(QDialogButtonBox::Ok) : okTitle;
-    const QString cancelLabel =
-            cancelTitle.isEmpty() ? standardText(QDialogButtonBox::Cancel) : cancelTitle;
+    const QString cancelLabel
+        = cancelTitle.isEmpty() ? standardText(QDialogButtonBox::Cancel) : cancelTitle;
     bool checked = false;
     whenModal<QInputDialog>([&](QInputDialog *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Comment"));
@@ -395,22 +420,22 @@ void TestNativeDialogs::datePicker_data()
     const QDate today = QDate::currentDate();
     const QDate day(2024, 2, 29);
     QTest::newRow("no arguments, today")
-            << 0 << today << QDate() << QDate() << QDate() << Action::Accept << true << today;
+        << 0 << today << QDate() << QDate() << QDate() << Action::Accept << true << today;
     QTest::newRow("initial date, Ok")
-            << 1 << day << QDate() << QDate() << QDate() << Action::Accept << true << day;
+        << 1 << day << QDate() << QDate() << QDate() << Action::Accept << true << day;
     QTest::newRow("Escape keeps the selected date")
-            << 1 << day << QDate() << QDate() << QDate(2024, 3, 5) << Action::Escape << false
-            << QDate(2024, 3, 5);
-    QTest::newRow("closed") << 1 << day << QDate() << QDate() << QDate(2024, 2, 1)
-                            << Action::Close << false << QDate(2024, 2, 1);
+        << 1 << day << QDate() << QDate() << QDate(2024, 3, 5) << Action::Escape << false
+        << QDate(2024, 3, 5);
+    QTest::newRow("closed") << 1 << day << QDate() << QDate() << QDate(2024, 2, 1) << Action::Close
+                            << false << QDate(2024, 2, 1);
     QTest::newRow("limits") << 3 << day << QDate(2024, 2, 1) << QDate(2024, 3, 31)
                             << QDate(2024, 3, 31) << Action::Accept << true << QDate(2024, 3, 31);
     QTest::newRow("selection held to the limits")
-            << 3 << day << QDate(2024, 2, 1) << QDate(2024, 3, 31) << QDate(2025, 1, 1)
-            << Action::Accept << true << QDate(2024, 3, 31);
+        << 3 << day << QDate(2024, 2, 1) << QDate(2024, 3, 31) << QDate(2025, 1, 1)
+        << Action::Accept << true << QDate(2024, 3, 31);
     QTest::newRow("null limits keep the calendar's own")
-            << 3 << day << QDate() << QDate() << QDate(1999, 12, 31) << Action::Accept << true
-            << QDate(1999, 12, 31);
+        << 3 << day << QDate() << QDate() << QDate(1999, 12, 31) << Action::Accept << true
+        << QDate(1999, 12, 31);
 }
 
 void TestNativeDialogs::datePicker()
@@ -537,8 +562,8 @@ void TestNativeDialogs::filePicker()
         QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(m_dir->path()).canonicalPath());
         QCOMPARE(dialog->nameFilters(), (QStringList { "Text (*.txt)", "Tables (*.csv)" }));
         QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Tables (*.csv)"));
-        QCOMPARE(dialog->fileMode(), multiple ? QFileDialog::ExistingFiles
-                                              : QFileDialog::ExistingFile);
+        QCOMPARE(dialog->fileMode(),
+                 multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         checked = true;
         if (choose.isEmpty()) {
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -708,9 +733,9 @@ void TestNativeDialogs::callableFromQml()
     QVariant answers;
     QVERIFY(QMetaObject::invokeMethod(object.get(), "run", Q_RETURN_ARG(QVariant, answers)));
     const QVariantList expected = {
-        QVariantList { "box", true },           QVariantList { "box", false },
-        QVariantList { "text", true, "" },      QVariantList { "text", false, "abc" },
-        QVariantList { "alert", true },         QVariantList { "date", true, 2030 },
+        QVariantList { "box", true },      QVariantList { "box", false },
+        QVariantList { "text", true, "" }, QVariantList { "text", false, "abc" },
+        QVariantList { "alert", true },    QVariantList { "date", true, 2030 },
     };
     QCOMPARE(answers.value<QJSValue>().toVariant().toList(), expected);
 }

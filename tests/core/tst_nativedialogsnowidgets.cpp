@@ -32,9 +32,9 @@ void TestNativeDialogsNoWidgets::answersAsCancelled_data()
     QTest::newRow("alert") << Call([](NativeUtils &n) { n.displayAlertDialog("t", "d", "Y"); })
                            << QByteArray(SIGNAL(alertDialogFinished(bool)))
                            << QVariantList { false };
-    QTest::newRow("text input")
-            << Call([](NativeUtils &n) { n.displayTextInput("t", "d", "p"); })
-            << QByteArray(SIGNAL(textInputFinished(bool, QString))) << QVariantList { false, "p" };
+    QTest::newRow("text input") << Call([](NativeUtils &n) { n.displayTextInput("t", "d", "p"); })
+                                << QByteArray(SIGNAL(textInputFinished(bool, QString)))
+                                << QVariantList { false, "p" };
     QTest::newRow("date") << Call([](NativeUtils &n) { n.displayDatePicker(QDate(2021, 3, 4)); })
                           << QByteArray(SIGNAL(datePickerFinished(bool, QDate)))
                           << QVariantList { false, QDate(2021, 3, 4) };

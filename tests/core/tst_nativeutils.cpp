@@ -31,10 +31,10 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
-const QStringList caughtSchemes = { QStringLiteral("http"), QStringLiteral("https"),
-                                    QStringLiteral("mailto"), QStringLiteral("file"),
+const QStringList caughtSchemes = { QStringLiteral("http"),       QStringLiteral("https"),
+                                    QStringLiteral("mailto"),     QStringLiteral("file"),
                                     QStringLiteral("javascript"), QStringLiteral("smb"),
-                                    QStringLiteral("ftp"), QStringLiteral("") };
+                                    QStringLiteral("ftp"),        QStringLiteral("") };
 
 } // namespace
 
@@ -103,7 +103,8 @@ QVariant TestNativeUtils::evaluate(const QString &expression)
     QQmlComponent component(m_engine);
     // Evaluated once on completion, not as a binding, so that calls with effects run once.
     component.setData("import QtQml\nQtObject { property var result\n"
-                      "Component.onCompleted: result = (" + expression.toUtf8() + ") }",
+                      "Component.onCompleted: result = ("
+                          + expression.toUtf8() + ") }",
                       QUrl());
     std::unique_ptr<QObject> object(component.create());
     if (!object) {
@@ -155,8 +156,8 @@ void TestNativeUtils::initialState()
     QCOMPARE(m_nativeUtils->softInputMode(), NativeUtils::SoftInputModeUnspecified);
     QCOMPARE(m_nativeUtils->nfcSessionActive(), false);
     QCOMPARE(m_nativeUtils->networkServiceDiscoveryActive(), false);
-    const QVariant visible =
-            m_engine->rootContext()->contextProperty(QStringLiteral("platformStatusBarVisible"));
+    const QVariant visible
+        = m_engine->rootContext()->contextProperty(QStringLiteral("platformStatusBarVisible"));
     QCOMPARE(visible.metaType(), QMetaType::fromType<bool>());
     QCOMPARE(visible.toBool(), false);
     QCOMPARE(evaluate(QStringLiteral("platformStatusBarVisible")), QVariant(false));
@@ -251,11 +252,11 @@ void TestNativeUtils::screenOrientationFor_data()
 
     QTest::newRow("portrait") << Qt::PortraitOrientation << NativeUtils::ScreenOrientationPortrait;
     QTest::newRow("inverted portrait")
-            << Qt::InvertedPortraitOrientation << NativeUtils::ScreenOrientationPortrait;
-    QTest::newRow("landscape")
-            << Qt::LandscapeOrientation << NativeUtils::ScreenOrientationLandscape;
+        << Qt::InvertedPortraitOrientation << NativeUtils::ScreenOrientationPortrait;
+    QTest::newRow("landscape") << Qt::LandscapeOrientation
+                               << NativeUtils::ScreenOrientationLandscape;
     QTest::newRow("inverted landscape")
-            << Qt::InvertedLandscapeOrientation << NativeUtils::ScreenOrientationLandscape;
+        << Qt::InvertedLandscapeOrientation << NativeUtils::ScreenOrientationLandscape;
     QTest::newRow("primary") << Qt::PrimaryOrientation << NativeUtils::ScreenOrientationDefault;
 }
 
@@ -296,9 +297,8 @@ void TestNativeUtils::orientationChangeReannouncesInsets()
     QScreen *screen = QGuiApplication::screens().value(0);
     QVERIFY(screen);
     const Qt::ScreenOrientation original = screen->orientation();
-    const Qt::ScreenOrientation turned = original == Qt::LandscapeOrientation
-            ? Qt::PortraitOrientation
-            : Qt::LandscapeOrientation;
+    const Qt::ScreenOrientation turned
+        = original == Qt::LandscapeOrientation ? Qt::PortraitOrientation : Qt::LandscapeOrientation;
 
     QSignalSpy changed(m_nativeUtils, &NativeUtils::safeAreaInsetsChanged);
     QWindowSystemInterface::handleScreenOrientationChange(screen, turned);
@@ -361,14 +361,14 @@ void TestNativeUtils::desktopStubs()
 
     // The photo path callback is never called.
     QCOMPARE(evaluate(QStringLiteral(
-                     "(function() { var called = false;"
-                     " nativeUtils.getCachedAssetPath('id', function() { called = true; });"
-                     " nativeUtils.getCachedAssetPath('id');"
-                     " return called; })()")),
+                 "(function() { var called = false;"
+                 " nativeUtils.getCachedAssetPath('id', function() { called = true; });"
+                 " nativeUtils.getCachedAssetPath('id');"
+                 " return called; })()")),
              QVariant(false));
     QCOMPARE(evaluate(QStringLiteral("[nativeUtils.deviceModel(), nativeUtils.statusBarHeight(),"
                                      " nativeUtils.contacts.length, nativeUtils.phoneNumber]"))
-                     .toList(),
+                 .toList(),
              (QVariantList { QStringLiteral("unknown"), 0, 0, QString() }));
 }
 
@@ -412,7 +412,7 @@ void TestNativeUtils::openUrl()
     QFETCH(QString, scheme);
     if (!opened) {
         const QByteArray warning = "NativeUtils.openUrl(): not handing a URL with the scheme \""
-                + scheme.toUtf8() + "\" to the desktop";
+            + scheme.toUtf8() + "\" to the desktop";
         QTest::ignoreMessage(QtWarningMsg, warning.constData());
     }
     QCOMPARE(m_nativeUtils->openUrl(url), opened);
@@ -446,8 +446,8 @@ void TestNativeUtils::openFileGoesThroughOpenUrl()
 
     // A program would be started rather than shown.
     QTest::ignoreMessage(
-            QtWarningMsg,
-            "NativeUtils.openUrl(): not handing a URL with the scheme \"file\" to the desktop");
+        QtWarningMsg,
+        "NativeUtils.openUrl(): not handing a URL with the scheme \"file\" to the desktop");
     QVERIFY(!fileUtils.openFile(program));
     QCOMPARE(m_catcher.urls.size(), 2);
 }
@@ -459,28 +459,25 @@ void TestNativeUtils::sendEmail_data()
 
     QTest::newRow("address only") << "nativeUtils.sendEmail('a@example.org')"
                                   << "mailto:a@example.org";
-    QTest::newRow("subject and body")
-            << "nativeUtils.sendEmail('a@example.org', 'Hi there', 'ok')"
-            << "mailto:a@example.org?subject=Hi%20there&body=ok";
+    QTest::newRow("subject and body") << "nativeUtils.sendEmail('a@example.org', 'Hi there', 'ok')"
+                                      << "mailto:a@example.org?subject=Hi%20there&body=ok";
     QTest::newRow("subject only") << "nativeUtils.sendEmail('a@example.org', 'Hi')"
                                   << "mailto:a@example.org?subject=Hi";
     QTest::newRow("empty texts given") << "nativeUtils.sendEmail('a@example.org', '', '')"
                                        << "mailto:a@example.org?subject=&body=";
     QTest::newRow("reserved characters")
-            << "nativeUtils.sendEmail('a@example.org', 'a&b=c+d?#/', '100% ~._-')"
-            << "mailto:a@example.org?subject=a%26b%3Dc%2Bd%3F%23%2F&body=100%25%20~._-";
+        << "nativeUtils.sendEmail('a@example.org', 'a&b=c+d?#/', '100% ~._-')"
+        << "mailto:a@example.org?subject=a%26b%3Dc%2Bd%3F%23%2F&body=100%25%20~._-";
     QTest::newRow("UTF-8 and line breaks")
-            << "nativeUtils.sendEmail('a@example.org', 'Grüße', 'line 1\\nline 2')"
-            << "mailto:a@example.org?subject=Gr%C3%BC%C3%9Fe&body=line%201%0Aline%202";
+        << "nativeUtils.sendEmail('a@example.org', 'Grüße', 'line 1\\nline 2')"
+        << "mailto:a@example.org?subject=Gr%C3%BC%C3%9Fe&body=line%201%0Aline%202";
     QTest::newRow("null and undefined left out")
-            << "nativeUtils.sendEmail('a@example.org', null, undefined)"
-            << "mailto:a@example.org";
-    QTest::newRow("null subject, body given")
-            << "nativeUtils.sendEmail('a@example.org', null, 'b')"
-            << "mailto:a@example.org?body=b";
-    QTest::newRow("address kept as given")
-            << "nativeUtils.sendEmail('a@example.org,b@example.org')"
-            << "mailto:a@example.org,b@example.org";
+        << "nativeUtils.sendEmail('a@example.org', null, undefined)"
+        << "mailto:a@example.org";
+    QTest::newRow("null subject, body given") << "nativeUtils.sendEmail('a@example.org', null, 'b')"
+                                              << "mailto:a@example.org?body=b";
+    QTest::newRow("address kept as given") << "nativeUtils.sendEmail('a@example.org,b@example.org')"
+                                           << "mailto:a@example.org,b@example.org";
 }
 
 void TestNativeUtils::sendEmail()
@@ -522,7 +519,7 @@ void TestNativeUtils::reachableFromQml()
                                      " nativeUtils.safeAreaInsets.left,"
                                      " nativeUtils.safeAreaInsets.bottom,"
                                      " nativeUtils.safeAreaInsets.right]"))
-                     .toList(),
+                 .toList(),
              (QVariantList { 44.0, 1.0, 34.0, 2.0 }));
     QCOMPARE(evaluate(QStringLiteral("nativeUtils.safeAreaInsets == nativeUtils.safeAreaInsets")),
              QVariant(true));

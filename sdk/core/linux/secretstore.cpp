@@ -18,23 +18,32 @@ const SecretSchema *keychainSchema()
         "org.sarvo.Keychain",
         SECRET_SCHEMA_NONE,
         {
-                { "organization", SECRET_SCHEMA_ATTRIBUTE_STRING },
-                { "domain", SECRET_SCHEMA_ATTRIBUTE_STRING },
-                { "application", SECRET_SCHEMA_ATTRIBUTE_STRING },
-                { "identifier", SECRET_SCHEMA_ATTRIBUTE_STRING },
-                { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { "organization", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { "domain", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { "application", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { "identifier", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &schema;
 }
 
-struct HashTableDeleter {
+struct HashTableDeleter
+{
     void operator()(GHashTable *table) const { g_hash_table_unref(table); }
 };
 using Attributes = std::unique_ptr<GHashTable, HashTableDeleter>;
 
-struct ValueDeleter {
+struct ValueDeleter
+{
     void operator()(SecretValue *value) const { secret_value_unref(value); }
 };
 
@@ -52,16 +61,14 @@ QString takeError(GError *error)
 SecretStore::SecretStore()
     : SecretStore(QCoreApplication::organizationName(), QCoreApplication::organizationDomain(),
                   QCoreApplication::applicationName())
-{
-}
+{ }
 
 SecretStore::SecretStore(const QString &organization, const QString &domain,
                          const QString &application)
     : m_organization(organization)
     , m_domain(domain)
     , m_application(application)
-{
-}
+{ }
 
 namespace {
 
@@ -70,8 +77,7 @@ Attributes attributesFor(const QString &organization, const QString &domain,
 {
     Attributes attributes(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
     const auto insert = [&attributes](const char *key, const QString &value) {
-        g_hash_table_insert(attributes.get(), g_strdup(key),
-                            g_strdup(value.toUtf8().constData()));
+        g_hash_table_insert(attributes.get(), g_strdup(key), g_strdup(value.toUtf8().constData()));
     };
     insert("organization", organization);
     insert("domain", domain);
@@ -85,19 +91,18 @@ Attributes attributesFor(const QString &organization, const QString &domain,
 bool SecretStore::store(const QString &identifier, const QString &value,
                         QString *errorMessage) const
 {
-    const Attributes attributes = attributesFor(m_organization, m_domain, m_application,
-                                                identifier);
-    const QString label = m_application.isEmpty()
-            ? identifier
-            : m_application + QStringLiteral(": ") + identifier;
+    const Attributes attributes
+        = attributesFor(m_organization, m_domain, m_application, identifier);
+    const QString label
+        = m_application.isEmpty() ? identifier : m_application + QStringLiteral(": ") + identifier;
     // Stored as bytes rather than a C string so that values holding NUL come back whole.
     const QByteArray bytes = value.toUtf8();
     std::unique_ptr<SecretValue, ValueDeleter> secret(
-            secret_value_new(bytes.constData(), bytes.size(), "text/plain"));
+        secret_value_new(bytes.constData(), bytes.size(), "text/plain"));
     GError *error = nullptr;
     const gboolean stored = secret_password_storev_binary_sync(
-            keychainSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-            label.toUtf8().constData(), secret.get(), nullptr, &error);
+        keychainSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(),
+        secret.get(), nullptr, &error);
     if (stored && !error)
         return true;
     if (errorMessage)
@@ -109,11 +114,11 @@ bool SecretStore::store(const QString &identifier, const QString &value,
 
 bool SecretStore::lookup(const QString &identifier, QString *value, QString *errorMessage) const
 {
-    const Attributes attributes = attributesFor(m_organization, m_domain, m_application,
-                                                identifier);
+    const Attributes attributes
+        = attributesFor(m_organization, m_domain, m_application, identifier);
     GError *error = nullptr;
-    std::unique_ptr<SecretValue, ValueDeleter> secret(secret_password_lookupv_binary_sync(
-            keychainSchema(), attributes.get(), nullptr, &error));
+    std::unique_ptr<SecretValue, ValueDeleter> secret(
+        secret_password_lookupv_binary_sync(keychainSchema(), attributes.get(), nullptr, &error));
     if (error) {
         const QString message = takeError(error);
         if (errorMessage)
@@ -133,8 +138,8 @@ bool SecretStore::lookup(const QString &identifier, QString *value, QString *err
 
 bool SecretStore::remove(const QString &identifier, QString *errorMessage) const
 {
-    const Attributes attributes = attributesFor(m_organization, m_domain, m_application,
-                                                identifier);
+    const Attributes attributes
+        = attributesFor(m_organization, m_domain, m_application, identifier);
     GError *error = nullptr;
     secret_password_clearv_sync(keychainSchema(), attributes.get(), nullptr, &error);
     if (!error)

@@ -71,7 +71,8 @@ TestCase {
     }
 
     function test_refusesUnsafeSchemes() {
-        ignoreWarning("NativeUtils.openUrl(): not handing a URL with the scheme \"javascript\" to the desktop")
+        ignoreWarning("NativeUtils.openUrl(): not handing a URL with the scheme \"javascript\""
+                      + " to the desktop")
         compare(NativeUtils.openUrl("javascript:alert(1)"), false)
     }
 }
