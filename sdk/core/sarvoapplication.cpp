@@ -3,6 +3,8 @@
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
 #include "nativeutils.h"
+#include "qsyncable.h"
+#include "registertundotypes.h"
 #include "sarvoqmlresources.h"
 #include "system.h"
 #include "tdstepdriver.h"
@@ -165,6 +167,9 @@ void SarvoApplication::registerTypes(const char *uri)
 
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
+
+    com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
+    QSyncable::registerTundoTypes("Sarvo", 4, 0);
 }
 
 void SarvoApplication::setRootContextProperty(const QString &name, const QVariant &value)

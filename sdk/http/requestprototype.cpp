@@ -1,0 +1,696 @@
+#include "requestprototype.h"
+
+#include "abstractmultipartsource.h"
+#include "config.h"
+#include "contenttypes.h"
+#include "formurlencodedcodec.h"
+#include "jsoncodec.h"
+#include "networkactivityindicator.h"
+#include "promise.h"
+#include "responseprototype.h"
+#include "secureconnectevent.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJSValueIterator>
+#include <QMimeDatabase>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlEngine>
+#include <QSslCertificate>
+#include <QTimerEvent>
+
+namespace com::mossgrove::plumeagent {
+
+namespace {
+
+const QByteArray contentTypeHeader = QByteArrayLiteral("Content-Type");
+
+const char *methodName(RequestPrototype::Method method)
+{
+    switch (method) {
+    case RequestPrototype::HEAD:
+        return "HEAD";
+    case RequestPrototype::GET:
+        return "GET";
+    case RequestPrototype::PUT:
+        return "PUT";
+    case RequestPrototype::POST:
+        return "POST";
+    case RequestPrototype::DELETE:
+        return "DELETE";
+    case RequestPrototype::PATCH:
+        return "PATCH";
+    }
+    return "GET";
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+            && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+            == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+bool isCredentialHeader(const QString &name)
+{
+    return name.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray mediaType(const QJSValue &type)
+{
+    const QString text = type.toString();
+    const auto it = contentTypes().constFind(text);
+    return it != contentTypes().constEnd() ? it.value() : text.toUtf8();
+}
+
+} // namespace
+
+RequestPrototype::RequestPrototype(QQmlEngine *engine, Method method, const QUrl &url)
+    : m_method(method), m_engine(engine), m_manager(engine->networkAccessManager())
+{
+    if (Config *config = Config::instance())
+        config->init(engine);
+
+    m_request = QNetworkRequest(QUrl(url.toString(), QUrl::TolerantMode));
+    m_query = QUrlQuery(url);
+
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
+    m_self = engine->newQObject(this);
+    m_headers = engine->newObject();
+}
+
+RequestPrototype::~RequestPrototype() = default;
+
+QString RequestPrototype::method() const
+{
+    return QString::fromLatin1(methodName(m_method));
+}
+
+void RequestPrototype::setMethod(const QString &method)
+{
+    const QString wanted = method.trimmed().toUpper();
+    static const QList<QPair<QString, Method>> methods = {
+        { QStringLiteral("GET"), GET },     { QStringLiteral("POST"), POST },
+        { QStringLiteral("PUT"), PUT },     { QStringLiteral("PATCH"), PATCH },
+        { QStringLiteral("DELETE"), DELETE }, { QStringLiteral("HEAD"), HEAD },
+    };
+    for (const auto &entry : methods) {
+        if (entry.first == wanted) {
+            m_method = entry.second;
+            return;
+        }
+    }
+    qWarning("Invalid method: %s", qPrintable(method));
+}
+
+QString RequestPrototype::url() const
+{
+    return m_request.url().toString();
+}
+
+void RequestPrototype::setUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid()) {
+        qWarning("Invalid url: %s", qPrintable(parsed.errorString()));
+        return;
+    }
+    m_request.setUrl(parsed);
+}
+
+QJSValue RequestPrototype::use(const QJSValue &fn)
+{
+    if (!fn.isCallable()) {
+        qWarning("'use' expects a function");
+        return m_self;
+    }
+    callAndCheckError(fn, { m_self });
+    return m_self;
+}
+
+QJSValue RequestPrototype::timeout(int ms)
+{
+    m_timeout = ms;
+    return m_self;
+}
+
+QJSValue RequestPrototype::clearTimeout()
+{
+    m_timeout = -1;
+    return m_self;
+}
+
+QJSValue RequestPrototype::abort()
+{
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
+    return m_self;
+}
+
+QJSValue RequestPrototype::set(const QJSValue &object)
+{
+    if (!object.isObject())
+        return m_self;
+    QJSValueIterator it(object);
+    while (it.hasNext()) {
+        it.next();
+        m_headers.setProperty(it.name(), it.value().toString());
+    }
+    return m_self;
+}
+
+QJSValue RequestPrototype::set(const QJSValue &name, const QJSValue &value)
+{
+    m_headers.setProperty(name.toString(), value.toString());
+    return m_self;
+}
+
+QJSValue RequestPrototype::unset(const QString &name)
+{
+    m_headers.deleteProperty(name);
+    return m_self;
+}
+
+QJSValue RequestPrototype::type(const QJSValue &type)
+{
+    m_request.setRawHeader(contentTypeHeader, mediaType(type));
+    return m_self;
+}
+
+QJSValue RequestPrototype::accept(const QJSValue &type)
+{
+    m_request.setRawHeader(QByteArrayLiteral("Accept"), mediaType(type));
+    return m_self;
+}
+
+QJSValue RequestPrototype::auth(const QString &user, const QString &password)
+{
+    const QByteArray credentials = (user + QLatin1Char(':') + password).toUtf8().toBase64();
+    m_request.setRawHeader(QByteArrayLiteral("Authorization"), "Basic " + credentials);
+    return m_self;
+}
+
+QJSValue RequestPrototype::redirects(int limit)
+{
+    m_redirectLimit = limit;
+    return m_self;
+}
+
+QJSValue RequestPrototype::cacheSave(bool save)
+{
+    m_request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, save);
+    return m_self;
+}
+
+QJSValue RequestPrototype::cacheLoad(int mode)
+{
+    m_request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, mode);
+    return m_self;
+}
+
+QJSValue RequestPrototype::query(const QJSValue &query)
+{
+    if (query.isObject()) {
+        QJSValueIterator it(query);
+        while (it.hasNext()) {
+            it.next();
+            m_query.addQueryItem(it.name(), it.value().toString());
+        }
+    } else if (query.isString()) {
+        const QUrlQuery parsed(query.toString());
+        const auto items = parsed.queryItems(QUrl::FullyDecoded);
+        for (const auto &item : items)
+            m_query.addQueryItem(item.first, item.second);
+    } else {
+        qWarning("'query' expects an object or string");
+    }
+    return m_self;
+}
+
+QHttpMultiPart *RequestPrototype::multiPart()
+{
+    if (!m_multiPart)
+        m_multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType, this);
+    return m_multiPart;
+}
+
+QJSValue RequestPrototype::field(const QJSValue &name, const QJSValue &value)
+{
+    QHttpMultiPart *body = multiPart();
+    QHttpPart part;
+    part.setRawHeader(QByteArrayLiteral("Content-Disposition"),
+                      "form-data; name=\"" + name.toString().toUtf8() + "\";");
+    part.setBody(value.toString().toUtf8());
+    body->append(part);
+    return m_self;
+}
+
+QJSValue RequestPrototype::attach(const QJSValue &name, const QJSValue &source,
+                                  const QJSValue &filename)
+{
+    QHttpMultiPart *body = multiPart();
+    QByteArray disposition = "form-data; name=\"" + name.toString().toUtf8() + "\";";
+    QString fileName = filename.isString() ? filename.toString() : QString();
+    QString mimeType;
+    QIODevice *device = nullptr;
+
+    if (source.isQObject()) {
+        auto *multipartSource = qobject_cast<AbstractMultipartSource *>(source.toQObject());
+        if (!multipartSource) {
+            qWarning("Object must subclass AbstractMultipartSource");
+            return m_self;
+        }
+        auto *buffer = new QBuffer;
+        buffer->setData(multipartSource->data());
+        buffer->open(QIODevice::ReadOnly);
+        device = buffer;
+        mimeType = multipartSource->mimeType();
+    } else {
+        const QString text = source.toString();
+        const QUrl url(text);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : text;
+        auto *file = new QFile(path, body);
+        if (!file->exists()) {
+            qWarning("File does not exist");
+            delete file;
+            return m_self;
+        }
+        if (!file->open(QIODevice::ReadOnly)) {
+            qWarning("Could not open file for reading");
+            delete file;
+            return m_self;
+        }
+        if (fileName.isEmpty())
+            fileName = QFileInfo(path).fileName();
+        mimeType = QMimeDatabase().mimeTypeForFile(path).name();
+        device = file;
+    }
+
+    disposition += " filename=\"" + fileName.toUtf8() + "\"";
+    QHttpPart part;
+    part.setRawHeader(QByteArrayLiteral("Content-Disposition"), disposition);
+    if (!mimeType.isEmpty())
+        part.setRawHeader(contentTypeHeader, mimeType.toUtf8());
+    m_cleanup.add(device);
+    part.setBodyDevice(device);
+    body->append(part);
+    return m_self;
+}
+
+QJSValue RequestPrototype::send(const QJSValue &data)
+{
+    QByteArray contentType = m_request.rawHeader(contentTypeHeader);
+    const QByteArray form = contentTypes().value(QStringLiteral("form"));
+
+    if (data.isObject() && m_data.isObject()) {
+        QJSValueIterator it(data);
+        while (it.hasNext()) {
+            it.next();
+            m_data.setProperty(it.name(), it.value());
+        }
+    } else if (data.isString()) {
+        if (contentType.isEmpty())
+            contentType = form;
+        if (m_data.isString()) {
+            const QString separator = contentType == form ? QStringLiteral("&") : QString();
+            m_data = m_data.toString() + separator + data.toString();
+        } else {
+            m_data = data;
+        }
+    } else {
+        m_data = data;
+    }
+
+    if (contentType.isEmpty())
+        contentType = contentTypes().value(QStringLiteral("json"));
+    m_request.setRawHeader(contentTypeHeader, contentType);
+    return m_self;
+}
+
+QJSValue RequestPrototype::withCredentials()
+{
+    return m_self;
+}
+
+QJSValue RequestPrototype::on(const QJSValue &event, const QJSValue &fn)
+{
+    if (!event.isString()) {
+        qWarning("'on' expects a string as first argument");
+        return m_self;
+    }
+    if (!fn.isCallable()) {
+        qWarning("'on' expects a function as second argument");
+        return m_self;
+    }
+    m_listeners[event.toString().toLower()].append(fn);
+    return m_self;
+}
+
+QJSValue RequestPrototype::setCertificatePath(const QString &path)
+{
+    m_certificatePath = path;
+    return m_self;
+}
+
+bool RequestPrototype::inFlight() const
+{
+    return m_reply && m_reply->isRunning();
+}
+
+void RequestPrototype::beginExchange(const QJSValue &callback)
+{
+    m_callback = callback;
+    m_sharedCallbacks.clear();
+    m_error = QJSValue();
+    m_redirectCount = 0;
+    m_crossOrigin = false;
+    dispatchRequest();
+}
+
+QJSValue RequestPrototype::end(const QJSValue &callback)
+{
+    // The request has one reply slot: a second send while the first is under way would let
+    // the first completion read the second's state, so later callers share the outcome.
+    if (inFlight()) {
+        m_sharedCallbacks.append(callback);
+        return m_self;
+    }
+    beginExchange(callback);
+    return m_self;
+}
+
+QJSValue RequestPrototype::then(const QJSValue &onFulfilled, const QJSValue &onRejected)
+{
+    if (!m_promise) {
+        m_promise = new Promise(m_engine, m_self.property(QStringLiteral("executor")), false);
+        m_promise->setParent(this);
+    }
+    return m_promise->then(onFulfilled, onRejected);
+}
+
+void RequestPrototype::executor(const QJSValue &resolve, const QJSValue &reject)
+{
+    m_resolve = resolve;
+    m_reject = reject;
+    const QJSValue callback = m_self.property(QStringLiteral("endCallback"));
+    if (inFlight()) {
+        m_sharedCallbacks.append(callback);
+        return;
+    }
+    beginExchange(callback);
+}
+
+void RequestPrototype::endCallback(const QJSValue &err, const QJSValue &res)
+{
+    if (err.isError())
+        callAndCheckError(m_reject, { err });
+    else
+        callAndCheckError(m_resolve, { res });
+}
+
+void RequestPrototype::dispatchRequest()
+{
+    QUrl url = m_request.url();
+    url.setQuery(m_query);
+    m_request.setUrl(url);
+
+    QJSValueIterator it(m_headers);
+    while (it.hasNext()) {
+        it.next();
+        if (m_crossOrigin && isCredentialHeader(it.name()))
+            continue;
+        m_request.setRawHeader(it.name().toUtf8(), it.value().toString().toUtf8());
+    }
+
+    // Qt would follow redirects by itself; they are followed here, by this client's rules.
+    m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                           QNetworkRequest::ManualRedirectPolicy);
+
+    // Qt keeps a connection per host and key, together with the TLS errors that one of its
+    // requests chose to ignore. A request that trusts its own certificate gets a key of its
+    // own, so that requests without one never ride on a connection that trusts it.
+    const QList<QSslCertificate> pinned = m_certificatePath.isEmpty()
+            ? QList<QSslCertificate>()
+            : QSslCertificate::fromPath(m_certificatePath, QSsl::Pem,
+                                        QSslCertificate::PatternSyntax::FixedString);
+    m_request.setPeerVerifyName(pinned.isEmpty() ? QString() : url.host());
+
+    QNetworkReply *reply = nullptr;
+    switch (m_method) {
+    case HEAD:
+        reply = m_manager->head(m_request);
+        break;
+    case GET:
+        reply = m_manager->get(m_request);
+        break;
+    case DELETE:
+        reply = m_manager->deleteResource(m_request);
+        break;
+    case PUT:
+        reply = m_multiPart ? m_manager->put(m_request, m_multiPart)
+                            : m_manager->put(m_request, serializeData());
+        break;
+    case POST:
+        reply = m_multiPart ? m_manager->post(m_request, m_multiPart)
+                            : m_manager->post(m_request, serializeData());
+        break;
+    case PATCH: {
+        m_request.setAttribute(QNetworkRequest::CustomVerbAttribute, QByteArrayLiteral("PATCH"));
+        m_patchData = serializeData();
+        auto *buffer = new QBuffer(&m_patchData, this);
+        buffer->open(QIODevice::ReadOnly);
+        reply = m_manager->sendCustomRequest(m_request, QByteArrayLiteral("PATCH"), buffer);
+        break;
+    }
+    }
+    m_reply = reply;
+
+    if (!pinned.isEmpty()) {
+        const QSslCertificate &certificate = pinned.first();
+        reply->ignoreSslErrors({ QSslError(QSslError::SelfSignedCertificate, certificate),
+                                 QSslError(QSslError::CertificateUntrusted, certificate) });
+    } else if (!m_certificatePath.isEmpty()) {
+        qWarning() << "Could not read PEM certificate from" << m_certificatePath;
+    }
+
+    NetworkActivityIndicator::instance()->incrementActivityCount();
+    emit started();
+    emitEvent(QStringLiteral("request"), m_self);
+
+    connect(reply, &QNetworkReply::finished, this, &RequestPrototype::handleFinished);
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            &RequestPrototype::handleDownloadProgress);
+    connect(reply, &QNetworkReply::uploadProgress, this, &RequestPrototype::handleUploadProgress);
+    connect(reply, &QNetworkReply::sslErrors, this, &RequestPrototype::handleSslErrors);
+    connect(reply, &QNetworkReply::encrypted, this, &RequestPrototype::handleEncrypted);
+
+    if (m_timeout > 0)
+        m_timeoutTimer = startTimer(m_timeout, Qt::CoarseTimer);
+}
+
+QByteArray RequestPrototype::serializeData()
+{
+    // A request given no body sends an empty one, not the text "undefined".
+    if (m_data.isUndefined())
+        return QByteArray();
+    if (m_data.isString())
+        return m_data.toString().toUtf8();
+    const QByteArray contentType = m_request.rawHeader(contentTypeHeader);
+    if (contentType.contains(contentTypes().value(QStringLiteral("json"))))
+        return JsonCodec(m_engine).stringify(m_data);
+    if (contentType.contains(contentTypes().value(QStringLiteral("form"))))
+        return FormUrlEncodedCodec(m_engine).stringify(m_data);
+    return m_data.toString().toUtf8();
+}
+
+void RequestPrototype::handleFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply || reply != m_reply)
+        return;
+
+    if (m_timeoutTimer > 0) {
+        killTimer(m_timeoutTimer);
+        m_timeoutTimer = 0;
+    }
+    NetworkActivityIndicator::instance()->decrementActivityCount();
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.toInt();
+    const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (target.isValid() && m_error.isUndefined() && followRedirect(status, target.toUrl()))
+        return;
+
+    if (m_error.isUndefined() && reply->error() != QNetworkReply::NoError) {
+        m_error = createError(reply->errorString(), ReplyError);
+        m_error.setProperty(QStringLiteral("code"), int(reply->error()));
+        if (status >= 400)
+            m_error.setProperty(QStringLiteral("status"), status);
+    }
+
+    emitEvent(QStringLiteral("end"), QJSValue());
+    m_cleanup.clear();
+    if (m_multiPart) {
+        // Its file devices went with the cleanup; a later sending must not read them.
+        m_multiPart->deleteLater();
+        m_multiPart = nullptr;
+    }
+
+    auto *response = new ResponsePrototype(m_engine, reply);
+    const QJSValue responseValue = response->self();
+    emitEvent(QStringLiteral("response"), responseValue);
+
+    const QJSValue error = m_error;
+    QJSValueList callbacks = { m_callback };
+    callbacks += m_sharedCallbacks;
+    m_sharedCallbacks.clear();
+    for (const QJSValue &callback : std::as_const(callbacks)) {
+        if (callback.isCallable())
+            callAndCheckError(callback, { error, responseValue });
+        else
+            qWarning("%s is not callable", qPrintable(callback.toString()));
+    }
+}
+
+bool RequestPrototype::followRedirect(int status, const QUrl &target)
+{
+    const int followed = m_redirectCount++;
+    if (followed >= m_redirectLimit) {
+        m_error = createError(QStringLiteral("Too many redirects"), RedirectError);
+        return false;
+    }
+
+    const QUrl resolved = m_request.url().resolved(target);
+    if (resolved.scheme() == QLatin1String("file")) {
+        qWarning("Invalid redirect URL scheme");
+        m_error = createError(QStringLiteral("Invalid redirect URL scheme"), RedirectError);
+        return false;
+    }
+
+    switch (status) {
+    case 301:
+    case 302:
+        if (m_method != HEAD) {
+            if (m_method == POST && m_multiPart) {
+                m_multiPart->deleteLater();
+                m_multiPart = nullptr;
+            }
+            m_method = GET;
+        }
+        break;
+    case 303:
+        if (m_method == POST && m_multiPart) {
+            m_multiPart->deleteLater();
+            m_multiPart = nullptr;
+        }
+        m_method = GET;
+        break;
+    case 307:
+    case 308:
+        break;
+    default:
+        qWarning("Unhandled redirect status code");
+        m_error = createError(QStringLiteral("Unhandled redirect status code"), RedirectError);
+        return false;
+    }
+
+    QNetworkRequest next(m_request);
+    next.setUrl(resolved);
+    // Credentials of one origin never travel to another one, nor from https to http.
+    if (!sameOrigin(m_request.url(), resolved) || m_crossOrigin) {
+        m_crossOrigin = true;
+        next.setRawHeader(QByteArrayLiteral("Authorization"), QByteArray());
+        next.setRawHeader(QByteArrayLiteral("Cookie"), QByteArray());
+        next.setAttribute(QNetworkRequest::CookieLoadControlAttribute,
+                          QNetworkRequest::Manual);
+    }
+    m_request = next;
+
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    dispatchRequest();
+    return true;
+}
+
+QJSValue RequestPrototype::createError(const QString &text, ErrorType type)
+{
+    Q_UNUSED(type);
+    return m_engine->newErrorObject(QJSValue::GenericError, text);
+}
+
+QJSValue RequestPrototype::createProgressEvent(bool upload, qint64 loaded, qint64 total)
+{
+    QJSValue event = m_engine->newObject();
+    event.setProperty(QStringLiteral("direction"),
+                      upload ? QStringLiteral("upload") : QStringLiteral("download"));
+    event.setProperty(QStringLiteral("loaded"), quint32(loaded));
+    event.setProperty(QStringLiteral("total"), quint32(total));
+    const quint32 percent = total <= 0 ? 0 : quint32(double(loaded) / double(total) * 100.0);
+    event.setProperty(QStringLiteral("percent"), percent);
+    return event;
+}
+
+void RequestPrototype::handleUploadProgress(qint64 loaded, qint64 total)
+{
+    emitEvent(QStringLiteral("progress"), createProgressEvent(true, loaded, total));
+    emit progress(loaded, total);
+}
+
+void RequestPrototype::handleDownloadProgress(qint64 loaded, qint64 total)
+{
+    emitEvent(QStringLiteral("progress"), createProgressEvent(false, loaded, total));
+    emit progress(loaded, total);
+}
+
+void RequestPrototype::handleEncrypted()
+{
+    if (m_listeners.value(QStringLiteral("secureconnect")).isEmpty() || !m_reply)
+        return;
+    auto *event = new SecureConnectEvent(m_engine, m_reply->sslConfiguration());
+    emitEvent(QStringLiteral("secureconnect"), event->self());
+}
+
+void RequestPrototype::handleSslErrors(const QList<QSslError> &errors)
+{
+    // Only the errors chosen before sending are ignored; any other one fails the reply.
+    Q_UNUSED(errors);
+}
+
+void RequestPrototype::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timeoutTimer) {
+        killTimer(event->timerId());
+        return;
+    }
+    killTimer(m_timeoutTimer);
+    m_timeoutTimer = 0;
+    m_error = createError(QStringLiteral("Timeout of %1 ms exceeded").arg(m_timeout),
+                          TimeoutError);
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
+}
+
+void RequestPrototype::emitEvent(const QString &name, const QJSValue &argument)
+{
+    const QJSValueList listeners = m_listeners.value(name);
+    for (const QJSValue &listener : listeners)
+        callAndCheckError(listener, { argument });
+}
+
+void RequestPrototype::callAndCheckError(QJSValue function, const QJSValueList &arguments)
+{
+    const QJSValue result = function.call(arguments);
+    if (result.isError()) {
+        qWarning("%s: %s (%s)", qPrintable(result.toString()),
+                 qPrintable(result.property(QStringLiteral("fileName")).toString()),
+                 qPrintable(result.property(QStringLiteral("lineNumber")).toString()));
+    }
+}
+
+} // namespace com::mossgrove::plumeagent

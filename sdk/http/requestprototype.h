@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJSValue>
+#include <QJSValueList>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QObjectCleanupHandler>
+#include <QPointer>
+#include <QSslError>
+#include <QUrlQuery>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QQmlEngine;
+
+namespace com::mossgrove::plumeagent {
+
+class Promise;
+
+// One HTTP request of a QML script: configured by chained builder calls, sent by end() or
+// then(), calling the script back once per completed exchange.
+class RequestPrototype : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString method READ method WRITE setMethod)
+    Q_PROPERTY(QString url READ url WRITE setUrl)
+    Q_PROPERTY(QJSValue data READ data WRITE setData)
+    Q_PROPERTY(QJSValue headers READ headers WRITE setHeaders)
+
+public:
+    enum Method { HEAD = 1, GET, PUT, POST, DELETE, PATCH };
+    Q_ENUM(Method)
+
+    enum ErrorType { ReplyError, TimeoutError, RedirectError };
+
+    RequestPrototype(QQmlEngine *engine, Method method, const QUrl &url);
+    ~RequestPrototype() override;
+
+    QJSValue self() const { return m_self; }
+
+    QString method() const;
+    void setMethod(const QString &method);
+    QString url() const;
+    void setUrl(const QString &url);
+    QJSValue data() const { return m_data; }
+    void setData(const QJSValue &data) { m_data = data; }
+    QJSValue headers() const { return m_headers; }
+    void setHeaders(const QJSValue &headers) { m_headers = headers; }
+
+    Q_INVOKABLE QJSValue use(const QJSValue &fn);
+    Q_INVOKABLE QJSValue timeout(int ms);
+    Q_INVOKABLE QJSValue clearTimeout();
+    Q_INVOKABLE QJSValue abort();
+    Q_INVOKABLE QJSValue set(const QJSValue &object);
+    Q_INVOKABLE QJSValue set(const QJSValue &name, const QJSValue &value);
+    Q_INVOKABLE QJSValue unset(const QString &name);
+    Q_INVOKABLE QJSValue type(const QJSValue &type);
+    Q_INVOKABLE QJSValue accept(const QJSValue &type);
+    Q_INVOKABLE QJSValue auth(const QString &user, const QString &password);
+    Q_INVOKABLE QJSValue redirects(int limit);
+    Q_INVOKABLE QJSValue cacheSave(bool save);
+    Q_INVOKABLE QJSValue cacheLoad(int mode);
+    Q_INVOKABLE QJSValue query(const QJSValue &query);
+    Q_INVOKABLE QJSValue field(const QJSValue &name, const QJSValue &value);
+    Q_INVOKABLE QJSValue attach(const QJSValue &name, const QJSValue &source,
+                                const QJSValue &filename = QJSValue());
+    Q_INVOKABLE QJSValue send(const QJSValue &data);
+    Q_INVOKABLE QJSValue withCredentials();
+    Q_INVOKABLE QJSValue on(const QJSValue &event, const QJSValue &fn);
+    Q_INVOKABLE QJSValue setCertificatePath(const QString &path);
+    Q_INVOKABLE QJSValue end(const QJSValue &callback = QJSValue());
+    Q_INVOKABLE QJSValue then(const QJSValue &onFulfilled = QJSValue(),
+                              const QJSValue &onRejected = QJSValue());
+
+    Q_INVOKABLE void executor(const QJSValue &resolve, const QJSValue &reject);
+    Q_INVOKABLE void endCallback(const QJSValue &err, const QJSValue &res);
+
+signals:
+    void started();
+    void progress(qint64 loaded, qint64 total);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private slots:
+    void handleFinished();
+    void handleUploadProgress(qint64 loaded, qint64 total);
+    void handleDownloadProgress(qint64 loaded, qint64 total);
+    void handleEncrypted();
+    void handleSslErrors(const QList<QSslError> &errors);
+
+private:
+    bool inFlight() const;
+    void beginExchange(const QJSValue &callback);
+    void dispatchRequest();
+    QByteArray serializeData();
+    bool followRedirect(int status, const QUrl &target);
+    QJSValue createError(const QString &text, ErrorType type);
+    QJSValue createProgressEvent(bool upload, qint64 loaded, qint64 total);
+    void emitEvent(const QString &name, const QJSValue &argument);
+    void callAndCheckError(QJSValue function, const QJSValueList &arguments);
+    QHttpMultiPart *multiPart();
+
+    Method m_method;
+    QJSValue m_self;
+    QQmlEngine *m_engine;
+    QNetworkAccessManager *m_manager;
+    QNetworkRequest m_request;
+    QPointer<QNetworkReply> m_reply;
+    QHttpMultiPart *m_multiPart = nullptr;
+    qint32 m_timeout = -1;
+    qint32 m_timeoutTimer = 0;
+    qint32 m_redirectLimit = 5;
+    qint32 m_redirectCount = 0;
+    QUrlQuery m_query;
+    QJSValue m_callback;
+    QJSValue m_data;
+    QJSValue m_headers;
+    QByteArray m_patchData;
+    QJSValue m_error;
+    QHash<QString, QJSValueList> m_listeners;
+    Promise *m_promise = nullptr;
+    QJSValue m_resolve;
+    QJSValue m_reject;
+    QObjectCleanupHandler m_cleanup;
+    QString m_certificatePath;
+
+    // Callbacks of further end() or then() calls made while the exchange was under way: they
+    // share its outcome instead of sending the request a second time.
+    QJSValueList m_sharedCallbacks;
+    // Set once a redirect left the first origin: credentials stay behind from then on.
+    bool m_crossOrigin = false;
+};
+
+} // namespace com::mossgrove::plumeagent

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "qsalgotypes.h"
+#include "qspatch.h"
+#include "qstree.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+
+// The working state of one keyed comparison between an old and a new list of rows. One
+// instance serves one call of compare().
+class QSDiffRunnerAlgo
+{
+public:
+    QSDiffRunnerAlgo();
+
+    QList<QSPatch> compare(const QVariantList &from, const QVariantList &to);
+    QList<QSPatch> compareWithoutKey(const QVariantList &from, const QVariantList &to);
+    static QVariantMap compareMap(const QVariantMap &previous, const QVariantMap &current);
+
+    QString keyField() const { return m_keyField; }
+    void setKeyField(const QString &keyField) { m_keyField = keyField; }
+
+private:
+    void preprocess(const QVariantList &from, const QVariantList &to);
+    void buildHashTable();
+    bool fillHashTable(bool reportRepeats);
+    void tagRepeatedKeys();
+    QString keyText(const QVariant &row) const;
+    void markItemAtFromList(QSAlgoTypes::Type type, QSAlgoTypes::State &state);
+    void markItemAtToList(QSAlgoTypes::Type type, QSAlgoTypes::State &state);
+    void appendPatch(const QSPatch &patch, bool merge = false);
+    void appendMovePatch(QSAlgoTypes::MoveOp &op);
+    void appendRemovePatches();
+    QSPatch createInsertPatch(int from, int to, const QVariantList &source) const;
+    QList<QSPatch> combine();
+    void updateTree();
+
+    QVariantList m_fromList;
+    QVariantList m_toList;
+    QList<QSPatch> m_patches;
+    QList<QSPatch> m_updatePatches;
+    QHash<QString, QSAlgoTypes::State> m_hash;
+    // Key texts of the rows after the common prefix, computed once for the hash and the sweep.
+    QVector<QString> m_keysF;
+    QVector<QString> m_keysT;
+    int m_removeStart = -1;
+    int m_removeCount = 0;
+    int m_insertStart = -1;
+    int m_startIndex = 0;
+    QString m_keyF;
+    QString m_keyT;
+    int m_indexF = -1;
+    int m_indexT = -1;
+    QVariantMap m_itemF;
+    QVariantMap m_itemT;
+    QSAlgoTypes::MoveOp m_pendingMove;
+    QSTree m_tree;
+    QString m_keyField;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "qspatchable.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// A list model whose rows are maps of field names to values and whose roles are field names.
+class QSListModel : public QAbstractListModel, public QSPatchable
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    explicit QSListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void insert(int index, const QVariantList &rows) override;
+
+    int count() const;
+
+    void setRoleNames(const QVariantMap &value);
+    void setRoleNames(const QStringList &fields);
+
+    QVariantList storage() const;
+    void setStorage(const QVariantList &value);
+
+    using QObject::setProperty;
+
+public slots:
+    void move(int from, int to, int count) override;
+    void remove(int index, int count) override;
+    void set(int index, const QVariantMap &data) override;
+
+    void append(const QVariantMap &value);
+    void insert(int index, const QVariantMap &value);
+    void clear();
+    void move(int from, int to);
+    void remove(int index);
+    int indexOf(const QString &field, const QVariant &value) const;
+    QVariantMap get(int index) const;
+    void setProperty(int index, const QString &property, const QVariant &value);
+
+signals:
+    void countChanged();
+
+private:
+    void buildRolesIfEmpty(const QVariant &row);
+
+    QHash<int, QByteArray> m_roles;
+    QHash<QString, int> m_roleIds;
+    QVariantList m_storage;
+};

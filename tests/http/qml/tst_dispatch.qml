@@ -1,0 +1,367 @@
+import QtQml
+import QtTest
+import Sarvo 4.0
+
+// Sending, redirects, time-outs and errors, checked against what the servers received.
+TestCase {
+    id: testCase
+    name: "Dispatch"
+
+    function init() {
+        server.clear()
+        otherServer.clear()
+        tlsServer.clear()
+    }
+
+    function run(request) {
+        var result = { done: false }
+        request.end(function(err, res) {
+            result.err = err
+            result.res = res
+            result.done = true
+        })
+        tryVerify(function() { return result.done }, 5000)
+        return result
+    }
+
+    function test_success() {
+        var result = run(HttpRequest.get(server.url("/echo")))
+        compare(result.err, undefined)
+        compare(result.res.status, 200)
+        verify(result.res.ok)
+    }
+
+    function test_statusErrors_data() {
+        return [
+            // QNetworkReply::ContentNotFoundError, InternalServerError, ContentAccessDenied...
+            { tag: "404", status: 404, code: 203 },
+            { tag: "403", status: 403, code: 201 },
+            { tag: "400", status: 400, code: 302 },
+            { tag: "500", status: 500, code: 401 },
+        ]
+    }
+
+    function test_statusErrors(row) {
+        var result = run(HttpRequest.get(server.url("/status/" + row.status)))
+        verify(result.err instanceof Error)
+        compare(result.err.status, row.status)
+        compare(result.err.code, row.code)
+        verify(result.err.message.length > 0)
+        compare(result.res.status, row.status)
+        compare(result.res.body.message, "status " + row.status, "the error body is decoded")
+    }
+
+    function test_connectionRefused() {
+        var result = run(HttpRequest.get(fixtures.refusedUrl))
+        verify(result.err instanceof Error)
+        compare(result.err.code, 1) // ConnectionRefusedError
+        compare(result.err.status, undefined)
+        verify(!result.err.hasOwnProperty("status"))
+        compare(result.res.status, 0)
+        compare(result.res.statusType, 0)
+        compare(result.res.body, undefined)
+    }
+
+    function test_unusableUrls_data() {
+        return [
+            { tag: "no scheme", url: "not a url" },
+            { tag: "undefined", url: undefined },
+            { tag: "unknown scheme", url: "gopher://127.0.0.1/x" },
+        ]
+    }
+
+    function test_unusableUrls(row) {
+        var result = run(HttpRequest.get(row.url))
+        verify(result.err instanceof Error)
+        compare(result.err.code, 301) // ProtocolUnknownError
+        compare(result.res.status, 0)
+    }
+
+    function test_timeout() {
+        var result = run(HttpRequest.get(server.url("/hang")).timeout(100))
+        verify(result.err instanceof Error)
+        compare(result.err.message, "Timeout of 100 ms exceeded")
+        verify(!result.err.hasOwnProperty("code"))
+        verify(!result.err.hasOwnProperty("status"))
+        compare(result.res.status, 0)
+    }
+
+    function test_clearTimeout() {
+        var result = run(HttpRequest.get(server.url("/slow/150")).timeout(50).clearTimeout())
+        compare(result.err, undefined)
+        compare(result.res.status, 200)
+    }
+
+    function test_abort() {
+        var request = HttpRequest.get(server.url("/hang"))
+        var result = { done: false }
+        request.end(function(err, res) { result.err = err; result.res = res; result.done = true })
+        tryVerify(function() { return server.count() === 1 }, 5000)
+        request.abort()
+        tryVerify(function() { return result.done }, 5000)
+        compare(result.err.code, 5) // OperationCanceledError
+        compare(result.res.status, 0)
+        request.abort() // nothing runs any more
+    }
+
+    function test_redirectMethods_data() {
+        return [
+            { tag: "POST 301", verb: "post", status: 301, method: "GET", body: "" },
+            { tag: "POST 302", verb: "post", status: 302, method: "GET", body: "" },
+            { tag: "POST 303", verb: "post", status: 303, method: "GET", body: "" },
+            { tag: "POST 307", verb: "post", status: 307, method: "POST", body: '{"a":1}' },
+            { tag: "POST 308", verb: "post", status: 308, method: "POST", body: '{"a":1}' },
+            { tag: "PUT 302", verb: "put", status: 302, method: "GET", body: "" },
+            { tag: "PUT 307", verb: "put", status: 307, method: "PUT", body: '{"a":1}' },
+            { tag: "PATCH 301", verb: "patch", status: 301, method: "GET", body: "" },
+            { tag: "PATCH 308", verb: "patch", status: 308, method: "PATCH", body: '{"a":1}' },
+            { tag: "DELETE 302", verb: "del", status: 302, method: "GET", body: "" },
+            { tag: "DELETE 307", verb: "del", status: 307, method: "DELETE", body: "" },
+            { tag: "HEAD 301", verb: "head", status: 301, method: "HEAD", body: "" },
+            { tag: "HEAD 302", verb: "head", status: 302, method: "HEAD", body: "" },
+            { tag: "HEAD 303", verb: "head", status: 303, method: "GET", body: "" },
+            { tag: "GET 308", verb: "get", status: 308, method: "GET", body: "" },
+        ]
+    }
+
+    function test_redirectMethods(row) {
+        var request = HttpRequest[row.verb](server.url("/redirect/" + row.status + "/1"))
+        if (row.verb !== "del" && row.verb !== "get" && row.verb !== "head")
+            request.send({ a: 1 })
+        var result = run(request)
+        compare(result.err, undefined)
+        compare(result.res.status, 200)
+        compare(server.count(), 2)
+        var first = server.requests()[0]
+        var second = server.requests()[1]
+        compare(first.path, "/redirect/" + row.status + "/1")
+        compare(second.path, "/redirect/" + row.status + "/0")
+        compare(second.method, row.method)
+        compare(second.body, row.body)
+        compare(request.method, row.method)
+    }
+
+    function test_redirectLimit_data() {
+        return [
+            { tag: "five followed", hops: 5, limit: undefined, error: undefined, requests: 6,
+              status: 200 },
+            { tag: "sixth fails", hops: 6, limit: undefined, error: "Too many redirects",
+              requests: 6, status: 302 },
+            { tag: "limit 0", hops: 1, limit: 0, error: "Too many redirects", requests: 1,
+              status: 302 },
+            { tag: "limit 2", hops: 3, limit: 2, error: "Too many redirects", requests: 3,
+              status: 302 },
+            { tag: "negative limit", hops: 1, limit: -1, error: "Too many redirects",
+              requests: 1, status: 302 },
+        ]
+    }
+
+    function test_redirectLimit(row) {
+        var request = HttpRequest.get(server.url("/redirect/302/" + row.hops))
+        if (row.limit !== undefined)
+            request.redirects(row.limit)
+        var result = run(request)
+        compare(result.err === undefined ? undefined : result.err.message, row.error)
+        if (row.error)
+            verify(!result.err.hasOwnProperty("code"))
+        compare(result.res.status, row.status)
+        compare(server.count(), row.requests)
+    }
+
+    function test_redirectSendsAgain() {
+        var events = 0
+        var started = 0
+        var request = HttpRequest.get(server.url("/redirect/307/2")).timeout(2000)
+            .on("request", function() { ++events })
+        request.started.connect(function() { ++started })
+        var result = run(request)
+        compare(result.err, undefined)
+        compare(events, 3)
+        compare(started, 3)
+    }
+
+    function test_redirectRestartsTimeout() {
+        // Three answers of 400 ms each: every hop stays within the time-out, all together not.
+        var result = run(HttpRequest.get(server.url("/slowredirect/400/2")).timeout(1000))
+        compare(result.err, undefined)
+        compare(result.res.status, 200)
+        compare(server.count(), 3)
+    }
+
+    function test_redirectToFileScheme() {
+        ignoreWarning("Invalid redirect URL scheme")
+        var result = run(HttpRequest.get(server.url("/redirect-to/302?to=" +
+                                                    encodeURIComponent("file:///etc/passwd"))))
+        compare(result.err.message, "Invalid redirect URL scheme")
+        compare(result.res.status, 302)
+        compare(server.count(), 1)
+    }
+
+    // Qt names a redirection target only for 301, 302, 303, 307 and 308; any other 3xx
+    // with a Location is an ordinary response.
+    function test_otherRedirectStatusIsAResponse_data() {
+        return [ { tag: "300", status: 300 }, { tag: "305", status: 305 } ]
+    }
+
+    function test_otherRedirectStatusIsAResponse(row) {
+        var result = run(HttpRequest.get(server.url("/redirect/" + row.status + "/1")))
+        compare(result.err, undefined)
+        compare(result.res.status, row.status)
+        compare(server.count(), 1)
+    }
+
+    function test_sameOriginRedirectKeepsCredentials() {
+        run(HttpRequest.get(server.url("/setcookie?c=" + encodeURIComponent("sid=abc; Path=/"))))
+        server.clear()
+        var result = run(HttpRequest.get(server.url("/redirect/302/1")).auth("u", "p")
+                         .set("X-Keep", "1"))
+        compare(result.err, undefined)
+        var followed = server.lastRequest()
+        compare(followed.path, "/redirect/302/0")
+        compare(followed.headers["authorization"], "Basic dTpw")
+        compare(followed.headers["cookie"], "sid=abc")
+        compare(followed.headers["x-keep"], "1")
+    }
+
+    // Another origin (here another port) gets neither the Authorization header nor cookies.
+    function test_crossOriginRedirectDropsCredentials_data() {
+        return [
+            { tag: "auth builder", build: function(r) { r.auth("u", "p") } },
+            { tag: "header object", build: function(r) {
+                r.set({ "authorization": "Bearer t", "Cookie": "manual=1" }) } },
+        ]
+    }
+
+    function test_crossOriginRedirectDropsCredentials(row) {
+        run(HttpRequest.get(server.url("/setcookie?c=" + encodeURIComponent("sid=abc; Path=/"))))
+        server.clear()
+        var request = HttpRequest.get(server.url("/redirect-to/307?to=" +
+                                                 encodeURIComponent(otherServer.url("/echo"))))
+            .set("X-Keep", "1")
+        row.build(request)
+        var result = run(request)
+        compare(result.err, undefined)
+        compare(result.res.status, 200)
+        var first = server.lastRequest()
+        verify(first.headers["authorization"] !== undefined)
+        compare(otherServer.count(), 1)
+        var followed = otherServer.lastRequest()
+        compare(followed.headers["authorization"], undefined)
+        compare(followed.headers["cookie"], undefined)
+        compare(followed.headers["x-keep"], "1")
+    }
+
+    function test_httpsToHttpRedirectDropsCredentials() {
+        var result = run(HttpRequest.get(tlsServer.url("/redirect-to/302?to=" +
+                                                       encodeURIComponent(server.url("/echo"))))
+                         .setCertificatePath(fixtures.certificatePath)
+                         .auth("u", "p"))
+        compare(result.err, undefined)
+        compare(tlsServer.lastRequest().headers["authorization"], "Basic dTpw")
+        compare(server.count(), 1)
+        compare(server.lastRequest().headers["authorization"], undefined)
+    }
+
+    function test_thenRejectsAndSendsOnce() {
+        var request = HttpRequest.get(server.url("/status/500"))
+        var outcome = {}
+        request.then(function(res) { outcome.res = res }, function(err) { outcome.err = err })
+        tryVerify(function() { return outcome.err !== undefined }, 5000)
+        compare(outcome.err.status, 500)
+        compare(outcome.res, undefined)
+        var second = {}
+        request.then(undefined, function(err) { second.err = err })
+        verify(second.err === outcome.err, "a second then chains on the same promise")
+        wait(50)
+        compare(server.count(), 1)
+    }
+
+    function test_thenFulfilsWithResponse() {
+        var outcome = {}
+        HttpRequest.get(server.url("/echo"))
+            .then(function(res) { outcome.status = res.status; return res.body.method })
+            .then(function(method) { outcome.method = method })
+        tryVerify(function() { return outcome.method !== undefined }, 5000)
+        compare(outcome.status, 200)
+        compare(outcome.method, "GET")
+    }
+
+    function test_progressEvents() {
+        var downloads = []
+        var uploads = []
+        var signals = 0
+        var body = ""
+        for (var i = 0; i < 2000; ++i)
+            body += "x"
+        var request = HttpRequest.post(server.url("/content?type=text/plain&body=" + body))
+            .type("text/plain").send(body)
+            .on("progress", function(e) {
+                (e.direction === "upload" ? uploads : downloads).push(e)
+            })
+        request.progress.connect(function() { ++signals })
+        var result = run(request)
+        compare(result.res.text.length, 2000)
+        verify(downloads.length > 0)
+        verify(uploads.length > 0)
+        var last = downloads[downloads.length - 1]
+        compare(last.loaded, 2000)
+        compare(last.total, 2000)
+        compare(last.percent, 100)
+        var uploaded = uploads.filter(function(e) { return e.total === 2000 })
+        verify(uploaded.length > 0)
+        compare(uploaded[uploaded.length - 1].loaded, 2000)
+        compare(uploaded[uploaded.length - 1].percent, 100)
+        // At its end the reply reports an upload of nothing out of nothing: percent 0.
+        var empty = uploads.filter(function(e) { return e.total === 0 })
+        for (var i = 0; i < empty.length; ++i)
+            compare(empty[i].percent, 0)
+        compare(signals, downloads.length + uploads.length)
+    }
+
+    function test_jsonTypeWithCharsetViaHeaderObject() {
+        var request = HttpRequest.post(server.url("/echo"))
+        request.data = { a: 1 }
+        request.set("Content-Type", "application/json; charset=utf-8")
+        run(request)
+        compare(server.lastRequest().body, '{"a":1}')
+        compare(server.lastRequest().headers["content-type"], "application/json; charset=utf-8")
+    }
+
+    function test_stringBodyUnchanged_data() {
+        return [
+            { tag: "json", type: "application/json" },
+            { tag: "form", type: "application/x-www-form-urlencoded" },
+            { tag: "other", type: "text/x-custom" },
+        ]
+    }
+
+    function test_stringBodyUnchanged(row) {
+        var request = HttpRequest.post(server.url("/echo")).type(row.type)
+        request.data = "{not: json} & a=b"
+        run(request)
+        compare(server.lastRequest().body, "{not: json} & a=b")
+    }
+
+    function test_otherTypeUsesText() {
+        var request = HttpRequest.post(server.url("/echo")).type("text/plain")
+        request.data = 42
+        run(request)
+        compare(server.lastRequest().body, "42")
+    }
+
+    function test_cacheControlEnum() {
+        compare(HttpCacheControl.AlwaysNetwork, 0)
+        compare(HttpCacheControl.PreferNetwork, 1)
+        compare(HttpCacheControl.PreferCache, 2)
+        compare(HttpCacheControl.AlwaysCache, 3)
+        var failed = false
+        try {
+            Qt.createQmlObject("import Sarvo 4.0; HttpCacheControl {}", testCase)
+        } catch (e) {
+            failed = true
+            verify(e.qmlErrors[0].message.indexOf("Plumeagent CacheControl enums.") >= 0,
+                   e.qmlErrors[0].message)
+        }
+        verify(failed)
+    }
+}
