@@ -2,6 +2,9 @@
 
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
+#include "nativeutils.h"
+#include "qqmlsortfilterproxymodel.h"
+#include "qqsfpmtypes.h"
 #include "qsyncable.h"
 #include "registertundotypes.h"
 #include "sarvoqmlresources.h"
@@ -44,6 +47,17 @@ QVariantMap thresholdEntry(const QVariant &scaleThreshold, const QVariant &facto
 {
     return { { QStringLiteral("scaleThreshold"), scaleThreshold },
              { QStringLiteral("internalContentScaleFactor"), factor } };
+}
+
+// ZeroConf is the "nativeUtils" context object under a second name. The application keeps
+// owning it; the engine must not delete it as it does with provided singletons.
+QObject *nativeUtilsProvider(QQmlEngine *engine, QJSEngine *)
+{
+    const QVariant property = engine->rootContext()->contextProperty(QStringLiteral("nativeUtils"));
+    auto *nativeUtils = qobject_cast<NativeUtils *>(property.value<QObject *>());
+    if (nativeUtils)
+        QJSEngine::setObjectOwnership(nativeUtils, QJSEngine::CppOwnership);
+    return nativeUtils;
 }
 
 } // namespace
@@ -136,13 +150,18 @@ void SarvoApplication::initializeEngine(QQmlEngine *engine, const char *uri)
 
 void SarvoApplication::registerTypes(const char *uri)
 {
+    auto *nativeUtils = new NativeUtils(m_engine, this);
     m_fileUtils = new TundoFileUtils(this);
 
+    qmlRegisterSingletonInstance("Sarvo", 4, 0, "NativeUtils", nativeUtils);
     qmlRegisterSingletonInstance("Sarvo", 4, 0, "FileUtils", m_fileUtils);
     qmlRegisterSingletonInstance("Sarvo", 4, 0, "System", m_system);
     qmlRegisterSingletonInstance("SarvoInternal", 4, 0, "System", m_system);
+    setRootContextProperty(QStringLiteral("nativeUtils"), QVariant::fromValue(nativeUtils));
     setRootContextProperty(QStringLiteral("fileUtils"), QVariant::fromValue(m_fileUtils));
     setRootContextProperty(QStringLiteral("system"), QVariant::fromValue(m_system));
+    qRegisterMetaType<EdgeInset>("EdgeInset");
+    qmlRegisterSingletonType<NativeUtils>("Sarvo", 4, 0, "ZeroConf", nativeUtilsProvider);
 
     qmlRegisterUncreatableType<TundoScheduler>("Sarvo", 4, 0, "TundoScheduler",
                                                QString::fromLatin1(kSchedulerReason));
@@ -152,6 +171,10 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
 
     com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
+    qmlRegisterType<qqsfpm::QQmlSortFilterProxyModel>("Sarvo", 4, 0, "SortFilterProxyModel");
+    qqsfpm::registerSarvoFilterTypes("Sarvo", 4, 0);
+    qqsfpm::registerSarvoProxyRoleTypes("Sarvo", 4, 0);
+    qqsfpm::registerSarvoSorterTypes("Sarvo", 4, 0);
     QSyncable::registerTundoTypes("Sarvo", 4, 0);
 }
 

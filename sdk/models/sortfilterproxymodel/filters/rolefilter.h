@@ -1,0 +1,30 @@
+#pragma once
+
+#include "filters/filter.h"
+
+namespace qqsfpm {
+
+// A filter that tests the value of one role, looked up by name (proxy roles included).
+class RoleFilter : public Filter
+{
+    Q_OBJECT
+    Q_PROPERTY(QString roleName READ roleName WRITE setRoleName NOTIFY roleNameChanged)
+
+public:
+    using Filter::Filter;
+
+    const QString &roleName() const;
+    void setRoleName(const QString &roleName);
+
+signals:
+    void roleNameChanged();
+
+protected:
+    QVariant sourceData(const QModelIndex &sourceIndex,
+                        const QQmlSortFilterProxyModel &proxyModel) const;
+
+private:
+    QString m_roleName;
+};
+
+} // namespace qqsfpm

@@ -1,0 +1,171 @@
+#include "qqmlsortfilterproxymodel.h"
+#include "sorters/localeawaresorter.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+using qqsfpm::LocaleAwareSorter;
+using qqsfpm::QQmlSortFilterProxyModel;
+
+class TestLocaleAwareSorter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void compareTexts_data();
+    void compareTexts();
+    void cacheFollowsRowsChangedInTheSameTurn();
+    void settingsAskForANewPass();
+
+private:
+    static QStringList proxyTexts(const QQmlSortFilterProxyModel &model);
+};
+
+namespace {
+
+int sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+} // namespace
+
+void TestLocaleAwareSorter::compareTexts_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<int>("expected");
+
+    // Options: n numeric mode, i case-insensitive, p plain (natural sort off), d ignore
+    // diacritics. Expected: the sign of the comparison of left with right.
+    const auto row = [](const char *tag, const QString &left, const QString &right,
+                        const char *locale, const char *options, int expected) {
+        QTest::newRow(tag) << left << right << QString::fromLatin1(locale)
+                           << QString::fromLatin1(options) << expected;
+    };
+    const QString e = QStringLiteral("e");
+    const QString eAcute = QStringLiteral("\u00e9");
+
+    row("lower before upper initial", "apple", "Banana", "C", "", -1);
+    row("lower case first", "apple", "Apple", "C", "", -1);
+    row("plain before accented", e, eAcute, "C", "", -1);
+    row("accented before next", eAcute, "f", "C", "", -1);
+    row("text mode: file10 first", "file10", "file9", "C", "", -1);
+    row("empty first", "", "a", "C", "", -1);
+    row("two empty tie", "", "", "C", "", 0);
+    row("insensitive natural tie", "a", "A", "C", "i", 0);
+    row("insensitive plain tie", "a", "A", "C", "ip", 0);
+    row("code-unit order", "B", "a", "C", "p", -1);
+    row("diacritics ignored", eAcute, e, "C", "d", 0);
+    row("numbers by value", "file9", "file10", "C", "n", -1);
+    row("leading zero ties", "file10", "file010", "C", "n", 0);
+    row("fewer chunks first", "file", "file2", "C", "n", -1);
+    row("negative number", "-5", "3", "C", "n", -1);
+    row("sign opens a number", "item-2", "item-1", "C", "n", -1);
+    row("group separator", "1,000", "999", "C", "n", 1);
+    row("decimal point", "1.25", "1.5", "C", "n", -1);
+    row("unreadable run is text", "1.2.10", "1.2.9", "C", "n", -1);
+    row("exponent continues run", "3eggs", "3fish", "C", "n", 1);
+    row("text chunk after number", "x10b", "x10a", "C", "n", 1);
+    row("number against text", "a1", "ab", "C", "n", -1);
+    row("german group separator", "1.000", "999", "de_DE", "n", 1);
+    row("german decimal comma", "1,5", "1,25", "de_DE", "n", 1);
+    row("german small numbers", "2,5", "10", "de_DE", "n", -1);
+    row("other digits are text", QStringLiteral("n\u0663"), "n2", "C", "n", 1);
+}
+
+void TestLocaleAwareSorter::compareTexts()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, locale);
+    QFETCH(QString, options);
+    QFETCH(int, expected);
+
+    QStandardItemModel source;
+    source.appendRow(new QStandardItem(left));
+    source.appendRow(new QStandardItem(right));
+
+    QQmlSortFilterProxyModel model;
+    model.setSourceModel(&source);
+    LocaleAwareSorter sorter;
+    sorter.setRoleName(QStringLiteral("display"));
+    sorter.setLocale(QLocale(locale));
+    sorter.setNumericMode(options.contains(QLatin1Char('n')));
+    sorter.setCaseSensitivity(options.contains(QLatin1Char('i')) ? Qt::CaseInsensitive
+                                                                 : Qt::CaseSensitive);
+    sorter.setNaturalSort(!options.contains(QLatin1Char('p')));
+    sorter.setIgnoreDiacritics(options.contains(QLatin1Char('d')));
+    model.appendSorter(&sorter);
+    model.componentComplete();
+
+    const QModelIndex first = source.index(0, 0);
+    const QModelIndex second = source.index(1, 0);
+    QCOMPARE(sign(sorter.compareRows(first, second, model)), expected);
+    QCOMPARE(sign(sorter.compareRows(second, first, model)), -expected);
+
+    sorter.setSortOrder(Qt::DescendingOrder);
+    QCOMPARE(sign(sorter.compareRows(first, second, model)), -expected);
+}
+
+void TestLocaleAwareSorter::cacheFollowsRowsChangedInTheSameTurn()
+{
+    QStandardItemModel source;
+    for (const char *text : { "b10", "b9", "a" })
+        source.appendRow(new QStandardItem(QString::fromLatin1(text)));
+
+    QQmlSortFilterProxyModel model;
+    model.setSourceModel(&source);
+    LocaleAwareSorter sorter;
+    sorter.setRoleName(QStringLiteral("display"));
+    sorter.setLocale(QLocale::c());
+    sorter.setNumericMode(true);
+    model.appendSorter(&sorter);
+    model.componentComplete();
+    QCOMPARE(proxyTexts(model), QStringList({ "a", "b9", "b10" }));
+
+    // No event loop turn between the pass and these changes: the chunks cut during the pass
+    // are still kept, under the old row numbers.
+    source.item(2)->setText(QStringLiteral("c"));
+    QCOMPARE(proxyTexts(model), QStringList({ "b9", "b10", "c" }));
+    source.insertRow(0, new QStandardItem(QStringLiteral("b1")));
+    QCOMPARE(proxyTexts(model), QStringList({ "b1", "b9", "b10", "c" }));
+    source.insertRow(0, new QStandardItem(QStringLiteral("b100")));
+    QCOMPARE(proxyTexts(model), QStringList({ "b1", "b9", "b10", "b100", "c" }));
+
+    QCoreApplication::processEvents();
+    source.item(0)->setText(QStringLiteral("b2"));
+    QCOMPARE(proxyTexts(model), QStringList({ "b1", "b2", "b9", "b10", "c" }));
+}
+
+void TestLocaleAwareSorter::settingsAskForANewPass()
+{
+    LocaleAwareSorter sorter;
+    QSignalSpy invalidated(&sorter, &LocaleAwareSorter::invalidated);
+    QSignalSpy localeChanged(&sorter, &LocaleAwareSorter::localeChanged);
+
+    sorter.setNumericMode(true);
+    sorter.setNumericMode(true);
+    sorter.setNaturalSort(false);
+    sorter.setIgnoreDiacritics(true);
+    sorter.setCaseSensitivity(Qt::CaseInsensitive);
+    sorter.setLocale(QLocale(QStringLiteral("de_DE")));
+    sorter.setLocale(QLocale(QStringLiteral("de_DE")));
+    QCOMPARE(invalidated.count(), 5);
+    QCOMPARE(localeChanged.count(), 1);
+
+    sorter.setEnabled(false);
+    invalidated.clear();
+    sorter.setNumericMode(false);
+    QCOMPARE(invalidated.count(), 0);
+}
+
+QStringList TestLocaleAwareSorter::proxyTexts(const QQmlSortFilterProxyModel &model)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts.append(model.index(row, 0).data().toString());
+    return texts;
+}
+
+QTEST_MAIN(TestLocaleAwareSorter)
+#include "tst_localeawaresorter.moc"
