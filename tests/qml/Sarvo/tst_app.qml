@@ -75,6 +75,13 @@ TestCase {
         verify(!window._appIsDestructing)
     }
 
+    function test_nativeDefaults() {
+        NativeUtils.displaySleepEnabled = false
+        var window = createApp()
+        verify(NativeUtils.displaySleepEnabled)
+        verify(NativeUtils === nativeUtils)
+    }
+
     function test_testStageDefaults() {
         var window = createApp()
         verify(window.menuBarSarvoEnabled)

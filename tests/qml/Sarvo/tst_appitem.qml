@@ -127,6 +127,77 @@ TestCase {
         appItem.settings.clearValue(key)
     }
 
+    SignalSpy {
+        id: insetsSpy
+        target: NativeUtils
+        signalName: "safeAreaInsetsChanged"
+    }
+
+    function insets() {
+        var i = NativeUtils.safeAreaInsets
+        return [i.top, i.left, i.bottom, i.right]
+    }
+
+    function fuzzyCompareList(actual, expected) {
+        compare(actual.length, expected.length)
+        for (var i = 0; i < expected.length; ++i)
+            fuzzyCompare(actual[i], expected[i], 1e-3, "edge " + i)
+    }
+
+    function test_safeAreaAnnouncedOnOrientationChange() {
+        insetsSpy.clear()
+        verify(appItem.portrait)
+        target.width = 700
+        verify(appItem.landscape)
+        compare(insetsSpy.count, 1)
+        target.width = 300
+        compare(insetsSpy.count, 2)
+        target.width = 310
+        compare(insetsSpy.count, 2)
+        target.width = 300
+    }
+
+    function test_simulatedInsets_data() {
+        return [
+            { tag: "iPhone X portrait", row: 14, width: 300, height: 500,
+              expected: function () { return [appItem.dp(44), 0, appItem.dp(34), 0] } },
+            { tag: "iPhone X landscape", row: 14, width: 500, height: 300,
+              expected: function () {
+                  return [0, appItem.dp(44), appItem.dp(21), appItem.dp(44)] } },
+            { tag: "iPhone XR portrait", row: 11, width: 300, height: 500,
+              expected: function () { return [appItem.dp(44), 0, appItem.dp(34), 0] } },
+            { tag: "iPhone XS Max landscape", row: 10, width: 500, height: 300,
+              expected: function () {
+                  return [0, appItem.dp(44), appItem.dp(21), appItem.dp(44)] } },
+            { tag: "iPhone 12 has none", row: 12, width: 300, height: 500,
+              expected: function () { return [0, 0, 0, 0] } },
+            { tag: "iPad has none", row: 0, width: 500, height: 300,
+              expected: function () { return [0, 0, 0, 0] } },
+        ]
+    }
+
+    function test_simulatedInsets(data) {
+        target.width = data.width
+        target.height = data.height
+        var instantiator = createTemporaryQmlObject(
+                "import QtQml\nInstantiator { model: appItem.resolutionMenuItems; "
+                + "delegate: appItem.resolutionMenuItemComponent }", testCase)
+        var action = instantiator.objectAt(data.row)
+        action.trigger()
+        verify(action.checked)
+        compare(appItem.landscape, data.width > data.height)
+        fuzzyCompareList(insets(), data.expected())
+        // Another row without a notch clears them.
+        instantiator.objectAt(15).trigger()
+        fuzzyCompareList(insets(), [0, 0, 0, 0])
+        appItem.activeResolutionMenuItem = null
+        appItem.updateSimulatedSafeAreaInsets()
+        fuzzyCompareList(insets(), [0, 0, 0, 0])
+        target.width = 300
+        target.height = 500
+        appItem.uiScale = 1
+    }
+
     function test_resolutionChoice() {
         var instantiator = createTemporaryQmlObject(
                 "import QtQml\nInstantiator { model: appItem.resolutionMenuItems; "
