@@ -54,6 +54,29 @@ TestCase {
         compare(utils.cropPath(data.path, data.crop), data.expected)
     }
 
+    Item {
+        id: scene
+        x: 10
+        y: 20
+        width: 100
+        height: 100
+        property real xScaleForScene: 2
+        property real yScaleForScene: 2
+    }
+
+    // The platform takes no screenshots: every way of asking ends in its one warning.
+    function test_captureScreenshot() {
+        var message = "Sarvo [ERROR]: System::captureScreenshot() is not supported in Sarvo 4.0 yet"
+        ignoreWarning(message)
+        utils.captureScreenshot("plain.png", 1, 2, 3, 4)
+        ignoreWarning(message)
+        utils._contentItem = testCase
+        utils.captureScreenshot("scene.png", 1, 2, 3, 4, scene)
+        utils._contentItem = null
+        ignoreWarning(message)
+        utils.captureScreenshotFullscreen("full.png")
+    }
+
     function test_decimals_data() {
         return [
             { tag: "zero", number: 0, expected: 0 },
