@@ -44,9 +44,43 @@ TestCase {
         return window
     }
 
+    // Windows of the test stage keep a geometry record; every test starts without one.
+    Settings { id: store }
+    readonly property string recordKey: "__tnd_debug_window_geometry_Sarvo QML Tests"
+
+    function init() {
+        store.clearValue(recordKey)
+    }
+
     function cleanup() {
         Theme.reset(false)
         Theme.app = null
+    }
+
+    function test_desktopScaling_data() {
+        return [
+            { tag: "desktop default", source: "App {}", uiScale: 2 },
+            { tag: "scaling disabled", source: "App { disableDesktopUiScaling: true }",
+              uiScale: 1 },
+        ]
+    }
+
+    function test_desktopScaling(data) {
+        var window = createTemporaryQmlObject("import Sarvo\n" + data.source, testCase)
+        compare(window.uiScale, data.uiScale)
+        compare(window.dp(10), window.uiScale * 10 * screenDpi / 160 / Screen.devicePixelRatio)
+    }
+
+    function test_recordedGeometryAtCreation() {
+        store.setValue(recordKey, JSON.stringify({ width: 640, height: 0, uiScale: 3 }))
+        var window = createTemporaryQmlObject("import Sarvo\nApp {}", testCase)
+        compare(window.width, 640)
+        // A stored 0 counts as absent.
+        compare(window.height, 854)
+        compare(window.uiScale, 3)
+        window.storeWindowGeometry = false
+        compare(window.width, 480)
+        compare(window.uiScale, 2)
     }
 
     function test_startUp() {
