@@ -239,6 +239,36 @@ private slots:
                                { "accepted", false } }));
     }
 
+    void menuShortcuts_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<QString>("platform");
+
+        QTest::newRow("Ctrl+4") << "Ctrl+4" << "1334 x 750 (iPhone 6/6S/7/8)" << "linux";
+        QTest::newRow("Ctrl+1") << "Ctrl+1" << "960 x 640 (iPhone 4/4S)" << "linux";
+        QTest::newRow("Ctrl+A") << "Ctrl+A" << "" << "android";
+        QTest::newRow("Ctrl+I") << "Ctrl+I" << "" << "ios";
+    }
+
+    void menuShortcuts()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, resolution);
+        QFETCH(QString, platform);
+
+        const ProbeRun run = this->run("shortcut.qml", { keys });
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject report = run.result();
+        QCOMPARE(report.value("resolution").toString(), resolution);
+        QCOMPARE(report.value("platform").toString(), platform);
+        const QJsonObject record = report.value("record").toObject();
+        if (platform != QLatin1String("linux"))
+            QCOMPARE(record.value("platform").toString(), platform);
+        else
+            QVERIFY(record.contains("activeResolutionItem"));
+    }
+
     void publishBuildHasNoDebugMenu()
     {
         // The configuration in the working directory comes before the one in the resources.

@@ -3,12 +3,13 @@
 // optionally types one key into the window once it is exposed. The scenario reports what it
 // sees on standard error, in lines beginning with "RESULT ", and ends the process itself.
 //
-//   windowprobe <scenario.qml> [escape|back]
+//   windowprobe <scenario.qml> [escape|back|<key sequence such as Ctrl+4>]
 //
 // A probe that is still running after 20 seconds exits with code 3.
 #include "sarvoapplication.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -37,8 +38,11 @@ int main(int argc, char **argv)
             return 2;
 
         if (args.size() > 2) {
-            const Qt::Key key = args.at(2) == QLatin1String("escape") ? Qt::Key_Escape
-                                                                       : Qt::Key_Back;
+            QKeyCombination key(Qt::Key_Back);
+            if (args.at(2) == QLatin1String("escape"))
+                key = QKeyCombination(Qt::Key_Escape);
+            else if (args.at(2) != QLatin1String("back"))
+                key = QKeySequence(args.at(2))[0];
             QTimer::singleShot(0, window, [window, key] {
                 if (!QTest::qWaitForWindowExposed(window))
                     qFatal("the window was never exposed");
@@ -46,7 +50,7 @@ int main(int argc, char **argv)
                 window->requestActivate();
                 if (!QTest::qWaitForWindowActive(window, 2000))
                     qWarning("the window did not become active");
-                QTest::keyClick(window, key);
+                QTest::keyClick(window, key.key(), key.keyboardModifiers());
             });
         }
 
