@@ -53,6 +53,26 @@ TestCase {
         verify(appItem.isCompleted)
     }
 
+    Item { id: sceneA }
+    Item { id: sceneB }
+
+    function test_activeSceneTakesFocus() {
+        appItem.activeScene = sceneA
+        verify(sceneA.activeFocus)
+        appItem.activeSceneFocusForcingEnabled = false
+        appItem.activeScene = sceneB
+        verify(!sceneB.activeFocus)
+        appItem.activeSceneFocusForcingEnabled = true
+        appItem.activeScene = undefined
+        verify(sceneA.activeFocus)
+    }
+
+    function test_webObjectTitleWithoutWindow() {
+        // Outside an ApplicationWindow the item has no title, and neither has its web object.
+        compare(appItem.title, "")
+        compare(appItem.webObject.title, "")
+    }
+
     function test_globalKeys_data() {
         return [
             { tag: "escape without quitting", key: Qt.Key_Escape, autoAccept: false,
