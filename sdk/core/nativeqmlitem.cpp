@@ -6,7 +6,10 @@
 #include <QOpenGLFunctions>
 #include <QTouchEvent>
 
-NativeQmlItem::Renderer::Renderer(const NativeQmlItem *item) : m_item(item) { }
+NativeQmlItem::Renderer::Renderer(const NativeQmlItem *item)
+    : m_item(item), m_shown(item->m_shown)
+{
+}
 
 NativeQmlItem::Renderer::~Renderer() = default;
 
@@ -18,8 +21,10 @@ void NativeQmlItem::Renderer::render()
         gl->glClearColor(0, 0, 0, 0);
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    // The native view may change at any time without the scene knowing: keep drawing.
-    update();
+    // The native view may change at any time without the scene knowing: keep drawing while
+    // the item is shown. Showing it again asks for a frame, which starts the loop anew.
+    if (m_shown->load())
+        update();
 }
 
 QOpenGLFramebufferObject *NativeQmlItem::Renderer::createFramebufferObject(const QSize &size)
@@ -57,6 +62,16 @@ QSGNode *NativeQmlItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data
 QQuickFramebufferObject::Renderer *NativeQmlItem::createRenderer() const
 {
     return new Renderer(this);
+}
+
+void NativeQmlItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemVisibleHasChanged) {
+        m_shown->store(value.boolValue);
+        if (value.boolValue)
+            update();
+    }
+    QQuickFramebufferObject::itemChange(change, value);
 }
 
 void NativeQmlItem::init() { }
