@@ -30,10 +30,7 @@ QQuickTextureFactory *AssetImageResponse::textureFactory() const
     return QQuickTextureFactory::textureFactoryForImage(m_result.image);
 }
 
-QString AssetImageResponse::errorString() const
-{
-    return m_result.error;
-}
+QString AssetImageResponse::errorString() const { return m_result.error; }
 
 QString AssetImageResponse::unavailableMessage()
 {

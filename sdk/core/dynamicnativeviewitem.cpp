@@ -4,7 +4,9 @@
 
 #include <QQmlComponent>
 
-DynamicNativeViewItem::DynamicNativeViewItem(QQuickItem *parent) : NativeQmlItem(parent) { }
+DynamicNativeViewItem::DynamicNativeViewItem(QQuickItem *parent)
+    : NativeQmlItem(parent)
+{ }
 
 DynamicNativeViewItem::~DynamicNativeViewItem() = default;
 

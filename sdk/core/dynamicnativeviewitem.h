@@ -14,8 +14,8 @@ class DynamicNativeViewItem : public NativeQmlItem
     Q_OBJECT
     Q_PROPERTY(QQmlComponent *androidBinding READ androidBinding WRITE setAndroidBinding NOTIFY
                    androidBindingChanged)
-    Q_PROPERTY(QQmlComponent *iosBinding READ iosBinding WRITE setIosBinding NOTIFY
-                   iosBindingChanged)
+    Q_PROPERTY(
+        QQmlComponent *iosBinding READ iosBinding WRITE setIosBinding NOTIFY iosBindingChanged)
     Q_PROPERTY(NativeViewBinding *binding READ binding NOTIFY bindingChanged)
 
 public:

@@ -1,9 +1,9 @@
 #include "nativeclassbridge.h"
 
 NativeClassBridge::NativeClassBridge(const QString &className, QObject *object, QObject *parent)
-    : NativeObjectBridge(object, parent), m_className(className)
-{
-}
+    : NativeObjectBridge(object, parent)
+    , m_className(className)
+{ }
 
 NativeClassBridge::~NativeClassBridge() = default;
 
@@ -12,21 +12,19 @@ QJSValue NativeClassBridge::callStaticMethod(const QString &methodName)
     return callMethod(true, methodName, emptyParameters(), CurrentThread, QJSValue());
 }
 
-QJSValue NativeClassBridge::callStaticMethod(const QString &methodName,
-                                             const QJSValue &parameters)
+QJSValue NativeClassBridge::callStaticMethod(const QString &methodName, const QJSValue &parameters)
 {
     return callMethod(true, methodName, parameters, CurrentThread, QJSValue());
 }
 
-QJSValue NativeClassBridge::callStaticMethod(const QString &methodName,
-                                             const QJSValue &parameters, Thread thread)
+QJSValue NativeClassBridge::callStaticMethod(const QString &methodName, const QJSValue &parameters,
+                                             Thread thread)
 {
     return callMethod(true, methodName, parameters, thread, QJSValue());
 }
 
-QJSValue NativeClassBridge::callStaticMethod(const QString &methodName,
-                                             const QJSValue &parameters, Thread thread,
-                                             const QJSValue &resultHandler)
+QJSValue NativeClassBridge::callStaticMethod(const QString &methodName, const QJSValue &parameters,
+                                             Thread thread, const QJSValue &resultHandler)
 {
     return callMethod(true, methodName, parameters, thread, resultHandler);
 }
@@ -53,21 +51,19 @@ QJSValue NativeClassBridge::newInstance(const QJSValue &parameters)
     return newInstance(parameters, QString(), CurrentThread, QJSValue());
 }
 
-QJSValue NativeClassBridge::newInstance(const QJSValue &parameters,
-                                        const QString &constructorName)
+QJSValue NativeClassBridge::newInstance(const QJSValue &parameters, const QString &constructorName)
 {
     return newInstance(parameters, constructorName, CurrentThread, QJSValue());
 }
 
-QJSValue NativeClassBridge::newInstance(const QJSValue &parameters,
-                                        const QString &constructorName, Thread thread)
+QJSValue NativeClassBridge::newInstance(const QJSValue &parameters, const QString &constructorName,
+                                        Thread thread)
 {
     return newInstance(parameters, constructorName, thread, QJSValue());
 }
 
-QJSValue NativeClassBridge::newInstance(const QJSValue &parameters,
-                                        const QString &constructorName, Thread thread,
-                                        const QJSValue &resultHandler)
+QJSValue NativeClassBridge::newInstance(const QJSValue &parameters, const QString &constructorName,
+                                        Thread thread, const QJSValue &resultHandler)
 {
     Q_UNUSED(parameters)
     Q_UNUSED(constructorName)

@@ -6,9 +6,9 @@
 #include <QVariant>
 
 NativeObjectBridge::NativeObjectBridge(QObject *object, QObject *parent)
-    : QObject(parent), m_object(object)
-{
-}
+    : QObject(parent)
+    , m_object(object)
+{ }
 
 NativeObjectBridge::~NativeObjectBridge() = default;
 
@@ -42,8 +42,8 @@ QJSValue NativeObjectBridge::callMethod(bool isStatic, const QString &methodName
     Q_UNUSED(isStatic)
     Q_UNUSED(thread)
     QVariant result;
-    const QJSValue value = invoke(methodName, parameters, &result) ? toScriptValue(result)
-                                                                   : QJSValue();
+    const QJSValue value
+        = invoke(methodName, parameters, &result) ? toScriptValue(result) : QJSValue();
     return deliver(value, resultHandler);
 }
 
@@ -61,10 +61,7 @@ void NativeObjectBridge::setProperty(const QString &propertyName, const QJSValue
     m_object->setProperty(propertyName.toLocal8Bit().constData(), propertyValue.toVariant());
 }
 
-QJSValue NativeObjectBridge::getClass()
-{
-    return QJSValue();
-}
+QJSValue NativeObjectBridge::getClass() { return QJSValue(); }
 
 QJSValue NativeObjectBridge::emptyParameters() const
 {
@@ -87,7 +84,7 @@ bool NativeObjectBridge::invoke(const QString &methodName, const QJSValue &param
     // Looked up beforehand rather than left to invokeMethod, which would warn about every
     // name a script tries.
     const QByteArray signature = QMetaObject::normalizedSignature(
-            (methodName.toLocal8Bit() + QByteArrayLiteral("(QJSValue)")).constData());
+        (methodName.toLocal8Bit() + QByteArrayLiteral("(QJSValue)")).constData());
     const QMetaObject *metaObject = m_object->metaObject();
     const int index = metaObject->indexOfMethod(signature.constData());
     if (index < 0)

@@ -3,7 +3,9 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
-NativeObjectUtils::NativeObjectUtils(QObject *parent) : QObject(parent) { }
+NativeObjectUtils::NativeObjectUtils(QObject *parent)
+    : QObject(parent)
+{ }
 
 NativeObjectUtils::~NativeObjectUtils() = default;
 

@@ -7,9 +7,9 @@
 #include <QTouchEvent>
 
 NativeQmlItem::Renderer::Renderer(const NativeQmlItem *item)
-    : m_item(item), m_shown(item->m_shown)
-{
-}
+    : m_item(item)
+    , m_shown(item->m_shown)
+{ }
 
 NativeQmlItem::Renderer::~Renderer() = default;
 
@@ -34,7 +34,8 @@ QOpenGLFramebufferObject *NativeQmlItem::Renderer::createFramebufferObject(const
     return new QOpenGLFramebufferObject(size, format);
 }
 
-NativeQmlItem::NativeQmlItem(QQuickItem *parent) : QQuickFramebufferObject(parent)
+NativeQmlItem::NativeQmlItem(QQuickItem *parent)
+    : QQuickFramebufferObject(parent)
 {
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptTouchEvents(true);
@@ -49,10 +50,7 @@ void NativeQmlItem::componentComplete()
     init();
 }
 
-void NativeQmlItem::touchEvent(QTouchEvent *event)
-{
-    event->accept();
-}
+void NativeQmlItem::touchEvent(QTouchEvent *event) { event->accept(); }
 
 QSGNode *NativeQmlItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
 {

@@ -2,7 +2,9 @@
 
 #include "nativeobjectbridge.h"
 
-NativeViewBinding::NativeViewBinding(QQuickItem *parent) : QQuickItem(parent) { }
+NativeViewBinding::NativeViewBinding(QQuickItem *parent)
+    : QQuickItem(parent)
+{ }
 
 NativeViewBinding::~NativeViewBinding() = default;
 

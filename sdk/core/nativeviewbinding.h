@@ -13,8 +13,8 @@
 class NativeViewBinding : public QQuickItem
 {
     Q_OBJECT
-    Q_PROPERTY(QString viewClassName READ viewClassName WRITE setViewClassName NOTIFY
-                   viewClassNameChanged)
+    Q_PROPERTY(
+        QString viewClassName READ viewClassName WRITE setViewClassName NOTIFY viewClassNameChanged)
     Q_PROPERTY(NativeObjectBridge *view READ view NOTIFY viewChanged)
     Q_PROPERTY(QQmlScriptString onCreateView READ onCreateView WRITE setOnCreateView)
 

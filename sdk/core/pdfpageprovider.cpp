@@ -16,19 +16,18 @@ const char kNoPdfSupport[] = "Error: PDFKit framework not linked, cannot show PD
 const char kPageOutOfBounds[] = "Error: PDF page number out of bounds";
 
 // A page box of zero extent would otherwise turn a one-sided request into NaN.
-double finiteOrZero(double value)
-{
-    return std::isfinite(value) && value > 0 ? value : 0.0;
-}
+double finiteOrZero(double value) { return std::isfinite(value) && value > 0 ? value : 0.0; }
 
 } // namespace
 
-PdfPageProvider::PdfPageProvider() : PdfPageProvider(PdfPages::isAvailable()) { }
+PdfPageProvider::PdfPageProvider()
+    : PdfPageProvider(PdfPages::isAvailable())
+{ }
 
 PdfPageProvider::PdfPageProvider(bool pdfSupported)
-    : QQuickImageProvider(QQuickImageProvider::Image), m_pdfSupported(pdfSupported)
-{
-}
+    : QQuickImageProvider(QQuickImageProvider::Image)
+    , m_pdfSupported(pdfSupported)
+{ }
 
 PdfPageProvider::PageId PdfPageProvider::parseId(const QString &id)
 {

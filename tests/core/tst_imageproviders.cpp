@@ -49,8 +49,7 @@ void writeTestDocument(const QString &path)
             writer.newPage();
         }
         first = false;
-        painter.fillRect(QRectF(0, 0, page.points.width() / 2, page.points.height()),
-                         page.colour);
+        painter.fillRect(QRectF(0, 0, page.points.width() / 2, page.points.height()), page.colour);
     }
 }
 
@@ -58,7 +57,7 @@ void writeTestDocument(const QString &path)
 bool similar(const QColor &a, const QColor &b)
 {
     return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8
-            && qAbs(a.blue() - b.blue()) < 8;
+        && qAbs(a.blue() - b.blue()) < 8;
 }
 
 } // namespace
@@ -131,20 +130,31 @@ void TestImageProviders::parseId_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("page");
 
-    QTest::newRow("page given") << "file:///tmp/doc.pdf:2" << "/tmp/doc.pdf" << 2;
-    QTest::newRow("first page implied") << "file:///tmp/doc.pdf" << "/tmp/doc.pdf" << 0;
-    QTest::newRow("not a number") << "file:///tmp/doc.pdf:x" << "/tmp/doc.pdf" << 0;
-    QTest::newRow("negative") << "file:///tmp/doc.pdf:-1" << "/tmp/doc.pdf" << -1;
-    QTest::newRow("beyond 32 bits") << "file:///tmp/doc.pdf:4294967296" << "/tmp/doc.pdf" << 0;
-    QTest::newRow("empty page") << "file:///tmp/doc.pdf:" << "/tmp/doc.pdf" << 0;
-    QTest::newRow("colons in path") << "file:///tmp/a:b:c/doc.pdf" << "/tmp/a:b:c/doc.pdf" << 0;
-    QTest::newRow("colons in path, page given")
-            << "file:///tmp/a:b/doc.pdf:1" << "/tmp/a:b/doc.pdf:1" << 0;
-    QTest::newRow("every scheme removed") << "file://file:///tmp/doc.pdf:1" << "/tmp/doc.pdf" << 1;
+    QTest::newRow("page given") << "file:///tmp/doc.pdf:2"
+                                << "/tmp/doc.pdf" << 2;
+    QTest::newRow("first page implied") << "file:///tmp/doc.pdf"
+                                        << "/tmp/doc.pdf" << 0;
+    QTest::newRow("not a number") << "file:///tmp/doc.pdf:x"
+                                  << "/tmp/doc.pdf" << 0;
+    QTest::newRow("negative") << "file:///tmp/doc.pdf:-1"
+                              << "/tmp/doc.pdf" << -1;
+    QTest::newRow("beyond 32 bits") << "file:///tmp/doc.pdf:4294967296"
+                                    << "/tmp/doc.pdf" << 0;
+    QTest::newRow("empty page") << "file:///tmp/doc.pdf:"
+                                << "/tmp/doc.pdf" << 0;
+    QTest::newRow("colons in path") << "file:///tmp/a:b:c/doc.pdf"
+                                    << "/tmp/a:b:c/doc.pdf" << 0;
+    QTest::newRow("colons in path, page given") << "file:///tmp/a:b/doc.pdf:1"
+                                                << "/tmp/a:b/doc.pdf:1" << 0;
+    QTest::newRow("every scheme removed") << "file://file:///tmp/doc.pdf:1"
+                                          << "/tmp/doc.pdf" << 1;
     // Not a scheme: its colon is taken for the page separator.
-    QTest::newRow("scheme is case-sensitive") << "FILE:///tmp/doc.pdf" << "FILE" << 0;
-    QTest::newRow("no scheme") << "/tmp/doc.pdf:1" << "/tmp/doc.pdf" << 1;
-    QTest::newRow("empty") << "" << "" << 0;
+    QTest::newRow("scheme is case-sensitive") << "FILE:///tmp/doc.pdf"
+                                              << "FILE" << 0;
+    QTest::newRow("no scheme") << "/tmp/doc.pdf:1"
+                               << "/tmp/doc.pdf" << 1;
+    QTest::newRow("empty") << ""
+                           << "" << 0;
 }
 
 void TestImageProviders::parseId()
@@ -181,7 +191,7 @@ void TestImageProviders::targetSize()
     QFETCH(QSizeF, expected);
     const QSizeF target = PdfPageProvider::targetSize(box, requested);
     QVERIFY2(qAbs(target.width() - expected.width()) < 1e-4
-                     && qAbs(target.height() - expected.height()) < 1e-4,
+                 && qAbs(target.height() - expected.height()) < 1e-4,
              qPrintable(QStringLiteral("%1 x %2").arg(target.width()).arg(target.height())));
 }
 
@@ -192,12 +202,13 @@ void TestImageProviders::rendersPages_data()
     QTest::addColumn<QSize>("expected");
     QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("first page implied") << "" << QSize(300, 0) << QSize(300, 400) << QColor(Qt::red);
+    QTest::newRow("first page implied")
+        << "" << QSize(300, 0) << QSize(300, 400) << QColor(Qt::red);
     QTest::newRow("page 0") << ":0" << QSize(0, 400) << QSize(300, 400) << QColor(Qt::red);
     QTest::newRow("page 1") << ":1" << QSize(100, 100) << QSize(100, 100) << QColor(Qt::green);
     QTest::newRow("third page") << ":2" << QSize(0, 0) << QSize(400, 200) << QColor(Qt::blue);
-    QTest::newRow("third page, width") << ":2" << QSize(200, 0) << QSize(200, 100)
-                                      << QColor(Qt::blue);
+    QTest::newRow("third page, width")
+        << ":2" << QSize(200, 0) << QSize(200, 100) << QColor(Qt::blue);
     QTest::newRow("full size") << ":1" << QSize(-1, -1) << QSize(600, 800) << QColor(Qt::green);
     QTest::newRow("page not a number") << ":x" << QSize(60, 0) << QSize(60, 80) << QColor(Qt::red);
 }
@@ -256,8 +267,8 @@ void TestImageProviders::pathWithColon()
 {
     PdfPageProvider provider;
     QSize size;
-    const QImage image =
-            provider.requestImage(QStringLiteral("file://") + m_colonPdf, &size, QSize(30, 0));
+    const QImage image
+        = provider.requestImage(QStringLiteral("file://") + m_colonPdf, &size, QSize(30, 0));
     QCOMPARE(size, QSize(30, 40));
     QVERIFY(similar(image.pixelColor(5, 20), Qt::red));
 }
@@ -295,8 +306,7 @@ void TestImageProviders::concurrentRequests()
     for (size_t i = 0; i < results.size(); ++i) {
         threads.emplace_back(QThread::create([&, i] {
             for (int round = 0; round < 5; ++round)
-                results[i] = provider.requestImage(id(QStringLiteral(":2")), nullptr,
-                                                   QSize(80, 0));
+                results[i] = provider.requestImage(id(QStringLiteral(":2")), nullptr, QSize(80, 0));
         }));
         threads.back()->start();
     }
@@ -311,7 +321,7 @@ void TestImageProviders::assetRequestFinishesOnOwnPool()
     AssetImageProvider provider;
     QVERIFY(provider.threadPool() != QThreadPool::globalInstance());
     std::unique_ptr<QQuickImageResponse> response(
-            provider.requestImageResponse(QStringLiteral("ph://ABC-123/L0/001"), QSize(64, 64)));
+        provider.requestImageResponse(QStringLiteral("ph://ABC-123/L0/001"), QSize(64, 64)));
     QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
     QVERIFY(finished.wait());
     QCOMPARE(response->errorString(), AssetImageResponse::unavailableMessage());

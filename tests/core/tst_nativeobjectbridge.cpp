@@ -116,7 +116,7 @@ std::unique_ptr<QObject> TestNativeObjectBridge::create(const QByteArray &qml, Q
 {
     QQmlComponent component(m_engine);
     component.setData("import QtQuick\nimport Sarvo 4.0\n" + qml, QUrl());
-    std::unique_ptr<QObject> object(component.create());
+    std::unique_ptr<QObject> object(component.isReady() ? component.create() : nullptr);
     if (error)
         *error = component.errorString();
     return object;
@@ -127,19 +127,19 @@ std::unique_ptr<QObject> TestNativeObjectBridge::create(const QByteArray &qml, Q
 QVariantList TestNativeObjectBridge::evaluate(const QByteArray &script)
 {
     QString error;
-    std::unique_ptr<QObject> object = create(
-            "QtObject { property var result\n"
-            "Component.onCompleted: {\n"
-            "    var calls = []\n"
-            "    var handler = function(value) { calls.push(value === undefined ? 'undefined'"
-            "        : JSON.stringify(value)) }\n"
-            "    var value = (function() { return "
-                    + script
-                    + " })()\n"
-                      "    result = [value === undefined ? 'undefined' : JSON.stringify(value)]"
-                      ".concat(calls)\n"
-                      "} }",
-            &error);
+    std::unique_ptr<QObject> object
+        = create("QtObject { property var result\n"
+                 "Component.onCompleted: {\n"
+                 "    var calls = []\n"
+                 "    var handler = function(value) { calls.push(value === undefined ? 'undefined'"
+                 "        : JSON.stringify(value)) }\n"
+                 "    var value = (function() { return "
+                     + script
+                     + " })()\n"
+                       "    result = [value === undefined ? 'undefined' : JSON.stringify(value)]"
+                       ".concat(calls)\n"
+                       "} }",
+                 &error);
     if (!object) {
         qWarning() << error;
         return QVariantList();
@@ -160,24 +160,24 @@ void TestNativeObjectBridge::callMethod_data()
                                                "NativeObject.BackgroundThread, handler)")
                                  << QVariantList { one, one };
     QTest::newRow("name only: empty parameters")
-            << QByteArray("bridge.callMethod('m')")
-            << QVariantList { QStringLiteral(R"({"calls":1,"got":[]})") };
+        << QByteArray("bridge.callMethod('m')")
+        << QVariantList { QStringLiteral(R"({"calls":1,"got":[]})") };
     QTest::newRow("object parameters")
-            << QByteArray("bridge.callMethod('m', {a: 'x'})")
-            << QVariantList { QStringLiteral(R"({"calls":1,"got":{"a":"x"}})") };
+        << QByteArray("bridge.callMethod('m', {a: 'x'})")
+        << QVariantList { QStringLiteral(R"({"calls":1,"got":{"a":"x"}})") };
     QTest::newRow("with thread") << QByteArray("bridge.callMethod('m', [1], 0)")
                                  << QVariantList { one };
     QTest::newRow("unknown method")
-            << QByteArray("bridge.callMethod('nothing', [1], NativeObject.UiThread, handler)")
-            << QVariantList { "undefined", "undefined" };
+        << QByteArray("bridge.callMethod('nothing', [1], NativeObject.UiThread, handler)")
+        << QVariantList { "undefined", "undefined" };
     QTest::newRow("wrong result type")
-            << QByteArray("bridge.callMethod('wrongResult', [], 0, handler)")
-            << QVariantList { "undefined", "undefined" };
+        << QByteArray("bridge.callMethod('wrongResult', [], 0, handler)")
+        << QVariantList { "undefined", "undefined" };
     QTest::newRow("wrong parameters")
-            << QByteArray("bridge.callMethod('wrongParameters', [], 0, handler)")
-            << QVariantList { "undefined", "undefined" };
+        << QByteArray("bridge.callMethod('wrongParameters', [], 0, handler)")
+        << QVariantList { "undefined", "undefined" };
     QTest::newRow("handler not callable")
-            << QByteArray("bridge.callMethod('m', [1], 0, 42)") << QVariantList { one };
+        << QByteArray("bridge.callMethod('m', [1], 0, 42)") << QVariantList { one };
     QTest::newRow("empty name") << QByteArray("bridge.callMethod('', [], 0, handler)")
                                 << QVariantList { "undefined", "undefined" };
 }
@@ -220,8 +220,7 @@ void TestNativeObjectBridge::classBridge()
     QCOMPARE(evaluate("classBridge.callStaticMethod('m')"),
              (QVariantList { QStringLiteral(R"({"calls":2,"got":[]})") }));
     QCOMPARE(evaluate("classBridge.getStaticProperty('count')"), (QVariantList { "undefined" }));
-    QCOMPARE(evaluate("classBridge.setStaticProperty('count', 9)"),
-             (QVariantList { "undefined" }));
+    QCOMPARE(evaluate("classBridge.setStaticProperty('count', 9)"), (QVariantList { "undefined" }));
     QCOMPARE(m_wrapped->count(), 0);
     QCOMPARE(evaluate("classBridge.newInstance([], '', NativeObject.CurrentThread, handler)"),
              (QVariantList { "undefined", "undefined" }));
@@ -276,13 +275,12 @@ void TestNativeObjectBridge::uncreatable_data()
 {
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("NativeObject")
-            << QByteArray("NativeObject")
-            << "This type is only created by NativeView methods and properties.";
+    QTest::newRow("NativeObject") << QByteArray(
+        "NativeObject") << "This type is only created by NativeView methods and properties.";
     QTest::newRow("NativeClass")
-            << QByteArray("NativeClass")
-            << "This type is only created by NativeObjectUtils and NativeView methods and "
-               "properties.";
+        << QByteArray("NativeClass")
+        << "This type is only created by NativeObjectUtils and NativeView methods and "
+           "properties.";
 }
 
 void TestNativeObjectBridge::uncreatable()
@@ -297,12 +295,12 @@ void TestNativeObjectBridge::uncreatable()
 void TestNativeObjectBridge::nativeViewCompletesWithoutBinding()
 {
     QTest::ignoreMessage(QtWarningMsg, "NativeView: no binding for this platform available.");
-    std::unique_ptr<QObject> object = create(
-            "NativeView {\n"
-            "    width: 100; height: 50\n"
-            "    androidBinding: Component { NativeViewBinding { viewClassName: 'a.B'\n"
-            "        onCreateView: { throw new Error('never runs') } } }\n"
-            "}");
+    std::unique_ptr<QObject> object
+        = create("NativeView {\n"
+                 "    width: 100; height: 50\n"
+                 "    androidBinding: Component { NativeViewBinding { viewClassName: 'a.B'\n"
+                 "        onCreateView: { throw new Error('never runs') } } }\n"
+                 "}");
     auto *view = qobject_cast<DynamicNativeViewItem *>(object.get());
     QVERIFY(view);
     QCOMPARE(view->binding(), nullptr);
@@ -326,9 +324,9 @@ void TestNativeObjectBridge::nativeViewCompletesWithoutBinding()
 
 void TestNativeObjectBridge::bindingProperties()
 {
-    std::unique_ptr<QObject> object = create(
-            "NativeViewBinding { viewClassName: 'com.example.AdView'\n"
-            "    onCreateView: { viewClassName = 'ran' } }");
+    std::unique_ptr<QObject> object
+        = create("NativeViewBinding { viewClassName: 'com.example.AdView'\n"
+                 "    onCreateView: { viewClassName = 'ran' } }");
     auto *binding = qobject_cast<NativeViewBinding *>(object.get());
     QVERIFY(binding);
     QCOMPARE(binding->viewClassName(), QStringLiteral("com.example.AdView"));

@@ -54,18 +54,19 @@ void TestNativeView::init()
 {
     QTest::ignoreMessage(QtWarningMsg, "NativeView: no binding for this platform available.");
     QQmlComponent component(m_engine);
-    component.setData("import QtQuick\nimport Sarvo 4.0\n"
-                      "Window {\n"
-                      "    width: 200; height: 100; visible: true; color: 'blue'\n"
-                      "    Rectangle {\n"
-                      "        objectName: 'below'; x: 0; y: 0; width: 200; height: 100\n"
-                      "        color: 'red'\n"
-                      "        property int presses: 0\n"
-                      "        MouseArea { anchors.fill: parent; onPressed: parent.presses++ }\n"
-                      "    }\n"
-                      "    NativeView { objectName: 'view'; x: 100; y: 0; width: 100; height: 100 }\n"
-                      "}",
-                      QUrl());
+    component.setData(
+        "import QtQuick\nimport Sarvo 4.0\n"
+        "Window {\n"
+        "    width: 200; height: 100; visible: true; color: 'blue'\n"
+        "    Rectangle {\n"
+        "        objectName: 'below'; x: 0; y: 0; width: 200; height: 100\n"
+        "        color: 'red'\n"
+        "        property int presses: 0\n"
+        "        MouseArea { anchors.fill: parent; onPressed: parent.presses++ }\n"
+        "    }\n"
+        "    NativeView { objectName: 'view'; x: 100; y: 0; width: 100; height: 100 }\n"
+        "}",
+        QUrl());
     m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
     QVERIFY2(m_window, qPrintable(component.errorString()));
     m_below = m_window->findChild<QQuickItem *>(QStringLiteral("below"));
@@ -75,10 +76,7 @@ void TestNativeView::init()
     QCOMPARE(m_window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
 }
 
-void TestNativeView::cleanup()
-{
-    m_window.reset();
-}
+void TestNativeView::cleanup() { m_window.reset(); }
 
 void TestNativeView::drawsTransparentFrames()
 {

@@ -23,12 +23,11 @@ void TestTundoLinux::fromPlatformImage_data()
 
     QTest::newRow("opaque") << QImage::Format_ARGB32 << QColor(10, 20, 30) << QColor(10, 20, 30);
     QTest::newRow("transparent shows paper")
-            << QImage::Format_ARGB32 << QColor(0, 0, 0, 0) << QColor(Qt::white);
+        << QImage::Format_ARGB32 << QColor(0, 0, 0, 0) << QColor(Qt::white);
     QTest::newRow("transparent colour shows paper")
-            << QImage::Format_ARGB32 << QColor(255, 0, 0, 0) << QColor(Qt::white);
+        << QImage::Format_ARGB32 << QColor(255, 0, 0, 0) << QColor(Qt::white);
     QTest::newRow("half transparent blends")
-            << QImage::Format_ARGB32_Premultiplied << QColor(0, 0, 255, 128)
-            << QColor(127, 127, 255);
+        << QImage::Format_ARGB32_Premultiplied << QColor(0, 0, 255, 128) << QColor(127, 127, 255);
     QTest::newRow("already RGB") << QImage::Format_RGB32 << QColor(1, 2, 3) << QColor(1, 2, 3);
     QTest::newRow("grayscale") << QImage::Format_Grayscale8 << QColor(50, 50, 50)
                                << QColor(50, 50, 50);
@@ -46,8 +45,9 @@ void TestTundoLinux::fromPlatformImage()
     QCOMPARE(converted.size(), QSize(7, 3));
     QCOMPARE(converted.format(), QImage::Format_RGB32);
     const QColor actual = converted.pixelColor(6, 2);
-    QVERIFY2(qAbs(actual.red() - expected.red()) <= 1 && qAbs(actual.green() - expected.green()) <= 1
-                     && qAbs(actual.blue() - expected.blue()) <= 1,
+    QVERIFY2(qAbs(actual.red() - expected.red()) <= 1
+                 && qAbs(actual.green() - expected.green()) <= 1
+                 && qAbs(actual.blue() - expected.blue()) <= 1,
              qPrintable(actual.name()));
 }
 

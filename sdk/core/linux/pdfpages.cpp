@@ -6,10 +6,7 @@
 
 #ifdef SARVO_HAVE_QTPDF
 
-bool PdfPages::isAvailable()
-{
-    return true;
-}
+bool PdfPages::isAvailable() { return true; }
 
 PdfPages::PdfPages(const QString &path)
 {
@@ -22,10 +19,7 @@ PdfPages::PdfPages(const QString &path)
 
 PdfPages::~PdfPages() = default;
 
-int PdfPages::pageCount() const
-{
-    return m_document ? m_document->pageCount() : 0;
-}
+int PdfPages::pageCount() const { return m_document ? m_document->pageCount() : 0; }
 
 QSizeF PdfPages::pageBox(int page) const
 {
@@ -48,22 +42,13 @@ class QPdfDocument
 {
 };
 
-bool PdfPages::isAvailable()
-{
-    return false;
-}
+bool PdfPages::isAvailable() { return false; }
 
-PdfPages::PdfPages(const QString &path)
-{
-    Q_UNUSED(path)
-}
+PdfPages::PdfPages(const QString &path) { Q_UNUSED(path) }
 
 PdfPages::~PdfPages() = default;
 
-int PdfPages::pageCount() const
-{
-    return 0;
-}
+int PdfPages::pageCount() const { return 0; }
 
 QSizeF PdfPages::pageBox(int page) const
 {

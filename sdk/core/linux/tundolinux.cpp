@@ -21,7 +21,4 @@ bool TundoLinux::requestAppTrackingAuthorization(const std::function<void()> &ca
     return false;
 }
 
-bool TundoLinux::hasAppTrackingAuthorization()
-{
-    return false;
-}
+bool TundoLinux::hasAppTrackingAuthorization() { return false; }
