@@ -423,7 +423,9 @@ void TundoFileUtils::removeSearchPath(const QString &path)
 
 QUrl TundoFileUtils::getMultiPathUrl(const QUrl &url, QObject *contextObject)
 {
-    if (url.isEmpty())
+    // An unparsable URL (a ":/" resource path, for one) has no text to look for; searching
+    // for the empty text would find the search directories themselves.
+    if (url.isEmpty() || !url.isValid())
         return QUrl();
 
     const QString documents = defaultWritablePath();
