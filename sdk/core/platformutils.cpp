@@ -43,38 +43,22 @@ PlatformUtils *PlatformUtils::instance()
     return existing;
 }
 
-QString PlatformUtils::appId()
-{
-    return configText("identifier");
-}
+QString PlatformUtils::appId() { return configText("identifier"); }
 
-QString PlatformUtils::appTitle()
-{
-    return QCoreApplication::applicationName();
-}
+QString PlatformUtils::appTitle() { return QCoreApplication::applicationName(); }
 
-QString PlatformUtils::appVersionCode()
-{
-    return configText("versioncode");
-}
+QString PlatformUtils::appVersionCode() { return configText("versioncode"); }
 
-QString PlatformUtils::appVersionName()
-{
-    return configText("versionname");
-}
+QString PlatformUtils::appVersionName() { return configText("versionname"); }
 
-QString PlatformUtils::platform()
-{
-    return QStringLiteral("linux");
-}
+QString PlatformUtils::platform() { return QStringLiteral("linux"); }
 
 // Browsers on Linux name the window system and the machine (uname's machine field) rather
 // than a system version.
 QString PlatformUtils::userAgent()
 {
     struct utsname names;
-    const QString machine =
-            uname(&names) == 0 ? QString::fromLocal8Bit(names.machine) : QString();
+    const QString machine = uname(&names) == 0 ? QString::fromLocal8Bit(names.machine) : QString();
     if (machine.isEmpty())
         return QStringLiteral("Mozilla/5.0 (X11; Linux)");
     return QStringLiteral("Mozilla/5.0 (X11; Linux %1)").arg(machine);

@@ -126,10 +126,7 @@ void System::setLogOutputEnabled(bool enabled)
     emit logOutputEnabledChanged();
 }
 
-QVariant System::getConfigValue(const QString &configPath)
-{
-    return configValue(configPath);
-}
+QVariant System::getConfigValue(const QString &configPath) { return configValue(configPath); }
 
 QVariant System::configValue(const QString &configPath)
 {
@@ -151,10 +148,7 @@ QVariant System::configValue(const QString &configPath)
     return it.value();
 }
 
-QVariantMap System::parse(const QString &stringData)
-{
-    return parseDocument(stringData);
-}
+QVariantMap System::parse(const QString &stringData) { return parseDocument(stringData); }
 
 QVariantMap System::parseDocument(const QString &stringData)
 {
@@ -462,9 +456,9 @@ QObject *System::stepDriverFor(QObject *object) const
         return nullptr;
     }
     QObject *driver = context->engine()
-                              ->rootContext()
-                              ->contextProperty(QStringLiteral("stepDriver"))
-                              .value<QObject *>();
+                          ->rootContext()
+                          ->contextProperty(QStringLiteral("stepDriver"))
+                          .value<QObject *>();
     if (!driver)
         qWarning("Sarvo [ERROR]: System: Sarvo Scheduler was not found in Context Property!");
     return driver;
@@ -487,16 +481,15 @@ void System::pauseGameForObject(QObject *object)
                 m_pausedTimers.append(timer);
             }
         }
-        const QList<QAbstractAnimation *> animations =
-                object->findChildren<QAbstractAnimation *>();
+        const QList<QAbstractAnimation *> animations = object->findChildren<QAbstractAnimation *>();
         for (QAbstractAnimation *animation : animations) {
             if (animation->state() == QAbstractAnimation::Running) {
                 animation->pause();
                 m_pausedAnimations.append(animation);
             }
         }
-        const QObjectList qmlAnimations = getAllChildrenInheritingType(
-                { QStringLiteral("QQuickAbstractAnimation") }, object);
+        const QObjectList qmlAnimations
+            = getAllChildrenInheritingType({ QStringLiteral("QQuickAbstractAnimation") }, object);
         for (QObject *animation : qmlAnimations) {
             if (animation->property("running").toBool()
                 && !animation->property("paused").toBool()) {
@@ -505,8 +498,8 @@ void System::pauseGameForObject(QObject *object)
             }
         }
         const QObjectList sprites = getAllChildrenInheritingType(
-                { QStringLiteral("QQuickAnimatedSprite"), QStringLiteral("QQuickSpriteSequence") },
-                object);
+            { QStringLiteral("QQuickAnimatedSprite"), QStringLiteral("QQuickSpriteSequence") },
+            object);
         for (QObject *sprite : sprites) {
             if (sprite->property("running").toBool()) {
                 sprite->setProperty("running", false);
@@ -563,8 +556,7 @@ void System::resumeGameForObject(QObject *object)
 void System::recreateSprite(QObject *object)
 {
     // Looked up first so that a missing slot gives our warning rather than Qt's.
-    const bool hasSlot =
-            object && object->metaObject()->indexOfMethod("createEngine()") >= 0;
+    const bool hasSlot = object && object->metaObject()->indexOfMethod("createEngine()") >= 0;
     if (!hasSlot || !QMetaObject::invokeMethod(object, "createEngine", Qt::AutoConnection))
         qWarning() << "Sarvo [WARNING]: The object" << object
                    << "does not have a createEngine() slot";

@@ -140,8 +140,7 @@ public:
     Q_INVOKABLE void pauseGameForObject(QObject *object);
     Q_INVOKABLE void resumeGameForObject(QObject *object);
     Q_INVOKABLE void recreateSprite(QObject *object);
-    QObjectList getAllChildrenInheritingType(const QStringList &classNames,
-                                             QObject *object) const;
+    QObjectList getAllChildrenInheritingType(const QStringList &classNames, QObject *object) const;
     bool objectInheritsClassName(const QString &className, QObject *object) const;
 
 public slots:

@@ -434,9 +434,8 @@ QUrl TundoFileUtils::getMultiPathUrl(const QUrl &url, QObject *contextObject)
 
     QString u = url.toString();
     QString based;
-    const QString contextDirectory = contextObject
-            ? getAbsolutePathFromUrlString(getBasePath(contextObject))
-            : QString();
+    const QString contextDirectory
+        = contextObject ? getAbsolutePathFromUrlString(getBasePath(contextObject)) : QString();
 
     if (!url.isRelative() || u.contains(kResourcePrefix)) {
         const QString s = stripSchemeFromUrl(u);

@@ -23,7 +23,7 @@ struct ProbeSetup
 {
     QByteArray config; // qml/config.json of the working directory; none when null
     QStringList args;
-    QStringList env;   // NAME=value; a NAME without "=" is removed
+    QStringList env; // NAME=value; a NAME without "=" is removed
     QStringList wrapper; // a command that runs the probe
 };
 
@@ -53,7 +53,7 @@ ProbeRun runProbe(const ProbeSetup &setup)
     process.start(command.takeFirst(), command);
     ProbeRun run;
     run.finished = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0;
+        && process.exitCode() == 0;
     run.report = QJsonDocument::fromJson(process.readAllStandardOutput().trimmed()).object();
     run.facts = run.report.value("facts").toObject();
     run.stdErr = QString::fromLocal8Bit(process.readAllStandardError());
@@ -110,8 +110,8 @@ void TestPlatformUtils::interfaceAndInstance()
     QVERIFY(run.report.value("threadsSeeOneInstance").toBool());
     QVERIFY(run.report.value("sameInstance").toBool());
     QVERIFY(run.report.value("parentless").toBool());
-    const QStringList expected { "appId()",          "appTitle()",        "appVersionCode()",
-                                 "appVersionName()", "platform()",        "userAgent()",
+    const QStringList expected { "appId()",          "appTitle()",         "appVersionCode()",
+                                 "appVersionName()", "platform()",         "userAgent()",
                                  "deviceUuid()",     "screenResolution()", "screenColors()",
                                  "userLanguage()" };
     QStringList methods;
@@ -129,15 +129,15 @@ void TestPlatformUtils::applicationFacts_data()
     QTest::newRow("prepared engine") << kConfig << QStringList { "--app" }
                                      << QStringList { "net.example.zolu", "Zolu", "201", "1.2.0" };
     QTest::newRow("without the engine the executable names the application")
-            << kConfig << QStringList()
-            << QStringList { "net.example.zolu", "platformutilsprobe", "201", "1.2.0" };
+        << kConfig << QStringList()
+        << QStringList { "net.example.zolu", "platformutilsprobe", "201", "1.2.0" };
     QTest::newRow("version code as text in the document")
-            << QByteArray(R"({"identifier":"a.b","versioncode":"7","versionname":"7"})")
-            << QStringList() << QStringList { "a.b", "platformutilsprobe", "7", "7" };
+        << QByteArray(R"({"identifier":"a.b","versioncode":"7","versionname":"7"})")
+        << QStringList() << QStringList { "a.b", "platformutilsprobe", "7", "7" };
     // Qt names an application whose name is set empty after its executable.
-    QTest::newRow("no version code") << QByteArray(R"({"identifier":"a.b","versionname":"1"})")
-                                     << QStringList { "--app" }
-                                     << QStringList { "a.b", "platformutilsprobe", "", "1" };
+    QTest::newRow("no version code")
+        << QByteArray(R"({"identifier":"a.b","versionname":"1"})") << QStringList { "--app" }
+        << QStringList { "a.b", "platformutilsprobe", "", "1" };
     QTest::newRow("no document") << QByteArray() << QStringList { "--app" }
                                  << QStringList { "", "platformutilsprobe", "", "" };
 }
@@ -153,8 +153,7 @@ void TestPlatformUtils::applicationFacts()
     QCOMPARE(run.facts.value("appTitle").toString(), expected.at(1));
     QCOMPARE(run.facts.value("appVersionCode").toString(), expected.at(2));
     QCOMPARE(run.facts.value("appVersionName").toString(), expected.at(3));
-    QCOMPARE(run.stdErr.contains("Sarvo [WARNING]: Can't find config.json file"),
-             config.isNull());
+    QCOMPARE(run.stdErr.contains("Sarvo [WARNING]: Can't find config.json file"), config.isNull());
 }
 
 void TestPlatformUtils::platformAndUserAgent()
@@ -178,29 +177,29 @@ void TestPlatformUtils::screens_data()
     QTest::addColumn<QString>("colors");
 
     QTest::newRow("offscreen 1366x768")
-            << "offscreen"
-            << QByteArray(R"({"screens":[{"name":"a","x":0,"y":0,"width":1366,"height":768,
+        << "offscreen"
+        << QByteArray(R"({"screens":[{"name":"a","x":0,"y":0,"width":1366,"height":768,
                              "logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
-            << QStringList() << QStringList() << "1366x768" << "32-bits";
-    QTest::newRow("first of two screens")
-            << "offscreen"
-            << QByteArray(R"({"screens":[
+        << QStringList() << QStringList() << "1366x768"
+        << "32-bits";
+    QTest::newRow("first of two screens") << "offscreen" << QByteArray(R"({"screens":[
                   {"name":"a","x":0,"y":0,"width":1024,"height":600,"logicalDpi":96,
                    "logicalBaseDpi":96,"dpr":1},
                   {"name":"b","x":1024,"y":0,"width":1920,"height":1080,"logicalDpi":96,
                    "logicalBaseDpi":96,"dpr":1}]})")
-            << QStringList() << QStringList() << "1024x600" << "32-bits";
+                                          << QStringList() << QStringList() << "1024x600"
+                                          << "32-bits";
     QTest::newRow("X server of 24 bits")
-            << "xcb" << QByteArray() << QStringList()
-            << QStringList { "xvfb-run", "-a", "-s", "-screen 0 1280x800x24" } << "1280x800"
-            << "24-bits";
+        << "xcb" << QByteArray() << QStringList()
+        << QStringList { "xvfb-run", "-a", "-s", "-screen 0 1280x800x24" } << "1280x800"
+        << "24-bits";
     QTest::newRow("logical size under a scale factor")
-            << "xcb" << QByteArray() << QStringList { "QT_SCALE_FACTOR=2" }
-            << QStringList { "xvfb-run", "-a", "-s", "-screen 0 1280x800x24" } << "640x400"
-            << "24-bits";
-    QTest::newRow("console application") << "offscreen" << QByteArray()
-                                         << QStringList { "--core" } << QStringList() << ""
-                                         << "";
+        << "xcb" << QByteArray() << QStringList { "QT_SCALE_FACTOR=2" }
+        << QStringList { "xvfb-run", "-a", "-s", "-screen 0 1280x800x24" } << "640x400"
+        << "24-bits";
+    QTest::newRow("console application")
+        << "offscreen" << QByteArray() << QStringList { "--core" } << QStringList() << ""
+        << "";
 }
 
 void TestPlatformUtils::screens()
@@ -240,10 +239,10 @@ void TestPlatformUtils::userLanguage_data()
     const QStringList clear { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" };
     QTest::newRow("German") << clear + QStringList { "LC_ALL=de_DE.UTF-8" } << "de";
     QTest::newRow("language list starting with pt-BR")
-            << clear + QStringList { "LANGUAGE=pt_BR:en", "LC_ALL=de_DE.UTF-8" } << "pt";
+        << clear + QStringList { "LANGUAGE=pt_BR:en", "LC_ALL=de_DE.UTF-8" } << "pt";
     QTest::newRow("LANG alone") << clear + QStringList { "LANG=en_GB.UTF-8" } << "en";
     QTest::newRow("messages category")
-            << clear + QStringList { "LANG=en_US.UTF-8", "LC_MESSAGES=fr_FR.UTF-8" } << "fr";
+        << clear + QStringList { "LANG=en_US.UTF-8", "LC_MESSAGES=fr_FR.UTF-8" } << "fr";
     QTest::newRow("POSIX locale") << clear + QStringList { "LC_ALL=C.UTF-8" } << "C";
 }
 

@@ -17,9 +17,9 @@
 namespace {
 
 const QString kResourceDocument = QStringLiteral("qrc:/searchpaths/Beside.qml");
-const char kMissingResourceWarning[] =
-        "WARNING: System: getMultiPathUrl(): absolute url supplied, but the file wasnt found and "
-        "no contextObject given so we cannot search the searchpaths for url: ";
+const char kMissingResourceWarning[]
+    = "WARNING: System: getMultiPathUrl(): absolute url supplied, but the file wasnt found and "
+      "no contextObject given so we cannot search the searchpaths for url: ";
 
 void touch(const QString &path)
 {
@@ -144,27 +144,25 @@ void TestSearchPaths::addAndRemove_data()
     // "+path", "+path@index" add, "-path" removes.
     QTest::newRow("final slash added") << QStringList { "+/x" } << QStringList { "/x/" };
     QTest::newRow("kept when present") << QStringList { "+/x/" } << QStringList { "/x/" };
-    QTest::newRow("same directory twice") << QStringList { "+/x", "+/x/", "+/x" }
-                                          << QStringList { "/x/" };
-    QTest::newRow("case-sensitive") << QStringList { "+/x", "+/X" }
-                                    << QStringList { "/x/", "/X/" };
-    QTest::newRow("appended in order") << QStringList { "+/a", "+/b", "+/c" }
-                                       << QStringList { "/a/", "/b/", "/c/" };
+    QTest::newRow("same directory twice")
+        << QStringList { "+/x", "+/x/", "+/x" } << QStringList { "/x/" };
+    QTest::newRow("case-sensitive") << QStringList { "+/x", "+/X" } << QStringList { "/x/", "/X/" };
+    QTest::newRow("appended in order")
+        << QStringList { "+/a", "+/b", "+/c" } << QStringList { "/a/", "/b/", "/c/" };
     QTest::newRow("inserted at index") << QStringList { "+/a", "+/b", "+/c@0", "+/d@2" }
                                        << QStringList { "/c/", "/a/", "/d/", "/b/" };
-    QTest::newRow("index at the end") << QStringList { "+/a", "+/b@1" }
-                                      << QStringList { "/a/", "/b/" };
-    QTest::newRow("index past the end appends") << QStringList { "+/a", "+/b@7" }
-                                                << QStringList { "/a/", "/b/" };
-    QTest::newRow("negative index appends") << QStringList { "+/a", "+/b@-3" }
-                                            << QStringList { "/a/", "/b/" };
-    QTest::newRow("removed without slash") << QStringList { "+/a", "+/b", "-/a" }
-                                           << QStringList { "/b/" };
+    QTest::newRow("index at the end")
+        << QStringList { "+/a", "+/b@1" } << QStringList { "/a/", "/b/" };
+    QTest::newRow("index past the end appends")
+        << QStringList { "+/a", "+/b@7" } << QStringList { "/a/", "/b/" };
+    QTest::newRow("negative index appends")
+        << QStringList { "+/a", "+/b@-3" } << QStringList { "/a/", "/b/" };
+    QTest::newRow("removed without slash")
+        << QStringList { "+/a", "+/b", "-/a" } << QStringList { "/b/" };
     QTest::newRow("removed with slash") << QStringList { "+/a", "-/a/" } << QStringList();
-    QTest::newRow("removing the unknown") << QStringList { "+/a", "-/b" }
-                                          << QStringList { "/a/" };
-    QTest::newRow("relative names") << QStringList { "+downloads", "+downloads/" }
-                                    << QStringList { "downloads/" };
+    QTest::newRow("removing the unknown") << QStringList { "+/a", "-/b" } << QStringList { "/a/" };
+    QTest::newRow("relative names")
+        << QStringList { "+downloads", "+downloads/" } << QStringList { "downloads/" };
 }
 
 void TestSearchPaths::addAndRemove()
@@ -223,24 +221,28 @@ void TestSearchPaths::relativeLookup_data()
     QTest::newRow("earlier directory wins") << x << QStringList { "b", "a" } << "none"
                                             << "file://{a}pics/x.txt";
     QTest::newRow("documents before added directories")
-            << x << QStringList { "a", "b", "docs" } << "none" << "file://{docs}pics/x.txt";
-    QTest::newRow("working directory is no search path")
-            << x << QStringList { "cwd" } << "none" << "";
-    QTest::newRow("nowhere") << x << QStringList() << "none" << "";
+        << x << QStringList { "a", "b", "docs" } << "none"
+        << "file://{docs}pics/x.txt";
+    QTest::newRow("working directory is no search path") << x << QStringList { "cwd" } << "none"
+                                                         << "";
+    QTest::newRow("nowhere") << x << QStringList() << "none"
+                             << "";
     QTest::newRow("beside the disk document first")
-            << x << QStringList { "docs", "a", "ctx" } << "disk" << "file://{ctx}pics/x.txt";
-    QTest::newRow("disk document, only in a search directory")
-            << x << QStringList { "b" } << "disk" << "file://{b}pics/x.txt";
-    QTest::newRow("disk document, nowhere: beside it anyway")
-            << x << QStringList() << "disk" << "file://{ctx}pics/x.txt";
+        << x << QStringList { "docs", "a", "ctx" } << "disk"
+        << "file://{ctx}pics/x.txt";
+    QTest::newRow("disk document, only in a search directory") << x << QStringList { "b" } << "disk"
+                                                               << "file://{b}pics/x.txt";
+    QTest::newRow("disk document, nowhere: beside it anyway") << x << QStringList() << "disk"
+                                                              << "file://{ctx}pics/x.txt";
     QTest::newRow("beside the resource document")
-            << "pics/beside.txt" << QStringList { "docs" } << "qrc"
-            << "qrc:/searchpaths/pics/beside.txt";
+        << "pics/beside.txt" << QStringList { "docs" } << "qrc"
+        << "qrc:/searchpaths/pics/beside.txt";
     QTest::newRow("resource document, only in documents")
-            << "pics/absent.txt" << QStringList { "docs", "a" } << "qrc"
-            << "file://{docs}pics/absent.txt";
+        << "pics/absent.txt" << QStringList { "docs", "a" } << "qrc"
+        << "file://{docs}pics/absent.txt";
     QTest::newRow("resource document, nowhere: beside it anyway")
-            << "pics/absent.txt" << QStringList() << "qrc" << "qrc:/searchpaths/pics/absent.txt";
+        << "pics/absent.txt" << QStringList() << "qrc"
+        << "qrc:/searchpaths/pics/absent.txt";
 }
 
 void TestSearchPaths::relativeLookup()
@@ -272,32 +274,35 @@ void TestSearchPaths::absoluteLookup_data()
     QTest::addColumn<bool>("warns");
 
     const QString keep = "=";
-    QTest::newRow("existing resource") << "qrc:/searchpaths/pics/beside.txt" << QStringList()
-                                       << "none" << keep << false;
+    QTest::newRow("existing resource")
+        << "qrc:/searchpaths/pics/beside.txt" << QStringList() << "none" << keep << false;
     // ":/" is no valid URL; looking for the empty text would answer the documents directory.
-    QTest::newRow("resource path, not a URL") << ":/searchpaths/pics/beside.txt"
-                                              << QStringList { "docs" } << "none" << "" << false;
+    QTest::newRow("resource path, not a URL")
+        << ":/searchpaths/pics/beside.txt" << QStringList { "docs" } << "none"
+        << "" << false;
     QTest::newRow("resource path with a resource document")
-            << ":/searchpaths/pics/beside.txt" << QStringList { "docs" } << "qrc" << "" << false;
-    QTest::newRow("missing resource") << "qrc:/searchpaths/pics/absent.txt" << QStringList()
-                                      << "none" << "" << true;
+        << ":/searchpaths/pics/beside.txt" << QStringList { "docs" } << "qrc"
+        << "" << false;
+    QTest::newRow("missing resource")
+        << "qrc:/searchpaths/pics/absent.txt" << QStringList() << "none"
+        << "" << true;
     QTest::newRow("missing resource present relative to the working directory")
-            << "qrc:/searchpaths/pics/absent.txt" << QStringList { "cwd:searchpaths/" } << "none"
-            << keep << false;
-    QTest::newRow("existing file") << "file://{a}pics/x.txt" << QStringList { "a" } << "none"
-                                   << keep << false;
-    QTest::newRow("missing file, no context") << "file://{a}pics/x.txt"
-                                              << QStringList { "docs" } << "none" << keep << false;
+        << "qrc:/searchpaths/pics/absent.txt" << QStringList { "cwd:searchpaths/" } << "none"
+        << keep << false;
+    QTest::newRow("existing file")
+        << "file://{a}pics/x.txt" << QStringList { "a" } << "none" << keep << false;
+    QTest::newRow("missing file, no context")
+        << "file://{a}pics/x.txt" << QStringList { "docs" } << "none" << keep << false;
     QTest::newRow("missing file beside the disk document, found in documents")
-            << "file://{ctx}pics/x.txt" << QStringList { "docs" } << "disk"
-            << "file://{docs}pics/x.txt" << false;
+        << "file://{ctx}pics/x.txt" << QStringList { "docs" } << "disk"
+        << "file://{docs}pics/x.txt" << false;
     QTest::newRow("missing file beside the disk document, nowhere")
-            << "file://{ctx}pics/x.txt" << QStringList() << "disk" << keep << false;
+        << "file://{ctx}pics/x.txt" << QStringList() << "disk" << keep << false;
     QTest::newRow("missing resource beside the resource document, found in a search directory")
-            << "qrc:/searchpaths/pics/absent.txt" << QStringList { "b" } << "qrc"
-            << "file://{b}pics/absent.txt" << false;
+        << "qrc:/searchpaths/pics/absent.txt" << QStringList { "b" } << "qrc"
+        << "file://{b}pics/absent.txt" << false;
     QTest::newRow("missing resource beside the resource document, nowhere")
-            << "qrc:/searchpaths/pics/absent.txt" << QStringList() << "qrc" << keep << false;
+        << "qrc:/searchpaths/pics/absent.txt" << QStringList() << "qrc" << keep << false;
 }
 
 void TestSearchPaths::absoluteLookup()
@@ -320,12 +325,14 @@ void TestSearchPaths::absoluteLookup()
     files.addSearchPath(m_root->filePath("a"));
     files.addSearchPath(m_root->filePath("b"));
     if (warns)
-        QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable(kMissingResourceWarning
-                                        + QStringLiteral("\"%1\"").arg(asked.toString())));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable(kMissingResourceWarning + QStringLiteral("\"%1\"").arg(asked.toString())));
     QTest::failOnWarning(QRegularExpression(".*"));
     const QUrl found = files.getMultiPathUrl(asked, object);
-    const QUrl wanted = expected == "=" ? asked : expected.isEmpty() ? QUrl() : QUrl(expand(expected));
+    const QUrl wanted = expected == "=" ? asked
+        : expected.isEmpty()            ? QUrl()
+                                        : QUrl(expand(expected));
     QCOMPARE(found, wanted);
 }
 
@@ -335,8 +342,10 @@ void TestSearchPaths::defaultWritablePathReadOncePerProcess_data()
 {
     QTest::addColumn<QString>("documentsDir");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("XDG default") << "" << "{home}/Documents/";
-    QTest::newRow("configured documents directory") << "$HOME/Papers" << "{home}/Papers/";
+    QTest::newRow("XDG default") << ""
+                                 << "{home}/Documents/";
+    QTest::newRow("configured documents directory") << "$HOME/Papers"
+                                                    << "{home}/Papers/";
 }
 
 void TestSearchPaths::defaultWritablePathReadOncePerProcess()

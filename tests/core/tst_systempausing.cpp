@@ -41,8 +41,8 @@ QStringList names(const QObjectList &objects)
 }
 
 const char kContextWarning[] = "Sarvo [ERROR]: System: Context was not found in Context Property!";
-const char kDriverWarning[] =
-        "Sarvo [ERROR]: System: Sarvo Scheduler was not found in Context Property!";
+const char kDriverWarning[]
+    = "Sarvo [ERROR]: System: Sarvo Scheduler was not found in Context Property!";
 
 } // namespace
 
@@ -113,12 +113,12 @@ void TestSystemPausing::childrenInheritingType_data()
 
     // Tree: root (QObject) > [a (QTimer) > [a1 (QTimer)], b (QObject) > [b1 (QTimer)]]
     QTest::newRow("pre-order, root excluded by class")
-            << QStringList { "QTimer" } << QStringList { "a", "a1", "b1" };
+        << QStringList { "QTimer" } << QStringList { "a", "a1", "b1" };
     QTest::newRow("root included when it matches")
-            << QStringList { "QObject" } << QStringList { "root", "a", "a1", "b", "b1" };
+        << QStringList { "QObject" } << QStringList { "root", "a", "a1", "b", "b1" };
     QTest::newRow("two matching names append twice")
-            << QStringList { "QTimer", "QObject" }
-            << QStringList { "root", "a", "a", "a1", "a1", "b", "b1", "b1" };
+        << QStringList { "QTimer", "QObject" }
+        << QStringList { "root", "a", "a", "a1", "a1", "b", "b1", "b1" };
     QTest::newRow("no match") << QStringList { "QQuickAbstractAnimation" } << QStringList();
     QTest::newRow("no names") << QStringList() << QStringList();
 }
@@ -300,10 +300,11 @@ void TestSystemPausing::recreateSpriteWithoutSlot()
 {
     QObject object;
     object.setObjectName("plain");
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^Sarvo \\[WARNING\\]: The object QObject\\(0x[0-9a-f]+, "
-                                            "name = \"plain\"\\) does not have a createEngine\\(\\) "
-                                            "slot$"));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression("^Sarvo \\[WARNING\\]: The object QObject\\(0x[0-9a-f]+, "
+                           "name = \"plain\"\\) does not have a createEngine\\(\\) "
+                           "slot$"));
     m_application->system()->recreateSprite(&object);
 }
 
