@@ -434,17 +434,19 @@ QUrl TundoFileUtils::getMultiPathUrl(const QUrl &url, QObject *contextObject)
 
     QString u = url.toString();
     QString based;
+    // An object that no QML document created has no directory to look beside; it counts as
+    // no context object rather than making relative names "file://" URLs without a path.
     const QString contextDirectory
         = contextObject ? getAbsolutePathFromUrlString(getBasePath(contextObject)) : QString();
+    const bool hasContext = !contextDirectory.isEmpty();
 
     if (!url.isRelative() || u.contains(kResourcePrefix)) {
         const QString s = stripSchemeFromUrl(u);
         if (exists(s))
             return url;
-        if (contextObject) {
+        if (hasContext) {
             u = s;
-            if (!contextDirectory.isEmpty())
-                u.remove(contextDirectory);
+            u.remove(contextDirectory);
         } else if (s.startsWith(kResourcePrefix)) {
             if (exists(s.mid(kResourcePrefix.size())))
                 return url;
@@ -454,7 +456,7 @@ QUrl TundoFileUtils::getMultiPathUrl(const QUrl &url, QObject *contextObject)
                        << u;
             return QUrl();
         }
-    } else if (contextObject) {
+    } else if (hasContext) {
         based = contextDirectory + u;
         if (exists(based))
             return getUrlByAddingSchemeToFilename(based);
@@ -466,7 +468,7 @@ QUrl TundoFileUtils::getMultiPathUrl(const QUrl &url, QObject *contextObject)
             return getUrlByAddingSchemeToFilename(candidate);
     }
 
-    if (contextObject && !based.isEmpty())
+    if (hasContext && !based.isEmpty())
         return getUrlByAddingSchemeToFilename(based);
     if (url.isRelative() && !u.contains(kResourcePrefix))
         return QUrl();

@@ -114,6 +114,10 @@ QObject *TestSearchPaths::contextObject(const QString &kind)
         m_diskDocument.reset(component.create());
         return m_diskDocument.get();
     }
+    if (kind == "plain") {
+        m_diskDocument = std::make_unique<QObject>();
+        return m_diskDocument.get();
+    }
     if (kind == "qrc") {
         QQmlComponent component(m_engine, QUrl(kResourceDocument));
         m_resourceDocument.reset(component.create());
@@ -227,6 +231,10 @@ void TestSearchPaths::relativeLookup_data()
                                                          << "";
     QTest::newRow("nowhere") << x << QStringList() << "none"
                              << "";
+    QTest::newRow("object of no document, present in the working directory")
+        << x << QStringList { "cwd" } << "plain" << "";
+    QTest::newRow("object of no document, present in documents")
+        << x << QStringList { "docs" } << "plain" << "file://{docs}pics/x.txt";
     QTest::newRow("beside the disk document first")
         << x << QStringList { "docs", "a", "ctx" } << "disk"
         << "file://{ctx}pics/x.txt";
@@ -286,6 +294,8 @@ void TestSearchPaths::absoluteLookup_data()
     QTest::newRow("missing resource")
         << "qrc:/searchpaths/pics/absent.txt" << QStringList() << "none"
         << "" << true;
+    QTest::newRow("missing resource, object of no document")
+        << "qrc:/searchpaths/pics/absent.txt" << QStringList() << "plain" << "" << true;
     QTest::newRow("missing resource present relative to the working directory")
         << "qrc:/searchpaths/pics/absent.txt" << QStringList { "cwd:searchpaths/" } << "none"
         << keep << false;
