@@ -232,9 +232,11 @@ void TestSearchPaths::relativeLookup_data()
     QTest::newRow("nowhere") << x << QStringList() << "none"
                              << "";
     QTest::newRow("object of no document, present in the working directory")
-        << x << QStringList { "cwd" } << "plain" << "";
+        << x << QStringList { "cwd" } << "plain"
+        << "";
     QTest::newRow("object of no document, present in documents")
-        << x << QStringList { "docs" } << "plain" << "file://{docs}pics/x.txt";
+        << x << QStringList { "docs" } << "plain"
+        << "file://{docs}pics/x.txt";
     QTest::newRow("beside the disk document first")
         << x << QStringList { "docs", "a", "ctx" } << "disk"
         << "file://{ctx}pics/x.txt";
@@ -295,7 +297,8 @@ void TestSearchPaths::absoluteLookup_data()
         << "qrc:/searchpaths/pics/absent.txt" << QStringList() << "none"
         << "" << true;
     QTest::newRow("missing resource, object of no document")
-        << "qrc:/searchpaths/pics/absent.txt" << QStringList() << "plain" << "" << true;
+        << "qrc:/searchpaths/pics/absent.txt" << QStringList() << "plain"
+        << "" << true;
     QTest::newRow("missing resource present relative to the working directory")
         << "qrc:/searchpaths/pics/absent.txt" << QStringList { "cwd:searchpaths/" } << "none"
         << keep << false;
