@@ -11,12 +11,15 @@
 #include <QMetaProperty>
 #include <QNetworkInterface>
 #include <QProcessEnvironment>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSysInfo>
 #include <QUrl>
 #include <QVersionNumber>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #ifndef SARVO_BUILD_BRANCH
 #define SARVO_BUILD_BRANCH "main"
@@ -123,7 +126,9 @@ void System::setLogOutputEnabled(bool enabled)
     emit logOutputEnabledChanged();
 }
 
-QVariant System::getConfigValue(const QString &configPath)
+QVariant System::getConfigValue(const QString &configPath) { return configValue(configPath); }
+
+QVariant System::configValue(const QString &configPath)
 {
     if (s_config.isEmpty()) {
         TundoFileUtils files;
@@ -131,7 +136,7 @@ QVariant System::getConfigValue(const QString &configPath)
                 files.findFileOrDirectoryIncludingResources(QStringLiteral("qml/config.json"));
         const QString text = path.isEmpty() ? QString() : files.readFile(path);
         if (!text.isEmpty())
-            s_config = parse(text);
+            s_config = parseDocument(text);
         else
             qWarning("Sarvo [WARNING]: Can't find config.json file");
     }
@@ -143,7 +148,9 @@ QVariant System::getConfigValue(const QString &configPath)
     return it.value();
 }
 
-QVariantMap System::parse(const QString &stringData)
+QVariantMap System::parse(const QString &stringData) { return parseDocument(stringData); }
+
+QVariantMap System::parseDocument(const QString &stringData)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(stringData.toUtf8(), &error);
@@ -405,4 +412,152 @@ QVariantMap System::jsonMapForObjectWithPropertiesResolved(const QVariant &, con
                                                            QObject *) const
 {
     return QVariantMap();
+}
+
+// Pausing and resuming object trees. The QML types involved (Timer, the animations and the
+// sprites) are private classes of Qt Quick, so they are recognised by class name and driven
+// through their properties and slots.
+
+namespace {
+
+bool inheritsClassName(QObject *object, const QString &className)
+{
+    return object && object->qt_metacast(className.toLocal8Bit().constData()) != nullptr;
+}
+
+} // namespace
+
+bool System::objectInheritsClassName(const QString &className, QObject *object) const
+{
+    return inheritsClassName(object, className);
+}
+
+QObjectList System::getAllChildrenInheritingType(const QStringList &classNames,
+                                                 QObject *object) const
+{
+    QObjectList result;
+    if (!object)
+        return result;
+    for (const QString &className : classNames) {
+        if (inheritsClassName(object, className))
+            result.append(object);
+    }
+    const QObjectList children = object->children();
+    for (QObject *child : children)
+        result.append(getAllChildrenInheritingType(classNames, child));
+    return result;
+}
+
+QObject *System::stepDriverFor(QObject *object) const
+{
+    const QQmlContext *context = object ? QQmlEngine::contextForObject(object) : nullptr;
+    if (!context || !context->engine()) {
+        qWarning("Sarvo [ERROR]: System: Context was not found in Context Property!");
+        return nullptr;
+    }
+    QObject *driver = context->engine()
+                          ->rootContext()
+                          ->contextProperty(QStringLiteral("stepDriver"))
+                          .value<QObject *>();
+    if (!driver)
+        qWarning("Sarvo [ERROR]: System: Sarvo Scheduler was not found in Context Property!");
+    return driver;
+}
+
+void System::pauseGameForObject(QObject *object)
+{
+    if (object) {
+        const QList<QObject *> descendants = object->findChildren<QObject *>();
+        for (QObject *candidate : descendants) {
+            if (candidate->inherits("QQmlTimer") && candidate->property("running").toBool()) {
+                QMetaObject::invokeMethod(candidate, "stop", Qt::DirectConnection);
+                m_stoppedQmlTimers.append(candidate);
+            }
+        }
+        const QList<QTimer *> timers = object->findChildren<QTimer *>();
+        for (QTimer *timer : timers) {
+            if (timer->isActive()) {
+                timer->stop();
+                m_pausedTimers.append(timer);
+            }
+        }
+        const QList<QAbstractAnimation *> animations = object->findChildren<QAbstractAnimation *>();
+        for (QAbstractAnimation *animation : animations) {
+            if (animation->state() == QAbstractAnimation::Running) {
+                animation->pause();
+                m_pausedAnimations.append(animation);
+            }
+        }
+        const QObjectList qmlAnimations
+            = getAllChildrenInheritingType({ QStringLiteral("QQuickAbstractAnimation") }, object);
+        for (QObject *animation : qmlAnimations) {
+            if (animation->property("running").toBool()
+                && !animation->property("paused").toBool()) {
+                animation->setProperty("paused", true);
+                m_pausedQmlAnimations.append(animation);
+            }
+        }
+        const QObjectList sprites = getAllChildrenInheritingType(
+            { QStringLiteral("QQuickAnimatedSprite"), QStringLiteral("QQuickSpriteSequence") },
+            object);
+        for (QObject *sprite : sprites) {
+            if (sprite->property("running").toBool()) {
+                sprite->setProperty("running", false);
+                m_stoppedSprites.append(sprite);
+            }
+        }
+    }
+
+    // A driver that was never started cannot be paused; asking Qt to would only warn.
+    auto *driver = qobject_cast<QAbstractAnimation *>(stepDriverFor(object));
+    if (driver && driver->state() == QAbstractAnimation::Running)
+        driver->pause();
+
+    m_gamePaused = true;
+    emit gamePausedChanged();
+}
+
+void System::resumeGameForObject(QObject *object)
+{
+    for (const QPointer<QTimer> &timer : std::as_const(m_pausedTimers)) {
+        if (timer)
+            timer->start();
+    }
+    for (const QPointer<QObject> &timer : std::as_const(m_stoppedQmlTimers)) {
+        if (timer)
+            QMetaObject::invokeMethod(timer, "start", Qt::DirectConnection);
+    }
+    for (const QPointer<QAbstractAnimation> &animation : std::as_const(m_pausedAnimations)) {
+        if (animation)
+            animation->resume();
+    }
+    for (const QPointer<QObject> &animation : std::as_const(m_pausedQmlAnimations)) {
+        if (animation)
+            animation->setProperty("paused", false);
+    }
+    for (const QPointer<QObject> &sprite : std::as_const(m_stoppedSprites)) {
+        if (sprite)
+            sprite->setProperty("running", true);
+    }
+    m_pausedTimers.clear();
+    m_stoppedQmlTimers.clear();
+    m_pausedAnimations.clear();
+    m_pausedQmlAnimations.clear();
+    m_stoppedSprites.clear();
+
+    auto *driver = qobject_cast<QAbstractAnimation *>(stepDriverFor(object));
+    if (driver && driver->state() == QAbstractAnimation::Paused)
+        driver->resume();
+
+    m_gamePaused = false;
+    emit gamePausedChanged();
+}
+
+void System::recreateSprite(QObject *object)
+{
+    // Looked up first so that a missing slot gives our warning rather than Qt's.
+    const bool hasSlot = object && object->metaObject()->indexOfMethod("createEngine()") >= 0;
+    if (!hasSlot || !QMetaObject::invokeMethod(object, "createEngine", Qt::AutoConnection))
+        qWarning() << "Sarvo [WARNING]: The object" << object
+                   << "does not have a createEngine() slot";
 }

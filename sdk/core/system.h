@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QAbstractAnimation>
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -41,6 +44,7 @@ class System : public QObject
     Q_PROPERTY(QString sarvoBuildBranch READ sarvoBuildBranch CONSTANT)
     Q_PROPERTY(QString sarvoBuildDate READ sarvoBuildDate CONSTANT)
     Q_PROPERTY(QVariantMap env READ environment CONSTANT)
+    Q_PROPERTY(bool gamePaused READ gamePaused NOTIFY gamePausedChanged)
 
 public:
     enum ScreenOrientation {
@@ -108,6 +112,10 @@ public:
     // invalid QVariant when the text is not exactly one JSON value.
     static QVariant parseJsonValue(const QString &text, bool *ok = nullptr);
 
+    // The configuration value behind getConfigValue, for native code without a System.
+    static QVariant configValue(const QString &configPath);
+    static QVariantMap parseDocument(const QString &stringData);
+
     Q_INVOKABLE bool isPlatform(System::Platform platform) const { return platform == m_platform; }
     Q_INVOKABLE void quit();
     Q_INVOKABLE QPointF pointFFromString(const QString &source) const;
@@ -127,15 +135,25 @@ public:
             const QVariant &data, const QStringList &includes,
             QObject *sourceObject = nullptr) const;
 
+    // Freezing and thawing a QML object tree (a game scene, for instance).
+    bool gamePaused() const { return m_gamePaused; }
+    Q_INVOKABLE void pauseGameForObject(QObject *object);
+    Q_INVOKABLE void resumeGameForObject(QObject *object);
+    Q_INVOKABLE void recreateSprite(QObject *object);
+    QObjectList getAllChildrenInheritingType(const QStringList &classNames, QObject *object) const;
+    bool objectInheritsClassName(const QString &className, QObject *object) const;
+
 public slots:
     QVariant getConfigValue(const QString &configPath);
     QVariantMap parse(const QString &stringData);
 
 signals:
     void logOutputEnabledChanged();
+    void gamePausedChanged();
 
 private:
     QByteArray serializeVariant(const QVariant &data, bool *success) const;
+    QObject *stepDriverFor(QObject *object) const;
 
     static QVariantMap s_config;
 
@@ -153,6 +171,13 @@ private:
     bool m_desktopPlatform = true;
     bool m_logOutputEnabled = true;
     QVariantMap m_env;
+
+    bool m_gamePaused = false;
+    QList<QPointer<QTimer>> m_pausedTimers;
+    QList<QPointer<QAbstractAnimation>> m_pausedAnimations;
+    QList<QPointer<QObject>> m_stoppedQmlTimers;
+    QList<QPointer<QObject>> m_pausedQmlAnimations;
+    QList<QPointer<QObject>> m_stoppedSprites;
 };
 
 // The publish stage's message handler: drops debug and info output, prints the rest to stderr.

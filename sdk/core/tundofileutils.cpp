@@ -393,3 +393,84 @@ bool TundoFileUtils::openFile(const QString &fileName) const
                               Q_ARG(QString, getUrlByAddingSchemeToFilename(fileName).toString()));
     return opened;
 }
+
+namespace {
+
+QString withFinalSlash(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+} // namespace
+
+void TundoFileUtils::addSearchPath(const QString &path, int index)
+{
+    const QString entry = withFinalSlash(path);
+    if (m_searchPaths.contains(entry))
+        return;
+    // QML may pass any number; a position the list does not have appends rather than
+    // writing outside the list.
+    if (index < 0 || index > m_searchPaths.size())
+        m_searchPaths.append(entry);
+    else
+        m_searchPaths.insert(index, entry);
+}
+
+void TundoFileUtils::removeSearchPath(const QString &path)
+{
+    m_searchPaths.removeAll(withFinalSlash(path));
+}
+
+QUrl TundoFileUtils::getMultiPathUrl(const QUrl &url, QObject *contextObject)
+{
+    // An unparsable URL (a ":/" resource path, for one) has no text to look for; searching
+    // for the empty text would find the search directories themselves.
+    if (url.isEmpty() || !url.isValid())
+        return QUrl();
+
+    const QString documents = defaultWritablePath();
+    if (!documents.isEmpty() && !m_searchPaths.contains(documents))
+        m_searchPaths.prepend(documents);
+
+    QString u = url.toString();
+    QString based;
+    // An object that no QML document created has no directory to look beside; it counts as
+    // no context object rather than making relative names "file://" URLs without a path.
+    const QString contextDirectory
+        = contextObject ? getAbsolutePathFromUrlString(getBasePath(contextObject)) : QString();
+    const bool hasContext = !contextDirectory.isEmpty();
+
+    if (!url.isRelative() || u.contains(kResourcePrefix)) {
+        const QString s = stripSchemeFromUrl(u);
+        if (exists(s))
+            return url;
+        if (hasContext) {
+            u = s;
+            u.remove(contextDirectory);
+        } else if (s.startsWith(kResourcePrefix)) {
+            if (exists(s.mid(kResourcePrefix.size())))
+                return url;
+            qWarning() << "WARNING: System: getMultiPathUrl(): absolute url supplied, but the file "
+                          "wasnt found and no contextObject given so we cannot search the "
+                          "searchpaths for url:"
+                       << u;
+            return QUrl();
+        }
+    } else if (hasContext) {
+        based = contextDirectory + u;
+        if (exists(based))
+            return getUrlByAddingSchemeToFilename(based);
+    }
+
+    for (const QString &searchPath : std::as_const(m_searchPaths)) {
+        const QString candidate = searchPath + u;
+        if (exists(candidate))
+            return getUrlByAddingSchemeToFilename(candidate);
+    }
+
+    if (hasContext && !based.isEmpty())
+        return getUrlByAddingSchemeToFilename(based);
+    if (url.isRelative() && !u.contains(kResourcePrefix))
+        return QUrl();
+    return url;
+}

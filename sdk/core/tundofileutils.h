@@ -13,6 +13,7 @@ class TundoFileUtils : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString applicationDirPath READ applicationDirPath CONSTANT)
+    Q_PROPERTY(QStringList searchPaths READ searchPaths)
 
 public:
     enum StorageLocation {
@@ -81,8 +82,16 @@ public slots:
     bool removeDir(const QString &dirName) const;
     bool openFile(const QString &fileName) const;
 
+    // Search paths and multi-path lookup.
+    void addSearchPath(const QString &path, int index = -1);
+    void removeSearchPath(const QString &path);
+    QStringList searchPaths() const { return m_searchPaths; }
+    QUrl getMultiPathUrl(const QUrl &url, QObject *contextObject = nullptr);
+
 private:
     QByteArray readExisting(const QString &file, bool text, bool *ok) const;
 
     static QString s_defaultWritablePath;
+
+    QStringList m_searchPaths;
 };
