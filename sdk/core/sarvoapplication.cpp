@@ -1,6 +1,7 @@
 #include "sarvoapplication.h"
 
 #include "assetimageprovider.h"
+#include "downloadableresourceitem.h"
 #include "dynamicnativeviewitem.h"
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
@@ -11,6 +12,7 @@
 #include "nativeviewbinding.h"
 #include "pdfpageprovider.h"
 #include "qqmlsortfilterproxymodel.h"
+#include "qqmlwebsocket.h"
 #include "qqsfpmtypes.h"
 #include "qsyncable.h"
 #include "registertundotypes.h"
@@ -189,6 +191,8 @@ void SarvoApplication::registerTypes(const char *uri)
 
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
+    qmlRegisterType<DownloadableResourceItem>("Sarvo", 4, 0, "DownloadableResource");
+    qmlRegisterType<QQmlWebSocket>("Sarvo", 4, 0, "WebSocket");
 
     com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
     qmlRegisterType<qqsfpm::QQmlSortFilterProxyModel>("Sarvo", 4, 0, "SortFilterProxyModel");

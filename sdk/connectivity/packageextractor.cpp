@@ -1,0 +1,179 @@
+#include "packageextractor.h"
+
+#include <QByteArray>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <unzip.h>
+
+namespace {
+
+constexpr int kChunkSize = 8192;
+constexpr uLong kUnixHost = 3;
+constexpr uLong kFileTypeMask = 0170000;
+constexpr uLong kSymbolicLink = 0120000;
+
+class Archive
+{
+public:
+    explicit Archive(const QString &path)
+        : m_handle(unzOpen(path.toLocal8Bit().constData()))
+    { }
+    ~Archive()
+    {
+        if (m_handle)
+            unzClose(m_handle);
+    }
+    Archive(const Archive &) = delete;
+    Archive &operator=(const Archive &) = delete;
+    unzFile handle() const { return m_handle; }
+
+private:
+    unzFile m_handle;
+};
+
+bool isSymbolicLink(const unz_file_info &info)
+{
+    return (info.version >> 8) == kUnixHost
+        && ((info.external_fa >> 16) & kFileTypeMask) == kSymbolicLink;
+}
+
+// Whether the name stays below the package directory once joined to it.
+bool isContainedName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    const QStringList components = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    return !components.contains(QStringLiteral(".."));
+}
+
+// Directories that already exist may be symbolic links leading elsewhere; writing through one
+// would escape the package directory as surely as "../" would.
+bool isInside(const QString &directory, const QString &packageDirectory)
+{
+    const QString root = QFileInfo(packageDirectory).canonicalFilePath();
+    const QString canonical = QFileInfo(directory).canonicalFilePath();
+    if (root.isEmpty() || canonical.isEmpty())
+        return false;
+    return canonical == root || canonical.startsWith(root + QLatin1Char('/'));
+}
+
+QString readEntryName(unzFile archive, unz_file_info *info, bool *ok)
+{
+    *ok = unzGetCurrentFileInfo(archive, info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+    if (!*ok)
+        return QString();
+    // Sized from the entry itself, so long names are read whole rather than cut short.
+    QByteArray name(int(info->size_filename) + 1, '\0');
+    *ok = unzGetCurrentFileInfo(archive, info, name.data(), uLong(name.size()), nullptr, 0, nullptr,
+                                0)
+        == UNZ_OK;
+    name.truncate(int(info->size_filename));
+    return QString::fromUtf8(name);
+}
+
+bool extractFile(unzFile archive, const QString &name, const QString &destination,
+                 const QString &packageDirectory)
+{
+    if (unzOpenCurrentFile(archive) != UNZ_OK) {
+        qWarning().noquote() << "DownloadableResource: Can not open file" << name;
+        return false;
+    }
+    const QString directory = destination.left(destination.lastIndexOf(QLatin1Char('/')));
+    if (!QDir().mkpath(directory)) {
+        qWarning().noquote() << "DownloadableResource: Can not create directory" << directory;
+        unzCloseCurrentFile(archive);
+        return false;
+    }
+    QFile file(destination);
+    if (!isInside(directory, packageDirectory) || QFileInfo(destination).isSymLink()
+        || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning().noquote() << "DownloadableResource: Can not open destination file"
+                             << destination;
+        unzCloseCurrentFile(archive);
+        return false;
+    }
+    QByteArray buffer(kChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const int read = unzReadCurrentFile(archive, buffer.data(), unsigned(buffer.size()));
+        if (read < 0) {
+            qWarning().noquote() << "DownloadableResource: Can not read zip file" << name
+                                 << "error code is" << read;
+            file.close();
+            unzCloseCurrentFile(archive);
+            return false;
+        }
+        if (read == 0)
+            break;
+        file.write(buffer.constData(), read);
+    }
+    file.close();
+    // A damaged entry may inflate without complaint; only its checksum tells.
+    const int closed = unzCloseCurrentFile(archive);
+    if (closed != UNZ_OK) {
+        qWarning().noquote() << "DownloadableResource: Can not read zip file" << name
+                             << "error code is" << closed;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PackageExtractor::extract(const QString &archivePath, const QString &packageDirectory,
+                               const std::atomic_bool &cancelled, const ProgressCallback &progress)
+{
+    Archive archive(archivePath);
+    if (!archive.handle()) {
+        qWarning().noquote() << "DownloadableResource: Zip file can't be opened:" << archivePath;
+        return false;
+    }
+    unz_global_info globalInfo;
+    if (unzGetGlobalInfo(archive.handle(), &globalInfo) != UNZ_OK) {
+        qWarning("DownloadableResource: Can't read file info");
+        return false;
+    }
+    int lastPercent = -1;
+    progress(0);
+
+    const uLong count = globalInfo.number_entry;
+    for (uLong i = 0; i < count; ++i) {
+        if (cancelled)
+            return false;
+        unz_file_info info;
+        bool ok = false;
+        const QString name = readEntryName(archive.handle(), &info, &ok);
+        if (!ok) {
+            qWarning("DownloadableResource: Can not read file info");
+            return false;
+        }
+        const QString destination = packageDirectory + QLatin1Char('/') + name;
+        if (!isContainedName(name) || isSymbolicLink(info)) {
+            qWarning().noquote() << "DownloadableResource: Can not open destination file"
+                                 << destination;
+            return false;
+        }
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(destination) || !isInside(destination, packageDirectory)) {
+                qWarning().noquote()
+                    << "DownloadableResource: Can not create directory" << destination;
+                return false;
+            }
+        } else if (!extractFile(archive.handle(), name, destination, packageDirectory)) {
+            return false;
+        }
+        if (i + 1 < count && unzGoToNextFile(archive.handle()) != UNZ_OK) {
+            qWarning("DownloadableResource: Can not read next file");
+            return false;
+        }
+        const int percent = int(double(i) / double(count) * 100);
+        if (percent != lastPercent) {
+            progress(percent);
+            lastPercent = percent;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,125 @@
+#include "downloadserver.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+
+DownloadServer::DownloadServer(QObject *parent)
+    : QTcpServer(parent)
+{ }
+
+bool DownloadServer::start() { return listen(QHostAddress(QStringLiteral("127.0.0.1")), 0); }
+
+QString DownloadServer::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+}
+
+void DownloadServer::serve(const QString &path, const QByteArray &body)
+{
+    Route route;
+    route.body = body;
+    m_routes.insert(path, route);
+}
+
+void DownloadServer::serveStatus(const QString &path, int status, const QByteArray &body)
+{
+    Route route;
+    route.status = status;
+    route.body = body.isEmpty() ? QByteArrayLiteral("{\"error\":true}") : body;
+    m_routes.insert(path, route);
+}
+
+void DownloadServer::redirect(const QString &path, const QByteArray &location, int status)
+{
+    Route route;
+    route.status = status;
+    route.body = QByteArrayLiteral("moved elsewhere");
+    route.headers.append({ QByteArrayLiteral("Location"), location });
+    m_routes.insert(path, route);
+}
+
+void DownloadServer::hang(const QString &path, const QByteArray &body)
+{
+    Route route;
+    route.body = body;
+    route.hang = true;
+    m_routes.insert(path, route);
+}
+
+QList<QVariantMap> DownloadServer::requestsTo(const QString &path) const
+{
+    QList<QVariantMap> result;
+    for (const QVariantMap &request : m_requests) {
+        if (request.value(QStringLiteral("path")).toString() == path)
+            result.append(request);
+    }
+    return result;
+}
+
+void DownloadServer::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { readFrom(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
+        m_buffers.remove(socket);
+        socket->deleteLater();
+    });
+}
+
+void DownloadServer::readFrom(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    const int end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    buffer.clear();
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    const QUrl target(QString::fromLatin1(requestLine.value(1)));
+
+    QVariantMap headers;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            headers.insert(QString::fromLatin1(line.left(colon).toLower()),
+                           QString::fromLatin1(line.mid(colon + 1).trimmed()));
+    }
+    QVariantMap request;
+    request.insert(QStringLiteral("method"), QString::fromLatin1(requestLine.value(0)));
+    request.insert(QStringLiteral("path"), target.path());
+    request.insert(QStringLiteral("query"), target.query(QUrl::FullyEncoded));
+    request.insert(QStringLiteral("headers"), headers);
+    m_requests.append(request);
+    emit requestReceived(request);
+    answer(socket, target.path());
+}
+
+void DownloadServer::answer(QTcpSocket *socket, const QString &path)
+{
+    Route route;
+    if (m_routes.contains(path))
+        route = m_routes.value(path);
+    else {
+        route.status = 404;
+        route.body = QByteArrayLiteral("not here");
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
+    head += "Content-Type: application/octet-stream\r\n";
+    head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+    head += "Connection: close\r\n";
+    for (const auto &header : std::as_const(route.headers))
+        head += header.first + ": " + header.second + "\r\n";
+    head += "\r\n";
+    socket->write(head);
+    if (route.hang) {
+        socket->write(route.body.left(route.body.size() / 2));
+        return;
+    }
+    socket->write(route.body);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,245 @@
+#include "downloadserver.h"
+#include "filedownloader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFileDownloader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writesBodyAndForwardsProgress();
+    void existingTargetIsLeftAlone();
+    void unusableTarget_data();
+    void unusableTarget();
+    void httpErrors_data();
+    void httpErrors();
+    void followsRedirects_data();
+    void followsRedirects();
+    void refusedRedirects_data();
+    void refusedRedirects();
+    void cancelDuringTransfer();
+    void cancelWithoutTransferDoesNothing();
+    void unreachableServer();
+
+private:
+    static QByteArray bytes(int size);
+    int finish(FileDownloader *downloader);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<DownloadServer> m_server;
+};
+
+QByteArray TestFileDownloader::bytes(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char('a' + i % 26);
+    return data;
+}
+
+int TestFileDownloader::finish(FileDownloader *downloader)
+{
+    QSignalSpy finished(downloader, &FileDownloader::downloadFinished);
+    downloader->download();
+    if (finished.isEmpty() && !finished.wait(10000))
+        return -1;
+    if (finished.count() != 1)
+        return -2;
+    return finished.first().first().toInt();
+}
+
+void TestFileDownloader::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    m_server.reset(new DownloadServer);
+    QVERIFY(m_server->start());
+}
+
+void TestFileDownloader::writesBodyAndForwardsProgress()
+{
+    const QByteArray body = bytes(300000);
+    m_server->serve(QStringLiteral("/big.bin"), body);
+    const QString target = m_dir->filePath(QStringLiteral("nested/deeper/big.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/big.bin")), target);
+    QSignalSpy progress(&downloader, &FileDownloader::downloadProgress);
+    QCOMPARE(finish(&downloader), int(FileDownloader::DownloadSucceeded));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), body);
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().at(0).toLongLong(), qint64(body.size()));
+    QCOMPARE(progress.last().at(1).toLongLong(), qint64(body.size()));
+}
+
+void TestFileDownloader::existingTargetIsLeftAlone()
+{
+    m_server->serve(QStringLiteral("/a"), "new");
+    const QString target = m_dir->filePath(QStringLiteral("a"));
+    QFile existing(target);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    FileDownloader downloader(m_server->url(QStringLiteral("/a")), target);
+    QSignalSpy finished(&downloader, &FileDownloader::downloadFinished);
+    downloader.download();
+    // Reported from inside download(), before any request.
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(FileDownloader::DownloadFileError));
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("old"));
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestFileDownloader::unusableTarget_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("no slash") << QStringLiteral("plainname.bin");
+    QTest::newRow("directory under a file") << QStringLiteral("%1/blocker/x.bin");
+    QTest::newRow("target is a directory path") << QStringLiteral("%1/dironly/");
+}
+
+void TestFileDownloader::unusableTarget()
+{
+    QFETCH(QString, target);
+    QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    if (target.contains(QLatin1String("%1")))
+        target = target.arg(m_dir->path());
+    m_server->serve(QStringLiteral("/a"), "content");
+    FileDownloader downloader(m_server->url(QStringLiteral("/a")), target);
+    QSignalSpy finished(&downloader, &FileDownloader::downloadFinished);
+    downloader.download();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(FileDownloader::DownloadFileError));
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestFileDownloader::httpErrors_data()
+{
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("404") << 404 << int(FileDownloader::DownloadNetworkError);
+    QTest::newRow("500") << 500 << int(FileDownloader::DownloadNetworkError);
+    QTest::newRow("401") << 401 << int(FileDownloader::DownloadAccessDenied);
+    QTest::newRow("403") << 403 << int(FileDownloader::DownloadAccessDenied);
+}
+
+void TestFileDownloader::httpErrors()
+{
+    QFETCH(int, httpStatus);
+    QFETCH(int, expected);
+    m_server->serveStatus(QStringLiteral("/err"), httpStatus, "error page body");
+    const QString target = m_dir->filePath(QStringLiteral("err.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/err")), target);
+    QCOMPARE(finish(&downloader), expected);
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestFileDownloader::followsRedirects_data()
+{
+    QTest::addColumn<QByteArray>("firstLocation");
+    QTest::newRow("relative") << QByteArray("/hop2");
+    QTest::newRow("absolute") << QByteArray("ABSOLUTE/hop2");
+}
+
+void TestFileDownloader::followsRedirects()
+{
+    QFETCH(QByteArray, firstLocation);
+    firstLocation.replace("ABSOLUTE", m_server->url(QString()).toLatin1());
+    const QByteArray body = bytes(5000);
+    m_server->redirect(QStringLiteral("/hop1"), firstLocation);
+    m_server->redirect(QStringLiteral("/hop2"), "/final", 307);
+    m_server->serve(QStringLiteral("/final"), body);
+    const QString target = m_dir->filePath(QStringLiteral("r.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/hop1")), target);
+    downloader.setAdditionalHeader("X-Package-Key", "first");
+    downloader.setAdditionalHeader("X-Package-Key", "replaced");
+    QCOMPARE(finish(&downloader), int(FileDownloader::DownloadSucceeded));
+
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Only the resource: no byte of the redirect answers' own bodies.
+    QCOMPARE(file.readAll(), body);
+
+    const QVariantMap first = m_server->requestsTo(QStringLiteral("/hop1")).value(0);
+    QCOMPARE(first.value(QStringLiteral("headers")).toMap().value(QStringLiteral("x-package-key")),
+             QVariant(QStringLiteral("replaced")));
+    const QList<QVariantMap> finals = m_server->requestsTo(QStringLiteral("/final"));
+    QCOMPARE(finals.size(), 1);
+    QVERIFY(!finals.first()
+                 .value(QStringLiteral("headers"))
+                 .toMap()
+                 .contains(QStringLiteral("x-package-key")));
+}
+
+void TestFileDownloader::refusedRedirects_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<int>("requestsToLoop");
+    QTest::newRow("same target twice") << QByteArray("/loop") << 2;
+    QTest::newRow("local file") << QByteArray("file:///etc/hostname") << 1;
+    QTest::newRow("resource") << QByteArray("qrc:/qt-project.org/qmime/freedesktop.org.xml") << 1;
+    QTest::newRow("unknown scheme") << QByteArray("gopher://127.0.0.1/x") << 1;
+}
+
+void TestFileDownloader::refusedRedirects()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(int, requestsToLoop);
+    m_server->redirect(QStringLiteral("/loop"), location);
+    const QString target = m_dir->filePath(QStringLiteral("loop.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/loop")), target);
+    QCOMPARE(finish(&downloader), int(FileDownloader::DownloadNetworkError));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/loop")).size(), requestsToLoop);
+}
+
+void TestFileDownloader::cancelDuringTransfer()
+{
+    m_server->hang(QStringLiteral("/slow"), bytes(100000));
+    const QString target = m_dir->filePath(QStringLiteral("slow.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/slow")), target);
+    QSignalSpy finished(&downloader, &FileDownloader::downloadFinished);
+    downloader.download();
+    // Bytes on disk show the transfer is under way; the network layer throttles progress.
+    QTRY_VERIFY(QFileInfo(target).size() > 0);
+    QVERIFY(QFile::exists(target));
+    downloader.cancelDownload();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(FileDownloader::DownloadCancelled));
+    QVERIFY(!QFile::exists(target));
+    // After the end there is nothing left to cancel.
+    downloader.cancelDownload();
+    QTest::qWait(10);
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestFileDownloader::cancelWithoutTransferDoesNothing()
+{
+    FileDownloader downloader(m_server->url(QStringLiteral("/a")),
+                              m_dir->filePath(QStringLiteral("a")));
+    QSignalSpy finished(&downloader, &FileDownloader::downloadFinished);
+    downloader.cancelDownload();
+    QTest::qWait(10);
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestFileDownloader::unreachableServer()
+{
+    const QString url = m_server->url(QStringLiteral("/gone"));
+    m_server->close();
+    const QString target = m_dir->filePath(QStringLiteral("gone.bin"));
+    FileDownloader downloader(url, target);
+    QCOMPARE(finish(&downloader), int(FileDownloader::DownloadNetworkError));
+    QVERIFY(!QFile::exists(target));
+}
+
+QTEST_GUILESS_MAIN(TestFileDownloader)
+#include "tst_filedownloader.moc"
