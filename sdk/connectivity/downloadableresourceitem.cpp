@@ -276,7 +276,8 @@ void DownloadableResourceItem::downloaderDownloadProgress(qint64 bytesReceived, 
 {
     if (bytesTotal <= 0 || bytesTotal < bytesReceived)
         return;
-    const int percent = int(double(bytesReceived) / double(bytesTotal) * 100);
+    // Multiplied first: 29 / 100 * 100 is 28.999... in floating point and would repeat 28.
+    const int percent = int(double(bytesReceived) * 100 / double(bytesTotal));
     if (percent != m_lastDownloadPercent)
         emit downloadProgressChanged(percent);
     m_lastDownloadPercent = percent;

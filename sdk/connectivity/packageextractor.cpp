@@ -169,7 +169,7 @@ bool PackageExtractor::extract(const QString &archivePath, const QString &packag
             qWarning("DownloadableResource: Can not read next file");
             return false;
         }
-        const int percent = int(double(i) / double(count) * 100);
+        const int percent = int(double(i) * 100 / double(count));
         if (percent != lastPercent) {
             progress(percent);
             lastPercent = percent;

@@ -1,7 +1,687 @@
+#include "downloadableresourceitem.h"
+#include "downloadserver.h"
+#include "sarvoapplication.h"
+#include "testzip.h"
+#include "tundofileutils.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject
+#include <QUrlQuery>
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    g_messages.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestDownloadableResource : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void registeredTypes();
+    void storagePathIsBuiltAtCompletion_data();
+    void storagePathIsBuiltAtCompletion();
+    void explicitStoragePathIsKept();
+    void laterSourceChangeKeepsPath();
+    void existingPackageIsAvailableAtCompletion();
+    void downloadsAndExtractsPackage();
+    void singleFileDownload();
+    void requestToken_data();
+    void requestToken();
+    void headerParameters_data();
+    void headerParameters();
+    void failures_data();
+    void failures();
+    void cancelDownload();
+    void cancelExtraction();
+    void destroyedDuringExtraction();
+    void downloadOnlyWhenUnavailable();
+    void emptySourceWarns();
+    void settersRefusedWhileBusy_data();
+    void settersRefusedWhileBusy();
+    void removePackage_data();
+    void removePackage();
+    void withoutFileUtils_data();
+    void withoutFileUtils();
+    void downloadProgress();
+
+private:
+    DownloadableResourceItem *create(const QString &body, QQmlEngine *engine = nullptr);
+    int runDownload(DownloadableResourceItem *item);
+    QByteArray fourEntryZip();
+    QString packagesRoot() const;
+
+    SarvoApplication *m_application = nullptr;
+    QQmlEngine *m_engine = nullptr;
+    TundoFileUtils *m_fileUtils = nullptr;
+    QScopedPointer<DownloadServer> m_server;
+    QScopedPointer<QTemporaryDir> m_scratch;
+    QScopedPointer<QObject> m_item;
 };
-QTEST_MAIN(T)
+
+void TestDownloadableResource::initTestCase()
+{
+    m_engine = new QQmlEngine(this);
+    m_application = new SarvoApplication(this);
+    // Start-up resets the message handler; the test's own must keep catching warnings.
+    const QtMessageHandler testHandler = qInstallMessageHandler(nullptr);
+    m_application->initialize(m_engine);
+    qInstallMessageHandler(testHandler);
+    m_fileUtils = qobject_cast<TundoFileUtils *>(
+        m_engine->rootContext()->contextProperty(QStringLiteral("fileUtils")).value<QObject *>());
+    QVERIFY(m_fileUtils);
+}
+
+void TestDownloadableResource::init()
+{
+    g_messages.clear();
+    m_server.reset(new DownloadServer);
+    QVERIFY(m_server->start());
+    m_scratch.reset(new QTemporaryDir);
+    QDir(packagesRoot()).removeRecursively();
+}
+
+void TestDownloadableResource::cleanup() { m_item.reset(); }
+
+QString TestDownloadableResource::packagesRoot() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/_packages");
+}
+
+DownloadableResourceItem *TestDownloadableResource::create(const QString &body, QQmlEngine *engine)
+{
+    QQmlComponent component(engine ? engine : m_engine);
+    component.setData(("import Sarvo 4.0\nDownloadableResource {\n" + body + "\n}\n").toUtf8(),
+                      QUrl());
+    QObject *object = component.create();
+    if (!object)
+        qWarning() << component.errorString();
+    m_item.reset(object);
+    return qobject_cast<DownloadableResourceItem *>(object);
+}
+
+int TestDownloadableResource::runDownload(DownloadableResourceItem *item)
+{
+    QSignalSpy finished(item, &DownloadableResourceItem::downloadFinished);
+    item->download();
+    if (finished.isEmpty() && !finished.wait(10000))
+        return -1;
+    return finished.count() == 1 ? finished.first().first().toInt() : -2;
+}
+
+QByteArray TestDownloadableResource::fourEntryZip()
+{
+    return TestZip::build({ { "dir/", {} },
+                            { "dir/a.txt", "alpha" },
+                            { "b.txt", "bravo" },
+                            { "dir/sub/c.txt", QByteArray(20000, 'c') } },
+                          m_scratch->filePath(QStringLiteral("four.zip")));
+}
+
+void TestDownloadableResource::registeredTypes()
+{
+    QVERIFY(create(QString()));
+    QQmlComponent socket(m_engine);
+    socket.setData("import Sarvo 4.0\nWebSocket {}\n", QUrl());
+    QScopedPointer<QObject> object(socket.create());
+    QVERIFY2(object, qPrintable(socket.errorString()));
+    QCOMPARE(QByteArray(object->metaObject()->className()), QByteArray("QQmlWebSocket"));
+}
+
+void TestDownloadableResource::storagePathIsBuiltAtCompletion_data()
+{
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<QString>("name");
+    const QString source = QStringLiteral("http://127.0.0.1:1/pack.zip");
+    const QString hash = QString::number(quint64(qHash(source, 0)));
+    QTest::newRow("named") << QStringLiteral("storageName: \"levels\"; source: \"%1\"").arg(source)
+                           << QStringLiteral("levels");
+    QTest::newRow("hash of source") << QStringLiteral("source: \"%1\"").arg(source) << hash;
+    // Declared before the source: the path still comes from the source, built at completion.
+    QTest::newRow("location before source")
+        << QStringLiteral("storageLocation: FileUtils.AppDataLocation; source: \"%1\"").arg(source)
+        << hash;
+}
+
+void TestDownloadableResource::storagePathIsBuiltAtCompletion()
+{
+    QFETCH(QString, declaration);
+    QFETCH(QString, name);
+    DownloadableResourceItem *item = create(declaration);
+    QVERIFY(item);
+    QCOMPARE(item->storagePath(), QUrl::fromLocalFile(packagesRoot() + QLatin1Char('/') + name));
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QCOMPARE(item->statusText(), QStringLiteral("UnAvailable"));
+    QCOMPARE(item->available(), false);
+    QCOMPARE(item->progress(), 0);
+    QCOMPARE(item->storageLocationDisplayName(),
+             QStandardPaths::displayName(QStandardPaths::AppDataLocation));
+
+    // Two items of one source share one package.
+    QQmlComponent second(m_engine);
+    second.setData(("import Sarvo 4.0\nDownloadableResource {" + declaration + "}\n").toUtf8(),
+                   QUrl());
+    QScopedPointer<QObject> other(second.create());
+    QCOMPARE(other->property("storagePath").toUrl(), item->storagePath());
+}
+
+void TestDownloadableResource::explicitStoragePathIsKept()
+{
+    const QString path = m_scratch->filePath(QStringLiteral("mine"));
+    DownloadableResourceItem *item = create(
+        QStringLiteral("storagePath: \"%1\"; storageName: \"ignored\"; source: \"http://x/\"")
+            .arg(path));
+    QVERIFY(item);
+    QCOMPARE(item->storagePath(), QUrl(QStringLiteral("file://") + path));
+
+    // A storage setting changed afterwards builds it anew.
+    QSignalSpy pathSpy(item, &DownloadableResourceItem::storagePathChanged);
+    QSignalSpy nameSpy(item, &DownloadableResourceItem::storageNameChanged);
+    item->setStorageName(QStringLiteral("fresh"));
+    QCOMPARE(item->storagePath(), QUrl::fromLocalFile(packagesRoot() + QStringLiteral("/fresh")));
+    QCOMPARE(pathSpy.count(), 1);
+    QCOMPARE(nameSpy.count(), 1);
+}
+
+void TestDownloadableResource::laterSourceChangeKeepsPath()
+{
+    DownloadableResourceItem *item = create(QStringLiteral("source: \"http://one/\""));
+    QVERIFY(item);
+    const QUrl path = item->storagePath();
+    QSignalSpy sourceSpy(item, &DownloadableResourceItem::sourceChanged);
+    item->setSource(QUrl(QStringLiteral("http://two/")));
+    QCOMPARE(sourceSpy.count(), 1);
+    QCOMPARE(item->storagePath(), path);
+}
+
+void TestDownloadableResource::existingPackageIsAvailableAtCompletion()
+{
+    QVERIFY(QDir().mkpath(packagesRoot() + QStringLiteral("/ready")));
+    DownloadableResourceItem *item = create(QStringLiteral("storageName: \"ready\"; source: \"%1\"")
+                                                .arg(m_server->url(QStringLiteral("/p.zip"))));
+    QVERIFY(item);
+    QCOMPARE(item->status(), DownloadableResourceItem::Available);
+    QCOMPARE(item->statusText(), QStringLiteral("Available"));
+    QCOMPARE(item->available(), true);
+    QCOMPARE(item->progress(), 100);
+    QVERIFY(m_fileUtils->searchPaths().contains(packagesRoot() + QStringLiteral("/ready/")));
+
+    QSignalSpy started(item, &DownloadableResourceItem::downloadStarted);
+    QSignalSpy status(item, &DownloadableResourceItem::statusChanged);
+    item->download();
+    QTest::qWait(20);
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(status.count(), 0);
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestDownloadableResource::downloadsAndExtractsPackage()
+{
+    m_server->serve(QStringLiteral("/p.zip"), fourEntryZip());
+    DownloadableResourceItem *item = create(QStringLiteral("storageName: \"four\"; source: \"%1\"")
+                                                .arg(m_server->url(QStringLiteral("/p.zip"))));
+    QVERIFY(item);
+    QStringList events;
+    connect(item, &DownloadableResourceItem::downloadStarted, this,
+            [&]() { events << QStringLiteral("started"); });
+    connect(item, &DownloadableResourceItem::statusChanged, this,
+            [&]() { events << QStringLiteral("status ") + item->statusText(); });
+    connect(item, &DownloadableResourceItem::extractionProgressChanged, this,
+            [&](int percent) { events << QStringLiteral("extract %1").arg(percent); });
+    connect(item, &DownloadableResourceItem::extractFinished, this,
+            [&](bool ok) { events << QStringLiteral("extracted %1").arg(ok); });
+    connect(item, &DownloadableResourceItem::availableChanged, this,
+            [&]() { events << QStringLiteral("available %1").arg(item->available()); });
+    connect(item, &DownloadableResourceItem::downloadFinished, this,
+            [&](int error) { events << QStringLiteral("finished %1").arg(error); });
+    QSignalSpy progress(item, &DownloadableResourceItem::progressChanged);
+
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    const QStringList expected {
+        QStringLiteral("started"),           QStringLiteral("status Downloading"),
+        QStringLiteral("status Extracting"), QStringLiteral("extract 0"),
+        QStringLiteral("extract 0"),         QStringLiteral("extract 25"),
+        QStringLiteral("extract 50"),        QStringLiteral("extract 75"),
+        QStringLiteral("extracted 1"),       QStringLiteral("status Available"),
+        QStringLiteral("available 1"),       QStringLiteral("finished 0")
+    };
+    QCOMPARE(events, expected);
+    QCOMPARE(item->progress(), 100);
+
+    const QString package = packagesRoot() + QStringLiteral("/four");
+    QVERIFY(QFileInfo(package + QStringLiteral("/dir")).isDir());
+    QCOMPARE(m_fileUtils->readFile(package + QStringLiteral("/dir/a.txt")),
+             QStringLiteral("alpha"));
+    QCOMPARE(m_fileUtils->readFile(package + QStringLiteral("/b.txt")), QStringLiteral("bravo"));
+    QCOMPARE(QFileInfo(package + QStringLiteral("/dir/sub/c.txt")).size(), 20000);
+    QVERIFY(!QFile::exists(package + QStringLiteral(".zip")));
+
+    // Relative URLs now resolve into the package.
+    QCOMPARE(m_fileUtils->getMultiPathUrl(QUrl(QStringLiteral("dir/a.txt"))),
+             QUrl(QStringLiteral("file://") + package + QStringLiteral("/dir/a.txt")));
+    QCOMPARE(item->getExtractedFileUrl(QStringLiteral("not/there.png")),
+             QUrl(QStringLiteral("file://") + package + QStringLiteral("/not/there.png")));
+}
+
+void TestDownloadableResource::singleFileDownload()
+{
+    m_server->serve(QStringLiteral("/song.ogg"), QByteArray(3000, 's'));
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"song.ogg\"; extractAsPackage: false; "
+                                "source: \"%1\"")
+                     .arg(m_server->url(QStringLiteral("/song.ogg"))));
+    QVERIFY(item);
+    QSignalSpy extracted(item, &DownloadableResourceItem::extractFinished);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    QCOMPARE(extracted.count(), 0);
+    QCOMPARE(item->status(), DownloadableResourceItem::Available);
+    QCOMPARE(QFileInfo(packagesRoot() + QStringLiteral("/song.ogg")).size(), 3000);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         "DownloadableResource: getExtractedFilePath() can only be used if "
+                         "extractAsPackage is true.");
+    QCOMPARE(item->getExtractedFileUrl(QStringLiteral("x")), QUrl());
+}
+
+void TestDownloadableResource::requestToken_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("sourceQuery");
+    QTest::newRow("no secret") << QString() << QString();
+    QTest::newRow("secret") << QStringLiteral("s3cr3t") << QString();
+    QTest::newRow("secret, source with query") << QStringLiteral("s3cr3t") << QStringLiteral("v=2");
+}
+
+void TestDownloadableResource::requestToken()
+{
+    QFETCH(QString, secret);
+    QFETCH(QString, sourceQuery);
+    m_server->serve(QStringLiteral("/t.bin"), "payload");
+    QString source = m_server->url(QStringLiteral("/t.bin"));
+    if (!sourceQuery.isEmpty())
+        source += QLatin1Char('?') + sourceQuery;
+    DownloadableResourceItem *item
+        = create(QStringLiteral("extractAsPackage: false; storageName: \"t.bin\"; source: \"%1\"")
+                     .arg(source));
+    QVERIFY(item);
+    item->setSecret(secret);
+    g_messages.clear();
+    g_previousHandler = qInstallMessageHandler(recordMessage);
+    const int error = runDownload(item);
+    qInstallMessageHandler(g_previousHandler);
+    QCOMPARE(error, int(DownloadableResourceItem::NoError));
+
+    const QList<QVariantMap> requests = m_server->requestsTo(QStringLiteral("/t.bin"));
+    QCOMPARE(requests.size(), 1);
+    const QUrlQuery query(requests.first().value(QStringLiteral("query")).toString());
+    if (secret.isEmpty()) {
+        QCOMPARE(query.toString(), sourceQuery);
+        return;
+    }
+    if (!sourceQuery.isEmpty())
+        QCOMPARE(query.queryItemValue(QStringLiteral("v")), QStringLiteral("2"));
+    const QString timestamp = query.queryItemValue(QStringLiteral("timestamp"));
+    QVERIFY(timestamp.toLongLong() > 1600000000);
+    const QString expected = QString::fromLatin1(
+        QCryptographicHash::hash(("net.example.packages:" + secret + ":" + timestamp).toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex());
+    const QString token = query.queryItemValue(QStringLiteral("token"));
+    QCOMPARE(token, expected);
+    QCOMPARE(token.size(), 40);
+    for (const QString &message : std::as_const(g_messages)) {
+        QVERIFY2(!message.contains(secret) && !message.contains(token), qPrintable(message));
+    }
+}
+
+void TestDownloadableResource::headerParameters_data()
+{
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<QVariantMap>("expected");
+    QTest::newRow("map") << QStringLiteral("headerParameters: ({\"X-Api-Key\": \"k1\", "
+                                           "\"X-Count\": 5})")
+                         << QVariantMap { { QStringLiteral("x-api-key"), QStringLiteral("k1") },
+                                          { QStringLiteral("x-count"), QStringLiteral("5") } };
+    QTest::newRow("not a map") << QStringLiteral("headerParameters: \"X-Api-Key: k1\"")
+                               << QVariantMap();
+    QTest::newRow("undefined") << QString() << QVariantMap();
+}
+
+void TestDownloadableResource::headerParameters()
+{
+    QFETCH(QString, declaration);
+    QFETCH(QVariantMap, expected);
+    m_server->serve(QStringLiteral("/h.bin"), "payload");
+    DownloadableResourceItem *item
+        = create(QStringLiteral("extractAsPackage: false; storageName: \"h.bin\"; "
+                                "source: \"%1\"\n%2")
+                     .arg(m_server->url(QStringLiteral("/h.bin")), declaration));
+    QVERIFY(item);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    const QVariantMap headers = m_server->requestsTo(QStringLiteral("/h.bin"))
+                                    .value(0)
+                                    .value(QStringLiteral("headers"))
+                                    .toMap();
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(headers.value(it.key()), it.value());
+    QVERIFY(!headers.contains(QStringLiteral("x-api-key")) || !expected.isEmpty());
+}
+
+void TestDownloadableResource::failures_data()
+{
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("warning");
+
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath(QStringLiteral("x.zip"));
+    const int extraction = DownloadableResourceItem::FileExtractionError;
+
+    QTest::newRow("404") << 404 << QByteArray() << int(DownloadableResourceItem::NetworkError)
+                         << QString();
+    QTest::newRow("500") << 500 << QByteArray() << int(DownloadableResourceItem::NetworkError)
+                         << QString();
+    QTest::newRow("401") << 401 << QByteArray() << int(DownloadableResourceItem::UnauthorizedError)
+                         << QString();
+    QTest::newRow("403") << 403 << QByteArray() << int(DownloadableResourceItem::UnauthorizedError)
+                         << QString();
+    QTest::newRow("not a zip") << 200 << QByteArray("this is no archive") << extraction
+                               << QStringLiteral("Zip file can't be opened:");
+    const QByteArray good = TestZip::build({ { "a.txt", QByteArray(5000, 'a') } }, scratch);
+    QTest::newRow("truncated zip") << 200 << good.left(good.size() / 2) << extraction
+                                   << QStringLiteral("Zip file can't be opened:");
+    QByteArray damaged
+        = TestZip::build({ { "plain.txt", QByteArray(64, 'p'), false, true } }, scratch);
+    damaged[damaged.indexOf(QByteArray(64, 'p')) + 10] = 'X';
+    QTest::newRow("damaged entry")
+        << 200 << damaged << extraction
+        << QStringLiteral("Can not read zip file plain.txt error code is");
+    const char *escapes[] = { "../evil.txt", "a/../../evil.txt", "..\\evil.txt", "/tmp/evil.txt" };
+    for (const char *name : escapes) {
+        QTest::newRow(name) << 200
+                            << TestZip::build({ { "fine.txt", "ok" }, { name, "evil" } }, scratch)
+                            << extraction << QStringLiteral("Can not open destination file");
+    }
+    QTest::newRow("symbolic link")
+        << 200 << TestZip::build({ { "link", "/etc/passwd", true } }, scratch) << extraction
+        << QStringLiteral("Can not open destination file");
+}
+
+void TestDownloadableResource::failures()
+{
+    QFETCH(int, httpStatus);
+    QFETCH(QByteArray, body);
+    QFETCH(int, error);
+    QFETCH(QString, warning);
+    if (httpStatus == 200)
+        m_server->serve(QStringLiteral("/f.zip"), body);
+    else
+        m_server->serveStatus(QStringLiteral("/f.zip"), httpStatus);
+    DownloadableResourceItem *item = create(QStringLiteral("storageName: \"f\"; source: \"%1\"")
+                                                .arg(m_server->url(QStringLiteral("/f.zip"))));
+    QVERIFY(item);
+    if (warning.isEmpty())
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("DownloadableResource")));
+    else
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^DownloadableResource: ")
+                                                + QRegularExpression::escape(warning)));
+    QSignalSpy extracted(item, &DownloadableResourceItem::extractFinished);
+    QCOMPARE(runDownload(item), error);
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QCOMPARE(item->available(), false);
+    QCOMPARE(item->progress(), 0);
+    if (error == DownloadableResourceItem::FileExtractionError) {
+        QCOMPARE(extracted.count(), 1);
+        QCOMPARE(extracted.first().first().toBool(), false);
+    }
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/f")));
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/f.zip")));
+    // Nothing landed beside or above the package directory.
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/evil.txt")));
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/../evil.txt")));
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/evil.txt")));
+    QVERIFY(!QFileInfo(packagesRoot() + QStringLiteral("/f/link")).isSymLink());
+}
+
+void TestDownloadableResource::cancelDownload()
+{
+    m_server->hang(QStringLiteral("/slow.zip"), QByteArray(200000, 'z'));
+    DownloadableResourceItem *item = create(QStringLiteral("storageName: \"slow\"; source: \"%1\"")
+                                                .arg(m_server->url(QStringLiteral("/slow.zip"))));
+    QVERIFY(item);
+    QSignalSpy finished(item, &DownloadableResourceItem::downloadFinished);
+    item->download();
+    QCOMPARE(item->status(), DownloadableResourceItem::Downloading);
+    QTRY_VERIFY(QFileInfo(packagesRoot() + QStringLiteral("/slow.zip")).size() > 0);
+    item->cancel();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(),
+             int(DownloadableResourceItem::DownloadCancelledError));
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/slow.zip")));
+}
+
+void TestDownloadableResource::cancelExtraction()
+{
+    m_server->serve(QStringLiteral("/p.zip"), fourEntryZip());
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"cancelled\"; source: \"%1\"")
+                     .arg(m_server->url(QStringLiteral("/p.zip"))));
+    QVERIFY(item);
+    connect(item, &DownloadableResourceItem::statusChanged, this, [item]() {
+        if (item->status() == DownloadableResourceItem::Extracting)
+            item->cancel();
+    });
+    QSignalSpy extracted(item, &DownloadableResourceItem::extractFinished);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::FileExtractionError));
+    QCOMPARE(extracted.count(), 1);
+    QCOMPARE(extracted.first().first().toBool(), false);
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/cancelled")));
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/cancelled.zip")));
+}
+
+void TestDownloadableResource::destroyedDuringExtraction()
+{
+    QList<TestZip::Entry> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.append({ QByteArray("file") + QByteArray::number(i), QByteArray(4000, 'q') });
+    m_server->serve(QStringLiteral("/many.zip"),
+                    TestZip::build(entries, m_scratch->filePath(QStringLiteral("many.zip"))));
+    DownloadableResourceItem *item = create(QStringLiteral("storageName: \"many\"; source: \"%1\"")
+                                                .arg(m_server->url(QStringLiteral("/many.zip"))));
+    QVERIFY(item);
+    bool extracting = false;
+    connect(item, &DownloadableResourceItem::statusChanged, this, [&]() {
+        extracting = extracting || item->status() == DownloadableResourceItem::Extracting;
+    });
+    item->download();
+    QTRY_VERIFY(extracting);
+    m_item.reset();
+    // Reports the task had queued die with the item.
+    QTest::qWait(20);
+}
+
+void TestDownloadableResource::downloadOnlyWhenUnavailable()
+{
+    m_server->hang(QStringLiteral("/slow.zip"), QByteArray(200000, 'z'));
+    DownloadableResourceItem *item = create(QStringLiteral("storageName: \"busy\"; source: \"%1\"")
+                                                .arg(m_server->url(QStringLiteral("/slow.zip"))));
+    QVERIFY(item);
+    QSignalSpy started(item, &DownloadableResourceItem::downloadStarted);
+    item->download();
+    item->download();
+    QCOMPARE(started.count(), 1);
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    item->cancel();
+    QTRY_COMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+}
+
+void TestDownloadableResource::emptySourceWarns()
+{
+    DownloadableResourceItem *item = create(QString());
+    QVERIFY(item);
+    QSignalSpy started(item, &DownloadableResourceItem::downloadStarted);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "DownloadableResource: Can't download package of empty source");
+    item->download();
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+}
+
+void TestDownloadableResource::settersRefusedWhileBusy_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("storageName") << QStringLiteral("storageName") << QVariant(QStringLiteral("x"));
+    QTest::newRow("storageLocation")
+        << QStringLiteral("storageLocation") << QVariant(int(TundoFileUtils::CacheLocation));
+    QTest::newRow("storagePath") << QStringLiteral("storagePath")
+                                 << QVariant(QUrl(QStringLiteral("file:///tmp/y")));
+}
+
+void TestDownloadableResource::settersRefusedWhileBusy()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    m_server->hang(QStringLiteral("/slow.zip"), QByteArray(200000, 'z'));
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"guarded\"; source: \"%1\"")
+                     .arg(m_server->url(QStringLiteral("/slow.zip"))));
+    QVERIFY(item);
+    item->download();
+    const QVariant before = item->property(property.toLatin1());
+    const QUrl pathBefore = item->storagePath();
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        qPrintable(QStringLiteral("DownloadableResourceItem: Can't change %1 while "
+                                  "a download or extraction is running!")
+                       .arg(property)));
+    item->setProperty(property.toLatin1(), value);
+    QCOMPARE(item->property(property.toLatin1()), before);
+    QCOMPARE(item->storagePath(), pathBefore);
+    item->cancel();
+    QTRY_COMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+}
+
+void TestDownloadableResource::removePackage_data()
+{
+    QTest::addColumn<bool>("package");
+    QTest::newRow("package") << true;
+    QTest::newRow("single file") << false;
+}
+
+void TestDownloadableResource::removePackage()
+{
+    QFETCH(bool, package);
+    m_server->serve(QStringLiteral("/r"), package ? fourEntryZip() : QByteArray("single"));
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"removable\"; extractAsPackage: %1; "
+                                "source: \"%2\"")
+                     .arg(package ? QStringLiteral("true") : QStringLiteral("false"),
+                          m_server->url(QStringLiteral("/r"))));
+    QVERIFY(item);
+    // Not available yet: nothing to remove.
+    QSignalSpy status(item, &DownloadableResourceItem::statusChanged);
+    item->remove();
+    QCOMPARE(status.count(), 0);
+
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    const QString path = packagesRoot() + QStringLiteral("/removable");
+    QVERIFY(QFile::exists(path));
+    QSignalSpy finished(item, &DownloadableResourceItem::downloadFinished);
+    item->remove();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QCOMPARE(item->available(), false);
+    QCOMPARE(item->progress(), 0);
+    QCOMPARE(finished.count(), 0);
+
+    // Fetching again works once removed.
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    QVERIFY(QFile::exists(path));
+}
+
+void TestDownloadableResource::withoutFileUtils_data()
+{
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<int>("error");
+    QTest::newRow("package") << true << int(DownloadableResourceItem::FileExtractionError);
+    QTest::newRow("single file") << false << int(DownloadableResourceItem::FilePathError);
+}
+
+void TestDownloadableResource::withoutFileUtils()
+{
+    QFETCH(bool, package);
+    QFETCH(int, error);
+    QQmlEngine bare;
+    m_server->serve(QStringLiteral("/w"), package ? fourEntryZip() : QByteArray("single"));
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"orphan\"; extractAsPackage: %1; "
+                                "source: \"%2\"")
+                     .arg(package ? QStringLiteral("true") : QStringLiteral("false"),
+                          m_server->url(QStringLiteral("/w"))),
+                 &bare);
+    QVERIFY(item);
+    QCOMPARE(item->storageLocationDisplayName(), QString());
+    QTest::ignoreMessage(QtWarningMsg,
+                         "DownloadableResource: fileUtils Context Property was not found, can't "
+                         "register new path");
+    QCOMPARE(runDownload(item), error);
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/orphan")));
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/orphan.zip")));
+    m_item.reset();
+}
+
+void TestDownloadableResource::downloadProgress()
+{
+    DownloadableResourceItem *item = create(QString());
+    QVERIFY(item);
+    QSignalSpy percents(item, &DownloadableResourceItem::downloadProgressChanged);
+    const auto report = [item](qint64 received, qint64 total) {
+        QMetaObject::invokeMethod(item, "downloaderDownloadProgress", Q_ARG(qint64, received),
+                                  Q_ARG(qint64, total));
+    };
+    report(50, -1);
+    report(50, 0);
+    report(150, 100);
+    QCOMPARE(percents.count(), 0);
+    QCOMPARE(item->progress(), 0);
+    for (int i = 1; i <= 100; ++i)
+        report(i, 100);
+    QCOMPARE(percents.count(), 100);
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(percents.at(i).first().toInt(), i + 1);
+    QCOMPARE(item->progress(), 100);
+    report(100, 100);
+    QCOMPARE(percents.count(), 100);
+}
+
+QTEST_MAIN(TestDownloadableResource)
 #include "tst_downloadableresource.moc"
