@@ -51,13 +51,25 @@ bool isContainedName(const QString &name)
 }
 
 // Directories that already exist may be symbolic links leading elsewhere; writing through one
-// would escape the package directory as surely as "../" would.
+// would escape the package directory as surely as "../" would. The nearest existing ancestor
+// is checked, so that nothing is created outside either.
 bool isInside(const QString &directory, const QString &packageDirectory)
 {
+    QString existing = directory;
+    while (!QFileInfo::exists(existing)) {
+        const int slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return false;
+        existing.truncate(slash);
+    }
     const QString root = QFileInfo(packageDirectory).canonicalFilePath();
-    const QString canonical = QFileInfo(directory).canonicalFilePath();
-    if (root.isEmpty() || canonical.isEmpty())
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
         return false;
+    // Names are already known to stay below the package directory; while it does not exist
+    // yet, nothing below it can be a link that leads elsewhere.
+    if (root.isEmpty())
+        return true;
     return canonical == root || canonical.startsWith(root + QLatin1Char('/'));
 }
 
@@ -83,6 +95,12 @@ bool extractFile(unzFile archive, const QString &name, const QString &destinatio
         return false;
     }
     const QString directory = destination.left(destination.lastIndexOf(QLatin1Char('/')));
+    if (!isInside(directory, packageDirectory)) {
+        qWarning().noquote() << "DownloadableResource: Can not open destination file"
+                             << destination;
+        unzCloseCurrentFile(archive);
+        return false;
+    }
     if (!QDir().mkpath(directory)) {
         qWarning().noquote() << "DownloadableResource: Can not create directory" << directory;
         unzCloseCurrentFile(archive);
@@ -157,7 +175,8 @@ bool PackageExtractor::extract(const QString &archivePath, const QString &packag
             return false;
         }
         if (name.endsWith(QLatin1Char('/'))) {
-            if (!QDir().mkpath(destination) || !isInside(destination, packageDirectory)) {
+            if (!isInside(destination, packageDirectory) || !QDir().mkpath(destination)
+                || !isInside(destination, packageDirectory)) {
                 qWarning().noquote()
                     << "DownloadableResource: Can not create directory" << destination;
                 return false;

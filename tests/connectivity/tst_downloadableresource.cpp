@@ -1,5 +1,6 @@
 #include "downloadableresourceitem.h"
 #include "downloadserver.h"
+#include "packageextractor.h"
 #include "sarvoapplication.h"
 #include "testzip.h"
 #include "tundofileutils.h"
@@ -67,6 +68,8 @@ private slots:
     void withoutFileUtils_data();
     void withoutFileUtils();
     void downloadProgress();
+    void linkedDirectoryInsidePackage_data();
+    void linkedDirectoryInsidePackage();
 
 private:
     DownloadableResourceItem *create(const QString &body, QQmlEngine *engine = nullptr);
@@ -681,6 +684,41 @@ void TestDownloadableResource::downloadProgress()
     QCOMPARE(item->progress(), 100);
     report(100, 100);
     QCOMPARE(percents.count(), 100);
+}
+
+void TestDownloadableResource::linkedDirectoryInsidePackage_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("file through link") << QByteArray("out/x.txt");
+    QTest::newRow("directory through link") << QByteArray("out/newdir/");
+    QTest::newRow("file deeper through link") << QByteArray("out/deeper/x.txt");
+    QTest::newRow("file onto link") << QByteArray("file-link");
+}
+
+void TestDownloadableResource::linkedDirectoryInsidePackage()
+{
+    // A package directory that already holds links (made by someone else) must not let an
+    // archive write through them.
+    QFETCH(QByteArray, entry);
+    const QString package = m_scratch->filePath(QStringLiteral("package"));
+    const QString outside = m_scratch->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(package));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QFile::link(outside, package + QStringLiteral("/out")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/target.txt"),
+                        package + QStringLiteral("/file-link")));
+    const QString archive = m_scratch->filePath(QStringLiteral("linked.zip"));
+    TestZip::build({ { entry, entry.endsWith('/') ? QByteArray() : QByteArray("escaped") } },
+                   archive);
+    std::atomic_bool cancelled { false };
+    QList<int> percents;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^DownloadableResource: Can not (open "
+                                                           "destination file|create directory)")));
+    QVERIFY(!PackageExtractor::extract(archive, package, cancelled,
+                                       [&](int percent) { percents.append(percent); }));
+    QCOMPARE(percents, QList<int> { 0 });
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_MAIN(TestDownloadableResource)
