@@ -40,6 +40,15 @@ TestCase {
         }
     }
 
+    Component {
+        id: declaredIconsComponent
+        AppButton {
+            text: "Go"
+            iconLeft: IconType.star
+            iconRight: IconType.heart
+        }
+    }
+
     SignalSpy { id: clickedSpy; signalName: "clicked" }
 
     function initTestCase() {
@@ -319,6 +328,18 @@ TestCase {
         compare(button.leftItem.iconType, "")
         compare(p.leftHolder.width, 0)
         verify(p.leftHolder.height > 0, "an empty icon keeps one line's height")
+    }
+
+    function test_declaredSideIcons() {
+        var button = createTemporaryObject(declaredIconsComponent, testCase)
+        var p = parts(button)
+        verify(button.leftItem !== null, "left icon")
+        verify(button.rightItem !== null, "right icon")
+        compare(button.leftItem.iconType, IconType.star)
+        compare(button.rightItem.iconType, IconType.heart)
+        compare(button.leftItem.parent, p.leftHolder)
+        compare(button.rightItem.parent, p.rightHolder)
+        verify(p.leftHolder.width > 0)
     }
 
     function test_sideItemsSpacing() {

@@ -105,6 +105,39 @@ TestCase {
         return []
     }
 
+    property int _created: 0
+
+    // Outside every directory of the suite, so that only the module import can help.
+    function createFromModule(source) {
+        ++_created
+        return Qt.createQmlObject(source, testCase,
+                                  "file:///nonexistent/tst_ripple_dynamic_" + _created + ".qml")
+    }
+
+    function test_moduleEntries_data() {
+        return [
+            { tag: "RippleEffect", type: "RippleEffect", exported: true },
+            { tag: "RippleMouseArea", type: "RippleMouseArea", exported: true },
+            { tag: "AppText", type: "AppText", exported: true },
+            { tag: "AppIcon", type: "AppIcon", exported: true },
+            { tag: "AppButton", type: "AppButton", exported: true },
+            { tag: "IconButton", type: "IconButton", exported: true },
+            { tag: "RippleContainer", type: "RippleContainer", exported: false },
+        ]
+    }
+
+    function test_moduleEntries(data) {
+        var object = null
+        try {
+            object = createFromModule("import Sarvo\n" + data.type + " {}")
+        } catch (e) {
+            object = null
+        }
+        compare(object !== null, data.exported)
+        if (object)
+            object.destroy()
+    }
+
     function test_effectDefaults() {
         var holder = createTemporaryObject(effectComponent, testCase)
         var effect = holder.effect
