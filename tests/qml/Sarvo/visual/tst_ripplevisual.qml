@@ -76,8 +76,8 @@ TestCase {
         return dir ? dir + "/" + name : ""
     }
 
+    // Grabbing renders the window's current state.
     function grab(name) {
-        waitForRendering(canvas)
         var image = grabImage(canvas)
         var path = artefact(name)
         if (path)
@@ -173,6 +173,27 @@ TestCase {
         var plainBottom = plain.y + plain.height - 6
         compare(darkness(image, midX, plainBottom), 0, "no shadow without dropShadow")
         pixelIs(image, plain.x + 11, plain.y + 10, Theme.appButton.backgroundColor, "fill")
+    }
+
+    function test_buttonHoverDrawn() {
+        var button = createTemporaryObject(buttonComponent, canvas)
+        var left = button.x + 8
+        var probeY = button.y + 10
+        var before = grab("appbutton-normal.png").pixel(left + 3, probeY)
+        mouseMove(button, 20, 20)
+        tryCompare(button, "hovered", true)
+        // The overlay's 150 ms fade-in.
+        tryCompare(button.children[button.children.length - 1].children[0].children[1],
+                   "opacity", 1)
+        var image = grab("appbutton-hovered.png")
+        var hovered = image.pixel(left + 3, probeY)
+        verify(!Qt.colorEqual(before, hovered), "hover changes the fill: " + before)
+        // Lighter fill under a 5 % black overlay.
+        var fill = Qt.lighter(Theme.appButton.backgroundColor, 1.2)
+        var expectedRed = Math.round(255 * fill.r * 0.95)
+        verify(Math.abs(image.red(left + 3, probeY) - expectedRed) <= 2,
+               image.red(left + 3, probeY) + " vs " + expectedRed)
+        mouseMove(canvas, 590, 390)
     }
 
     function test_buttonRippleCutToRoundedCorners() {
