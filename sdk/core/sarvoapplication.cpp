@@ -3,6 +3,8 @@
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
 #include "nativeutils.h"
+#include "qmlkztablemodel.h"
+#include "qmlkztablemodelcolumn.h"
 #include "qqmlsortfilterproxymodel.h"
 #include "qqsfpmtypes.h"
 #include "qsyncable.h"
@@ -175,6 +177,8 @@ void SarvoApplication::registerTypes(const char *uri)
     qqsfpm::registerSarvoFilterTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoProxyRoleTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoSorterTypes("Sarvo", 4, 0);
+    qmlRegisterType<QmlKZTableModelColumn>("Sarvo", 4, 0, "DynamicTableModelColumn");
+    qmlRegisterType<QmlKZTableModel>("Sarvo", 4, 0, "DynamicTableModel");
     QSyncable::registerTundoTypes("Sarvo", 4, 0);
 }
 
