@@ -86,7 +86,9 @@ class TestQmlKZTableModel : public QObject
     Q_OBJECT
 
 public:
-    explicit TestQmlKZTableModel(QQmlEngine *engine) : m_engine(engine) { }
+    explicit TestQmlKZTableModel(QQmlEngine *engine)
+        : m_engine(engine)
+    { }
 
 private slots:
     void cleanup();
@@ -108,10 +110,7 @@ private:
     QQmlEngine *m_engine;
 };
 
-void TestQmlKZTableModel::cleanup()
-{
-    QThreadPool::globalInstance()->waitForDone();
-}
+void TestQmlKZTableModel::cleanup() { QThreadPool::globalInstance()->waitForDone(); }
 
 QmlKZTableModel *TestQmlKZTableModel::create(const QByteArray &document)
 {
@@ -292,16 +291,17 @@ void TestQmlKZTableModel::backupReadByAnotherProcess()
     QCOMPARE(backup.value(QStringLiteral("currentField")).toString(), QStringLiteral("age"));
     const QJsonArray expected = empty ? QJsonArray()
                                       : QJsonArray {
-                                                QJsonObject { { "name", "ann" }, { "age", 31 } },
-                                                QJsonObject { { "name", "bob" }, { "age", 42 } },
-                                                QJsonObject { { "name", "cid" }, { "age", 23 } },
+                                            QJsonObject { { "name", "ann" }, { "age", 31 } },
+                                            QJsonObject { { "name", "bob" }, { "age", 42 } },
+                                            QJsonObject { { "name", "cid" }, { "age", 23 } },
                                         };
     QCOMPARE(backup.value(QStringLiteral("modelData")).toArray(), expected);
     const QString timestamp = backup.value(QStringLiteral("timestamp")).toString();
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$"))
-                     .match(timestamp)
-                     .hasMatch(),
-             qPrintable(timestamp));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$"))
+            .match(timestamp)
+            .hasMatch(),
+        qPrintable(timestamp));
     const QDateTime written = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
     QVERIFY(written >= before && written <= QDateTime::currentDateTimeUtc());
 }
@@ -353,16 +353,14 @@ void TestQmlKZTableModel::failedWriteKeepsPreviousBackup()
     for (const bool asynchronous : { false, true }) {
         QSignalSpy failed(model.get(), &QmlKZTableModel::backupFailed);
         QStringList order;
-        auto connection = connect(model.get(), &QmlKZTableModel::backupInProgressChanged,
-                                  model.get(), [&] {
-                                      order << (model->backupInProgress() ? "started"
-                                                                          : "finished");
-                                  });
-        auto failedConnection = connect(model.get(), &QmlKZTableModel::backupFailed,
-                                        model.get(), [&] { order << "failed"; });
+        auto connection
+            = connect(model.get(), &QmlKZTableModel::backupInProgressChanged, model.get(),
+                      [&] { order << (model->backupInProgress() ? "started" : "finished"); });
+        auto failedConnection = connect(model.get(), &QmlKZTableModel::backupFailed, model.get(),
+                                        [&] { order << "failed"; });
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression(QStringLiteral(
-                                     "^Failed to write the backup file \".*/blocked/table.json\"$")));
+                                 "^Failed to write the backup file \".*/blocked/table.json\"$")));
         model->backup(0, QStringLiteral("name"), true, asynchronous);
         QTRY_COMPARE(failed.count(), 1);
         QCOMPARE(failed.first().first().toString(), model->backupPath());
@@ -370,7 +368,6 @@ void TestQmlKZTableModel::failedWriteKeepsPreviousBackup()
         disconnect(connection);
         disconnect(failedConnection);
     }
-
 }
 
 int main(int argc, char **argv)

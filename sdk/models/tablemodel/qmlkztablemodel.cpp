@@ -20,35 +20,29 @@ bool isScriptValue(const QVariant &value)
     return value.metaType() == QMetaType::fromType<QJSValue>();
 }
 
-bool isMap(const QVariant &value)
-{
-    return value.metaType() == QMetaType::fromType<QVariantMap>();
-}
+bool isMap(const QVariant &value) { return value.metaType() == QMetaType::fromType<QVariantMap>(); }
 
 } // namespace
 
-QmlKZTableModel::QmlKZTableModel(QObject *parent) : QAbstractTableModel(parent)
+QmlKZTableModel::QmlKZTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
 {
     connect(this, &QmlKZTableModel::backupLocationChanged, this,
             &QmlKZTableModel::backupPathChanged);
-    connect(this, &QmlKZTableModel::backupFileChanged, this,
-            &QmlKZTableModel::backupPathChanged);
+    connect(this, &QmlKZTableModel::backupFileChanged, this, &QmlKZTableModel::backupPathChanged);
 }
 
 QmlKZTableModel::~QmlKZTableModel() = default;
 
-QVariant QmlKZTableModel::rows() const
-{
-    return m_rows;
-}
+QVariant QmlKZTableModel::rows() const { return m_rows; }
 
 void QmlKZTableModel::setRows(const QVariant &rows)
 {
     // Only a script array may replace the rows: anything else, an object included, would
     // otherwise be read as an empty list and silently drop every row.
     if (!isScriptValue(rows) || !rows.value<QJSValue>().isArray()) {
-        qmlWarning(this) << "setRows(): \"rows\" must be an array; actual type is "
-                         << rows.typeName();
+        qmlWarning(this).nospace()
+            << "setRows(): \"rows\" must be an array; actual type is " << rows.typeName();
         return;
     }
     assignRows(rows.value<QJSValue>().toVariant().toList());
@@ -67,16 +61,12 @@ void QmlKZTableModel::assignRows(const QVariantList &rows)
 
 QQmlListProperty<QmlKZTableModelColumn> QmlKZTableModel::columns()
 {
-    return QQmlListProperty<QmlKZTableModelColumn>(this, nullptr, &appendColumn,
-                                                   &columnListCount, &columnListAt,
-                                                   &clearColumnList, &replaceColumn,
+    return QQmlListProperty<QmlKZTableModelColumn>(this, nullptr, &appendColumn, &columnListCount,
+                                                   &columnListAt, &clearColumnList, &replaceColumn,
                                                    &removeLastColumn);
 }
 
-int QmlKZTableModel::columnAsHeader() const
-{
-    return m_columnAsHeader;
-}
+int QmlKZTableModel::columnAsHeader() const { return m_columnAsHeader; }
 
 void QmlKZTableModel::setColumnAsHeader(int columnAsHeader)
 {
@@ -134,10 +124,7 @@ void QmlKZTableModel::appendRow(const QVariant &row)
     doInsert(m_rowCount, row);
 }
 
-void QmlKZTableModel::clear()
-{
-    assignRows(QVariantList());
-}
+void QmlKZTableModel::clear() { assignRows(QVariantList()); }
 
 QVariant QmlKZTableModel::getRow(int rowIndex)
 {
@@ -156,11 +143,12 @@ void QmlKZTableModel::insertRow(int rowIndex, const QVariant &row)
 void QmlKZTableModel::moveRow(int fromRowIndex, int toRowIndex, int rows)
 {
     if (fromRowIndex == toRowIndex) {
-        qmlWarning(this) << "moveRow(): \"fromRowIndex\" cannot be equal to \"toRowIndex\"";
+        qmlWarning(this).nospace()
+            << "moveRow(): \"fromRowIndex\" cannot be equal to \"toRowIndex\"";
         return;
     }
     if (rows <= 0) {
-        qmlWarning(this) << "moveRow(): \"rows\" is less than or equal to 0";
+        qmlWarning(this).nospace() << "moveRow(): \"rows\" is less than or equal to 0";
         return;
     }
     if (!validateRowIndex("moveRow()", "fromRowIndex", fromRowIndex)
@@ -168,16 +156,16 @@ void QmlKZTableModel::moveRow(int fromRowIndex, int toRowIndex, int rows)
         return;
     const qint64 fromEnd = qint64(fromRowIndex) + rows;
     if (fromEnd > m_rowCount) {
-        qmlWarning(this) << "moveRow(): \"fromRowIndex\" (" << fromRowIndex << ") + \"rows\" ("
-                         << rows << ") = " << fromEnd
-                         << ", which is greater than rowCount() of " << m_rowCount;
+        qmlWarning(this).nospace()
+            << "moveRow(): \"fromRowIndex\" (" << fromRowIndex << ") + \"rows\" (" << rows
+            << ") = " << fromEnd << ", which is greater than rowCount() of " << m_rowCount;
         return;
     }
     const qint64 toEnd = qint64(toRowIndex) + rows;
     if (toEnd > m_rowCount) {
-        qmlWarning(this) << "moveRow(): \"toRowIndex\" (" << toRowIndex << ") + \"rows\" ("
-                         << rows << ") = " << toEnd
-                         << ", which is greater than rowCount() of " << m_rowCount;
+        qmlWarning(this).nospace()
+            << "moveRow(): \"toRowIndex\" (" << toRowIndex << ") + \"rows\" (" << rows
+            << ") = " << toEnd << ", which is greater than rowCount() of " << m_rowCount;
         return;
     }
 
@@ -198,13 +186,13 @@ void QmlKZTableModel::removeRow(int rowIndex, int rows)
     if (!validateRowIndex("removeRow()", "rowIndex", rowIndex))
         return;
     if (rows <= 0) {
-        qmlWarning(this) << "removeRow(): \"rows\" is less than or equal to zero";
+        qmlWarning(this).nospace() << "removeRow(): \"rows\" is less than or equal to zero";
         return;
     }
     if (qint64(rowIndex) + rows > m_rowCount) {
-        qmlWarning(this) << "removeRow(): \"rows\" " << rows
-                         << " exceeds available rowCount() of " << m_rowCount
-                         << " when removing from \"rowIndex\" " << rowIndex;
+        qmlWarning(this).nospace()
+            << "removeRow(): \"rows\" " << rows << " exceeds available rowCount() of " << m_rowCount
+            << " when removing from \"rowIndex\" " << rowIndex;
         return;
     }
     beginRemoveRows(QModelIndex(), rowIndex, rowIndex + rows - 1);
@@ -252,8 +240,7 @@ QVariant QmlKZTableModel::data(const QModelIndex &index, const QString &role) co
     return data(index, number);
 }
 
-bool QmlKZTableModel::setData(const QModelIndex &index, const QString &role,
-                              const QVariant &value)
+bool QmlKZTableModel::setData(const QModelIndex &index, const QString &role, const QVariant &value)
 {
     const int number = roleNumber(role);
     if (number < 0)
@@ -263,8 +250,7 @@ bool QmlKZTableModel::setData(const QModelIndex &index, const QString &role,
 
 QModelIndex QmlKZTableModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid() || row < 0 || row >= m_rowCount || column < 0
-        || column >= m_columnCount)
+    if (parent.isValid() || row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
         return QModelIndex();
     return createIndex(row, column);
 }
@@ -287,9 +273,10 @@ QVariant QmlKZTableModel::data(const QModelIndex &index, int role) const
     const ColumnMetadata metadata = metadataAt(index.column());
     const auto roleData = metadata.constFind(roleName);
     if (roleData == metadata.cend()) {
-        qmlWarning(this) << "data(): no role named " << qUtf8Printable(roleName) << " at column index "
-                         << index.column() << ". The available roles for that column are: "
-                         << supportedRoles(metadata);
+        qmlWarning(this).nospace()
+            << "data(): no role named " << qUtf8Printable(roleName) << " at column index "
+            << index.column()
+            << ". The available roles for that column are: " << supportedRoles(metadata);
         return QVariant();
     }
     if (roleData->isStringRole)
@@ -314,10 +301,9 @@ bool QmlKZTableModel::setData(const QModelIndex &index, const QVariant &value, i
     const ColumnMetadata metadata = metadataAt(column);
     const auto roleData = metadata.constFind(roleName);
     if (roleData == metadata.cend()) {
-        qmlWarning(this) << "setData(): no role named \"" << qUtf8Printable(roleName)
-                         << "\" at column index " << column
-                         << ". The available roles for that column are: "
-                         << supportedRoles(metadata);
+        qmlWarning(this).nospace()
+            << "setData(): no role named \"" << qUtf8Printable(roleName) << "\" at column index "
+            << column << ". The available roles for that column are: " << supportedRoles(metadata);
         return false;
     }
 
@@ -325,17 +311,15 @@ bool QmlKZTableModel::setData(const QModelIndex &index, const QVariant &value, i
         const QMetaType type(roleData->type);
         if (!value.canConvert(type)) {
             qmlWarning(this).nospace()
-                    << "setData(): the value " << value << " set at row " << row << " column "
-                    << column << " with role " << roleName << " cannot be converted to "
-                    << roleData->typeName;
+                << "setData(): the value " << value << " set at row " << row << " column " << column
+                << " with role " << roleName << " cannot be converted to " << roleData->typeName;
             return false;
         }
         QVariant converted = value;
         if (!converted.convert(type)) {
-            qmlWarning(this).nospace()
-                    << "setData(): failed converting value " << value << " set at row " << row
-                    << " column " << column << " with role " << roleName << " to "
-                    << roleData->typeName;
+            qmlWarning(this).nospace() << "setData(): failed converting value " << value
+                                       << " set at row " << row << " column " << column
+                                       << " with role " << roleName << " to " << roleData->typeName;
             return false;
         }
     }
@@ -365,10 +349,7 @@ QVariant QmlKZTableModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-QHash<int, QByteArray> QmlKZTableModel::roleNames() const
-{
-    return m_roleNames;
-}
+QHash<int, QByteArray> QmlKZTableModel::roleNames() const { return m_roleNames; }
 
 void QmlKZTableModel::classBegin() { }
 
@@ -389,8 +370,8 @@ TundoFileUtils *QmlKZTableModel::fileUtils() const
     const QQmlContext *context = QQmlEngine::contextForObject(this);
     if (!context || !context->engine())
         return nullptr;
-    const QVariant property =
-            context->engine()->rootContext()->contextProperty(QStringLiteral("fileUtils"));
+    const QVariant property
+        = context->engine()->rootContext()->contextProperty(QStringLiteral("fileUtils"));
     return qobject_cast<TundoFileUtils *>(property.value<QObject *>());
 }
 
@@ -398,7 +379,7 @@ void QmlKZTableModel::doSetRows(const QVariantList &rows, int publishedColumnCou
 {
     if (m_columns.isEmpty()) {
         if (!m_rows.isEmpty())
-            qmlInfo(this) << "No TableModelColumns were set; model will be empty";
+            qmlInfo(this).nospace() << "No TableModelColumns were set; model will be empty";
         return;
     }
 
@@ -475,10 +456,10 @@ QmlKZTableModel::ColumnRoleMetadata QmlKZTableModel::fetchColumnRoleData(const Q
     const QVariant firstRow = m_rows.first();
     if (getter.isString()) {
         if (!isMap(firstRow)) {
-            qmlWarning(this) << "expected row for role " << roleName
-                             << " of TableModelColumn at index " << column
-                             << " to be a simple object, but it's " << firstRow.typeName()
-                             << " instead: " << firstRow;
+            qmlWarning(this).nospace()
+                << "expected row for role " << roleName << " of TableModelColumn at index "
+                << column << " to be a simple object, but it's " << firstRow.typeName()
+                << " instead: " << firstRow;
             return roleData;
         }
         const QVariant value = firstRow.toMap().value(getter.toString());
@@ -493,16 +474,16 @@ QmlKZTableModel::ColumnRoleMetadata QmlKZTableModel::fetchColumnRoleData(const Q
         QQmlEngine *engine = qmlEngine(this);
         if (!engine)
             return roleData;
-        const QVariant value =
-                getter.call({ engine->toScriptValue(createIndex(0, column)) }).toVariant();
+        const QVariant value
+            = getter.call({ engine->toScriptValue(createIndex(0, column)) }).toVariant();
         roleData.type = value.userType();
         roleData.typeName = QString::fromLatin1(value.typeName());
         return roleData;
     }
 
-    qmlWarning(this) << "TableModelColumn role for column at index " << column
-                     << " must be either a string or a function; actual type is: "
-                     << qUtf8Printable(getter.toString());
+    qmlWarning(this).nospace() << "TableModelColumn role for column at index " << column
+                               << " must be either a string or a function; actual type is: "
+                               << qUtf8Printable(getter.toString());
     return roleData;
 }
 
@@ -515,12 +496,12 @@ bool QmlKZTableModel::validateNewRow(const char *functionName, const QVariant &r
         return false;
     if (operation == SetRowOperation) {
         if (rowIndex < 0) {
-            qmlWarning(this) << functionName << ": \"rowIndex\" cannot be negative";
+            qmlWarning(this).nospace() << functionName << ": \"rowIndex\" cannot be negative";
             return false;
         }
         if (rowIndex > m_rowCount) {
-            qmlWarning(this) << functionName << ": \"rowIndex\" " << rowIndex
-                             << " is greater than rowCount() of " << m_rowCount;
+            qmlWarning(this).nospace() << functionName << ": \"rowIndex\" " << rowIndex
+                                       << " is greater than rowCount() of " << m_rowCount;
             return false;
         }
     }
@@ -529,14 +510,14 @@ bool QmlKZTableModel::validateNewRow(const char *functionName, const QVariant &r
 
     const QVariant rowVariant = operation == SetRowsOperation ? row : scriptRowToVariant(row);
     if (!isMap(rowVariant)) {
-        qmlWarning(this) << functionName << ": row manipulation functions "
-                         << "do not support complex rows (row index: " << rowIndex << ")";
+        qmlWarning(this).nospace() << functionName << ": row manipulation functions "
+                                   << "do not support complex rows (row index: " << rowIndex << ")";
         return false;
     }
     const QVariantMap rowMap = rowVariant.toMap();
     if (rowMap.size() < m_columnCount) {
-        qmlWarning(this) << functionName << ": expected " << m_columnCount
-                         << " columns, but only got " << rowMap.size();
+        qmlWarning(this).nospace() << functionName << ": expected " << m_columnCount
+                                   << " columns, but only got " << rowMap.size();
         return false;
     }
 
@@ -551,9 +532,9 @@ bool QmlKZTableModel::validateNewRow(const char *functionName, const QVariant &r
             if (roleData == metadata.cend() || !roleData->isStringRole)
                 continue;
             if (!rowMap.contains(roleData->name)) {
-                qmlWarning(this) << functionName << ": expected a property named "
-                                 << roleData->name << " in row at index " << rowIndex
-                                 << ", but couldn't find one";
+                qmlWarning(this).nospace()
+                    << functionName << ": expected a property named " << roleData->name
+                    << " in row at index " << rowIndex << ", but couldn't find one";
                 return false;
             }
             const QVariant value = rowMap.value(roleData->name);
@@ -561,18 +542,17 @@ bool QmlKZTableModel::validateNewRow(const char *functionName, const QVariant &r
                 continue;
             const QMetaType type(roleData->type);
             if (!value.canConvert(type)) {
-                qmlWarning(this) << functionName << ": expected the property named "
-                                 << roleData->name << " to be of type " << roleData->typeName
-                                 << ", but got " << QString::fromLatin1(value.typeName())
-                                 << " instead";
+                qmlWarning(this).nospace()
+                    << functionName << ": expected the property named " << roleData->name
+                    << " to be of type " << roleData->typeName << ", but got "
+                    << QString::fromLatin1(value.typeName()) << " instead";
                 return false;
             }
             QVariant converted = value;
             if (!converted.convert(type)) {
                 qmlWarning(this).nospace()
-                        << functionName << ": failed converting value " << value
-                        << " set at column " << column << " with role " << roleName << " to "
-                        << roleData->typeName;
+                    << functionName << ": failed converting value " << value << " set at column "
+                    << column << " with role " << roleName << " to " << roleData->typeName;
                 return false;
             }
         }
@@ -583,16 +563,17 @@ bool QmlKZTableModel::validateNewRow(const char *functionName, const QVariant &r
 bool QmlKZTableModel::validateRowType(const char *functionName, const QVariant &row) const
 {
     if (!row.canConvert<QJSValue>()) {
-        qmlWarning(this) << functionName << ": expected \"row\" argument to be a QJSValue,"
-                         << " but got " << row.typeName() << " instead:\n"
-                         << row;
+        qmlWarning(this).nospace()
+            << functionName << ": expected \"row\" argument to be a QJSValue,"
+            << " but got " << row.typeName() << " instead:\n"
+            << row;
         return false;
     }
     const QJSValue value = row.value<QJSValue>();
     if (!value.isObject() && !value.isArray()) {
-        qmlWarning(this) << functionName << ": expected \"row\" argument "
-                         << "to be an object or array, but got:\n"
-                         << qUtf8Printable(value.toString());
+        qmlWarning(this).nospace() << functionName << ": expected \"row\" argument "
+                                   << "to be an object or array, but got:\n"
+                                   << qUtf8Printable(value.toString());
         return false;
     }
     return true;
@@ -602,12 +583,13 @@ bool QmlKZTableModel::validateRowIndex(const char *functionName, const char *arg
                                        int index) const
 {
     if (index < 0) {
-        qmlWarning(this) << functionName << ": \"" << argumentName << "\" cannot be negative";
+        qmlWarning(this).nospace()
+            << functionName << ": \"" << argumentName << "\" cannot be negative";
         return false;
     }
     if (index >= m_rowCount) {
-        qmlWarning(this) << functionName << ": \"" << argumentName << "\" " << index
-                         << " is greater than or equal to rowCount() of " << m_rowCount;
+        qmlWarning(this).nospace() << functionName << ": \"" << argumentName << "\" " << index
+                                   << " is greater than or equal to rowCount() of " << m_rowCount;
         return false;
     }
     return true;
@@ -615,8 +597,8 @@ bool QmlKZTableModel::validateRowIndex(const char *functionName, const char *arg
 
 bool QmlKZTableModel::isInRange(const QModelIndex &index) const
 {
-    return index.isValid() && index.row() >= 0 && index.row() < m_rowCount
-            && index.column() >= 0 && index.column() < m_columnCount;
+    return index.isValid() && index.row() >= 0 && index.row() < m_rowCount && index.column() >= 0
+        && index.column() < m_columnCount;
 }
 
 QmlKZTableModelColumn *QmlKZTableModel::columnAt(int column) const
@@ -725,15 +707,9 @@ void QmlKZTableModel::watchColumn(QmlKZTableModelColumn *column)
             Qt::UniqueConnection);
 }
 
-bool QmlKZTableModel::backupInProgress() const
-{
-    return m_backupInProgress;
-}
+bool QmlKZTableModel::backupInProgress() const { return m_backupInProgress; }
 
-TundoFileUtils::StorageLocation QmlKZTableModel::backupLocation() const
-{
-    return m_backupLocation;
-}
+TundoFileUtils::StorageLocation QmlKZTableModel::backupLocation() const { return m_backupLocation; }
 
 void QmlKZTableModel::setBackupLocation(TundoFileUtils::StorageLocation location)
 {
@@ -743,10 +719,7 @@ void QmlKZTableModel::setBackupLocation(TundoFileUtils::StorageLocation location
     emit backupLocationChanged();
 }
 
-QString QmlKZTableModel::backupFile() const
-{
-    return m_backupFile;
-}
+QString QmlKZTableModel::backupFile() const { return m_backupFile; }
 
 void QmlKZTableModel::setBackupFile(const QString &file)
 {
@@ -756,10 +729,7 @@ void QmlKZTableModel::setBackupFile(const QString &file)
     emit backupFileChanged();
 }
 
-QString QmlKZTableModel::backupPath() const
-{
-    return backupPathWith(fileUtils());
-}
+QString QmlKZTableModel::backupPath() const { return backupPathWith(fileUtils()); }
 
 // The path does not depend on which file utilities object answers; a model outside an engine
 // still knows where its backup goes.
@@ -774,25 +744,28 @@ void QmlKZTableModel::backup(int currentRow, const QString &currentField,
                              bool replaceExistingBackup, bool asynchronous)
 {
     if (m_backupInProgress) {
-        qmlWarning(this) << "backup(): can not perform backup because a previous backup is still "
-                            "in progress.";
+        qmlWarning(this).nospace()
+            << "backup(): can not perform backup because a previous backup is still "
+               "in progress.";
         return;
     }
     if (m_backupFile.isEmpty()) {
-        qmlWarning(this) << "backup(): can not perform backup when no backupFile is set.";
+        qmlWarning(this).nospace() << "backup(): can not perform backup when no backupFile is set.";
         return;
     }
     TundoFileUtils *files = fileUtils();
     const QString path = backupPathWith(files);
     if (!replaceExistingBackup && TundoFileUtils().existsFile(path)) {
-        qmlWarning(this) << "backup(): can not perform backup because the file already exists. "
-                            "Use the replaceExistingBackup parameter to overwrite the previous "
-                            "backup.";
+        qmlWarning(this).nospace()
+            << "backup(): can not perform backup because the file already exists. "
+               "Use the replaceExistingBackup parameter to overwrite the previous "
+               "backup.";
         return;
     }
     if (!files) {
-        qmlWarning(this) << "backup(): can not perform backup because the fileUtils context "
-                            "object is not available.";
+        qmlWarning(this).nospace()
+            << "backup(): can not perform backup because the fileUtils context "
+               "object is not available.";
         return;
     }
 
@@ -818,15 +791,9 @@ void QmlKZTableModel::backup(int currentRow, const QString &currentField,
     QThreadPool::globalInstance()->start(worker, 0);
 }
 
-void QmlKZTableModel::onAsyncBackupFinished()
-{
-    finishBackup();
-}
+void QmlKZTableModel::onAsyncBackupFinished() { finishBackup(); }
 
-void QmlKZTableModel::onBackupFailed()
-{
-    m_backupFailed = true;
-}
+void QmlKZTableModel::onBackupFailed() { m_backupFailed = true; }
 
 void QmlKZTableModel::finishBackup()
 {

@@ -26,12 +26,13 @@ class QmlKZTableModel : public QAbstractTableModel, public QQmlParserStatus
     Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged FINAL)
     Q_PROPERTY(QVariant rows READ rows WRITE setRows NOTIFY rowsChanged FINAL)
     Q_PROPERTY(QQmlListProperty<QmlKZTableModelColumn> columns READ columns CONSTANT FINAL)
-    Q_PROPERTY(int columnAsHeader READ columnAsHeader WRITE setColumnAsHeader
-                       NOTIFY columnAsHeaderChanged FINAL)
+    Q_PROPERTY(int columnAsHeader READ columnAsHeader WRITE setColumnAsHeader NOTIFY
+                   columnAsHeaderChanged FINAL)
     Q_PROPERTY(bool backupInProgress READ backupInProgress NOTIFY backupInProgressChanged FINAL)
-    Q_PROPERTY(TundoFileUtils::StorageLocation backupLocation READ backupLocation
-                       WRITE setBackupLocation NOTIFY backupLocationChanged FINAL)
-    Q_PROPERTY(QString backupFile READ backupFile WRITE setBackupFile NOTIFY backupFileChanged FINAL)
+    Q_PROPERTY(TundoFileUtils::StorageLocation backupLocation READ backupLocation WRITE
+                   setBackupLocation NOTIFY backupLocationChanged FINAL)
+    Q_PROPERTY(
+        QString backupFile READ backupFile WRITE setBackupFile NOTIFY backupFileChanged FINAL)
     Q_PROPERTY(QString backupPath READ backupPath NOTIFY backupPathChanged FINAL)
 
 public:
@@ -84,7 +85,8 @@ public:
     Q_INVOKABLE void backup(int currentRow, const QString &currentField,
                             bool replaceExistingBackup = true, bool asynchronous = true);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column,
+                      const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -31,28 +31,24 @@ bool writeBackupFile(const QString &path, const QByteArray &data)
 } // namespace
 
 QmlKZTableModelBackupWorker::QmlKZTableModelBackupWorker(const QmlKZTableModel *model,
-                                                         const QString &backupPath,
-                                                         int currentRow,
+                                                         const QString &backupPath, int currentRow,
                                                          const QString &currentField)
-    : m_modelData(QJsonArray::fromVariantList(model->rows().toList())),
-      m_backupPath(backupPath),
-      m_currentRow(currentRow),
-      m_currentField(currentField)
-{
-}
+    : m_modelData(QJsonArray::fromVariantList(model->rows().toList()))
+    , m_backupPath(backupPath)
+    , m_currentRow(currentRow)
+    , m_currentField(currentField)
+{ }
 
 void QmlKZTableModelBackupWorker::run()
 {
-    const QString timestamp =
-            QDateTime::currentDateTime().toUTC().toString(Qt::ISODateWithMs);
+    const QString timestamp = QDateTime::currentDateTime().toUTC().toString(Qt::ISODateWithMs);
     const QJsonObject document {
         { QStringLiteral("currentField"), m_currentField },
         { QStringLiteral("currentRow"), m_currentRow },
         { QStringLiteral("modelData"), m_modelData },
         { QStringLiteral("timestamp"), timestamp },
     };
-    const QString text =
-            QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
+    const QString text = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
 
     if (!writeBackupFile(m_backupPath, text.toUtf8())) {
         qCritical().nospace() << "Failed to write the backup file " << m_backupPath;

@@ -2,12 +2,11 @@
 
 #include <QQmlInfo>
 
-QmlKZTableModelColumn::QmlKZTableModelColumn(QObject *parent) : QObject(parent) { }
+QmlKZTableModelColumn::QmlKZTableModelColumn(QObject *parent)
+    : QObject(parent)
+{ }
 
-QJSValue QmlKZTableModelColumn::display() const
-{
-    return getterAtRole(QStringLiteral("display"));
-}
+QJSValue QmlKZTableModelColumn::display() const { return getterAtRole(QStringLiteral("display")); }
 
 void QmlKZTableModelColumn::setDisplay(const QJSValue &getter)
 {
@@ -44,30 +43,21 @@ void QmlKZTableModelColumn::setSetDecoration(const QJSValue &setter)
     storeSetter(QStringLiteral("decoration"), setter, &QmlKZTableModelColumn::setDecorationChanged);
 }
 
-QJSValue QmlKZTableModelColumn::edit() const
-{
-    return getterAtRole(QStringLiteral("edit"));
-}
+QJSValue QmlKZTableModelColumn::edit() const { return getterAtRole(QStringLiteral("edit")); }
 
 void QmlKZTableModelColumn::setEdit(const QJSValue &getter)
 {
     storeGetter(QStringLiteral("edit"), getter, &QmlKZTableModelColumn::editChanged);
 }
 
-QJSValue QmlKZTableModelColumn::getSetEdit() const
-{
-    return setterAtRole(QStringLiteral("edit"));
-}
+QJSValue QmlKZTableModelColumn::getSetEdit() const { return setterAtRole(QStringLiteral("edit")); }
 
 void QmlKZTableModelColumn::setSetEdit(const QJSValue &setter)
 {
     storeSetter(QStringLiteral("edit"), setter, &QmlKZTableModelColumn::setEditChanged);
 }
 
-QJSValue QmlKZTableModelColumn::toolTip() const
-{
-    return getterAtRole(QStringLiteral("toolTip"));
-}
+QJSValue QmlKZTableModelColumn::toolTip() const { return getterAtRole(QStringLiteral("toolTip")); }
 
 void QmlKZTableModelColumn::setToolTip(const QJSValue &getter)
 {
@@ -124,20 +114,14 @@ void QmlKZTableModelColumn::setSetWhatsThis(const QJSValue &setter)
     storeSetter(QStringLiteral("whatsThis"), setter, &QmlKZTableModelColumn::setWhatsThisChanged);
 }
 
-QJSValue QmlKZTableModelColumn::font() const
-{
-    return getterAtRole(QStringLiteral("font"));
-}
+QJSValue QmlKZTableModelColumn::font() const { return getterAtRole(QStringLiteral("font")); }
 
 void QmlKZTableModelColumn::setFont(const QJSValue &getter)
 {
     storeGetter(QStringLiteral("font"), getter, &QmlKZTableModelColumn::fontChanged);
 }
 
-QJSValue QmlKZTableModelColumn::getSetFont() const
-{
-    return setterAtRole(QStringLiteral("font"));
-}
+QJSValue QmlKZTableModelColumn::getSetFont() const { return setterAtRole(QStringLiteral("font")); }
 
 void QmlKZTableModelColumn::setSetFont(const QJSValue &setter)
 {
@@ -151,7 +135,8 @@ QJSValue QmlKZTableModelColumn::textAlignment() const
 
 void QmlKZTableModelColumn::setTextAlignment(const QJSValue &getter)
 {
-    storeGetter(QStringLiteral("textAlignment"), getter, &QmlKZTableModelColumn::textAlignmentChanged);
+    storeGetter(QStringLiteral("textAlignment"), getter,
+                &QmlKZTableModelColumn::textAlignmentChanged);
 }
 
 QJSValue QmlKZTableModelColumn::getSetTextAlignment() const
@@ -161,7 +146,8 @@ QJSValue QmlKZTableModelColumn::getSetTextAlignment() const
 
 void QmlKZTableModelColumn::setSetTextAlignment(const QJSValue &setter)
 {
-    storeSetter(QStringLiteral("textAlignment"), setter, &QmlKZTableModelColumn::setTextAlignmentChanged);
+    storeSetter(QStringLiteral("textAlignment"), setter,
+                &QmlKZTableModelColumn::setTextAlignmentChanged);
 }
 
 QJSValue QmlKZTableModelColumn::background() const
@@ -231,7 +217,8 @@ QJSValue QmlKZTableModelColumn::accessibleText() const
 
 void QmlKZTableModelColumn::setAccessibleText(const QJSValue &getter)
 {
-    storeGetter(QStringLiteral("accessibleText"), getter, &QmlKZTableModelColumn::accessibleTextChanged);
+    storeGetter(QStringLiteral("accessibleText"), getter,
+                &QmlKZTableModelColumn::accessibleTextChanged);
 }
 
 QJSValue QmlKZTableModelColumn::getSetAccessibleText() const
@@ -241,7 +228,8 @@ QJSValue QmlKZTableModelColumn::getSetAccessibleText() const
 
 void QmlKZTableModelColumn::setSetAccessibleText(const QJSValue &setter)
 {
-    storeSetter(QStringLiteral("accessibleText"), setter, &QmlKZTableModelColumn::setAccessibleTextChanged);
+    storeSetter(QStringLiteral("accessibleText"), setter,
+                &QmlKZTableModelColumn::setAccessibleTextChanged);
 }
 
 QJSValue QmlKZTableModelColumn::accessibleDescription() const
@@ -251,7 +239,8 @@ QJSValue QmlKZTableModelColumn::accessibleDescription() const
 
 void QmlKZTableModelColumn::setAccessibleDescription(const QJSValue &getter)
 {
-    storeGetter(QStringLiteral("accessibleDescription"), getter, &QmlKZTableModelColumn::accessibleDescriptionChanged);
+    storeGetter(QStringLiteral("accessibleDescription"), getter,
+                &QmlKZTableModelColumn::accessibleDescriptionChanged);
 }
 
 QJSValue QmlKZTableModelColumn::getSetAccessibleDescription() const
@@ -261,7 +250,8 @@ QJSValue QmlKZTableModelColumn::getSetAccessibleDescription() const
 
 void QmlKZTableModelColumn::setSetAccessibleDescription(const QJSValue &setter)
 {
-    storeSetter(QStringLiteral("accessibleDescription"), setter, &QmlKZTableModelColumn::setAccessibleDescriptionChanged);
+    storeSetter(QStringLiteral("accessibleDescription"), setter,
+                &QmlKZTableModelColumn::setAccessibleDescriptionChanged);
 }
 
 QJSValue QmlKZTableModelColumn::sizeHint() const
@@ -294,10 +284,7 @@ QJSValue QmlKZTableModelColumn::setterAtRole(const QString &roleName) const
     return m_setters.value(roleName);
 }
 
-QHash<QString, QJSValue> QmlKZTableModelColumn::getters() const
-{
-    return m_getters;
-}
+QHash<QString, QJSValue> QmlKZTableModelColumn::getters() const { return m_getters; }
 
 const QMap<int, QString> QmlKZTableModelColumn::supportedRoleNames()
 {
@@ -324,7 +311,7 @@ void QmlKZTableModelColumn::storeGetter(const QString &roleName, const QJSValue 
                                         ChangeSignal changed)
 {
     if (!getter.isString() && !getter.isCallable()) {
-        qmlWarning(this) << "getter for " << roleName << " must be a function";
+        qmlWarning(this).nospace() << "getter for " << roleName << " must be a function";
         return;
     }
     if (getter.strictlyEquals(getterAtRole(roleName)))
@@ -337,7 +324,7 @@ void QmlKZTableModelColumn::storeSetter(const QString &roleName, const QJSValue 
                                         ChangeSignal changed)
 {
     if (!setter.isCallable()) {
-        qmlWarning(this) << "setter for " << roleName << " must be a function";
+        qmlWarning(this).nospace() << "setter for " << roleName << " must be a function";
         return;
     }
     if (setter.strictlyEquals(setterAtRole(roleName)))
