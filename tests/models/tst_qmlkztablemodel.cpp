@@ -46,9 +46,16 @@ QtObject {
     property string path
     function read() {
         var text = FileUtils.readFile(path)
-        var backup = JSON.parse(text)
-        return JSON.stringify({ currentRow: backup.currentRow, currentField: backup.currentField,
-                                modelData: backup.modelData, timestamp: backup.timestamp })
+        if (text === "")
+            return JSON.stringify({ error: "missing" })
+        try {
+            var backup = JSON.parse(text)
+            return JSON.stringify({ currentRow: backup.currentRow,
+                                    currentField: backup.currentField,
+                                    modelData: backup.modelData, timestamp: backup.timestamp })
+        } catch (error) {
+            return JSON.stringify({ error: error.name })
+        }
     }
 }
 )";
@@ -99,7 +106,13 @@ private slots:
     void backupReadByAnotherProcess();
     void asyncBackupWritesRowsOfTheCall();
     void modelDestroyedDuringAsyncBackup();
-    void failedWriteKeepsPreviousBackup();
+    void failedWriteIsReported();
+    void readerOfBadFiles_data();
+    void readerOfBadFiles();
+    void rowArgumentsOfWrongType_data();
+    void rowArgumentsOfWrongType();
+    void rowsWithoutColumnsAtCompletion();
+    void backupWithoutFileUtils();
 
 private:
     QmlKZTableModel *create(const QByteArray &document = kPeopleDocument);
@@ -338,7 +351,7 @@ void TestQmlKZTableModel::modelDestroyedDuringAsyncBackup()
     QCOMPARE(readBack(path).value(QStringLiteral("currentRow")).toInt(), 2);
 }
 
-void TestQmlKZTableModel::failedWriteKeepsPreviousBackup()
+void TestQmlKZTableModel::failedWriteIsReported()
 {
     std::unique_ptr<QmlKZTableModel> model(create());
     QVERIFY(model);
@@ -368,6 +381,122 @@ void TestQmlKZTableModel::failedWriteKeepsPreviousBackup()
         disconnect(connection);
         disconnect(failedConnection);
     }
+}
+
+void TestQmlKZTableModel::readerOfBadFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("missing");
+    QTest::newRow("truncated") << QByteArray("{\"currentField\":\"a\",\"modelDa")
+                               << QStringLiteral("SyntaxError");
+    QTest::newRow("not json") << QByteArray("backup") << QStringLiteral("SyntaxError");
+}
+
+// Nothing in the application reads a backup back; a reader in another process that is given
+// a damaged or missing file gets an error value, not a crash.
+void TestQmlKZTableModel::readerOfBadFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("backup.json"));
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QCOMPARE(readBack(path).value(QStringLiteral("error")).toString(), error);
+}
+
+void TestQmlKZTableModel::rowArgumentsOfWrongType_data()
+{
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number")
+        << QVariant(5)
+        << QStringLiteral("appendRow(): expected \"row\" argument to be a QJSValue, but got "
+                          "int instead:\nQVariant(int, 5)");
+    QTest::newRow("map") << QVariant(QVariantMap { { "name", "x" } })
+                         << QStringLiteral(
+                                "appendRow(): expected \"row\" argument to be a QJSValue, but got "
+                                "QVariantMap instead:\nQVariant(QVariantMap, "
+                                "QMap((\"name\", QVariant(QString, \"x\"))))");
+    QTest::newRow("script number")
+        << QVariant::fromValue(QJSValue(5))
+        << QStringLiteral("appendRow(): expected \"row\" argument to be an object or array, "
+                          "but got:\n5");
+    QTest::newRow("script text")
+        << QVariant::fromValue(QJSValue(QStringLiteral("row")))
+        << QStringLiteral("appendRow(): expected \"row\" argument to be an object or array, "
+                          "but got:\nrow");
+}
+
+void TestQmlKZTableModel::rowArgumentsOfWrongType()
+{
+    QFETCH(QVariant, argument);
+    QFETCH(QString, message);
+    for (const bool withRows : { true, false }) {
+        std::unique_ptr<QmlKZTableModel> model(create());
+        QVERIFY(model);
+        if (!withRows) {
+            model->clearColumns();
+            model->clear();
+        }
+        const QVariant before = model->rows();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QRegularExpression::escape(message) + "$"));
+        model->appendRow(argument);
+        QCOMPARE(model->rows(), before);
+    }
+}
+
+void TestQmlKZTableModel::rowsWithoutColumnsAtCompletion()
+{
+    QTest::ignoreMessage(
+        QtInfoMsg,
+        QRegularExpression("QML DynamicTableModel: No TableModelColumns were set; model will "
+                           "be empty$"));
+    std::unique_ptr<QmlKZTableModel> model(
+        create("import Sarvo 4.0\nDynamicTableModel { rows: [ { a: 1 }, { a: 2 } ] }"));
+    QVERIFY(model);
+    QAbstractItemModelTester tester(model.get(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(model->columnCount(), 0);
+    QCOMPARE(model->rows().toList().size(), 2);
+    model->appendRow(QVariant::fromValue(row(QStringLiteral("x"), 1)));
+    QCOMPARE(model->rowCount(), 1);
+    model->removeRow(0);
+    QCOMPARE(model->rowCount(), 0);
+}
+
+void TestQmlKZTableModel::backupWithoutFileUtils()
+{
+    // An engine the application did not prepare has no "fileUtils" context object.
+    QQmlEngine bareEngine;
+    QQmlComponent component(&bareEngine);
+    component.setData(kPeopleDocument, QUrl(QStringLiteral("file:///bare.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    auto *model = qobject_cast<QmlKZTableModel *>(object.get());
+    QVERIFY(model);
+    model->setBackupFile(QStringLiteral("bare.json"));
+    QVERIFY(model->backupPath().endsWith(QStringLiteral("/bare.json")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("backup\\(\\): can not perform backup because the "
+                                            "fileUtils context object is not available\\.$"));
+    QSignalSpy progress(model, &QmlKZTableModel::backupInProgressChanged);
+    model->backup(0, QStringLiteral("name"), true, false);
+    QCOMPARE(progress.count(), 0);
+    QVERIFY(!QFile::exists(model->backupPath()));
+
+    std::unique_ptr<QmlKZTableModel> detached(new QmlKZTableModel);
+    detached->setBackupFile(QStringLiteral("detached.json"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("fileUtils context object is not available\\.$"));
+    detached->backup(0, QString(), true, false);
+    detached->clear();
+    QCOMPARE(detached->rowCount(), 0);
 }
 
 int main(int argc, char **argv)

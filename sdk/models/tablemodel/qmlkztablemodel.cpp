@@ -356,13 +356,14 @@ void QmlKZTableModel::classBegin() { }
 void QmlKZTableModel::componentComplete()
 {
     m_completed = true;
-    const int columnCount = int(m_columns.size());
-    if (!m_columns.isEmpty() && !isColumnAsHeaderInRange(m_columnAsHeader)) {
+    doSetRows(m_rows, int(m_columns.size()));
+    // A declared header column is checked once the columns are published; one outside them
+    // is dropped rather than ever used as a column index.
+    if (!isColumnAsHeaderInRange(m_columnAsHeader)) {
         warnColumnAsHeaderOutOfRange(m_columnAsHeader);
         m_columnAsHeader = -1;
         emit columnAsHeaderChanged(m_columnAsHeader);
     }
-    doSetRows(m_rows, columnCount);
 }
 
 TundoFileUtils *QmlKZTableModel::fileUtils() const

@@ -79,6 +79,39 @@ TestCase {
         }
     }
 
+    Component {
+        id: headerComponent
+
+        DynamicTableModel {
+            columnAsHeader: 1
+            DynamicTableModelColumn { display: "name" }
+            DynamicTableModelColumn { display: "key" }
+            rows: [ { name: "a", key: "A-1" }, { name: "b", key: "B-2" } ]
+        }
+    }
+
+    Component {
+        id: badHeaderComponent
+
+        DynamicTableModel {
+            columnAsHeader: 2
+            DynamicTableModelColumn { display: "name" }
+            DynamicTableModelColumn { display: "key" }
+            rows: [ { name: "a", key: "A-1" } ]
+        }
+    }
+
+    function test_declaredColumnAsHeader() {
+        var model = createTemporaryObject(headerComponent, testCase)
+        compare(model.columnAsHeader, 1)
+        compare(model.headerData(1, Qt.Vertical), "B-2")
+
+        ignoreWarning(warning("Expected \"columnAsHeader\" to be in range [-1; 2], but got 2."))
+        model = createTemporaryObject(badHeaderComponent, testCase)
+        compare(model.columnAsHeader, -1)
+        compare(model.headerData(0, Qt.Vertical), 1)
+    }
+
     function createPeople() {
         var model = createTemporaryObject(peopleComponent, testCase)
         verify(model)
