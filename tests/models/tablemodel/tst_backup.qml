@@ -138,7 +138,10 @@ TestCase {
     }
 
     function test_failedWriteIsReported_data() {
-        return [ { tag: "inline", asynchronous: false }, { tag: "thread pool", asynchronous: true } ]
+        return [
+            { tag: "inline", asynchronous: false },
+            { tag: "thread pool", asynchronous: true },
+        ]
     }
 
     function test_failedWriteIsReported(row) {

@@ -398,7 +398,9 @@ TestCase {
 
     function test_firstRowNotAnObject() {
         var model = createTemporaryObject(emptyComponent, testCase)
-        ignoreWarning(/: expected row for role "display" of TableModelColumn at index 0 to be a simple object, but it's QVariantList instead: QVariant\(QVariantList, /)
+        ignoreWarning(new RegExp(": expected row for role \"display\" of TableModelColumn at "
+                                 + "index 0 to be a simple object, but it's QVariantList instead: "
+                                 + "QVariant\\(QVariantList, "))
         model.appendRow(["a", "b"])
         compare(model.rowCount, 1)
         compare(model.data(model.index(0, 0), "display"), undefined)
