@@ -19,6 +19,9 @@
 
 #include <memory>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 namespace {
 
 const char kReadBackupSwitch[] = "--read-backup";
@@ -107,6 +110,7 @@ private slots:
     void asyncBackupWritesRowsOfTheCall();
     void modelDestroyedDuringAsyncBackup();
     void failedWriteIsReported();
+    void failedWriteKeepsThePreviousBackup();
     void readerOfBadFiles_data();
     void readerOfBadFiles();
     void rowArgumentsOfWrongType_data();
@@ -381,6 +385,42 @@ void TestQmlKZTableModel::failedWriteIsReported()
         disconnect(connection);
         disconnect(failedConnection);
     }
+}
+
+// A write cut short (here by the file size limit, as a full disk would) must not cost the
+// backup that was there before.
+void TestQmlKZTableModel::failedWriteKeepsThePreviousBackup()
+{
+    std::unique_ptr<QmlKZTableModel> model(create());
+    QVERIFY(model);
+    model->setBackupFile(QStringLiteral("kept/table.json"));
+    model->backup(0, QStringLiteral("name"), true, false);
+    QFile file(model->backupPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray previous = file.readAll();
+    file.close();
+    QVERIFY(previous.size() < 1024);
+
+    for (int i = 0; i < 200; ++i)
+        model->appendRow(QVariant::fromValue(row(QStringLiteral("name %1").arg(i), i)));
+    QSignalSpy failed(model.get(), &QmlKZTableModel::backupFailed);
+    struct rlimit limit;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit saved = limit;
+    limit.rlim_cur = 1024;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(QStringLiteral("^Failed to write the backup file ")));
+    model->backup(1, QStringLiteral("age"), true, false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files),
+             QStringList({ "table.json" }));
 }
 
 void TestQmlKZTableModel::readerOfBadFiles_data()
