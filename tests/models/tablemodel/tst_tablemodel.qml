@@ -112,6 +112,50 @@ TestCase {
         compare(model.headerData(0, Qt.Vertical), 1)
     }
 
+    Component {
+        id: viewComponent
+
+        TableView {
+            width: 400
+            height: 300
+            model: DynamicTableModel {
+                DynamicTableModelColumn { display: "name"; toolTip: "key" }
+                DynamicTableModelColumn { display: function(index) { return "#" + index.row } }
+                rows: [ { name: "a", key: "A-1" }, { name: "b", key: "B-2" } ]
+            }
+            delegate: Text {
+                required property int row
+                required property int column
+                required property var display
+                text: display
+            }
+        }
+    }
+
+    function cellTexts(view) {
+        var texts = []
+        for (var row = 0; row < view.rows; ++row) {
+            for (var column = 0; column < view.columns; ++column)
+                texts.push(view.itemAtCell(Qt.point(column, row)).text)
+        }
+        return texts.join(" ")
+    }
+
+    function test_tableViewShowsTheRoles() {
+        var view = createTemporaryObject(viewComponent, testCase)
+        view.forceLayout()
+        compare(view.rows, 2)
+        compare(view.columns, 2)
+        compare(cellTexts(view), "a #0 b #1")
+        view.model.appendRow({ name: "c", key: "C-3" })
+        view.model.setData(view.model.index(0, 0), "display", "z")
+        view.forceLayout()
+        compare(cellTexts(view), "z #0 b #1 c #2")
+        view.model.moveRow(2, 0)
+        view.forceLayout()
+        compare(cellTexts(view), "c #0 z #1 b #2")
+    }
+
     function createPeople() {
         var model = createTemporaryObject(peopleComponent, testCase)
         verify(model)
