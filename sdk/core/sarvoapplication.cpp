@@ -1,8 +1,15 @@
 #include "sarvoapplication.h"
 
+#include "assetimageprovider.h"
+#include "dynamicnativeviewitem.h"
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
+#include "nativeclassbridge.h"
+#include "nativeobjectbridge.h"
+#include "nativeobjectutils.h"
 #include "nativeutils.h"
+#include "nativeviewbinding.h"
+#include "pdfpageprovider.h"
 #include "qmlkztablemodel.h"
 #include "qmlkztablemodelcolumn.h"
 #include "qqmlsortfilterproxymodel.h"
@@ -42,6 +49,10 @@ const char kSchedulerReason[] = "Creation of TundoScheduler is not allowed, this
                                 "system and only exists once in the application.";
 const char kTranslationReason[] = "Creation of TundoTranslation is not allowed, this is set by "
                                   "the system and only exists once in the application.";
+const char kNativeObjectReason[] = "This type is only created by NativeView methods and "
+                                   "properties.";
+const char kNativeClassReason[] = "This type is only created by NativeObjectUtils and NativeView "
+                                  "methods and properties.";
 const char kPublishingHint[] = "See the publishing notes in the README for how to build a "
                                "release.";
 
@@ -169,6 +180,15 @@ void SarvoApplication::registerTypes(const char *uri)
                                                QString::fromLatin1(kSchedulerReason));
     qmlRegisterAnonymousType<TundoQuickKeyEvent>("Sarvo", 4);
 
+    qmlRegisterType<DynamicNativeViewItem>("Sarvo", 4, 0, "NativeView");
+    qmlRegisterType<NativeViewBinding>("Sarvo", 4, 0, "NativeViewBinding");
+    qmlRegisterUncreatableType<NativeObjectBridge>("Sarvo", 4, 0, "NativeObject",
+                                                   QString::fromLatin1(kNativeObjectReason));
+    qmlRegisterUncreatableType<NativeClassBridge>("Sarvo", 4, 0, "NativeClass",
+                                                  QString::fromLatin1(kNativeClassReason));
+    qmlRegisterSingletonType<NativeObjectUtils>("Sarvo", 4, 0, "NativeObjectUtils",
+                                                NativeObjectUtils::provide);
+
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
 
@@ -180,6 +200,9 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterType<QmlKZTableModelColumn>("Sarvo", 4, 0, "DynamicTableModelColumn");
     qmlRegisterType<QmlKZTableModel>("Sarvo", 4, 0, "DynamicTableModel");
     QSyncable::registerTundoTypes("Sarvo", 4, 0);
+
+    m_engine->addImageProvider(QStringLiteral("imageasset"), new AssetImageProvider);
+    m_engine->addImageProvider(QStringLiteral("pdfpage"), new PdfPageProvider);
 }
 
 void SarvoApplication::setRootContextProperty(const QString &name, const QVariant &value)

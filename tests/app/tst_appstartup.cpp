@@ -7,6 +7,30 @@
 #include <QScreen>
 #include <QTest>
 
+namespace {
+
+// The application's tint, which its initTheme handler sets, and the module's default tint,
+// which must never be seen.
+const QColor kApplicationTint(0x00, 0x52, 0xcc);
+const QColor kDefaultTint(0x1c, 0x77, 0xc3);
+const QColor kApplicationBackground(0xf4, 0xf5, 0xf7);
+
+// The window's extent on the black root window of the X server.
+QRect windowRect(const QImage &shot)
+{
+    const QColor black(Qt::black);
+    QRect found;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) {
+            if (shot.pixelColor(x, y) != black)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 class TestAppStartup : public QObject
 {
     Q_OBJECT
@@ -22,26 +46,40 @@ void TestAppStartup::windowAppears()
 
     QScreen *screen = QGuiApplication::primaryScreen();
     const QImage before = screen->grabWindow(0).toImage();
+    QVERIFY(windowRect(before).isEmpty());
 
     QProcess app;
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(ZOLU_PATH, {});
     QVERIFY(app.waitForStarted());
 
-    // The window is white on the server's black root window; wait until it shows.
+    // Every frame grabbed from the first on shows the application's theme: its title bar in
+    // the tint its initTheme handler sets, never the module's default tint.
     QImage shot;
+    QRect rect;
+    int frames = 0;
     QTRY_VERIFY_WITH_TIMEOUT(
-            (shot = screen->grabWindow(0).toImage(), shot.pixelColor(20, 20) == QColor(Qt::white)),
+            (shot = screen->grabWindow(0).toImage(), rect = windowRect(shot), ++frames,
+             QTest::qVerify(shot.pixelColor(rect.topLeft() + QPoint(20, 20)) != kDefaultTint,
+                            "default tint", "the first frame shows the default theme",
+                            __FILE__, __LINE__),
+             !rect.isEmpty() && rect.height() > 800),
             20000);
-    QVERIFY(before.pixelColor(20, 20) != QColor(Qt::white));
     QCOMPARE(app.state(), QProcess::Running);
-
-    // Something other than the background is drawn in the middle: the welcome text.
-    bool drawn = false;
-    for (int x = 312; x < 712 && !drawn; ++x)
-        drawn = shot.pixelColor(x, 384) != QColor(Qt::white);
-    QVERIFY(drawn);
     shot.save(QDir::current().filePath("appstartup.png"));
+
+    // The default size of the window; no menu bar in a publish build.
+    QCOMPARE(rect.width() + 1, 480);
+    QCOMPARE(rect.height() + 1, 854);
+    QCOMPARE(shot.pixelColor(rect.topLeft() + QPoint(20, 20)), kApplicationTint);
+    QCOMPARE(shot.pixelColor(rect.center()), kApplicationBackground);
+
+    // The title from the configuration is drawn in the middle of the title bar.
+    bool drawn = false;
+    const int barY = rect.top() + 20;
+    for (int x = rect.left() + 140; x < rect.left() + 340 && !drawn; ++x)
+        drawn = shot.pixelColor(x, barY) != kApplicationTint;
+    QVERIFY(drawn);
 
     app.terminate();
     QVERIFY(app.waitForFinished(10000));

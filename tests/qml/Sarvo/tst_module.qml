@@ -26,6 +26,8 @@ TestCase {
             { tag: "ThemeColors", source: "import Sarvo\nThemeColors {}" },
             { tag: "StyleSimpleRow", source: "import Sarvo\nStyleSimpleRow {}" },
             { tag: "StyleSimpleSection", source: "import Sarvo\nStyleSimpleSection {}" },
+            { tag: "Utils", source: "import Sarvo\nUtils {}" },
+            { tag: "AppItem", source: "import Sarvo\nAppItem {}" },
         ]
     }
 
@@ -42,6 +44,8 @@ TestCase {
         verify(Sarvo.FileUtils !== undefined && Sarvo.FileUtils !== null)
         compare(typeof Sarvo.FileUtils.cropPathAndKeepFilename, "function")
         compare(Sarvo.System.Linux, 7)
+        compare(typeof Sarvo.DateFormatter.prettyDateTime, "function")
+        verify(Sarvo.InputDialog !== null && Sarvo.InputDialog !== undefined)
         verify(Sarvo.System === system)
     }
 
