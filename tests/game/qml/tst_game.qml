@@ -54,6 +54,12 @@ Item {
     }
 
     SignalSpy {
+        id: frameSpy
+        target: everyFrame
+        signalName: "update"
+    }
+
+    SignalSpy {
         id: limitSpy
         target: movement
         signalName: "limitReached"
@@ -67,6 +73,7 @@ Item {
 
     TestCase {
         name: "GameItems"
+        when: windowShown
 
         function test_movementFollowsTheStepDriver() {
             stepDriver.start()
@@ -115,9 +122,16 @@ Item {
             compare(editor.readColorPropertyWithBlue("#ff8000"), 0)
         }
 
-        function test_everyFrameIsAnItem() {
-            verify(everyFrame.enabled)
-            compare(everyFrame.width, 0)
+        function test_everyFrameFollowsPresentedFrames() {
+            verify(everyFrame.Window.window)
+            // Frames are presented only while something changes on screen.
+            for (var i = 0; i < 3; ++i) {
+                mover.x = i
+                root.rotation = i
+                wait(20)
+            }
+            tryVerify(function() { return frameSpy.count > 0 }, 5000)
+            verify(frameSpy.signalArguments[0][0] >= 0)
         }
     }
 }
