@@ -3,20 +3,27 @@
 #include "assetimageprovider.h"
 #include "downloadableresourceitem.h"
 #include "dynamicnativeviewitem.h"
+#include "everyframe.h"
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
+#include "itemeditor.h"
+#include "movementanimation.h"
 #include "nativeclassbridge.h"
 #include "nativeobjectbridge.h"
 #include "nativeobjectutils.h"
 #include "nativeutils.h"
 #include "nativeviewbinding.h"
+#include "particleitem.h"
 #include "pdfpageprovider.h"
+#include "qmlkztablemodel.h"
+#include "qmlkztablemodelcolumn.h"
 #include "qqmlsortfilterproxymodel.h"
 #include "qqmlwebsocket.h"
 #include "qqsfpmtypes.h"
 #include "qsyncable.h"
 #include "registertundotypes.h"
 #include "sarvoqmlresources.h"
+#include "steertopointbehavior.h"
 #include "system.h"
 #include "tdstepdriver.h"
 #include "tundofileutils.h"
@@ -24,6 +31,7 @@
 #include "tundoscheduler.h"
 #include "tundotranslation.h"
 #include "tundourlinterceptor.h"
+#include "typewriteritem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -194,11 +202,20 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterType<DownloadableResourceItem>("Sarvo", 4, 0, "DownloadableResource");
     qmlRegisterType<QQmlWebSocket>("Sarvo", 4, 0, "WebSocket");
 
+    qmlRegisterType<MovementAnimation>("Sarvo", 4, 0, "MovementAnimation");
+    qmlRegisterType<SteerToPointBehavior>("Sarvo", 4, 0, "MoveToPointHelper");
+    qmlRegisterType<ItemEditor>("Sarvo", 4, 0, "ItemEditorBase");
+    qmlRegisterType<EveryFrame>("Sarvo", 4, 0, "EveryFrame");
+    qmlRegisterType<ParticleItem>("Sarvo", 4, 0, "ParticleBase");
+    qmlRegisterType<TypeWriterItem>("Sarvo", 4, 0, "TypeWriterItem");
+
     com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
     qmlRegisterType<qqsfpm::QQmlSortFilterProxyModel>("Sarvo", 4, 0, "SortFilterProxyModel");
     qqsfpm::registerSarvoFilterTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoProxyRoleTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoSorterTypes("Sarvo", 4, 0);
+    qmlRegisterType<QmlKZTableModelColumn>("Sarvo", 4, 0, "DynamicTableModelColumn");
+    qmlRegisterType<QmlKZTableModel>("Sarvo", 4, 0, "DynamicTableModel");
     QSyncable::registerTundoTypes("Sarvo", 4, 0);
 
     m_engine->addImageProvider(QStringLiteral("imageasset"), new AssetImageProvider);
