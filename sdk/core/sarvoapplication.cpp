@@ -1,6 +1,10 @@
 #include "sarvoapplication.h"
 
 #include "assetimageprovider.h"
+#include "bluetoothlecharacteristic.h"
+#include "bluetoothledevice.h"
+#include "bluetoothlemanager.h"
+#include "bluetoothleservice.h"
 #include "dynamicnativeviewitem.h"
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
@@ -189,6 +193,16 @@ void SarvoApplication::registerTypes(const char *uri)
 
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
+    qmlRegisterType<BluetoothLeDevice>(uri, 4, 0, "BluetoothLeDevice");
+    qmlRegisterType<BluetoothLeService>(uri, 4, 0, "BluetoothLeService");
+    qmlRegisterType<BluetoothLeManager>(uri, 4, 0, "BluetoothLeManager");
+    qmlRegisterType<BluetoothLeCharacteristic>(uri, 4, 0, "BluetoothLeCharacteristic");
+    qRegisterMetaType<QList<BluetoothLeDevice *>>("QList<BluetoothLeDevice*>");
+    qRegisterMetaType<QList<BluetoothLeService *>>("QList<BluetoothLeService*>");
+    qmlRegisterType<BluetoothLeDevice>("Sarvo", 4, 0, "BluetoothLeDevice");
+    qmlRegisterType<BluetoothLeService>("Sarvo", 4, 0, "BluetoothLeService");
+    qmlRegisterType<BluetoothLeManager>("Sarvo", 4, 0, "BluetoothLeManager");
+    qmlRegisterType<BluetoothLeCharacteristic>("Sarvo", 4, 0, "BluetoothLeCharacteristic");
 
     com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
     qmlRegisterType<qqsfpm::QQmlSortFilterProxyModel>("Sarvo", 4, 0, "SortFilterProxyModel");
