@@ -22,7 +22,11 @@ QString BluetoothLeDevice::address() const
     return m_deviceInfo.isValid() ? BluetoothHelper::deviceIdentifier(m_deviceInfo) : QString();
 }
 
-short BluetoothLeDevice::rssi() const { return static_cast<short>(m_deviceInfo.rssi()); }
+short BluetoothLeDevice::rssi() const
+{
+    // An empty record reports a placeholder strength of its own.
+    return m_deviceInfo.isValid() ? static_cast<short>(m_deviceInfo.rssi()) : short(0);
+}
 
 bool BluetoothLeDevice::isDiscovered() const { return m_discovered; }
 

@@ -8,6 +8,8 @@ BluetoothLeManager::BluetoothLeManager(QObject *parent)
     , m_agent(new QBluetoothDeviceDiscoveryAgent(this))
 {
     m_running = m_agent->isActive();
+    // The agent's own default differs; a manager made outside QML never completes.
+    m_agent->setLowEnergyDiscoveryTimeout(m_timeout);
 
     QObject::connect(m_localDevice, &QBluetoothLocalDevice::errorOccurred, this,
                      &BluetoothLeManager::adapterError);
