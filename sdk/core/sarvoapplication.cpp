@@ -14,6 +14,8 @@
 #include "nativeutils.h"
 #include "nativeviewbinding.h"
 #include "pdfpageprovider.h"
+#include "qmlkztablemodel.h"
+#include "qmlkztablemodelcolumn.h"
 #include "qqmlsortfilterproxymodel.h"
 #include "qqsfpmtypes.h"
 #include "qsyncable.h"
@@ -209,6 +211,8 @@ void SarvoApplication::registerTypes(const char *uri)
     qqsfpm::registerSarvoFilterTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoProxyRoleTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoSorterTypes("Sarvo", 4, 0);
+    qmlRegisterType<QmlKZTableModelColumn>("Sarvo", 4, 0, "DynamicTableModelColumn");
+    qmlRegisterType<QmlKZTableModel>("Sarvo", 4, 0, "DynamicTableModel");
     QSyncable::registerTundoTypes("Sarvo", 4, 0);
 
     m_engine->addImageProvider(QStringLiteral("imageasset"), new AssetImageProvider);
