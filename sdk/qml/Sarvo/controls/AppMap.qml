@@ -75,7 +75,7 @@ Map {
     MapCircle {
         id: accuracyCircle
 
-        readonly property int minRadius: 25
+        property int minRadius: 25
         readonly property bool itemVisible: appMap.showUserPosition
                                             && appMap.userPositionAvailable
                                             && appMap.userPosition.horizontalAccuracyValid

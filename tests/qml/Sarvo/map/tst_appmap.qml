@@ -206,16 +206,30 @@ TestCase {
         compare(clickSpy.count, 1)
     }
 
-    function test_panMovesTheView() {
+    function test_pan_data() {
+        return [
+            { tag: "gestures on", enabled: true, gestures: 7, moves: true },
+            { tag: "gestures off", enabled: false, gestures: 7, moves: false },
+            { tag: "pinch only", enabled: true, gestures: 1, moves: false }
+        ]
+    }
+
+    function test_pan(data) {
         var map = createMap()
+        map.gesture.enabled = data.enabled
+        map.gesture.acceptedGestures = data.gestures
         clickSpy.target = map
-        var before = map.center
+        var before = map.center.longitude
         mousePress(map, 200, 200)
         for (var i = 1; i <= 10; ++i)
             mouseMove(map, 200 - 10 * i, 200)
         mouseRelease(map, 100, 200)
-        verify(map.center.longitude > before.longitude, "dragging left shows the east")
-        compare(clickSpy.count, 0, "a pan is no click")
+        if (data.moves) {
+            verify(map.center.longitude > before, "dragging left shows the east")
+            compare(clickSpy.count, 0, "a pan is no click")
+        } else {
+            compare(map.center.longitude, before)
+        }
     }
 
     function test_noPositionNoDrawing() {
