@@ -2,19 +2,26 @@
 
 #include "assetimageprovider.h"
 #include "dynamicnativeviewitem.h"
+#include "everyframe.h"
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
+#include "itemeditor.h"
+#include "movementanimation.h"
 #include "nativeclassbridge.h"
 #include "nativeobjectbridge.h"
 #include "nativeobjectutils.h"
 #include "nativeutils.h"
 #include "nativeviewbinding.h"
+#include "particleitem.h"
 #include "pdfpageprovider.h"
+#include "qmlkztablemodel.h"
+#include "qmlkztablemodelcolumn.h"
 #include "qqmlsortfilterproxymodel.h"
 #include "qqsfpmtypes.h"
 #include "qsyncable.h"
 #include "registertundotypes.h"
 #include "sarvoqmlresources.h"
+#include "steertopointbehavior.h"
 #include "system.h"
 #include "tdstepdriver.h"
 #include "tundofileutils.h"
@@ -22,6 +29,7 @@
 #include "tundoscheduler.h"
 #include "tundotranslation.h"
 #include "tundourlinterceptor.h"
+#include "typewriteritem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -190,11 +198,20 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
 
+    qmlRegisterType<MovementAnimation>("Sarvo", 4, 0, "MovementAnimation");
+    qmlRegisterType<SteerToPointBehavior>("Sarvo", 4, 0, "MoveToPointHelper");
+    qmlRegisterType<ItemEditor>("Sarvo", 4, 0, "ItemEditorBase");
+    qmlRegisterType<EveryFrame>("Sarvo", 4, 0, "EveryFrame");
+    qmlRegisterType<ParticleItem>("Sarvo", 4, 0, "ParticleBase");
+    qmlRegisterType<TypeWriterItem>("Sarvo", 4, 0, "TypeWriterItem");
+
     com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
     qmlRegisterType<qqsfpm::QQmlSortFilterProxyModel>("Sarvo", 4, 0, "SortFilterProxyModel");
     qqsfpm::registerSarvoFilterTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoProxyRoleTypes("Sarvo", 4, 0);
     qqsfpm::registerSarvoSorterTypes("Sarvo", 4, 0);
+    qmlRegisterType<QmlKZTableModelColumn>("Sarvo", 4, 0, "DynamicTableModelColumn");
+    qmlRegisterType<QmlKZTableModel>("Sarvo", 4, 0, "DynamicTableModel");
     QSyncable::registerTundoTypes("Sarvo", 4, 0);
 
     m_engine->addImageProvider(QStringLiteral("imageasset"), new AssetImageProvider);

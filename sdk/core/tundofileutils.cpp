@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -289,15 +290,19 @@ bool TundoFileUtils::writeFile(const QString &file, const QByteArray &byteData) 
     QString directory;
     if (!createDirectoryOf(p, &directory))
         qWarning() << "[WARNING] Could not create directory for writing file:" << directory;
-    QFile f(p);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The new content replaces the old one only once it is completely written, so a failed
+    // write (a full disk, a size limit) leaves the previous file as it was.
+    QSaveFile f(p);
+    if (!f.open(QIODevice::WriteOnly)) {
         qWarning().nospace() << "[WARNING] File open for " << p << "did not work.";
         return false;
     }
-    const qint64 written = f.write(byteData);
-    const bool flushed = f.flush();
-    f.close();
-    return written > 0 && flushed;
+    if (f.write(byteData) != byteData.size()) {
+        f.cancelWriting();
+        f.commit();
+        return false;
+    }
+    return f.commit() && !byteData.isEmpty();
 }
 
 bool TundoFileUtils::saveImage(const QString &fileName, const QImage &image, int quality) const

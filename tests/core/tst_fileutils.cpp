@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 void writeText(const QString &path, const QByteArray &text)
@@ -43,6 +46,7 @@ private slots:
     void storageLocationCreatesDirectories();
     void writeAndReadRelative();
     void writeEdgeCases();
+    void failedWriteKeepsPreviousContent();
     void readMissingAndResources();
     void copyFile();
     void listFiles();
@@ -271,6 +275,28 @@ void TestFileUtils::writeEdgeCases()
                          QRegularExpression("^\\[WARNING\\] Could not create directory for writing file:"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[WARNING\\] File open for "));
     QVERIFY(!m_files.writeFile(m_workDir->filePath("plainfile/inner.txt"), QByteArray("x")));
+}
+
+void TestFileUtils::failedWriteKeepsPreviousContent()
+{
+    const QString path = m_workDir->filePath("kept.txt");
+    QVERIFY(m_files.writeFile(path, QByteArray("previous content")));
+
+    // A file-size limit makes the write stop part-way, as a full disk would.
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = m_files.writeFile(path, QByteArray(64 * 1024, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QCOMPARE(m_files.readFile(path), QString("previous content"));
+    QCOMPARE(QDir(m_workDir->path()).entryList({ "kept.txt*" }, QDir::Files | QDir::Hidden),
+             QStringList { "kept.txt" });
 }
 
 void TestFileUtils::readMissingAndResources()

@@ -1,0 +1,33 @@
+#include "everyframe.h"
+
+#include <QDateTime>
+#include <QQuickWindow>
+
+EveryFrame::EveryFrame(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    connect(this, &QQuickItem::windowChanged, this, &EveryFrame::onWindowChanged);
+}
+
+EveryFrame::~EveryFrame() { disconnect(m_frameConnection); }
+
+qint64 EveryFrame::currentTimeMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+
+void EveryFrame::onWindowChanged()
+{
+    disconnect(m_frameConnection);
+    m_frameConnection = {};
+    if (QQuickWindow *frameWindow = window()) {
+        m_previous = currentTimeMs();
+        m_frameConnection = connect(frameWindow, &QQuickWindow::frameSwapped, this,
+                                    &EveryFrame::onFrameSwapped, Qt::AutoConnection);
+    }
+}
+
+void EveryFrame::onFrameSwapped()
+{
+    const qint64 now = currentTimeMs();
+    if (isEnabled())
+        emit update(double(now - m_previous) / 1000.0);
+    m_previous = now;
+}
