@@ -1,6 +1,10 @@
 #include "sarvoapplication.h"
 
 #include "assetimageprovider.h"
+#include "bluetoothlecharacteristic.h"
+#include "bluetoothledevice.h"
+#include "bluetoothlemanager.h"
+#include "bluetoothleservice.h"
 #include "downloadableresourceitem.h"
 #include "dynamicnativeviewitem.h"
 #include "everyframe.h"
@@ -199,6 +203,16 @@ void SarvoApplication::registerTypes(const char *uri)
 
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
+    qmlRegisterType<BluetoothLeDevice>(uri, 4, 0, "BluetoothLeDevice");
+    qmlRegisterType<BluetoothLeService>(uri, 4, 0, "BluetoothLeService");
+    qmlRegisterType<BluetoothLeManager>(uri, 4, 0, "BluetoothLeManager");
+    qmlRegisterType<BluetoothLeCharacteristic>(uri, 4, 0, "BluetoothLeCharacteristic");
+    qRegisterMetaType<QList<BluetoothLeDevice *>>("QList<BluetoothLeDevice*>");
+    qRegisterMetaType<QList<BluetoothLeService *>>("QList<BluetoothLeService*>");
+    qmlRegisterType<BluetoothLeDevice>("Sarvo", 4, 0, "BluetoothLeDevice");
+    qmlRegisterType<BluetoothLeService>("Sarvo", 4, 0, "BluetoothLeService");
+    qmlRegisterType<BluetoothLeManager>("Sarvo", 4, 0, "BluetoothLeManager");
+    qmlRegisterType<BluetoothLeCharacteristic>("Sarvo", 4, 0, "BluetoothLeCharacteristic");
     qmlRegisterType<DownloadableResourceItem>("Sarvo", 4, 0, "DownloadableResource");
     qmlRegisterType<QQmlWebSocket>("Sarvo", 4, 0, "WebSocket");
 
