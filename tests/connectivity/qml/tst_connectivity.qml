@@ -71,7 +71,7 @@ TestCase {
 
     function test_webSocketFromQml() {
         var socket = createTemporaryObject(socketComponent, testCase,
-                                           { url: peer.url, active: true, timeoutMs: 30 })
+                                           { url: peer.url, active: true, timeoutMs: 0 })
         verify(socket)
         tryCompare(socket, "status", WebSocket.Open)
         var received = []
@@ -81,6 +81,10 @@ TestCase {
         compare(received[0], "ping me")
         compare(socket.sendTextMessage("back"), 4)
         tryVerify(function() { return peer.received().indexOf("back") >= 0 })
+        // Keep-alive pings start once a time-out is set; each answered pong
+        // schedules the next ping, so a second ping shows the cycle runs.
+        compare(peer.pingCount, 0)
+        socket.timeoutMs = 500
         tryVerify(function() { return peer.pingCount >= 2 })
         socket.active = false
         tryCompare(socket, "status", WebSocket.Closed)
