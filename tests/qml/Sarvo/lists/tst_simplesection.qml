@@ -168,4 +168,36 @@ TestCase {
         compare(header.textItem.font.bold, false)
         compare(header.textItem.y + header.textItem.height, 62 - 2)
     }
+
+    Component {
+        id: requiredSectionListComponent
+
+        AppListView {
+            width: 360
+            height: 600
+            desktopScrollEnabled: false
+            section.property: "workday"
+            section.delegate: SimpleSection {
+                required property string section
+
+                title: section + ", 1h"
+                enabled: true
+                onSelected: value => testCase.clicked.push(value)
+            }
+            model: JsonListModel {
+                keyField: "id"
+                source: [{ id: 1, workday: "Friday" }]
+            }
+            delegate: SimpleRow { text: "row" }
+        }
+    }
+
+    function test_requiredSectionProperty() {
+        var list = createTemporaryObject(requiredSectionListComponent, testCase)
+        waitForRendering(list)
+        var header = headers(list)[0]
+        compare(header.textItem.text, "Friday, 1h")
+        mouseClick(header, 20, 10)
+        compare(clicked, ["Friday"])
+    }
 }
