@@ -40,16 +40,28 @@ public:
     QString appId() const { return m_appId; }
     void setAppId(const QString &appId);
     QStringList readPermissions() const { return m_readPermissions; }
-    void setReadPermissions(const QStringList &permissions) { m_readPermissions = permissions; }
+    void setReadPermissions(const QStringList &permissions)
+    {
+        if (m_readPermissions != permissions)
+            m_readPermissions = permissions;
+    }
     QStringList publishPermissions() const { return m_publishPermissions; }
     void setPublishPermissions(const QStringList &permissions)
     {
-        m_publishPermissions = permissions;
+        if (m_publishPermissions != permissions)
+            m_publishPermissions = permissions;
     }
     QStringList grantedPermissions() const { return {}; }
     SessionState sessionState() const { return m_sessionState; }
     FacebookProfile *profile() const { return m_profile; }
     QString accessToken() const { return {}; }
+
+    // Entry points of the platform layer.
+    void setSessionState(SessionState state);
+    void setProfileFromMap(const QVariantMap &data);
+    void clearProfile();
+    void emitGraphRequestFinished(const QString &method, const QString &graphPath, int resultState,
+                                  const QString &result);
 
     Q_INVOKABLE void printAndroidKeyHash() const { }
 
@@ -77,11 +89,15 @@ signals:
     void autoLogAppEventsEnabledChanged();
     void advertiserIdCollectionEnabledChanged();
 
+protected:
+    void itemInitialized() override;
+
 private slots:
     void platform_setConfigFlags() { }
 
 private:
     void sendGraphRequest(const QString &, const QString &, const QVariantMap &) { }
+    void platform_init() { }
 
     QString m_appId;
     bool m_autoLogAppEventsEnabled = false;
