@@ -157,6 +157,19 @@ TestCase {
                                           "$productId": "coins", "$revenueType": "iap" })
     }
 
+    function test_unsentEventsSurviveARestart() {
+        var item = create({ apiKey: "k" })
+        var client = scriptOf(item).amplitudeInst
+        client.uploadEvents()
+        tryVerify(function() { return !client._uploading }, 10000)
+        item.logEvent("Before quitting")
+        // A new run starts with an empty client, which reads what was left unsent.
+        client._unsent = []
+        scriptOf(item).init("k", "", false)
+        var sent = uploadedEvents(item)
+        compare(sent.events.map(function(e) { return e.event_type }), ["Before quitting"])
+    }
+
     function test_platformNames_data() {
         return [
             { tag: "osx", os: "osx", name: "macOS" },

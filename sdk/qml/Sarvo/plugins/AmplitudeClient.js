@@ -127,6 +127,19 @@ Instance.prototype.init = function(apiKey, userId, options) {
     _save("deviceId", this.options.deviceId)
     var stored = _load("userId")
     this._userId = userId ? String(userId) : stored
+    // Events not yet accepted by the service survive a restart.
+    var unsent = _load("unsent")
+    if (unsent && this._unsent.length === 0) {
+        try {
+            this._unsent = JSON.parse(unsent)
+        } catch (error) {
+            this._unsent = []
+        }
+    }
+}
+
+Instance.prototype._saveUnsent = function() {
+    _save("unsent", JSON.stringify(this._unsent))
 }
 
 Instance.prototype.setVersionName = function(versionName) { this._versionName = versionName }
@@ -191,6 +204,7 @@ Instance.prototype._enqueue = function(eventType, eventProperties, userPropertie
     })
     if (this._unsent.length > maxUnsentEvents)
         this._unsent.splice(0, this._unsent.length - maxUnsentEvents)
+    this._saveUnsent()
     if (this._unsent.length >= this.options.eventUploadThreshold)
         this.uploadEvents()
 }
@@ -212,6 +226,7 @@ Instance.prototype.uploadEvents = function() {
             self._unsent = self._unsent.filter(function(event) {
                 return sent.indexOf(event.insert_id) < 0
             })
+            self._saveUnsent()
         }
     }
     this._uploading = true
