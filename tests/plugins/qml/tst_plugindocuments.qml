@@ -27,6 +27,28 @@ TestCase {
         AppleSignInButton {}
     }
 
+    Component {
+        id: signInComponent
+        AppleSignIn {
+            property var completedUserId
+            property var completedToken
+            property int failures: 0
+            onSignInCompleted: {
+                completedUserId = userId
+                completedToken = identityToken
+            }
+            onSignInFailed: failures++
+        }
+    }
+
+    function innerItem(signIn) {
+        for (var i = 0; i < signIn.children.length; ++i) {
+            if (signIn.children[i].appleSignInCompleted !== undefined)
+                return signIn.children[i]
+        }
+        return null
+    }
+
     function test_nativeBanner() {
         ignoreWarning("NativeView: no binding for this platform available.")
         var holder = createTemporaryObject(bannerComponent, testCase)
@@ -67,5 +89,39 @@ TestCase {
         button.appleSignIn.signIn()
         compare(button.appleSignIn.isSignedIn, false)
         compare(button.appleSignIn.userId, "")
+    }
+
+    // The platform's answers arrive as the plugin item's signals; they are played here.
+    function test_signInKeepsTheIdentity() {
+        if (!system.env.SARVO_TEST_KEYRING)
+            skip("needs the private keyring that tools/with-keyring.sh starts")
+        ignoreWarning("Warning: Plugin \"applesignin\" disabled: Plugin not supported on this platform")
+        var signIn = createTemporaryObject(signInComponent, testCase)
+        var item = innerItem(signIn)
+        verify(item)
+        item.appleSignInCompleted("user-1", "Ada", "ada@example.org", "token-1", "code-1",
+                                  ["email", "name"])
+        compare(signIn.isSignedIn, true)
+        compare(signIn.completedUserId, "user-1")
+        compare(signIn.completedToken, "token-1")
+        compare(signIn.email, "ada@example.org")
+        compare(signIn.authorizationCode, "code-1")
+        compare(signIn.authorizedScopes, ["email", "name"])
+        compare(NativeUtils.getKeychainValue("identityToken"), "token-1")
+
+        item.appleSignInFailed("cancelled")
+        compare(signIn.failures, 1)
+        compare(signIn.userId, "user-1")
+
+        // A second instance reads the same stored identity, but is not signed in until the
+        // credential check says so.
+        ignoreWarning("Warning: Plugin \"applesignin\" disabled: Plugin not supported on this platform")
+        var other = createTemporaryObject(signInComponent, testCase)
+        compare(other.userId, "user-1")
+        compare(other.identityToken, "token-1")
+        compare(other.isSignedIn, false)
+
+        other._clear()
+        compare(NativeUtils.getKeychainValue("identityToken"), "")
     }
 }

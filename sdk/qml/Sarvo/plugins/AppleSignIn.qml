@@ -35,11 +35,17 @@ Item {
         _secrets[name] = NativeUtils.getKeychainValue(name)
     }
 
+    // Written through at once, so that another instance created now reads the same values.
+    function _storeSetting(name, value) {
+        _settings[name] = value
+        _settings.setValue(name, value)
+    }
+
     function _clear() {
-        _settings.userId = ""
-        _settings.userName = ""
-        _settings.email = ""
-        _settings.authorizedScopes = []
+        _storeSetting("userId", "")
+        _storeSetting("userName", "")
+        _storeSetting("email", "")
+        _storeSetting("authorizedScopes", [])
         NativeUtils.clearKeychainValue("identityToken")
         NativeUtils.clearKeychainValue("authorizationCode")
         _secrets.identityToken = ""
@@ -68,12 +74,12 @@ Item {
                                          authorizationCode, authorizedScopes) {
             console.log("sign in completed", authorizedScopes)
             appleSignIn.isSignedIn = true
-            _settings.userId = userId
-            _settings.userName = userName
-            _settings.email = email
+            appleSignIn._storeSetting("userId", userId)
+            appleSignIn._storeSetting("userName", userName)
+            appleSignIn._storeSetting("email", email)
             appleSignIn._storeSecret("identityToken", identityToken)
             appleSignIn._storeSecret("authorizationCode", authorizationCode)
-            _settings.authorizedScopes = authorizedScopes
+            appleSignIn._storeSetting("authorizedScopes", authorizedScopes)
             appleSignIn.signInCompleted()
         }
 
