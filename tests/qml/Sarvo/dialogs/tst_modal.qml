@@ -269,6 +269,20 @@ TestCase {
         verify(full.isActiveModal)
     }
 
+    function test_closingOutOfOrderRemovesOwnEntry() {
+        var full = createModal()
+        openFully(full)
+        var partial = createModal({ fullscreen: false })
+        openFully(partial)
+        verify(full.close())
+        tryVerify(function () { return !full.visible })
+        compare(fakeWindow.modalStack.length, 1)
+        verify(fakeWindow.modalStack[0] === partial)
+        verify(partial.isActiveModal)
+        closeFully(partial)
+        compare(fakeWindow.modalStack.length, 0)
+    }
+
     function test_repeatedCalls() {
         var modal = createModal()
         verify(!modal.close(), "nothing to close")

@@ -240,6 +240,21 @@ TestCase {
         verify(!event.accepted, "closed overlays leave the key alone")
     }
 
+    function test_closingOutOfOrderRemovesOwnEntry() {
+        var first = createOverlay()
+        var second = createOverlay({}, emptyOverlayComponent)
+        openFully(first)
+        openFully(second)
+        closeFully(first)
+        compare(fakeWindow.modalStack.length, 1)
+        verify(fakeWindow.modalStack[0] === second, "the open overlay keeps its entry")
+        var event = { accepted: false }
+        fakeWindow.backButtonPressedGlobally(event)
+        verify(event.accepted)
+        tryVerify(function () { return !second.isOpen && !second.isAnimating })
+        compare(fakeWindow.modalStack.length, 0)
+    }
+
     function test_topOverlayKeepsItsZ() {
         var overlay = createOverlay()
         overlay.z = 5
