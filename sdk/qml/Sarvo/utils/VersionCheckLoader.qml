@@ -71,7 +71,10 @@ Item {
             return
         }
         try {
-            _item = Qt.createQmlObject(DocumentSignature.toText(document), loader, address)
+            // A network address as the document's own would make the engine fetch the
+            // directory beside it, unverified and blocking the event loop.
+            _item = Qt.createQmlObject(DocumentSignature.toText(document), loader,
+                                       "qrc:/versioncheck/document.qml")
         } catch (error) {
             console.warn("VersionCheckLoader: the document does not load:", address)
             return
