@@ -108,6 +108,44 @@ TestCase {
         compare(page.contentPaddingAnchorItem.mapToItem(page, 0, 0).y, window.dp(Theme.contentPadding))
     }
 
+    Component {
+        id: lowBarComponent
+        NavigationBar { y: 100 }
+    }
+
+    function test_barBelowTheTopHasNoSpacing() {
+        var window = createApp()
+        NativeUtils.setSimulatedEdgeInset(44, 0, 34, 0)
+        var low = createTemporaryObject(lowBarComponent, window.contentItem)
+        tryCompare(window.stack.navigationBar, "topSpacing", 44)
+        compare(low.absoluteYPosition, 100)
+        compare(low.topSpacing, 0)
+        compare(low.height, window.dp(Theme.navigationBar.height))
+    }
+
+    Component {
+        id: drawerComponent
+        AppDrawer {}
+    }
+
+    function test_backKeyClosesDrawer() {
+        var window = createApp()
+        var drawer = createTemporaryObject(drawerComponent, window.contentItem)
+        var event = { accepted: false }
+        window.backButtonPressedGlobally(event)
+        verify(!event.accepted)
+        drawer.open()
+        event = { accepted: false }
+        window.backButtonPressedGlobally(event)
+        verify(event.accepted)
+        verify(!drawer.isOpen)
+        // An event already taken is left alone.
+        drawer.open()
+        event = { accepted: true }
+        window.backButtonPressedGlobally(event)
+        verify(drawer.isOpen)
+    }
+
     function test_preferredOrientation() {
         var window = createApp()
         var stack = window.stack
