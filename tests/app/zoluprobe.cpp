@@ -41,6 +41,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    ZoluQuickTest::isolateSecureStore();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
