@@ -334,10 +334,13 @@ Item {
                                     issues: appStorage.issues, dayNames: _dayNames() })
     }
 
+    // The weekday names as the day keys of the pages are formatted (Sunday first), so that the
+    // worker's day keys equal Qt.formatDate(date, workdayFormat).
     function _dayNames() {
         var names = []
+        var sunday = new Date(2023, 0, 1, 12)
         for (var day = 0; day < 7; ++day)
-            names.push(Qt.locale().dayName(day, Locale.LongFormat))
+            names.push(Qt.formatDate(new Date(sunday.getTime() + day * 86400000), "dddd"))
         return names
     }
 

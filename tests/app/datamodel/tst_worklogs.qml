@@ -170,6 +170,33 @@ TestCase {
         verify(fixture.store.getValue("savedWorklogs")[first] === undefined)
     }
 
+    // New and removed worklogs reach the list as row insertions and removals, never as a reset.
+    function test_listFollowsByKeyedDifferences() {
+        var first = fixture.addServerWorklog("10001", 600, 0)
+        var second = fixture.addServerWorklog("10001", 900, 1)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(first) && hasRow(second) }, 10000)
+        var worklogs = fixture.model.worklogs
+        var inserted = 0, removed = 0, reset = 0
+        var onInserted = function () { ++inserted }
+        var onRemoved = function () { ++removed }
+        var onReset = function () { ++reset }
+        worklogs.rowsInserted.connect(onInserted)
+        worklogs.rowsRemoved.connect(onRemoved)
+        worklogs.modelReset.connect(onReset)
+        var third = fixture.addServerWorklog("10002", 300, 0)
+        fixture.server.removeWorklog(second)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return hasRow(third) && !hasRow(second) }, 10000)
+        worklogs.rowsInserted.disconnect(onInserted)
+        worklogs.rowsRemoved.disconnect(onRemoved)
+        worklogs.modelReset.disconnect(onReset)
+        compare(inserted, 1)
+        compare(removed, 1)
+        compare(reset, 0)
+        verify(hasRow(first))
+    }
+
     function test_timerShowsAtOnceAndSurvivesARestart() {
         fixture.signInBasic(testCase)
         fixture.logic.loadIssue("10001")
