@@ -1,17 +1,50 @@
 import QtQuick
+import QtQuick.Controls
 import Sarvo 4.0
+import "logic"
 
-// The application window: its title comes from qml/config.json, its theme is set before the
-// first frame.
+// The application window: owns the data model, the view helper and the dispatcher, applies
+// the theme, and shows either the sign-in page or the navigation sections.
 App {
     id: app
 
+    readonly property bool useSplitView: Theme.isDesktop ? width > dp(720) : tablet
+
+    function backClicked() {
+        var item = navigation.currentNavigationItem
+        var stack = item ? item.navigationStack : null
+        if (!stack || stack.depth <= 1)
+            navigation.currentIndex = 0
+        else
+            stack.pop()
+    }
+
+    function _firstWorklogHintCheck() {
+        if (settings.getValue("firstAddedWorklog") === undefined) {
+            settings.setValue("firstAddedWorklog", true)
+            hints.openSwipeWorklogs()
+        }
+    }
+
+    // The native message box runs an event loop of its own: it opens in the next turn.
+    function _showError(text, response, err) {
+        var message = text + "\n" + viewHelper.errorMessage(response, err)
+        Qt.callLater(function () { NativeDialog.confirm(qsTr("Error"), message, null, false) })
+    }
+
+    title: qsTr("Zolu")
+    color: viewHelper.jiraNeutral20
+    shutdownAppWithEscapeKeyEnabled: false
+    storeWindowGeometry: true
+    minimumWidth: Theme.isDesktop ? dp(360) : 0
+    minimumHeight: Theme.isDesktop ? dp(400) : 0
+
     onInitTheme: {
-        Theme.colors.tintColor = "#0052CC"
+        Theme.colors.tintColor = viewHelper.jiraBlue
         Theme.colors.backgroundColor = "white"
         Theme.colors.secondaryBackgroundColor = "white"
-        Theme.colors.textColor = "#172B4D"
-        Theme.colors.secondaryTextColor = "#5E6C84"
+        Theme.colors.textColor = viewHelper.jiraNeutral
+        Theme.colors.secondaryTextColor = viewHelper.jiraNeutral300
         Theme.colors.statusBarStyle = Theme.colors.statusBarStyleWhite
         Theme.navigationBar.backgroundColor = Theme.tintColor
         Theme.navigationBar.titleColor = "white"
@@ -19,22 +52,335 @@ App {
         Theme.navigationBar.dividerColor = Theme.navigationBar.backgroundColor
         Theme.navigationBar.titleLeftMargin = 0
         Theme.navigationBar.shadowHeight = 0
+        Theme.listItem.badgeBackgroundColor = viewHelper.jiraBlue75
+        Theme.listItem.badgeTextColor = "black"
+        Theme.listItem.badgeFontSize = 14
+        Theme.listItem.badgeRadius = 8
+        Theme.listItem.selectedBackgroundColor = viewHelper.jiraBlue50
+        Theme.listItem.activeBackgroundColor = viewHelper.jiraBlue50
+        Theme.listItem.activeTextColor = Theme.listItem.textColor
+        Theme.listSection.backgroundColor = "white"
+        Theme.listSection.totalHeight = 62
+        Theme.listSection.showDividers = false
+        Theme.listSection.fontBold = false
+        Theme.listSection.textColor = Theme.colors.secondaryTextColor
+        Theme.listSection.fontCapitalization = Font.MixedCase
+        Theme.appButton.fontCapitalization = Font.MixedCase
+        Theme.appButton.fontBold = false
+        Theme.appButton.textSize = 15
+        Theme.appButton.horizontalMargin = 0
+        Theme.appButton.verticalMargin = 0
+        Theme.appButton.dropShadow = false
+        Theme.appButton.radius = 3
+        Theme.tabBar.titleColor = Theme.colors.tintColor
+        Theme.tabBar.titleOffColor = viewHelper.jiraNeutral300
+        Theme.tabBar.height = Theme.tabBar.height + 4
+        Theme.tabBar.backgroundColor = "white"
+        Theme.tabBar.dividerColor = Qt.binding(function () {
+            return Theme.isDesktop ? "white" : "#b2b2b2"
+        })
+        Theme.tabBar.showIcon = true
+        Theme.tabBar.textSize = 10
+        Theme.tabBar.fontCapitalization = Font.MixedCase
+        Theme.tabBar.fontBold = false
+        Theme.tabBar.textMaximumLineCount = 1
+        // The sign-in page may already show: it keeps its own style.
+        if (loginLoader.active)
+            Theme.colors.statusBarStyle = Theme.colors.statusBarStyleBlack
+        if (Theme.isDesktop) {
+            Theme.navigationBar.defaultIconSize = 20
+            app.uiScale = 1.5
+        }
     }
 
-    color: "#F4F5F7"
+    onApplicationResumed: {
+        console.debug("App got active")
+        if (dataModel.loggedIn) {
+            logic.logEvent("Reload WorklogsOnApplicationResumed")
+            logic.reloadWorklogs()
+        }
+    }
 
-    // Stands in for the navigation bar until the application's pages are built.
-    Rectangle {
-        id: titleBar
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: dp(Theme.navigationBar.height)
-        color: Theme.navigationBar.backgroundColor
+    Logic {
+        id: logic
+        objectName: "logic"
 
-        Text {
-            anchors.centerIn: parent
-            text: app.title
-            color: Theme.navigationBar.titleColor
-            font.pixelSize: sp(17)
+        onShowEditWorklogHint: {
+            if (app.settings.getValue("firstWorklogEdit") === undefined) {
+                app.settings.setValue("firstWorklogEdit", true)
+                hints.openEditing()
+            }
+        }
+    }
+
+    ViewHelper {
+        id: viewHelper
+        objectName: "viewHelper"
+    }
+
+    DataModel {
+        id: dataModel
+        objectName: "dataModel"
+        dispatcher: logic
+
+        onUserProfileChanged: {
+            if (userProfile) {
+                var name = userProfile.name ? userProfile.name : userProfile.displayName
+                console.debug("Logged in user profile:", name)
+                logic.logUser(name)
+            } else {
+                logic.logUser(null)
+            }
+        }
+        onUserLoggedIn: (isCloudLogin, site, email) => {
+            logic.logEvent("Finished Login", { success: true,
+                                               type: isCloudLogin ? "cloud" : "server",
+                                               loginUrl: site, loginUser: email })
+            if (!System.desktopPlatform)
+                hints.openSwipeWorklogs()
+        }
+        onLoginFailed: (error, isCloudLogin, site, email) => {
+            logic.logEvent("Finished Login", { success: false, error: error,
+                                               type: isCloudLogin ? "cloud" : "server",
+                                               loginUrl: site, loginUser: email })
+            logic.logEvent("Failed Login", { error: error })
+        }
+        onWorklogSaved: (tempId, worklog) => {
+            console.debug("Saved worklog:", tempId)
+            logic.logEvent("Saved Worklog")
+            logic.logEvent("Added Jira Worklog", { timer: true })
+            app._firstWorklogHintCheck()
+        }
+        onSaveWorklogFailed: (response, err) => {
+            logic.logEvent("Failed Save Worklog", { error: String(err) })
+            app._showError(qsTr("Could not save worklog:"), response, err)
+        }
+        onWorklogDeleted: (worklogId, response) => console.debug("Deleted worklog:", worklogId)
+        onDeleteWorklogFailed: (response, err) => {
+            logic.logEvent("Failed Delete Worklog", { error: String(err) })
+            app._showError(qsTr("Could not delete worklog:"), response, err)
+        }
+        onWorklogCreated: (tempId, response) => {
+            console.debug("Created worklog:", tempId)
+            logic.logEvent("Created Worklog")
+            logic.logEvent("Added Jira Worklog", { timer: false })
+            app._firstWorklogHintCheck()
+        }
+        onCreateWorklogFailed: (tempId, response, err) =>
+            logic.logEvent("Failed Create Worklog", { error: String(err) })
+        onUpdateWorklogFailed: (worklogId, response, err) =>
+            logic.logEvent("Failed Update Worklog", { error: String(err) })
+        onReloadWorkLogsFailed: (response, err) =>
+            logic.logEvent("Failed Reload Worklogs", { error: String(err) })
+        onQueryIssuesFailed: (jql, response, err) =>
+            logic.logEvent("Failed Query Issues", { error: String(err) })
+        onSearchIssuesFailed: (query, response, err) =>
+            logic.logEvent("Failed Search Issues", { error: String(err) })
+        onLoadIssueFailed: (issueId, response, err) =>
+            logic.logEvent("Failed Load Issue", { error: String(err) })
+        onLoadIssueByKeyFailed: (key, response, err) =>
+            logic.logEvent("Failed Load Issue By Key", { error: String(err) })
+    }
+
+    // Desktop back navigation: the mouse's back button, the back key sequence, Backspace and
+    // Escape. Lies below the content, which takes its clicks first.
+    MouseArea {
+        anchors.fill: parent
+        z: -1
+        enabled: Theme.isDesktop
+        acceptedButtons: Qt.BackButton
+        onClicked: app.backClicked()
+    }
+    Shortcut {
+        enabled: Theme.isDesktop
+        sequences: [StandardKey.Back, "Backspace", "Escape"]
+        autoRepeat: false
+        onActivated: app.backClicked()
+    }
+
+    // The sections, shown while signed in; each sign-in starts on the worklogs.
+    Navigation {
+        id: navigation
+        objectName: "navigation"
+
+        readonly property real wideLeftColumn: Theme.isDesktop ? Math.max(dp(320), app.width * 0.4)
+                                                               : dp(320)
+
+        navigationMode: Theme.isDesktop ? navigationModeDrawer : navigationModeTabs
+        tabPosition: TabBar.Footer
+        tabs.showIcon: true
+        drawerMinifyEnabled: true
+        drawerInline: Theme.isDesktop
+        drawerFixed: Theme.isDesktop
+        visible: dataModel.initialized && dataModel.loggedIn
+        onVisibleChanged: {
+            if (visible)
+                currentIndex = 0
+        }
+
+        NavigationItem {
+            id: worklogsItem
+            title: qsTr("Worklogs")
+            iconType: IconType.clocko
+
+            SectionStack {
+                splitView: app.useSplitView
+                leftColumnWidth: navigation.wideLeftColumn
+                barVisible: depth > 1
+                leftColumnBarHidden: true
+                initialPage: Qt.resolvedUrl("pages/TimingPage.qml")
+            }
+        }
+
+        NavigationItem {
+            id: searchItem
+            title: qsTr("Search")
+            iconType: IconType.search
+
+            SectionStack {
+                splitView: app.useSplitView
+                leftColumnWidth: navigation.wideLeftColumn
+                barVisible: depth > 1 || !splitViewActive
+                initialPage: Qt.resolvedUrl("pages/IssueSearchPage.qml")
+            }
+        }
+
+        NavigationItem {
+            title: qsTr("Filters")
+            iconType: IconType.filter
+
+            SectionStack {
+                splitView: app.useSplitView
+                leftColumnWidth: dp(320)
+                barVisible: depth > 1 || !splitViewActive
+                initialPage: Qt.resolvedUrl("pages/IssueFiltersPage.qml")
+            }
+        }
+
+        NavigationItem {
+            title: qsTr("Favorites")
+            iconType: IconType.star
+
+            SectionStack {
+                splitView: app.useSplitView
+                leftColumnWidth: dp(320)
+                barVisible: depth > 1 || !splitViewActive
+                initialPage: Qt.resolvedUrl("pages/FavoriteIssuesPage.qml")
+            }
+        }
+
+        NavigationItem {
+            title: qsTr("More")
+            iconType: IconType.ellipsish
+
+            NavigationStack {
+                initialPage: Qt.resolvedUrl("pages/SettingsPage.qml")
+            }
+        }
+    }
+
+    // The worklogs page leads to the settings and to a fresh search.
+    Connections {
+        target: worklogsItem.page
+        ignoreUnknownSignals: true
+
+        function onMoreClicked() {
+            navigation.currentIndex = 4
+        }
+        function onSearchClicked() {
+            navigation.currentIndex = 1
+            var stack = searchItem.navigationStack
+            if (!stack)
+                return
+            stack.popAllExceptFirst()
+            var page = stack.getPage(0)
+            if (page)
+                page.pushed()
+        }
+    }
+
+    // The sign-in page over the whole window.
+    Loader {
+        id: loginLoader
+        objectName: "loginLoader"
+        anchors.fill: parent
+        active: dataModel.initialized && !dataModel.loggedIn
+        source: "pages/LoginPage.qml"
+        onActiveChanged: {
+            Theme.colors.statusBarStyle = active ? Theme.colors.statusBarStyleBlack
+                                                 : Theme.colors.statusBarStyleWhite
+        }
+    }
+
+    // The one-time hints.
+    QtObject {
+        id: hints
+
+        function openSwipeWorklogs() { swipeWorklogsHint.open() }
+        function openEditing() { editingHint.open() }
+    }
+
+    HintDialog {
+        id: swipeWorklogsHint
+        objectName: "swipeWorklogsHint"
+        title: qsTr("Swipe Worklogs")
+        positiveActionLabel: qsTr("Next")
+        picture: "../assets/images/zolu_swipe_worklog.gif"
+        message: qsTr("Swipe left to edit or delete worklogs. Swipe right to log work or start a timer for the issue.")
+        onAccepted: {
+            close()
+            swipeTimersHint.open()
+        }
+    }
+
+    HintDialog {
+        id: swipeTimersHint
+        objectName: "swipeTimersHint"
+        title: qsTr("Swipe Timers")
+        positiveActionLabel: qsTr("Next")
+        picture: "../assets/images/zolu_swipe_timer.gif"
+        message: qsTr("Swipe right to stop a timer and log the spent time. Swipe left to discard a timer.")
+        onAccepted: {
+            close()
+            favoritesHint.open()
+        }
+    }
+
+    HintDialog {
+        id: favoritesHint
+        objectName: "favoritesHint"
+        title: "Favorite Issues"
+        positiveActionLabel: qsTr("Got it")
+        picture: "../assets/images/zolu_favorites.png"
+        message: "Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab."
+        onAccepted: close()
+    }
+
+    HintDialog {
+        id: editingHint
+        objectName: "editingHint"
+        title: qsTr("Editing Worklogs")
+        positiveActionLabel: qsTr("Got it")
+        message: qsTr("Enter Time Spent using <b>Xh Ym</b> format.<br><br>Press ENTER in any field to save the Worklog.")
+        onAccepted: close()
+    }
+
+    // In publish builds: the makers' version-check document, shown once its signature
+    // verifies.
+    VersionCheckLoader {
+        id: versionCheck
+        objectName: "versionCheck"
+        source: {
+            var host = logic._buildSetting("versionCheckHost")
+            return System.publishBuild && host
+                    ? "https://" + host + "/api/VersionCheck.qml?id=" + System.appIdentifier
+                      + "&sarvoVersion=" + System.sarvoVersion
+                    : ""
+        }
+        publicKey: logic._buildSetting("versionCheckPublicKey")
+        onVisibleChanged: {
+            if (visible)
+                console.debug("Version check loaded:", source)
         }
     }
 }

@@ -131,9 +131,13 @@ TestCase {
     function test_openInputDialogKeepsTheKey() {
         var app = createApp(stackAppComponent)
         pushPage(app.stack, "Detail")
-        InputDialog.currentDialog = { isOpen: true }
+        // An open dialog of the input-dialog singleton.
+        var dialog = Qt.createQmlObject("import Sarvo 4.0; Dialog {}", app)
+        dialog.isOpen = true
+        InputDialog.currentDialog = dialog
         keyClick(Qt.Key_Back)
         InputDialog.currentDialog = null
+        dialog.destroy()
         compare(app.stack.depth, 2)
         compare(events, [false])
     }
