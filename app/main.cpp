@@ -1,36 +1,50 @@
+#include "buildsettings.h"
 #include "sarvoapplication.h"
+#include "securerandom.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QUrl>
+#include <QtWebView>
 
 int main(int argc, char *argv[])
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // The sign-in page's web view shares its OpenGL context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    QtWebView::initialize();
 
-    int exitCode = 0;
-    {
-        SarvoApplication sarvo;
+    auto *app = new QApplication(argc, argv);
+    auto *sarvo = new SarvoApplication;
 
-        const QString icon = QDir(QCoreApplication::applicationDirPath()).filePath("zolu.png");
-        if (QFileInfo::exists(icon))
-            QApplication::setWindowIcon(QIcon(icon));
+    const QString icon = QCoreApplication::applicationDirPath()
+            + QStringLiteral("/launcher-icon-appZolu.png");
+    if (QFileInfo::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
 
-        sarvo.setPreservePlatformFonts(true);
-        QQmlApplicationEngine engine;
-        sarvo.initialize(&engine);
-        sarvo.setMainQmlFileName(QStringLiteral("qml/Main.qml"));
-        engine.load(QUrl(sarvo.mainQmlFileName()));
-        if (engine.rootObjects().isEmpty())
-            return 1;
-        exitCode = QApplication::exec();
-    }
+    sarvo->setPreservePlatformFonts(true);
+    auto *engine = new QQmlApplicationEngine;
+    sarvo->initialize(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("zoluBuildSettings"),
+                                              BuildSettings::values());
+    SecureRandom secureRandom;
+    engine->rootContext()->setContextProperty(QStringLiteral("secureRandom"), &secureRandom);
+    // The module's qmldir lies at the root of the resources.
+    engine->addImportPath(QStringLiteral("qrc:/"));
+
+    sarvo->setMainQmlFileName(QStringLiteral("qml/Main.qml"));
+    engine->load(QUrl(sarvo->mainQmlFileName()));
+
+    // A main document that failed to load leaves no window to close: end at once.
+    const int exitCode = engine->rootObjects().isEmpty() ? 1 : QApplication::exec();
+    delete engine;
+    delete sarvo;
+    delete app;
     return exitCode;
 }

@@ -1,0 +1,60 @@
+// Worklog worker: turns the saved worklogs and running entries into list rows, newest first,
+// and sums the day totals.
+.import "JiraDates.js" as JiraDates
+
+function buildRow(entry, issue) {
+    var started = JiraDates.parse(entry.started)
+    var worktime = JiraDates.timeText(started)
+    var description = worktime
+    if (issue) {
+        description = "<b>" + issue.key + "</b> at " + worktime
+        if (entry.comment)
+            description += "<br>" + entry.comment
+    }
+    return {
+        id: entry.id,
+        title: issue && issue.fields ? issue.fields.summary : "",
+        description: description,
+        imageSrc: issue && issue.fields && issue.fields.issuetype
+                  ? issue.fields.issuetype.iconUrl : "",
+        started: entry.started,
+        worktime: worktime,
+        timeSpent: entry.timeSpent !== undefined ? entry.timeSpent : "",
+        timeSpentSeconds: entry.timeSpentSeconds ? entry.timeSpentSeconds : 0,
+        tracking: !!entry.tracking,
+        issueId: entry.issueId,
+        comment: entry.comment,
+        _time: started.getTime(),
+        _dayKey: ""
+    }
+}
+
+function syncModel(data, issues, dayNames) {
+    var rows = []
+    for (var key in data) {
+        var entry = data[key]
+        if (!entry)
+            continue
+        var row = buildRow(entry, issues ? issues[entry.issueId] : undefined)
+        row._dayKey = JiraDates.dayKey(JiraDates.parse(entry.started), dayNames)
+        rows.push(row)
+    }
+    rows.sort(function (a, b) { return b._time - a._time })
+
+    var totals = {}
+    for (var i = 0; i < rows.length; ++i) {
+        var dayKey = rows[i]._dayKey
+        totals[dayKey] = (totals[dayKey] || 0) + rows[i].timeSpentSeconds
+        delete rows[i]._time
+        delete rows[i]._dayKey
+    }
+    return { model: rows, dailyTotals: totals }
+}
+
+WorkerScript.onMessage = function (message) {
+    if (!message || message.action !== "syncModel")
+        return
+    var result = syncModel(message.data, message.issues, message.dayNames)
+    WorkerScript.sendMessage({ action: "syncModelReply", model: result.model,
+                               dailyTotals: result.dailyTotals })
+}

@@ -1,0 +1,261 @@
+import QtQuick
+import Sarvo 4.0
+
+// Jira Cloud: the OAuth 2.0 authorisation-code flow with refresh tokens, and requests through
+// the API gateway to one of the user's cloud sites. Internal to the data model.
+QtObject {
+    id: client
+
+    required property Item model
+    required property Storage appStorage
+    // {oauthClientId, oauthClientSecret, authServerUrl, apiGatewayUrl, redirectUri}
+    required property var settings
+
+    property string accessToken: ""
+    property date expiresAt: new Date()
+    property string refreshToken: ""
+    property int refreshCounter: 0
+    property int errorCounter: 0
+    property var jiraSites: []
+    property string currentCloudId: ""
+    readonly property string jiraBaseUrl: _setting("apiGatewayUrl") + "/ex/jira/" + currentCloudId
+    readonly property string redirectUri: _setting("redirectUri")
+    readonly property string scope: "offline_access%20read%3Ajira-user%20read%3Ajira-work"
+                                    + "%20write%3Ajira-work"
+    property string state: ""
+    readonly property url authorizationUrl: _setting("authServerUrl") + "/authorize"
+        + "?audience=" + _gatewayHost()
+        + "&client_id=" + encodeURIComponent(_setting("oauthClientId"))
+        + "&scope=" + scope
+        + "&redirect_uri=" + encodeURIComponent(redirectUri) + "%2F"
+        + "&state=" + state
+        + "&response_type=code"
+        + "&prompt=consent"
+    readonly property url accessTokenUrl: _setting("authServerUrl") + "/oauth/token"
+
+    function isLoggedIn() {
+        return accessToken !== "" && currentCloudId !== ""
+    }
+
+    function initialize() {
+        accessToken = model._secret("accessToken")
+        refreshToken = model._secret("refreshToken")
+        var expiry = appStorage.getValue("expiresAt")
+        expiresAt = expiry ? new Date(expiry) : new Date()
+        var sites = appStorage.getValue("jiraSites")
+        jiraSites = Array.isArray(sites) ? sites : []
+        currentCloudId = model._storedText("currentCloudId")
+        if (currentCloudId === "" && jiraSites.length > 0)
+            currentCloudId = String(jiraSites[0].id)
+        if (isLoggedIn())
+            console.debug("Loaded oauth login, expiring at", expiresAt, "for site",
+                          currentCloudId)
+    }
+
+    function renewState() {
+        state = model._randomHex(16)
+    }
+
+    function request(method, endpoint, body, callback) {
+        if (errorCounter > 3) {
+            console.debug("Error counter is", errorCounter, "logging out user now")
+            model._logout()
+            return
+        }
+        var url = String(endpoint).indexOf("http") === 0 ? endpoint : jiraBaseUrl + endpoint
+        model._send("[OAUTH REQUEST]", "[OAUTH RESPONSE]", url, method, endpoint, body,
+                    "Bearer " + accessToken, function (statusCode, response, err) {
+            if (statusCode >= 200 && statusCode <= 299) {
+                errorCounter = 0
+            } else {
+                console.debug("Body:", JSON.stringify(response))
+                if (statusCode >= 300 && statusCode !== 400 && statusCode !== 404)
+                    errorCounter += 1
+            }
+            if (statusCode === 401) {
+                refreshAccessToken(function (refreshed) {
+                    if (refreshed) {
+                        console.debug("Redo request for endpoint:", endpoint)
+                        request(method, endpoint, body, callback)
+                    } else {
+                        console.debug("Could not refresh access token, logging out")
+                        model._logout()
+                    }
+                })
+                return
+            }
+            if (statusCode === 403) {
+                console.debug("Error: Access token forbidden, logging out")
+                model._logout()
+                return
+            }
+            callback(statusCode, response, err)
+        })
+    }
+
+    function login(authorizationCode) {
+        getAccessToken(authorizationCode)
+    }
+
+    function getAccessToken(authorizationCode) {
+        console.debug("Load access token for auth token:")
+        _tokenRequest({ "grant_type": "authorization_code",
+                        "client_id": _setting("oauthClientId"),
+                        "client_secret": _setting("oauthClientSecret"),
+                        "code": authorizationCode,
+                        "redirect_uri": redirectUri }, function (res) {
+            if (!_acceptToken(res)) {
+                console.debug("Access Token Load Error:", _answerText(res))
+                return
+            }
+            console.debug("Got new access token", "expires at", expiresAt,
+                          "with scope", res.body.scope)
+            getCloudId()
+        }, function (err) {
+            console.debug("Access Token Network Error:", JSON.stringify(err))
+        })
+    }
+
+    function refreshAccessToken(callback) {
+        if (refreshToken === "") {
+            callback(false)
+            return
+        }
+        if (refreshCounter > 3) {
+            callback(false)
+            return
+        }
+        refreshCounter += 1
+        console.debug("Refresh access token attempt", refreshCounter)
+        _tokenRequest({ "grant_type": "refresh_token",
+                        "client_id": _setting("oauthClientId"),
+                        "client_secret": _setting("oauthClientSecret"),
+                        "refresh_token": refreshToken,
+                        "redirect_uri": redirectUri }, function (res) {
+            if (!_acceptToken(res)) {
+                console.debug("Refresh Access Token Load Error:", _answerText(res))
+                callback(false)
+                return
+            }
+            console.debug("Got refreshed access token", "expires at", expiresAt)
+            refreshCounter = 0
+            errorCounter = 0
+            callback(true)
+        }, function (err) {
+            console.debug("Refresh Acccess Token Network Error:", JSON.stringify(err))
+            callback(false)
+        })
+    }
+
+    function getCloudId() {
+        request("GET", _setting("apiGatewayUrl") + "/oauth/token/accessible-resources", {},
+                function (statusCode, response, err) {
+            console.debug("Get Cloud ID response is:", JSON.stringify(response))
+            // Without a listed site the sign-in cannot complete; the sign-in page stays.
+            if (statusCode !== 200 || !Array.isArray(response) || response.length === 0) {
+                console.debug("Error: no accessible Jira site:", statusCode, err)
+                model._cloudSitesFailed(statusCode, response, err)
+                return
+            }
+            jiraSites = response
+            appStorage.setValue("jiraSites", jiraSites)
+            var selected = response[0]
+            for (var i = 0; i < response.length; ++i) {
+                if (String(response[i].id) === currentCloudId) {
+                    selected = response[i]
+                    break
+                }
+            }
+            currentCloudId = String(selected.id)
+            appStorage.setValue("currentCloudId", currentCloudId)
+            console.debug("Got %1 cloud sites, selected site:".arg(response.length),
+                          JSON.stringify(selected.name))
+            model._loadInitialProfile(true, "", "")
+        })
+    }
+
+    function loadProfile(callback) {
+        request("GET", "/rest/api/2/myself", {}, function (statusCode, response, err) {
+            if (statusCode === 200) {
+                console.debug("User:", JSON.stringify(response))
+                model._profile = response
+                _storeTokens()
+            } else {
+                console.debug("Error while loading profile:", statusCode,
+                              JSON.stringify(response), err)
+            }
+            callback(statusCode === 200, response, err)
+        })
+    }
+
+    function selectSite(siteId) {
+        currentCloudId = siteId
+        appStorage.setValue("currentCloudId", currentCloudId)
+    }
+
+    function logout() {
+        refreshCounter = 0
+        errorCounter = 0
+        jiraSites = []
+        currentCloudId = ""
+        accessToken = ""
+        refreshToken = ""
+        expiresAt = new Date()
+        appStorage.clearValue("jiraSites")
+        appStorage.clearValue("currentCloudId")
+        NativeUtils.clearKeychainValue("accessToken")
+        NativeUtils.clearKeychainValue("refreshToken")
+        appStorage.clearValue("expiresAt")
+    }
+
+    // Internals
+    function _setting(name) {
+        return settings && settings[name] !== undefined ? String(settings[name]) : ""
+    }
+
+    function _gatewayHost() {
+        var match = /^[a-z]+:\/\/([^/:]+)/i.exec(_setting("apiGatewayUrl"))
+        return match ? match[1] : ""
+    }
+
+    function _tokenRequest(body, fulfilled, rejected) {
+        HttpRequest.post(String(accessTokenUrl)).type("application/json").send(body)
+            .then(fulfilled).catch(rejected)
+    }
+
+    // Keeps and stores the tokens of a good token answer; false for any other answer.
+    function _acceptToken(res) {
+        var body = res ? res.body : null
+        if (!res || res.status !== 200 || !body || body.token_type !== "Bearer"
+                || !body.access_token)
+            return false
+        accessToken = body.access_token
+        expiresAt = new Date(Date.now() + Number(body.expires_in) * 1000)
+        if (body.refresh_token)
+            refreshToken = body.refresh_token
+        _storeTokens()
+        return true
+    }
+
+    function _storeTokens() {
+        NativeUtils.setKeychainValue("accessToken", accessToken)
+        NativeUtils.setKeychainValue("refreshToken", refreshToken)
+        appStorage.setValue("expiresAt", expiresAt)
+    }
+
+    // The answer for the debug log, with any token it carries masked.
+    function _answerText(res) {
+        if (!res)
+            return String(res)
+        var body = res.body
+        if (body && typeof body === "object") {
+            body = JSON.parse(JSON.stringify(body))
+            var secrets = ["access_token", "refresh_token", "id_token"]
+            for (var i = 0; i < secrets.length; ++i) {
+                if (body[secrets[i]] !== undefined)
+                    body[secrets[i]] = "***"
+            }
+        }
+        return JSON.stringify({ status: res.status, body: body })
+    }
+}

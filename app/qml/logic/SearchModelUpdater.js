@@ -1,0 +1,55 @@
+// Search worker: rows of a JQL answer or of the issue picker's current-search section.
+
+function jqlRow(issue) {
+    var fields = issue.fields ? issue.fields : {}
+    var status = fields.status ? fields.status : {}
+    var colorName = status.statusCategory ? status.statusCategory.colorName : ""
+    return {
+        id: issue.id,
+        key: issue.key,
+        summaryText: fields.summary,
+        statusName: status.name,
+        statusColorName: colorName ? colorName : "gray",
+        img: fields.issuetype ? fields.issuetype.iconUrl : undefined
+    }
+}
+
+function pickerRow(issue) {
+    return {
+        id: issue.id,
+        key: issue.key,
+        summaryText: issue.summaryText,
+        statusName: "",
+        statusColorName: "",
+        img: issue.img
+    }
+}
+
+function rowsOf(type, data) {
+    var rows = []
+    if (type === "jql") {
+        var issues = Array.isArray(data) ? data : []
+        for (var i = 0; i < issues.length; ++i)
+            rows.push(jqlRow(issues[i]))
+    } else if (type === "search") {
+        var sections = data && data.result && Array.isArray(data.result.sections)
+                ? data.result.sections : []
+        for (var s = 0; s < sections.length; ++s) {
+            if (sections[s].id !== "cs")
+                continue
+            var found = Array.isArray(sections[s].issues) ? sections[s].issues : []
+            for (var j = 0; j < found.length; ++j)
+                rows.push(pickerRow(found[j]))
+            break
+        }
+    }
+    return rows
+}
+
+WorkerScript.onMessage = function (message) {
+    if (!message || message.action !== "syncSearchModel")
+        return
+    WorkerScript.sendMessage({ action: "syncSearchModelReply",
+                               model: rowsOf(message.type, message.data),
+                               type: message.type, query: message.query })
+}

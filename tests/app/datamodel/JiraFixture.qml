@@ -1,0 +1,104 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+import ZoluTest 1.0
+import "qrc:/qml/logic"
+
+// A fresh fake Jira, dispatcher and data model for each test, on an emptied store and secure
+// store. Users: "alice" (password "secret", account "acc-alice") and "bob" ("pw-bob",
+// "acc-bob"); issues 10001 "PRJ-1" and 10002 "PRJ-2"; one cloud site.
+Item {
+    id: fixture
+
+    property FakeJira server: null
+    property Item model: null
+    readonly property alias logic: logicItem
+    readonly property alias store: store
+    readonly property bool keyringAvailable: !!System.env.SARVO_TEST_KEYRING
+    readonly property string siteId: "1324a887-45db-1bf4-1e99-ef0ff456d421"
+
+    function settings() {
+        return { oauthClientId: "test-client", oauthClientSecret: "test-secret",
+                 authServerUrl: server.baseUrl, apiGatewayUrl: server.baseUrl,
+                 cloudBaseUrl: ".example.net", redirectUri: "https://localhost:51337" }
+    }
+
+    // Empties the stores and starts a new server with the standard content.
+    function reset() {
+        destroyModel()
+        if (server)
+            server.destroy()
+        store.clearAll()
+        NativeUtils.clearKeychainValue("accessToken")
+        NativeUtils.clearKeychainValue("refreshToken")
+        NativeUtils.clearKeychainValue("jiraPassword")
+        server = serverComponent.createObject(fixture)
+        if (!server.start())
+            throw new Error("the fake Jira did not start")
+        server.addUser({ name: "alice", password: "secret", accountId: "acc-alice",
+                         displayName: "Alice Example" })
+        server.addUser({ name: "bob", password: "pw-bob", accountId: "acc-bob",
+                         displayName: "Bob Example" })
+        server.addIssue({ id: "10001", key: "PRJ-1", summary: "Login page",
+                          statusColor: "yellow", status: "In Progress" })
+        server.addIssue({ id: "10002", key: "PRJ-2", summary: "Worklog export",
+                          statusColor: "none" })
+        server.addSite({ id: siteId, name: "acme", url: "https://acme.example.net",
+                         avatarUrl: "" })
+    }
+
+    function createModel() {
+        model = modelComponent.createObject(fixture, { dispatcher: logicItem,
+                                                       buildSettings: settings() })
+        return model
+    }
+
+    function destroyModel() {
+        if (model) {
+            model.destroy()
+            model = null
+        }
+    }
+
+    // Signs in to the server as alice and waits for the first synchronisation.
+    function signInBasic(testCase) {
+        if (!model)
+            createModel()
+        logicItem.login(false, server.baseUrl, "alice", "secret")
+        testCase.tryVerify(function () { return model.initialDataLoaded }, 10000)
+    }
+
+    // Signs in to the cloud site through the code exchange and waits for the first
+    // synchronisation.
+    function signInCloud(testCase) {
+        if (!model)
+            createModel()
+        logicItem.oAuthLogin(server.issueAuthorizationCode("alice"))
+        testCase.tryVerify(function () { return model.initialDataLoaded }, 10000)
+    }
+
+    // A worklog of alice's on the server, `daysAgo` days back at 09:30 local time.
+    function addServerWorklog(issueId, seconds, daysAgo, comment, author) {
+        var started = new Date()
+        started.setDate(started.getDate() - (daysAgo ? daysAgo : 0))
+        started.setHours(9, 30, 0, 0)
+        var worklog = { issueId: issueId, author: author ? author : "alice",
+                        started: started.toISOString().replace("Z", "+0000"),
+                        timeSpentSeconds: seconds }
+        if (comment !== undefined)
+            worklog.comment = comment
+        return server.addWorklog(worklog)
+    }
+
+    function requests(method, path) {
+        return server.requestsTo(method, path)
+    }
+
+    Logic { id: logicItem }
+
+    // The data model's store (no database name of its own).
+    Storage { id: store }
+
+    Component { id: serverComponent; FakeJira { } }
+    Component { id: modelComponent; DataModel { } }
+}

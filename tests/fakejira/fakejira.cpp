@@ -1,0 +1,855 @@
+#include "fakejira.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+QString jiraTime(const QDateTime &time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + "+0000";
+}
+
+QJsonObject parseObject(const QVariantMap &request)
+{
+    return QJsonDocument::fromJson(request.value("body").toByteArray()).object();
+}
+
+} // namespace
+
+FakeJira::FakeJira(QObject *parent) : QTcpServer(parent) { }
+
+FakeJira::~FakeJira()
+{
+    for (const Held &held : std::as_const(m_held)) {
+        if (held.socket)
+            held.socket->abort();
+    }
+}
+
+bool FakeJira::start()
+{
+    return listen(QHostAddress::LocalHost, 0);
+}
+
+QString FakeJira::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(serverPort());
+}
+
+// Data ---------------------------------------------------------------------------------------
+
+void FakeJira::addUser(const QVariantMap &user)
+{
+    m_users.append(user);
+}
+
+void FakeJira::addIssue(const QVariantMap &issue)
+{
+    m_issues.insert(issue.value("id").toLongLong(), issue);
+}
+
+QVariantMap FakeJira::issue(const QString &id) const
+{
+    return issueObject(id).toVariantMap();
+}
+
+qint64 FakeJira::nextChangeTime()
+{
+    // Strictly increasing, so that paging by "since" never skips nor repeats a change.
+    m_lastChangeTime = qMax(QDateTime::currentMSecsSinceEpoch(), m_lastChangeTime + 1);
+    return m_lastChangeTime;
+}
+
+QString FakeJira::addWorklog(const QVariantMap &worklog)
+{
+    QVariantMap stored = worklog;
+    const qlonglong id = m_nextWorklogId++;
+    stored.insert("id", QString::number(id));
+    if (!stored.contains("started"))
+        stored.insert("started", jiraTime(QDateTime::currentDateTimeUtc()));
+    if (!stored.contains("created"))
+        stored.insert("created", jiraTime(QDateTime::currentDateTimeUtc()));
+    stored.insert("updatedTime", nextChangeTime());
+    m_worklogs.insert(id, stored);
+    return QString::number(id);
+}
+
+void FakeJira::removeWorklog(const QString &id)
+{
+    if (m_worklogs.remove(id.toLongLong()) > 0)
+        m_deleted.append({ id.toLongLong(), nextChangeTime() });
+}
+
+QVariantMap FakeJira::worklog(const QString &id) const
+{
+    const auto it = m_worklogs.constFind(id.toLongLong());
+    return it == m_worklogs.constEnd() ? QVariantMap() : worklogObject(*it).toVariantMap();
+}
+
+void FakeJira::addFilter(const QString &name, const QString &jql)
+{
+    m_filters.append({ name, jql });
+}
+
+void FakeJira::setJqlResult(const QString &jql, const QStringList &issueIds)
+{
+    m_jqlResults.insert(jql, issueIds);
+}
+
+void FakeJira::addSite(const QVariantMap &site)
+{
+    m_sites.append(site);
+}
+
+QString FakeJira::issueAuthorizationCode(const QString &userName)
+{
+    const QString code = QStringLiteral("code-%1").arg(++m_tokenSerial);
+    m_codes.insert(code, userName);
+    return code;
+}
+
+void FakeJira::expireAccessTokens()
+{
+    m_accessTokens.clear();
+}
+
+void FakeJira::revokeRefreshTokens()
+{
+    m_refreshTokens.clear();
+}
+
+// Failures and records -------------------------------------------------------------------------
+
+void FakeJira::failNext(const QString &method, const QString &pathPart, int status,
+                        const QVariant &body, int times, int skip)
+{
+    Failure failure;
+    failure.skip = skip;
+    failure.method = method;
+    failure.pathPart = pathPart;
+    failure.status = status;
+    if (body.isValid() && !body.isNull()) {
+        failure.body = body.typeId() == QMetaType::QString
+                ? body.toString().toUtf8()
+                : QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact);
+    }
+    failure.times = times;
+    m_failures.append(failure);
+}
+
+void FakeJira::malformNext(const QString &method, const QString &pathPart, int status,
+                           int times)
+{
+    Failure failure;
+    failure.method = method;
+    failure.pathPart = pathPart;
+    failure.status = status;
+    failure.malformed = true;
+    failure.times = times;
+    m_failures.append(failure);
+}
+
+void FakeJira::setDelay(const QString &pathPart, int milliseconds)
+{
+    if (milliseconds > 0)
+        m_delays.insert(pathPart, milliseconds);
+    else
+        m_delays.remove(pathPart);
+}
+
+void FakeJira::holdRequests(const QString &pathPart)
+{
+    m_holdParts.append(pathPart);
+}
+
+void FakeJira::releaseHeldRequests()
+{
+    m_holdParts.clear();
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held &entry : held) {
+        if (entry.socket)
+            send(entry.socket, route(entry.request));
+    }
+}
+
+QVariantList FakeJira::requestsTo(const QString &method, const QString &pathPart) const
+{
+    QVariantList matching;
+    for (const QVariant &entry : m_requests) {
+        const QVariantMap request = entry.toMap();
+        if ((method.isEmpty() || request.value("method") == method)
+            && request.value("path").toString().contains(pathPart))
+            matching << request;
+    }
+    return matching;
+}
+
+void FakeJira::clearRequests()
+{
+    m_requests.clear();
+}
+
+bool FakeJira::takeFailure(const QVariantMap &request, Answer *answer)
+{
+    for (int i = 0; i < m_failures.size(); ++i) {
+        Failure &failure = m_failures[i];
+        if ((!failure.method.isEmpty() && failure.method != request.value("method"))
+            || !request.value("path").toString().contains(failure.pathPart))
+            continue;
+        if (failure.skip > 0) {
+            --failure.skip;
+            continue;
+        }
+        answer->status = failure.status;
+        answer->body = failure.malformed ? QByteArray("{\"values\": [1, 2,") : failure.body;
+        if (!failure.malformed && failure.body.isEmpty() && failure.status >= 400) {
+            answer->body = QJsonDocument(QJsonObject{
+                    { "errorMessages", QJsonArray{ QStringLiteral("Failure %1 on request")
+                                                           .arg(failure.status) } },
+                    { "errors", QJsonObject() } }).toJson(QJsonDocument::Compact);
+        }
+        if (--failure.times <= 0)
+            m_failures.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
+// HTTP ---------------------------------------------------------------------------------------
+
+void FakeJira::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_buffers.remove(socket);
+        socket->deleteLater();
+    });
+}
+
+void FakeJira::readFrom(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    // One connection may carry several requests one after another (keep-alive).
+    for (;;) {
+        const int headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        QVariantMap headers;
+        qsizetype contentLength = 0;
+        for (int i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const int colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QString name = QString::fromLatin1(line.left(colon)).toLower();
+            const QString value = QString::fromUtf8(line.mid(colon + 1).trimmed());
+            headers.insert(name, value);
+            if (name == QLatin1String("content-length"))
+                contentLength = value.toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + contentLength)
+            return;
+
+        const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+        const QByteArray target = requestLine.value(1);
+        const int questionMark = target.indexOf('?');
+        const QByteArray rawPath = questionMark < 0 ? target : target.left(questionMark);
+        const QByteArray rawQuery = questionMark < 0 ? QByteArray() : target.mid(questionMark + 1);
+
+        QVariantMap query;
+        const QUrlQuery parsed(QString::fromUtf8(rawQuery));
+        for (const auto &item : parsed.queryItems(QUrl::FullyDecoded))
+            query.insert(item.first, item.second);
+
+        QVariantMap request;
+        request.insert("method", QString::fromLatin1(requestLine.value(0)));
+        request.insert("path", QUrl::fromPercentEncoding(rawPath));
+        request.insert("rawQuery", QString::fromUtf8(rawQuery));
+        request.insert("query", query);
+        request.insert("headers", headers);
+        const QByteArray body = buffer.mid(headerEnd + 4, contentLength);
+        request.insert("body", body);
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+        if (!body.isEmpty() && parseError.error == QJsonParseError::NoError)
+            request.insert("json", document.toVariant());
+        buffer.remove(0, headerEnd + 4 + contentLength);
+
+        QVariantMap recorded = request;
+        recorded.insert("body", QString::fromUtf8(body));
+        m_requests.append(recorded);
+        emit requestReceived(recorded);
+        dispatch(socket, request);
+    }
+}
+
+void FakeJira::dispatch(QTcpSocket *socket, const QVariantMap &request)
+{
+    const QString path = request.value("path").toString();
+    for (const QString &part : std::as_const(m_holdParts)) {
+        if (path.contains(part)) {
+            m_held.append({ socket, request });
+            return;
+        }
+    }
+    Answer answer;
+    if (!takeFailure(request, &answer))
+        answer = route(request);
+    for (auto it = m_delays.constBegin(); it != m_delays.constEnd(); ++it) {
+        if (path.contains(it.key())) {
+            QPointer<QTcpSocket> guarded(socket);
+            QTimer::singleShot(it.value(), this, [this, guarded, answer] {
+                if (guarded)
+                    send(guarded, answer);
+            });
+            return;
+        }
+    }
+    send(socket, answer);
+}
+
+void FakeJira::send(QTcpSocket *socket, const Answer &answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
+            + reasonPhrase(answer.status) + "\r\n";
+    if (answer.status != 204) {
+        head += "Content-Type: " + answer.contentType + "\r\n";
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    }
+    for (const auto &header : answer.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    head += "\r\n";
+    socket->write(head);
+    if (answer.status != 204)
+        socket->write(answer.body);
+    socket->flush();
+}
+
+FakeJira::Answer FakeJira::json(int status, const QJsonValue &value)
+{
+    Answer answer;
+    answer.status = status;
+    if (value.isArray())
+        answer.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    else if (value.isObject())
+        answer.body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    return answer;
+}
+
+FakeJira::Answer FakeJira::error(int status, const QString &message)
+{
+    return json(status, QJsonObject{ { "errorMessages", QJsonArray{ message } },
+                                     { "errors", QJsonObject() } });
+}
+
+QString FakeJira::durationText(int seconds)
+{
+    const int hours = seconds / 3600;
+    const int minutes = (seconds % 3600) / 60;
+    QStringList parts;
+    if (hours > 0)
+        parts << QStringLiteral("%1h").arg(hours);
+    if (minutes > 0 || hours == 0)
+        parts << QStringLiteral("%1m").arg(minutes);
+    return parts.join(' ');
+}
+
+// Routing ------------------------------------------------------------------------------------
+
+FakeJira::Answer FakeJira::route(const QVariantMap &request)
+{
+    QString path = request.value("path").toString();
+    if (path == QLatin1String("/authorize"))
+        return authorize(request);
+    if (path == QLatin1String("/oauth/token"))
+        return oauthToken(request);
+    if (path == QLatin1String("/oauth/token/accessible-resources"))
+        return accessibleResources(request);
+
+    static const QRegularExpression gateway(QStringLiteral("^/ex/jira/([^/]+)(/rest/.*)$"));
+    const QRegularExpressionMatch match = gateway.match(path);
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
+    if (match.hasMatch()) {
+        bool known = false;
+        for (const QVariant &site : std::as_const(m_sites))
+            known = known || site.toMap().value("id").toString() == match.captured(1);
+        if (!known)
+            return error(404, QStringLiteral("Site not found"));
+        if (!authorization.startsWith(QLatin1String("Bearer ")))
+            return error(401, QStringLiteral("Unauthorized"));
+        path = match.captured(2);
+    } else if (!authorization.startsWith(QLatin1String("Basic "))) {
+        return error(401, QStringLiteral("You are not authenticated."));
+    }
+    const QJsonObject user = authenticate(request);
+    if (user.isEmpty())
+        return error(401, QStringLiteral("You are not authenticated."));
+    return routeRest(request, path, user);
+}
+
+QJsonObject FakeJira::authenticate(const QVariantMap &request) const
+{
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
+    QString userName;
+    if (authorization.startsWith(QLatin1String("Bearer "))) {
+        userName = m_accessTokens.value(authorization.mid(7));
+    } else if (authorization.startsWith(QLatin1String("Basic "))) {
+        const QString pair = QString::fromUtf8(QByteArray::fromBase64(authorization.mid(6).toLatin1()));
+        const int colon = pair.indexOf(':');
+        for (const QVariantMap &candidate : m_users) {
+            if (colon > 0 && candidate.value("name").toString() == pair.left(colon)
+                && candidate.value("password").toString() == pair.mid(colon + 1))
+                userName = pair.left(colon);
+        }
+    }
+    return userName.isEmpty() ? QJsonObject() : userObject(userName);
+}
+
+FakeJira::Answer FakeJira::routeRest(const QVariantMap &request, const QString &path,
+                                     const QJsonObject &user)
+{
+    const QString method = request.value("method").toString();
+    const QJsonObject body = parseObject(request);
+    static const QRegularExpression worklogPath(
+            QStringLiteral("^/rest/api/2/issue/([^/]+)/worklog(?:/([^/]+))?$"));
+
+    if (path == QLatin1String("/rest/api/2/myself") && method == QLatin1String("GET"))
+        return json(200, user);
+    if (path == QLatin1String("/rest/api/2/worklog/updated") && method == QLatin1String("GET"))
+        return worklogsChangedSince(request, false);
+    if (path == QLatin1String("/rest/api/2/worklog/deleted") && method == QLatin1String("GET"))
+        return worklogsChangedSince(request, true);
+    if (path == QLatin1String("/rest/api/2/worklog/list") && method == QLatin1String("POST"))
+        return worklogList(body);
+    if (path == QLatin1String("/rest/api/2/search") && method == QLatin1String("POST"))
+        return search(body);
+    if (path == QLatin1String("/rest/api/2/issue/picker") && method == QLatin1String("GET"))
+        return picker(request);
+    if (path == QLatin1String("/rest/api/2/filter/favourite") && method == QLatin1String("GET"))
+        return favouriteFilters();
+
+    const QRegularExpressionMatch match = worklogPath.match(path);
+    if (match.hasMatch()) {
+        const QString issueId = match.captured(1);
+        const QString worklogId = match.captured(2);
+        if (worklogId.isEmpty() && method == QLatin1String("POST"))
+            return addWorklogRest(issueId, body, user);
+        if (!worklogId.isEmpty() && method == QLatin1String("PUT"))
+            return updateWorklogRest(issueId, worklogId, body);
+        if (!worklogId.isEmpty() && method == QLatin1String("DELETE"))
+            return deleteWorklogRest(issueId, worklogId);
+        return error(405, QStringLiteral("Method not allowed"));
+    }
+    return error(404, QStringLiteral("No route for %1 %2").arg(method, path));
+}
+
+// Jira objects -------------------------------------------------------------------------------
+
+QJsonObject FakeJira::userObject(const QString &name) const
+{
+    for (const QVariantMap &user : m_users) {
+        if (user.value("name").toString() != name)
+            continue;
+        QJsonObject object{
+            { "self", baseUrl() + "/rest/api/2/user?username=" + name },
+            { "name", name },
+            { "key", user.value("key", name).toString() },
+            { "displayName", user.value("displayName", name).toString() },
+            { "emailAddress", user.value("emailAddress").toString() },
+            { "active", true },
+            { "timeZone", "UTC" },
+            { "avatarUrls", QJsonObject{ { "48x48", baseUrl() + "/avatar/" + name + ".png" } } },
+        };
+        if (user.contains("accountId"))
+            object.insert("accountId", user.value("accountId").toString());
+        return object;
+    }
+    return {};
+}
+
+QJsonObject FakeJira::issueObject(const QString &id) const
+{
+    const auto it = m_issues.constFind(id.toLongLong());
+    if (it == m_issues.constEnd())
+        return {};
+    const QVariantMap &issue = *it;
+    const QString color = issue.value("statusColor", "blue-gray").toString();
+    const QString description = issue.value("description").toString();
+    int spent = 0;
+    for (const QVariantMap &worklog : m_worklogs) {
+        if (worklog.value("issueId").toString() == id)
+            spent += worklog.value("timeSpentSeconds").toInt();
+    }
+    QJsonObject fields{
+        { "summary", issue.value("summary").toString() },
+        { "issuetype", QJsonObject{
+                  { "name", "Task" },
+                  { "iconUrl", issue.value("issueType", baseUrl()
+                                           + "/images/icons/issuetypes/task.svg").toString() },
+                  { "subtask", false } } },
+        { "status", QJsonObject{
+                  { "name", issue.value("status", "To Do").toString() },
+                  { "statusCategory", QJsonObject{ { "colorName", color } } } } },
+        { "project", QJsonObject{ { "name", "Project" },
+                                  { "avatarUrls", QJsonObject{ { "48x48", "" } } } } },
+        { "priority", QJsonObject{ { "name", "Medium" } } },
+        { "assignee", QJsonValue::Null },
+        { "reporter", QJsonValue::Null },
+        { "description", description },
+        { "components", QJsonArray() },
+        { "timespent", spent },
+        { "timeestimate", QJsonValue::Null },
+        { "timeoriginalestimate", QJsonValue::Null },
+    };
+    if (issue.value("statusColor").toString() == QLatin1String("none"))
+        fields["status"] = QJsonObject{ { "name", issue.value("status", "To Do").toString() } };
+    return QJsonObject{
+        { "expand", "renderedFields" },
+        { "id", id },
+        { "self", baseUrl() + "/rest/api/2/issue/" + id },
+        { "key", issue.value("key").toString() },
+        { "fields", fields },
+        { "renderedFields", QJsonObject{ { "description", "<p>" + description + "</p>" } } },
+    };
+}
+
+QJsonObject FakeJira::worklogObject(const QVariantMap &worklog) const
+{
+    const QString id = worklog.value("id").toString();
+    const QString issueId = worklog.value("issueId").toString();
+    QJsonObject author = userObject(worklog.value("author").toString());
+    if (worklog.contains("authorObject"))
+        author = QJsonObject::fromVariantMap(worklog.value("authorObject").toMap());
+    const int seconds = worklog.value("timeSpentSeconds").toInt();
+    QJsonObject object{
+        { "self", baseUrl() + "/rest/api/2/issue/" + issueId + "/worklog/" + id },
+        { "author", author },
+        { "updateAuthor", author },
+        { "created", worklog.value("created").toString() },
+        { "updated", jiraTime(QDateTime::fromMSecsSinceEpoch(
+                             worklog.value("updatedTime").toLongLong(), Qt::UTC)) },
+        { "started", worklog.value("started").toString() },
+        { "timeSpent", durationText(seconds) },
+        { "timeSpentSeconds", seconds },
+        { "id", id },
+        { "issueId", issueId },
+    };
+    if (worklog.contains("comment"))
+        object.insert("comment", worklog.value("comment").toString());
+    return object;
+}
+
+// REST operations ----------------------------------------------------------------------------
+
+FakeJira::Answer FakeJira::worklogsChangedSince(const QVariantMap &request, bool deleted)
+{
+    bool valid = false;
+    const qint64 since =
+            request.value("query").toMap().value("since").toString().toLongLong(&valid);
+    if (!valid)
+        return error(400, QStringLiteral("The 'since' parameter must be a number."));
+
+    QList<QPair<qlonglong, qint64>> changes;
+    if (deleted) {
+        changes = m_deleted;
+    } else {
+        for (auto it = m_worklogs.constBegin(); it != m_worklogs.constEnd(); ++it)
+            changes.append({ it.key(), it->value("updatedTime").toLongLong() });
+    }
+    std::sort(changes.begin(), changes.end(),
+              [](const auto &a, const auto &b) { return a.second < b.second; });
+
+    QJsonArray values;
+    qint64 until = since;
+    bool lastPage = true;
+    for (const auto &change : std::as_const(changes)) {
+        if (change.second <= since)
+            continue;
+        if (values.size() == m_pageSize) {
+            lastPage = false;
+            break;
+        }
+        values.append(QJsonObject{ { "worklogId", change.first },
+                                   { "updatedTime", change.second },
+                                   { "properties", QJsonArray() } });
+        until = change.second;
+    }
+    const QString self = baseUrl() + (deleted ? "/rest/api/2/worklog/deleted"
+                                              : "/rest/api/2/worklog/updated");
+    QJsonObject answer{ { "values", values },
+                        { "since", since },
+                        { "until", until },
+                        { "self", self + "?since=" + QString::number(since) },
+                        { "lastPage", lastPage } };
+    if (!lastPage)
+        answer.insert("nextPage", self + "?since=" + QString::number(until));
+    return json(200, answer);
+}
+
+FakeJira::Answer FakeJira::worklogList(const QJsonObject &body)
+{
+    if (!body.value("ids").isArray())
+        return error(400, QStringLiteral("ids must be given"));
+    QJsonArray answer;
+    for (const QJsonValue &id : body.value("ids").toArray()) {
+        const qlonglong key = id.isString() ? id.toString().toLongLong() : id.toInteger();
+        const auto it = m_worklogs.constFind(key);
+        if (it != m_worklogs.constEnd())
+            answer.append(worklogObject(*it));
+    }
+    return json(200, answer);
+}
+
+FakeJira::Answer FakeJira::addWorklogRest(const QString &issueId, const QJsonObject &body,
+                                          const QJsonObject &user)
+{
+    if (!m_issues.contains(issueId.toLongLong()))
+        return error(404, QStringLiteral("Issue Does Not Exist"));
+    if (body.value("timeSpentSeconds").toInt() <= 0)
+        return json(400, QJsonObject{ { "errorMessages", QJsonArray() },
+                                      { "errors", QJsonObject{ { "timeLogged",
+                                                                 "You must indicate the time spent working." } } } });
+    QVariantMap worklog{ { "issueId", issueId },
+                         { "author", user.value("name").toString() },
+                         { "started", body.value("started").toString() },
+                         { "timeSpentSeconds", body.value("timeSpentSeconds").toInt() } };
+    if (body.contains("comment"))
+        worklog.insert("comment", body.value("comment").toString());
+    const QString id = addWorklog(worklog);
+    return json(201, worklogObject(m_worklogs.value(id.toLongLong())));
+}
+
+FakeJira::Answer FakeJira::updateWorklogRest(const QString &issueId, const QString &worklogId,
+                                             const QJsonObject &body)
+{
+    auto it = m_worklogs.find(worklogId.toLongLong());
+    if (it == m_worklogs.end() || it->value("issueId").toString() != issueId)
+        return error(404, QStringLiteral("Cannot find worklog with id: '%1'.").arg(worklogId));
+    if (body.contains("timeSpentSeconds") && body.value("timeSpentSeconds").toInt() <= 0)
+        return json(400, QJsonObject{ { "errorMessages", QJsonArray() },
+                                      { "errors", QJsonObject{ { "timeLogged",
+                                                                 "Time Spent must be greater than 0." } } } });
+    if (body.contains("started"))
+        it->insert("started", body.value("started").toString());
+    if (body.contains("timeSpentSeconds"))
+        it->insert("timeSpentSeconds", body.value("timeSpentSeconds").toInt());
+    if (body.contains("comment"))
+        it->insert("comment", body.value("comment").toString());
+    it->insert("updatedTime", nextChangeTime());
+    return json(200, worklogObject(*it));
+}
+
+FakeJira::Answer FakeJira::deleteWorklogRest(const QString &issueId, const QString &worklogId)
+{
+    const auto it = m_worklogs.constFind(worklogId.toLongLong());
+    if (it == m_worklogs.constEnd() || it->value("issueId").toString() != issueId)
+        return error(404, QStringLiteral("Cannot find worklog with id: '%1'.").arg(worklogId));
+    removeWorklog(worklogId);
+    Answer answer;
+    answer.status = 204;
+    return answer;
+}
+
+FakeJira::Answer FakeJira::search(const QJsonObject &body)
+{
+    const QString jql = body.value("jql").toString();
+    QStringList ids;
+    bool understood = m_jqlResults.contains(jql);
+    if (understood) {
+        ids = m_jqlResults.value(jql);
+    } else {
+        static const QRegularExpression clause(
+                QStringLiteral("^\\s*(id|key)\\s+in\\s+\\(([^)]*)\\)\\s*$"),
+                QRegularExpression::CaseInsensitiveOption);
+        understood = !jql.trimmed().isEmpty();
+        for (const QString &part : jql.split(QStringLiteral(" OR "))) {
+            const QRegularExpressionMatch match = clause.match(part);
+            if (!match.hasMatch()) {
+                understood = false;
+                break;
+            }
+            const bool byId = match.captured(1).compare("id", Qt::CaseInsensitive) == 0;
+            for (const QString &value : match.captured(2).split(',', Qt::SkipEmptyParts)) {
+                for (auto it = m_issues.constBegin(); it != m_issues.constEnd(); ++it) {
+                    const QString key = it->value("key").toString();
+                    if ((byId && it.key() == value.trimmed().toLongLong())
+                        || (!byId && key == value.trimmed()))
+                        ids << QString::number(it.key());
+                }
+            }
+        }
+    }
+    if (!understood)
+        return error(400, QStringLiteral("Error in the JQL Query: '%1'.").arg(jql));
+    QJsonArray issues;
+    for (const QString &id : std::as_const(ids)) {
+        const QJsonObject issue = issueObject(id);
+        if (!issue.isEmpty())
+            issues.append(issue);
+    }
+    return json(200, QJsonObject{ { "expand", "schema,names" },
+                                  { "startAt", 0 },
+                                  { "maxResults", 50 },
+                                  { "total", issues.size() },
+                                  { "issues", issues } });
+}
+
+FakeJira::Answer FakeJira::picker(const QVariantMap &request)
+{
+    const QString query = request.value("query").toMap().value("query").toString();
+    QJsonArray found;
+    for (auto it = m_issues.constBegin(); it != m_issues.constEnd(); ++it) {
+        const QString key = it->value("key").toString();
+        const QString summary = it->value("summary").toString();
+        if (!key.contains(query, Qt::CaseInsensitive)
+            && !summary.contains(query, Qt::CaseInsensitive))
+            continue;
+        found.append(QJsonObject{ { "id", it.key() },
+                                  { "key", key },
+                                  { "keyHtml", key },
+                                  { "img", "/images/icons/issuetypes/task.svg" },
+                                  { "summary", summary },
+                                  { "summaryText", summary } });
+    }
+    QJsonArray history;
+    if (!m_issues.isEmpty()) {
+        const QVariantMap &first = m_issues.first();
+        history.append(QJsonObject{ { "id", m_issues.firstKey() },
+                                    { "key", first.value("key").toString() },
+                                    { "summaryText", first.value("summary").toString() } });
+    }
+    return json(200, QJsonObject{ { "sections", QJsonArray{
+            QJsonObject{ { "label", "History Search" }, { "id", "hs" }, { "issues", history } },
+            QJsonObject{ { "label", "Current Search" }, { "id", "cs" },
+                         { "issues", found } } } } });
+}
+
+FakeJira::Answer FakeJira::favouriteFilters()
+{
+    QJsonArray filters;
+    int id = 10000;
+    for (const auto &filter : std::as_const(m_filters)) {
+        filters.append(QJsonObject{ { "id", QString::number(id++) },
+                                    { "name", filter.first },
+                                    { "jql", filter.second },
+                                    { "favourite", true } });
+    }
+    return json(200, filters);
+}
+
+// OAuth 2.0 ----------------------------------------------------------------------------------
+
+FakeJira::Answer FakeJira::authorize(const QVariantMap &request)
+{
+    const QVariantMap query = request.value("query").toMap();
+    if (query.value("client_id").toString() != m_clientId
+        || query.value("response_type").toString() != QLatin1String("code"))
+        return error(400, QStringLiteral("invalid_request"));
+    QString redirect = query.value("redirect_uri").toString();
+    if (redirect.endsWith('/'))
+        redirect.chop(1);
+    if (redirect != m_redirectUri)
+        return error(400, QStringLiteral("redirect_uri mismatch"));
+    const QString user = m_users.isEmpty() ? QString() : m_users.first().value("name").toString();
+    QUrlQuery redirectQuery;
+    redirectQuery.addQueryItem("code", issueAuthorizationCode(user));
+    redirectQuery.addQueryItem("state", query.value("state").toString());
+    Answer answer;
+    answer.status = 302;
+    answer.contentType = "text/plain";
+    answer.headers.append({ "Location", (query.value("redirect_uri").toString() + "?"
+                                         + redirectQuery.toString(QUrl::FullyEncoded))
+                                                .toUtf8() });
+    return answer;
+}
+
+FakeJira::Answer FakeJira::oauthToken(const QVariantMap &request)
+{
+    if (request.value("method") != QLatin1String("POST"))
+        return error(405, QStringLiteral("Method not allowed"));
+    const QJsonObject body = parseObject(request);
+    const auto refused = [](int status, const QString &reason) {
+        return json(status, QJsonObject{ { "error", reason },
+                                         { "error_description", "Unauthorized" } });
+    };
+    if (body.value("client_id").toString() != m_clientId
+        || body.value("client_secret").toString() != m_clientSecret)
+        return refused(401, QStringLiteral("access_denied"));
+    if (body.value("redirect_uri").toString() != m_redirectUri)
+        return refused(403, QStringLiteral("invalid_grant"));
+
+    QString user;
+    const QString grant = body.value("grant_type").toString();
+    if (grant == QLatin1String("authorization_code")) {
+        user = m_codes.take(body.value("code").toString());
+    } else if (grant == QLatin1String("refresh_token")) {
+        // Refresh tokens rotate: the one used is spent.
+        user = m_refreshTokens.take(body.value("refresh_token").toString());
+    } else {
+        return refused(400, QStringLiteral("unsupported_grant_type"));
+    }
+    if (user.isEmpty())
+        return refused(403, QStringLiteral("invalid_grant"));
+
+    ++m_tokenSerial;
+    m_lastAccessToken = QStringLiteral("access-%1-%2").arg(user).arg(m_tokenSerial);
+    m_lastRefreshToken = QStringLiteral("refresh-%1-%2").arg(user).arg(m_tokenSerial);
+    m_accessTokens.insert(m_lastAccessToken, user);
+    m_refreshTokens.insert(m_lastRefreshToken, user);
+    return json(200, QJsonObject{
+            { "access_token", m_lastAccessToken },
+            { "refresh_token", m_lastRefreshToken },
+            { "expires_in", m_tokenLifetime },
+            { "token_type", "Bearer" },
+            { "scope", "offline_access read:jira-user read:jira-work write:jira-work" } });
+}
+
+FakeJira::Answer FakeJira::accessibleResources(const QVariantMap &request)
+{
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
+    if (!authorization.startsWith(QLatin1String("Bearer "))
+        || !m_accessTokens.contains(authorization.mid(7)))
+        return error(401, QStringLiteral("Unauthorized"));
+    QJsonArray sites;
+    for (const QVariant &site : std::as_const(m_sites)) {
+        QJsonObject object = QJsonObject::fromVariantMap(site.toMap());
+        object.insert("scopes", QJsonArray{ "read:jira-user", "read:jira-work",
+                                            "write:jira-work" });
+        sites.append(object);
+    }
+    return json(200, sites);
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QTcpServer>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QTcpSocket;
+
+// A Jira of our own for the application's tests: an HTTP/1.1 server on 127.0.0.1 (port 0)
+// that answers in the wire format of Jira's REST API version 2 and of Jira Cloud's OAuth 2.0
+// authorisation, token and accessible-resources endpoints. It keeps users, issues, worklogs,
+// filters and cloud sites in memory, records every request it receives and can be told to
+// fail: an HTTP status with a body, malformed JSON, or a delay before answering.
+//
+// Routes (each also under "/ex/jira/<cloud id>" for the cloud gateway):
+//   GET    /rest/api/2/myself
+//   GET    /rest/api/2/worklog/updated?since=MS      GET /rest/api/2/worklog/deleted?since=MS
+//   POST   /rest/api/2/worklog/list {"ids": [...]}
+//   POST   /rest/api/2/issue/ID/worklog              PUT|DELETE /rest/api/2/issue/ID/worklog/WID
+//   POST   /rest/api/2/search {"jql": ...}           GET /rest/api/2/issue/picker?query=
+//   GET    /rest/api/2/filter/favourite
+//   GET    /authorize?...   POST /oauth/token   GET /oauth/token/accessible-resources
+class FakeJira : public QTcpServer
+{
+    Q_OBJECT
+    Q_PROPERTY(QString baseUrl READ baseUrl CONSTANT)
+    Q_PROPERTY(int pageSize READ pageSize WRITE setPageSize)
+    Q_PROPERTY(QString clientId MEMBER m_clientId)
+    Q_PROPERTY(QString clientSecret MEMBER m_clientSecret)
+    Q_PROPERTY(QString redirectUri MEMBER m_redirectUri)
+    Q_PROPERTY(int tokenLifetime MEMBER m_tokenLifetime)
+
+public:
+    explicit FakeJira(QObject *parent = nullptr);
+    ~FakeJira() override;
+
+    Q_INVOKABLE bool start();
+    QString baseUrl() const;
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int size) { m_pageSize = qMax(1, size); }
+
+    // Users: basic authentication accepts these; the first is "myself" unless another
+    // user signs in. A user map holds "name", "password" and optionally "accountId",
+    // "displayName", "key" and "emailAddress".
+    Q_INVOKABLE void addUser(const QVariantMap &user);
+
+    // Issues: a map with "id", "key", "summary" and optionally "status", "statusColor",
+    // "issueType" (icon URL) and "description"; answered as Jira issue objects.
+    Q_INVOKABLE void addIssue(const QVariantMap &issue);
+    Q_INVOKABLE QVariantMap issue(const QString &id) const;
+
+    // Worklogs: "issueId", "author" (user name), "started", "timeSpentSeconds", "comment";
+    // returns the new id. Changed and removed as if through the REST API.
+    Q_INVOKABLE QString addWorklog(const QVariantMap &worklog);
+    Q_INVOKABLE void removeWorklog(const QString &id);
+    Q_INVOKABLE QVariantMap worklog(const QString &id) const;
+    Q_INVOKABLE int worklogCount() const { return m_worklogs.size(); }
+
+    Q_INVOKABLE void addFilter(const QString &name, const QString &jql);
+    // What a JQL query that is neither "id in (...)" nor "key in (...)" finds.
+    Q_INVOKABLE void setJqlResult(const QString &jql, const QStringList &issueIds);
+
+    // Cloud: sites listed as accessible resources ("id", "name", "url", "avatarUrl").
+    Q_INVOKABLE void addSite(const QVariantMap &site);
+    // The code the authorisation endpoint hands out for the given user.
+    Q_INVOKABLE QString issueAuthorizationCode(const QString &userName);
+    // Every access token given out so far stops working (answers 401).
+    Q_INVOKABLE void expireAccessTokens();
+    Q_INVOKABLE void revokeRefreshTokens();
+    Q_INVOKABLE QString lastAccessToken() const { return m_lastAccessToken; }
+    Q_INVOKABLE QString lastRefreshToken() const { return m_lastRefreshToken; }
+
+    // Failures for the next `times` requests whose path contains `pathPart` (and whose
+    // method is `method`, unless empty), after `skip` such requests were answered normally.
+    Q_INVOKABLE void failNext(const QString &method, const QString &pathPart, int status,
+                              const QVariant &body = QVariant(), int times = 1, int skip = 0);
+    Q_INVOKABLE void malformNext(const QString &method, const QString &pathPart,
+                                 int status = 200, int times = 1);
+    // Answers to requests whose path contains `pathPart` wait this long (0 removes it).
+    Q_INVOKABLE void setDelay(const QString &pathPart, int milliseconds);
+    // Requests whose path contains `pathPart` get no answer until released.
+    Q_INVOKABLE void holdRequests(const QString &pathPart);
+    Q_INVOKABLE void releaseHeldRequests();
+    Q_INVOKABLE int heldCount() const { return m_held.size(); }
+
+    // What was received: maps with "method", "path", "query" (map), "rawQuery",
+    // "headers" (lower-case names), "body" (text) and "json" (parsed body, if any).
+    Q_INVOKABLE QVariantList requests() const { return m_requests; }
+    Q_INVOKABLE QVariantList requestsTo(const QString &method, const QString &pathPart) const;
+    Q_INVOKABLE int count() const { return m_requests.size(); }
+    Q_INVOKABLE void clearRequests();
+
+signals:
+    void requestReceived(const QVariantMap &request);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json;charset=UTF-8";
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+    struct Failure
+    {
+        QString method;
+        QString pathPart;
+        int status = 500;
+        QByteArray body;
+        bool malformed = false;
+        int times = 1;
+        int skip = 0;
+    };
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        QVariantMap request;
+    };
+
+    void readFrom(QTcpSocket *socket);
+    void dispatch(QTcpSocket *socket, const QVariantMap &request);
+    void send(QTcpSocket *socket, const Answer &answer);
+    Answer route(const QVariantMap &request);
+    Answer routeRest(const QVariantMap &request, const QString &path, const QJsonObject &user);
+    Answer oauthToken(const QVariantMap &request);
+    Answer accessibleResources(const QVariantMap &request);
+    Answer authorize(const QVariantMap &request);
+    // The signed-in user of a request (basic or bearer), or an empty object.
+    QJsonObject authenticate(const QVariantMap &request) const;
+
+    Answer worklogsChangedSince(const QVariantMap &request, bool deleted);
+    Answer worklogList(const QJsonObject &body);
+    Answer addWorklogRest(const QString &issueId, const QJsonObject &body,
+                          const QJsonObject &user);
+    Answer updateWorklogRest(const QString &issueId, const QString &worklogId,
+                             const QJsonObject &body);
+    Answer deleteWorklogRest(const QString &issueId, const QString &worklogId);
+    Answer search(const QJsonObject &body);
+    Answer picker(const QVariantMap &request);
+    Answer favouriteFilters();
+
+    QJsonObject issueObject(const QString &id) const;
+    QJsonObject worklogObject(const QVariantMap &worklog) const;
+    QJsonObject userObject(const QString &name) const;
+    qint64 nextChangeTime();
+    bool takeFailure(const QVariantMap &request, Answer *answer);
+
+    static Answer json(int status, const QJsonValue &value);
+    static Answer error(int status, const QString &message);
+    static QString durationText(int seconds);
+
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QVariantList m_requests;
+    QList<Failure> m_failures;
+    QMap<QString, int> m_delays;
+    QStringList m_holdParts;
+    QList<Held> m_held;
+
+    QList<QVariantMap> m_users;
+    QMap<qlonglong, QVariantMap> m_issues;
+    QMap<qlonglong, QVariantMap> m_worklogs;
+    QList<QPair<qlonglong, qint64>> m_deleted;
+    QList<QPair<QString, QString>> m_filters;
+    QHash<QString, QStringList> m_jqlResults;
+    QVariantList m_sites;
+    qlonglong m_nextWorklogId = 10000;
+    qint64 m_lastChangeTime = 0;
+    int m_pageSize = 1000;
+
+    QString m_clientId = QStringLiteral("test-client");
+    QString m_clientSecret = QStringLiteral("test-secret");
+    QString m_redirectUri = QStringLiteral("https://localhost:51337");
+    int m_tokenLifetime = 3600;
+    QHash<QString, QString> m_codes;          // code -> user
+    QHash<QString, QString> m_accessTokens;   // token -> user
+    QHash<QString, QString> m_refreshTokens;  // token -> user
+    QString m_lastAccessToken;
+    QString m_lastRefreshToken;
+    int m_tokenSerial = 0;
+};

@@ -1,0 +1,43 @@
+#include "zoluquicktest.h"
+
+#include "buildsettings.h"
+#include "fakejira.h"
+#include "sarvoapplication.h"
+#include "securerandom.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QUuid>
+
+namespace ZoluQuickTest {
+
+void prepareEngine(QQmlEngine *engine)
+{
+    static SarvoApplication *application = nullptr;
+    if (!application) {
+        application = new SarvoApplication(QCoreApplication::instance());
+        application->setPreservePlatformFonts(true);
+        qmlRegisterType<FakeJira>("ZoluTest", 1, 0, "FakeJira");
+        application->initialize(engine);
+    }
+    useOwnKeychainName();
+    auto *random = new SecureRandom(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("secureRandom"), random);
+    engine->rootContext()->setContextProperty(QStringLiteral("zoluBuildSettings"),
+                                              BuildSettings::values());
+    engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+void useOwnKeychainName()
+{
+    static QString name;
+    if (name.isEmpty()) {
+        name = qEnvironmentVariable("ZOLU_TEST_KEYCHAIN_NAME");
+        if (name.isEmpty())
+            name = QStringLiteral("ZoluTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    QCoreApplication::setApplicationName(name);
+}
+
+} // namespace ZoluQuickTest

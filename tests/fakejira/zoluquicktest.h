@@ -1,0 +1,18 @@
+#pragma once
+
+class QQmlEngine;
+
+// Prepares a test's QML engine the way the application prepares its own.
+namespace ZoluQuickTest {
+
+// Creates the SDK's application object on the first call (one per process, as in the
+// application), publishes the build settings and the random source, makes the `Zolu` module
+// importable and registers `FakeJira` (module `ZoluTest` 1.0).
+void prepareEngine(QQmlEngine *engine);
+
+// The application name under which the secure store keeps this process's secrets: the
+// environment's ZOLU_TEST_KEYCHAIN_NAME, or one of its own so that tests running side by
+// side never share a secret.
+void useOwnKeychainName();
+
+} // namespace ZoluQuickTest
