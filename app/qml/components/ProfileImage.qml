@@ -8,6 +8,7 @@ RoundedImage {
     id: profileImage
 
     property real size: dp(48)
+    readonly property alias _placeholder: placeholder
 
     implicitWidth: size
     implicitHeight: implicitWidth
