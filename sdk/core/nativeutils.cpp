@@ -1,6 +1,7 @@
 #include "nativeutils.h"
 
 #include "linux/secretstore.h"
+#include "linux/servicebrowser.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -41,9 +42,22 @@ NativeUtils::NativeUtils(QQmlEngine *engine, QObject *parent)
 {
     setStatusBarStyle(StatusBarStyleHidden);
     connectFirstScreen();
+    // A failed search is over, whoever announces the failure.
+    connect(this, &NativeUtils::networkServiceDiscoveryFailed, this, [this]() {
+        if (ServiceBrowser *browser = m_serviceBrowser) {
+            m_serviceBrowser = nullptr;
+            browser->stop();
+            browser->deleteLater();
+        }
+    });
 }
 
-NativeUtils::~NativeUtils() = default;
+NativeUtils::~NativeUtils()
+{
+    // No event of a running search may reach this object once it is gone.
+    if (m_serviceBrowser)
+        m_serviceBrowser->disconnect(this);
+}
 
 void NativeUtils::connectFirstScreen()
 {
@@ -473,4 +487,48 @@ void NativeUtils::displayCameraPicker()
 {
     qWarning("Error: displayCameraPicker() not implemented on desktop platforms");
     emit cameraPickerFinished(false, QString());
+}
+
+bool NativeUtils::networkServiceDiscoveryActive() const
+{
+    return !m_serviceBrowser.isNull();
+}
+
+void NativeUtils::startNetworkServiceDiscovery(const QString &serviceType, const QString &domain)
+{
+    if (m_serviceBrowser) {
+        qWarning("NativeUtils: network service discovery already active. Use "
+                 "stopServiceDiscovery() before starting another search.");
+        return;
+    }
+    auto *browser = new ServiceBrowser(this);
+    connect(browser, &ServiceBrowser::searchStarted, this,
+            &NativeUtils::networkServiceDiscoveryActiveChanged);
+    connect(browser, &ServiceBrowser::searchStopped, this, [this, browser]() {
+        emit networkServiceDiscoveryActiveChanged();
+        browser->deleteLater();
+    });
+    connect(browser, &ServiceBrowser::searchFailed, this, [this, browser](const QVariantMap &data) {
+        browser->disconnect(this);
+        emit networkServiceDiscoveryFailed(data);
+        browser->deleteLater();
+    });
+    connect(browser, &ServiceBrowser::serviceDiscovered, this,
+            &NativeUtils::networkServiceDiscovered);
+    connect(browser, &ServiceBrowser::serviceRemoved, this, &NativeUtils::networkServiceRemoved);
+    m_serviceBrowser = browser;
+    browser->start(serviceType, domain);
+}
+
+void NativeUtils::stopNetworkServiceDiscovery()
+{
+    if (!m_serviceBrowser) {
+        qWarning("NativeUtils: network service discovery not active. Use "
+                 "startServiceDiscovery() to start searching.");
+        return;
+    }
+    ServiceBrowser *browser = m_serviceBrowser;
+    m_serviceBrowser = nullptr;
+    // The change of the active state is announced with the browser's confirmation.
+    browser->stop();
 }

@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 class QQmlEngine;
+class ServiceBrowser;
 
 // The one object through which QML reaches native platform services: dialogs, URLs and mail,
 // the keychain, status bar, safe-area insets and screen orientation. Services that only
@@ -80,7 +81,7 @@ public:
     QVariantList galleryPhotos() const { return QVariantList(); }
     QString connectionType() const { return m_connectionType; }
     bool nfcSessionActive() const { return m_nfcSessionActive; }
-    bool networkServiceDiscoveryActive() const { return false; }
+    bool networkServiceDiscoveryActive() const;
 
     // How a screen's orientation reads to QML: only portrait and landscape are told apart.
     static ScreenOrientation screenOrientationFor(Qt::ScreenOrientation orientation);
@@ -161,6 +162,12 @@ public slots:
 
     void setConnectionType(const QString &type);
 
+    // Network service discovery: browses for services of a DNS service-discovery type and
+    // reports each one resolved. An empty domain means the local link.
+    void startNetworkServiceDiscovery(const QString &serviceType,
+                                      const QString &domain = QString());
+    void stopNetworkServiceDiscovery();
+
 public:
     Q_INVOKABLE QString getConnectionType() const { return m_connectionType; }
     Q_INVOKABLE void setNewParent(QObject *child, QObject *newParent = nullptr);
@@ -191,4 +198,6 @@ private:
     SoftInputMode m_softInputMode = SoftInputModeUnspecified;
     QString m_connectionType;
     bool m_nfcSessionActive = false;
+    // The running search, null when none runs.
+    QPointer<ServiceBrowser> m_serviceBrowser;
 };

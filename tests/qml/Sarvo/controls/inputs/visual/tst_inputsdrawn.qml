@@ -23,41 +23,55 @@ TestCase {
         function dp(value) { return value * 2 }
     }
 
-    Rectangle {
-        id: canvas
-        width: 400
-        height: 260
-        color: "white"
+    // Created once the style is set, so that nothing is still animating to its new look.
+    Component {
+        id: canvasComponent
 
-        Item {
-            id: fabArea
-            width: 200
-            height: 200
+        Rectangle {
+            property alias fab: fab
+            property alias offSwitch: offSwitch
+            property alias onSwitch: onSwitch
+            property alias flatSwitch: flatSwitch
 
-            FloatingActionButton { id: fab }
-        }
+            width: 400
+            height: 260
+            color: "white"
 
-        AppSwitch {
-            id: offSwitch
-            x: 240
-            y: 40
-        }
+            Item {
+                width: 200
+                height: 200
 
-        AppSwitch {
-            id: onSwitch
-            x: 240
-            y: 120
-            checked: true
-        }
+                FloatingActionButton { id: fab }
+            }
 
-        AppSwitch {
-            id: flatSwitch
-            x: 240
-            y: 190
-            checked: true
-            dropShadow: false
+            AppSwitch {
+                id: offSwitch
+                x: 240
+                y: 40
+            }
+
+            AppSwitch {
+                id: onSwitch
+                x: 240
+                y: 120
+                checked: true
+            }
+
+            AppSwitch {
+                id: flatSwitch
+                x: 240
+                y: 190
+                checked: true
+                dropShadow: false
+            }
         }
     }
+
+    property Item canvas: null
+    property Item fab: canvas ? canvas.fab : null
+    property Item offSwitch: canvas ? canvas.offSwitch : null
+    property Item onSwitch: canvas ? canvas.onSwitch : null
+    property Item flatSwitch: canvas ? canvas.flatSwitch : null
 
     function artefact(name) {
         var dir = system.env.SARVO_TEST_ARTEFACTS
@@ -90,8 +104,8 @@ TestCase {
         Theme.platform = "android"
         fakeApp.initTheme()
         tryCompare(Theme.iconFont, "status", FontLoader.Ready)
-        // Let the knobs reach their places and the layers render.
-        wait(400)
+        canvas = canvasComponent.createObject(testCase)
+        waitForRendering(canvas)
     }
 
     function test_fabDiscAndShadow() {

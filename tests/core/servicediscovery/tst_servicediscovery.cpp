@@ -1,0 +1,380 @@
+// Network service discovery through NativeUtils, against a responder of the test's own on
+// 127.0.0.1 that the browser reaches by unicast (SARVO_DNSSD_RESPONDER). Nothing is sent to
+// the multicast group or to any other host.
+#include "dnssdresponder.h"
+#include "linux/dnsmessage.h"
+#include "linux/servicebrowser.h"
+#include "nativeutils.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestServiceDiscovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startTwiceWarnsOnce();
+    void stopWhileIdleWarns();
+    void stopEndsAtOnceAndConfirmsLater();
+    void resolvesServices_data();
+    void resolvesServices();
+    void serviceWithoutTxtRecord();
+    void unresolvableService();
+    void removal();
+    void announcementWithoutQuery();
+    void refusedSearch_data();
+    void refusedSearch();
+    void failureAnnouncedByQmlEndsSearch();
+    void malformedMessagesAreIgnored_data();
+    void malformedMessagesAreIgnored();
+    void otherTypesAreIgnored();
+    void destroyedWhileSearching();
+    void nameHelpers();
+
+private:
+    static QVariantMap findByName(const QList<QList<QVariant>> &spy, const QString &name);
+    void startSearch(const QString &type = QStringLiteral("_sarvotest._tcp"));
+
+    DnssdResponder *m_responder = nullptr;
+    NativeUtils *m_nativeUtils = nullptr;
+};
+
+void TestServiceDiscovery::init()
+{
+    m_responder = new DnssdResponder(this);
+    QVERIFY(m_responder->port() != 0);
+    qputenv("SARVO_DNSSD_RESPONDER", m_responder->endpoint());
+    m_nativeUtils = new NativeUtils(nullptr);
+}
+
+void TestServiceDiscovery::cleanup()
+{
+    delete m_nativeUtils;
+    m_nativeUtils = nullptr;
+    delete m_responder;
+    m_responder = nullptr;
+}
+
+QVariantMap TestServiceDiscovery::findByName(const QList<QList<QVariant>> &spy,
+                                             const QString &name)
+{
+    for (const QList<QVariant> &arguments : spy) {
+        const QVariantMap data = arguments.first().toMap();
+        if (data.value(QStringLiteral("name")).toString() == name)
+            return data;
+    }
+    return QVariantMap();
+}
+
+void TestServiceDiscovery::startSearch(const QString &type)
+{
+    QSignalSpy active(m_nativeUtils, &NativeUtils::networkServiceDiscoveryActiveChanged);
+    m_nativeUtils->startNetworkServiceDiscovery(type);
+    QVERIFY(m_nativeUtils->networkServiceDiscoveryActive());
+    QVERIFY(active.wait());
+}
+
+void TestServiceDiscovery::startTwiceWarnsOnce()
+{
+    DnssdResponder::Service service;
+    service.instance = "First";
+    m_responder->addService(service);
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    QSignalSpy active(m_nativeUtils, &NativeUtils::networkServiceDiscoveryActiveChanged);
+
+    m_nativeUtils->startNetworkServiceDiscovery(QStringLiteral("_sarvotest._tcp"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         "NativeUtils: network service discovery already active. Use "
+                         "stopServiceDiscovery() before starting another search.");
+    m_nativeUtils->startNetworkServiceDiscovery(QStringLiteral("_other._tcp"));
+    QVERIFY(m_nativeUtils->networkServiceDiscoveryActive());
+    QTRY_COMPARE(discovered.count(), 1);
+    QCOMPARE(discovered.first().first().toMap().value("type").toString(), "_sarvotest._tcp.");
+    QCOMPARE(active.count(), 1);
+}
+
+void TestServiceDiscovery::stopWhileIdleWarns()
+{
+    QSignalSpy active(m_nativeUtils, &NativeUtils::networkServiceDiscoveryActiveChanged);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "NativeUtils: network service discovery not active. Use "
+                         "startServiceDiscovery() to start searching.");
+    m_nativeUtils->stopNetworkServiceDiscovery();
+    QVERIFY(!m_nativeUtils->networkServiceDiscoveryActive());
+    QTest::qWait(50);
+    QCOMPARE(active.count(), 0);
+}
+
+void TestServiceDiscovery::stopEndsAtOnceAndConfirmsLater()
+{
+    startSearch();
+    QSignalSpy active(m_nativeUtils, &NativeUtils::networkServiceDiscoveryActiveChanged);
+    m_nativeUtils->stopNetworkServiceDiscovery();
+    QVERIFY(!m_nativeUtils->networkServiceDiscoveryActive());
+    QCOMPARE(active.count(), 0);
+    QVERIFY(active.wait());
+    QCOMPARE(active.count(), 1);
+
+    // A new search can start at once.
+    startSearch();
+    QVERIFY(m_nativeUtils->networkServiceDiscoveryActive());
+}
+
+void TestServiceDiscovery::resolvesServices_data()
+{
+    QTest::addColumn<bool>("inlineRecords");
+    QTest::newRow("asked step by step") << false;
+    QTest::newRow("all records with the pointer") << true;
+}
+
+void TestServiceDiscovery::resolvesServices()
+{
+    QFETCH(bool, inlineRecords);
+    DnssdResponder::Service printer;
+    printer.instance = "Office Printer";
+    printer.host = "printer.local";
+    printer.port = 631;
+    printer.texts = { "path=/ipp", "note=Grüße", "flag", "bad=\xff\xfe", "path=/second",
+                      "=nokey" };
+    printer.addresses = { QHostAddress::LocalHost, QHostAddress(QStringLiteral("::1")) };
+    printer.inlineRecords = inlineRecords;
+    m_responder->addService(printer);
+    DnssdResponder::Service dotted;
+    dotted.instance = "Living.Room";
+    dotted.host = "speaker.local";
+    dotted.port = 7000;
+    dotted.inlineRecords = inlineRecords;
+    m_responder->addService(dotted);
+
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    startSearch();
+    QTRY_COMPARE(discovered.count(), 2);
+
+    const QVariantMap first = findByName(discovered, QStringLiteral("Office Printer"));
+    QCOMPARE(first.value("resolved").toBool(), true);
+    QCOMPARE(first.value("domain").toString(), "local.");
+    QCOMPARE(first.value("type").toString(), "_sarvotest._tcp.");
+    QCOMPARE(first.value("hostName").toString(), "printer.local.");
+    QCOMPARE(first.value("port").metaType().id(), QMetaType::LongLong);
+    QCOMPARE(first.value("port").toLongLong(), 631);
+    QCOMPARE(first.value("addresses").toStringList(), QStringList({ "127.0.0.1", "::1" }));
+    const QVariantMap expected { { "path", "/ipp" }, { "note", QStringLiteral("Grüße") },
+                                 { "flag", "" }, { "bad", "" } };
+    QCOMPARE(first.value("attributes").toMap(), expected);
+
+    const QVariantMap second = findByName(discovered, QStringLiteral("Living.Room"));
+    QCOMPARE(second.value("resolved").toBool(), true);
+    QCOMPARE(second.value("port").toLongLong(), 7000);
+    QCOMPARE(second.value("addresses").toStringList(), QStringList({ "127.0.0.1" }));
+    QCOMPARE(second.value("attributes").toMap(), QVariantMap());
+
+    // Each service is reported once, however often the browser asks again.
+    QTest::qWait(1500);
+    QCOMPARE(discovered.count(), 2);
+}
+
+void TestServiceDiscovery::serviceWithoutTxtRecord()
+{
+    DnssdResponder::Service service;
+    service.instance = "Bare";
+    service.hasTxt = false;
+    m_responder->addService(service);
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    startSearch();
+    QTRY_COMPARE(discovered.count(), 1);
+    const QVariantMap data = discovered.first().first().toMap();
+    QCOMPARE(data.value("resolved").toBool(), true);
+    QVERIFY(data.contains("attributes"));
+    QCOMPARE(data.value("attributes").toMap(), QVariantMap());
+}
+
+void TestServiceDiscovery::unresolvableService()
+{
+    DnssdResponder::Service service;
+    service.instance = "Silent";
+    service.answersResolution = false;
+    m_responder->addService(service);
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    startSearch();
+    QTRY_COMPARE_WITH_TIMEOUT(discovered.count(), 1, 30000);
+    const QVariantMap data = discovered.first().first().toMap();
+    QCOMPARE(data.value("resolved").toBool(), false);
+    QCOMPARE(data.value("name").toString(), "Silent");
+    QCOMPARE(data.value("type").toString(), "_sarvotest._tcp.");
+    QCOMPARE(data.value("domain").toString(), "local.");
+    const QVariantMap error = data.value("errorData").toMap();
+    QCOMPARE(error.value("code").toInt(), int(ServiceBrowser::ErrorTimeout));
+    QVERIFY(!error.value("message").toString().isEmpty());
+    for (const char *key : { "hostName", "port", "addresses", "attributes" })
+        QVERIFY2(!data.contains(key), key);
+    // The browser did ask for the service's records.
+    bool askedForSrv = false;
+    for (const DnssdResponder::Query &query : m_responder->queries())
+        askedForSrv = askedForSrv || query.type == DnsMessage::Srv;
+    QVERIFY(askedForSrv);
+}
+
+void TestServiceDiscovery::removal()
+{
+    DnssdResponder::Service service;
+    service.instance = "Leaving";
+    m_responder->addService(service);
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    QSignalSpy removed(m_nativeUtils, &NativeUtils::networkServiceRemoved);
+    startSearch();
+    QTRY_COMPARE(discovered.count(), 1);
+
+    DnssdResponder::Service stranger;
+    stranger.instance = "Never Seen";
+    m_responder->sendGoodbye(stranger);
+    m_responder->sendGoodbye(service);
+    QTRY_COMPARE(removed.count(), 1);
+    const QVariantMap expected { { "domain", "local." }, { "name", "Leaving" },
+                                 { "type", "_sarvotest._tcp." } };
+    QCOMPARE(removed.first().first().toMap(), expected);
+    QTest::qWait(100);
+    QCOMPARE(removed.count(), 1);
+}
+
+void TestServiceDiscovery::announcementWithoutQuery()
+{
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    startSearch();
+    QTRY_VERIFY(m_responder->hasBeenAsked());
+    DnssdResponder::Service service;
+    service.instance = "Newcomer";
+    service.port = 4242;
+    m_responder->sendAnnouncement(service);
+    QTRY_COMPARE(discovered.count(), 1);
+    QCOMPARE(discovered.first().first().toMap().value("port").toLongLong(), 4242);
+}
+
+void TestServiceDiscovery::refusedSearch_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QByteArray>("responder");
+    QTest::newRow("no protocol") << "_http" << "" << QByteArray();
+    QTest::newRow("no underscore") << "http._tcp" << "" << QByteArray();
+    QTest::newRow("other protocol") << "_http._sctp" << "" << QByteArray();
+    QTest::newRow("empty") << "" << "" << QByteArray();
+    QTest::newRow("label too long") << "_http._tcp" << QString(64, QLatin1Char('a'))
+                                    << QByteArray();
+    QTest::newRow("unusable responder") << "_http._tcp" << "" << QByteArray("nowhere");
+}
+
+void TestServiceDiscovery::refusedSearch()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, domain);
+    QFETCH(QByteArray, responder);
+    if (!responder.isEmpty())
+        qputenv("SARVO_DNSSD_RESPONDER", responder);
+    QSignalSpy failed(m_nativeUtils, &NativeUtils::networkServiceDiscoveryFailed);
+    QSignalSpy active(m_nativeUtils, &NativeUtils::networkServiceDiscoveryActiveChanged);
+    m_nativeUtils->startNetworkServiceDiscovery(type, domain);
+    QVERIFY(failed.wait());
+    const QVariantMap error = failed.first().first().toMap();
+    QCOMPARE(error.value("code").toInt(), int(ServiceBrowser::ErrorBadArgument));
+    QVERIFY(!error.value("message").toString().isEmpty());
+    QVERIFY(!m_nativeUtils->networkServiceDiscoveryActive());
+    QTest::qWait(50);
+    QCOMPARE(active.count(), 0);
+    QCOMPARE(failed.count(), 1);
+
+    qputenv("SARVO_DNSSD_RESPONDER", m_responder->endpoint());
+    startSearch();
+    QVERIFY(m_nativeUtils->networkServiceDiscoveryActive());
+}
+
+void TestServiceDiscovery::failureAnnouncedByQmlEndsSearch()
+{
+    startSearch();
+    emit m_nativeUtils->networkServiceDiscoveryFailed(QVariantMap());
+    QVERIFY(!m_nativeUtils->networkServiceDiscoveryActive());
+    startSearch();
+}
+
+void TestServiceDiscovery::malformedMessagesAreIgnored_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    const QByteArray header("\x00\x00\x84\x00\x00\x00\x00\x01\x00\x00\x00\x00", 12);
+    QTest::newRow("short") << QByteArray("\x00\x01", 2);
+    QTest::newRow("record count without records") << header;
+    QTest::newRow("pointer to itself") << header + QByteArray("\xC0\x0C", 2);
+    QTest::newRow("pointer forwards") << header + QByteArray("\xC0\x20", 2);
+    QTest::newRow("label past the end") << header + QByteArray("\x3F" "abc", 4);
+    QTest::newRow("reserved label type") << header + QByteArray("\x80\x01", 2);
+    QTest::newRow("data past the end")
+            << header + QByteArray("\x00\x00\x01\x00\x01\x00\x00\x00\x10\xff\xff", 11);
+    QTest::newRow("address of the wrong size")
+            << header + QByteArray("\x00\x00\x01\x00\x01\x00\x00\x00\x10\x00\x03\x7f\x00\x00",
+                                   14);
+    QByteArray loop = header;
+    // Two labels pointing back and forth: "a" then a pointer to itself again via "b".
+    loop += QByteArray("\x01" "a" "\xC0\x0C", 4);
+    QTest::newRow("pointer loop") << loop;
+}
+
+void TestServiceDiscovery::malformedMessagesAreIgnored()
+{
+    QFETCH(QByteArray, datagram);
+    QVERIFY(!DnsMessage::parse(datagram).has_value());
+
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    startSearch();
+    QTRY_VERIFY(m_responder->hasBeenAsked());
+    m_responder->sendRaw(datagram);
+    DnssdResponder::Service service;
+    service.instance = "After The Noise";
+    m_responder->sendAnnouncement(service);
+    QTRY_COMPARE(discovered.count(), 1);
+    QCOMPARE(discovered.first().first().toMap().value("name").toString(), "After The Noise");
+}
+
+void TestServiceDiscovery::otherTypesAreIgnored()
+{
+    DnssdResponder::Service other;
+    other.instance = "Elsewhere";
+    other.type = "_other._tcp";
+    DnssdResponder::Service wanted;
+    wanted.instance = "Wanted";
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    startSearch();
+    QTRY_VERIFY(m_responder->hasBeenAsked());
+    m_responder->sendAnnouncement(other);
+    m_responder->sendAnnouncement(wanted);
+    QTRY_COMPARE(discovered.count(), 1);
+    QCOMPARE(discovered.first().first().toMap().value("name").toString(), "Wanted");
+}
+
+void TestServiceDiscovery::destroyedWhileSearching()
+{
+    DnssdResponder::Service service;
+    service.instance = "Late";
+    service.answersResolution = false;
+    m_responder->addService(service);
+    startSearch();
+    QTRY_VERIFY(m_responder->hasBeenAsked());
+    delete m_nativeUtils;
+    m_nativeUtils = nullptr;
+    m_responder->sendAnnouncement(service);
+    QTest::qWait(100);
+}
+
+void TestServiceDiscovery::nameHelpers()
+{
+    QCOMPARE(DnsMessage::splitName(QStringLiteral("Living\\.Room._http._tcp.local.")),
+             QByteArrayList({ "Living.Room", "_http", "_tcp", "local" }));
+    QCOMPARE(DnsMessage::nameKey({ "Living.Room", "_HTTP" }), QByteArray("living\\.room._http."));
+    QVERIFY(DnsMessage::nameKey({ "a.b" }) != DnsMessage::nameKey({ "a", "b" }));
+}
+
+QTEST_MAIN(TestServiceDiscovery)
+
+#include "tst_servicediscovery.moc"

@@ -1,0 +1,8 @@
+import QtQuick
+
+Rectangle {
+    objectName: "overlayContent"
+    width: 120
+    height: 90
+    color: "white"
+}
