@@ -1,6 +1,7 @@
 #include "fakejira.h"
 
 #include <QDateTime>
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -155,10 +156,13 @@ void FakeJira::failNext(const QString &method, const QString &pathPart, int stat
     failure.method = method;
     failure.pathPart = pathPart;
     failure.status = status;
-    if (body.isValid() && !body.isNull()) {
-        failure.body = body.typeId() == QMetaType::QString
-                ? body.toString().toUtf8()
-                : QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact);
+    const QVariant plain = body.metaType() == QMetaType::fromType<QJSValue>()
+            ? body.value<QJSValue>().toVariant()
+            : body;
+    if (plain.isValid() && !plain.isNull()) {
+        failure.body = plain.typeId() == QMetaType::QString
+                ? plain.toString().toUtf8()
+                : QJsonDocument::fromVariant(plain).toJson(QJsonDocument::Compact);
     }
     failure.times = times;
     m_failures.append(failure);
@@ -194,8 +198,12 @@ void FakeJira::releaseHeldRequests()
     m_holdParts.clear();
     const QList<Held> held = std::exchange(m_held, {});
     for (const Held &entry : held) {
-        if (entry.socket)
-            send(entry.socket, route(entry.request));
+        if (!entry.socket)
+            continue;
+        Answer answer;
+        if (!takeFailure(entry.request, &answer))
+            answer = route(entry.request);
+        send(entry.socket, answer);
     }
 }
 

@@ -34,7 +34,7 @@ Item {
     readonly property alias favorites: favoritesController
 
     readonly property string cloudBaseUrl: _buildSetting("cloudBaseUrl")
-    readonly property url authorizationUrl: oauthClient.authorizationUrl
+    readonly property string authorizationUrl: oauthClient.authorizationUrl
     readonly property string redirectUri: oauthClient.redirectUri
     readonly property string jiraSiteName: {
         if (oauthClient.jiraSites.length > 0) {
@@ -196,6 +196,9 @@ Item {
             method = "GET"
             request = HttpRequest.get(url).query(body ? body : {})
         }
+        // Answers of Jira are the user's own data and must reflect the server's status:
+        // never kept in, nor served from, the HTTP client's disk cache.
+        request.cacheSave(false).cacheLoad(0)
         request.accept("application/json").type("application/json")
             .set("Accept-Language", "en-US").set("Authorization", authorization)
         console.debug(requestTag, method, endpoint)

@@ -1,6 +1,26 @@
 // Worklog worker: turns the saved worklogs and running entries into list rows, newest first,
 // and sums the day totals.
-.import "JiraDates.js" as JiraDates
+
+// Worker scripts cannot import other scripts; these follow JiraDates.js.
+var JiraDates = {
+    parse: function (text) {
+        var value = String(text)
+        var match = /^(.*T[0-9:.]+)([+-])(\d\d):?(\d\d)$/.exec(value)
+        if (match)
+            value = match[1] + match[2] + match[3] + ":" + match[4]
+        return new Date(value)
+    },
+    pad: function (number) {
+        return number < 10 ? "0" + number : String(number)
+    },
+    timeText: function (date) {
+        return JiraDates.pad(date.getHours()) + ":" + JiraDates.pad(date.getMinutes())
+    },
+    dayKey: function (date, dayNames) {
+        return dayNames[date.getDay()] + " " + JiraDates.pad(date.getDate()) + "."
+                + JiraDates.pad(date.getMonth() + 1) + "."
+    }
+}
 
 function buildRow(entry, issue) {
     var started = JiraDates.parse(entry.started)

@@ -23,7 +23,7 @@ QtObject {
     readonly property string scope: "offline_access%20read%3Ajira-user%20read%3Ajira-work"
                                     + "%20write%3Ajira-work"
     property string state: ""
-    readonly property url authorizationUrl: _setting("authServerUrl") + "/authorize"
+    readonly property string authorizationUrl: _setting("authServerUrl") + "/authorize"
         + "?audience=" + _gatewayHost()
         + "&client_id=" + encodeURIComponent(_setting("oauthClientId"))
         + "&scope=" + scope
@@ -112,7 +112,7 @@ QtObject {
                           "with scope", res.body.scope)
             getCloudId()
         }, function (err) {
-            console.debug("Access Token Network Error:", JSON.stringify(err))
+            console.debug("Access Token Network Error:", _errorText(err))
         })
     }
 
@@ -142,7 +142,7 @@ QtObject {
             errorCounter = 0
             callback(true)
         }, function (err) {
-            console.debug("Refresh Acccess Token Network Error:", JSON.stringify(err))
+            console.debug("Refresh Acccess Token Network Error:", _errorText(err))
             callback(false)
         })
     }
@@ -241,6 +241,11 @@ QtObject {
         NativeUtils.setKeychainValue("accessToken", accessToken)
         NativeUtils.setKeychainValue("refreshToken", refreshToken)
         appStorage.setValue("expiresAt", expiresAt)
+    }
+
+    function _errorText(err) {
+        return JSON.stringify({ message: String(err), code: err ? err.code : undefined,
+                                status: err ? err.status : undefined })
     }
 
     // The answer for the debug log, with any token it carries masked.

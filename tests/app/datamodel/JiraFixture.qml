@@ -55,6 +55,8 @@ Item {
 
     function destroyModel() {
         if (model) {
+            // Destruction comes later; the dispatcher's actions must not reach it meanwhile.
+            model.dispatcher = null
             model.destroy()
             model = null
         }

@@ -294,7 +294,7 @@ TestCase {
         compare(fixture.model.userProfile, undefined)
         compare(fixture.store.getValue("jiraBaseUrl"), undefined)
         compare(fixture.store.getValue("jiraUser"), undefined)
-        compare(fixture.model.jiraBaseUrl, "")
+        compare(fixture.model.jiraSiteBaseUrl, "")
         if (fixture.keyringAvailable)
             compare(NativeUtils.getKeychainValue("jiraPassword"), "")
         fixture.server.clearRequests()

@@ -1,0 +1,472 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+
+// Synchronising the user's worklogs, running timers and the changes of worklogs, with the
+// list rows, day and week totals they lead to.
+TestCase {
+    id: testCase
+    name: "Worklogs"
+
+    JiraFixture { id: fixture }
+
+    SignalSpy { id: spy }
+    SignalSpy { id: secondSpy }
+
+    function init() {
+        fixture.reset()
+        fixture.createModel()
+    }
+
+    function cleanup() {
+        fixture.destroyModel()
+    }
+
+    function watch(signalName) {
+        spy.clear()
+        spy.target = fixture.model
+        spy.signalName = signalName
+    }
+
+    function rows() {
+        var model = fixture.model.worklogs
+        var result = []
+        for (var i = 0; i < model.count; ++i)
+            result.push(model.get(i))
+        return result
+    }
+
+    function rowById(id) {
+        var all = rows()
+        for (var i = 0; i < all.length; ++i) {
+            if (all[i].id === id)
+                return all[i]
+        }
+        return null
+    }
+
+    function hasRow(id) {
+        return rowById(id) !== null
+    }
+
+    function timeOf(days, hours, minutes) {
+        var date = new Date()
+        date.setDate(date.getDate() - days)
+        date.setHours(hours, minutes, 0, 0)
+        return date
+    }
+
+    function test_firstSignInSynchronisesFourteenDays() {
+        var mine = fixture.addServerWorklog("10001", 3600, 1, "Reviewed the form")
+        var other = fixture.addServerWorklog("10001", 1800, 1, "", "bob")
+        fixture.signInBasic(testCase)
+
+        var updated = fixture.requests("GET", "/rest/api/2/worklog/updated")[0]
+        var since = Number(updated.query.since)
+        var expected = Date.now() - 14 * 24 * 3600 * 1000
+        verify(Math.abs(since - expected) < 10 * 60 * 1000, "since is 14 days back")
+
+        tryVerify(function () { return hasRow(mine) }, 10000)
+        verify(!hasRow(other), "worklogs of other authors are not kept")
+        var row = rowById(mine)
+        compare(row.title, "Login page")
+        compare(row.timeSpentSeconds, 3600)
+        compare(row.timeSpent, "1h")
+        compare(row.tracking, false)
+        compare(row.issueId, "10001")
+        compare(row.comment, "Reviewed the form")
+        compare(row.description, "<b>PRJ-1</b> at 09:30<br>Reviewed the form")
+        verify(row.started.endsWith("+0000"), row.started)
+
+        // The issue of the worklog was loaded into the cache by id.
+        var search = fixture.requests("POST", "/rest/api/2/search")
+        verify(search.length >= 1)
+        compare(search[0].json, { jql: "id in (10001)", expand: ["renderedFields"] })
+        verify(fixture.model.hasIssue("10001"))
+    }
+
+    function test_laterStartContinuesFromTheStoredDate() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        var until = fixture.store.getValue("lastWorklogUpdatedLoadDate")
+        verify(until !== undefined)
+        fixture.destroyModel()
+        fixture.server.clearRequests()
+        fixture.createModel()
+        verify(fixture.model.loggedIn, "the stored sign-in is restored")
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        var updated = fixture.requests("GET", "/rest/api/2/worklog/updated")[0]
+        compare(Number(updated.query.since), new Date(until).getTime())
+    }
+
+    function test_authorWithoutAccountIsNotKept() {
+        var id = fixture.server.addWorklog({ issueId: "10001", started: timeOf(0, 8, 0)
+                                                 .toISOString().replace("Z", "+0000"),
+                                             timeSpentSeconds: 60,
+                                             authorObject: { displayName: "Ghost" } })
+        var mine = fixture.addServerWorklog("10002", 120, 0)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(mine) }, 10000)
+        verify(!hasRow(id))
+    }
+
+    function test_pagesFollowEachOther() {
+        fixture.server.pageSize = 2
+        var ids = []
+        for (var i = 0; i < 5; ++i)
+            ids.push(fixture.addServerWorklog("10001", 60 * (i + 1), 2))
+        fixture.signInBasic(testCase)
+        var pages = fixture.requests("GET", "/rest/api/2/worklog/updated")
+        compare(pages.length, 3)
+        var lists = fixture.requests("POST", "/rest/api/2/worklog/list")
+        compare(lists.length, 3)
+        compare(lists[0].json.ids.length, 2)
+        compare(lists[2].json.ids.length, 1)
+        tryVerify(function () { return rows().length === 5 }, 10000)
+        // Each next page starts where the previous one ended.
+        verify(Number(pages[1].query.since) > Number(pages[0].query.since))
+        verify(Number(pages[2].query.since) > Number(pages[1].query.since))
+        var stored = new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime()
+        verify(stored >= Number(pages[2].query.since))
+    }
+
+    function test_failureOnAMiddlePageEndsTheReload() {
+        fixture.signInBasic(testCase)
+        var before = fixture.store.getValue("lastWorklogUpdatedLoadDate")
+        fixture.server.pageSize = 2
+        for (var i = 0; i < 5; ++i)
+            fixture.addServerWorklog("10001", 60, 0)
+        fixture.server.failNext("POST", "/rest/api/2/worklog/list", 500,
+                                { errorMessages: ["Server trouble"], errors: {} }, 1, 1)
+        watch("reloadWorkLogsFailed")
+        fixture.server.clearRequests()
+        fixture.logic.reloadWorklogs()
+        verify(fixture.model.reloadingWorklogs)
+        spy.wait(10000)
+        verify(!fixture.model.reloadingWorklogs)
+        compare(spy.signalArguments[0][0].errorMessages, ["Server trouble"])
+        verify(String(spy.signalArguments[0][1]).indexOf("Error: ") === 0)
+        // The date stays at the end of the first page.
+        var pages = fixture.requests("GET", "/rest/api/2/worklog/updated")
+        compare(pages.length, 2)
+        var stored = new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime()
+        compare(stored, Number(pages[1].query.since))
+        verify(stored > new Date(before).getTime())
+        compare(fixture.requests("GET", "/worklog/deleted").length, 0)
+    }
+
+    function test_reloadPicksUpChangesAndDeletions() {
+        var first = fixture.addServerWorklog("10001", 600, 0)
+        var second = fixture.addServerWorklog("10001", 1200, 0)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(first) && hasRow(second) }, 10000)
+        fixture.server.removeWorklog(first)
+        var third = fixture.addServerWorklog("10002", 300, 0)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        tryVerify(function () { return hasRow(third) && !hasRow(first) }, 10000)
+        verify(hasRow(second))
+        verify(fixture.store.getValue("savedWorklogs")[first] === undefined)
+    }
+
+    function test_timerShowsAtOnceAndSurvivesARestart() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        var row = fixture.model.worklogs.get(0)
+        compare(row.id, tempId, "at the top of the list at once")
+        compare(row.tracking, true)
+        compare(row.title, "Login page")
+        compare(row.timeSpentSeconds, 0)
+        verify(fixture.model.hasUnsavedWorklogs())
+        verify(fixture.model.runningTimers[tempId] !== undefined)
+        compare(fixture.store.getValue("unsavedWorklogs")[tempId].tracking, true)
+        wait(50)
+        compare(fixture.model.worklogs.get(0).id, tempId, "still first after the refresh")
+
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.destroyModel()
+        fixture.createModel()
+        tryVerify(function () { return hasRow(tempId) }, 10000)
+        compare(rowById(tempId).tracking, true)
+        verify(fixture.model.hasUnsavedWorklogs())
+    }
+
+    function test_timerOnUncachedIssueStartsNothing() {
+        fixture.signInBasic(testCase)
+        fixture.logic.startWorklog(fixture.logic.createTempWorklogId(), "99999")
+        verify(!fixture.model.hasUnsavedWorklogs())
+        compare(fixture.store.getValue("unsavedWorklogs"), undefined)
+    }
+
+    function startTimer() {
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        return tempId
+    }
+
+    function test_stoppingATimerLogsItsTime() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        var started = fixture.model.runningTimers[tempId].started
+        watch("worklogSaved")
+        fixture.server.clearRequests()
+        fixture.logic.saveWorklog(tempId, "10001", started, 90, "Done")
+        spy.wait(10000)
+        var posted = fixture.requests("POST", "/rest/api/2/issue/10001/worklog")
+        compare(posted.length, 1)
+        compare(posted[0].json, { comment: "Done", started: started, timeSpentSeconds: 90 })
+        compare(spy.signalArguments[0][0], tempId)
+        var worklog = spy.signalArguments[0][1]
+        compare(worklog.tracking, false)
+        verify(!fixture.model.hasUnsavedWorklogs())
+        tryVerify(function () { return hasRow(worklog.id) && !hasRow(tempId) }, 10000)
+        compare(fixture.store.getValue("savedWorklogs")[worklog.id].timeSpentSeconds, 90)
+        compare(fixture.store.getValue("unsavedWorklogs"), undefined)
+        // The issue is loaded again for its new time spent.
+        tryVerify(function () { return fixture.requests("POST", "/search").length === 1 }, 10000)
+    }
+
+    function test_failedStopKeepsTheTimerRunning() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.server.failNext("POST", "/worklog", 400,
+                                { errorMessages: ["Worklog must not be empty"], errors: {} })
+        watch("saveWorklogFailed")
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  60, "")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0].errorMessages, ["Worklog must not be empty"])
+        verify(spy.signalArguments[0][1] !== undefined)
+        verify(fixture.model.runningTimers[tempId] !== undefined)
+        wait(50)
+        verify(hasRow(tempId))
+    }
+
+    function test_malformedAnswerIsAFailure() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.server.malformNext("POST", "/worklog", 201)
+        watch("saveWorklogFailed")
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  60, "")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], null, "invalid JSON decodes to null")
+        verify(fixture.model.runningTimers[tempId] !== undefined)
+    }
+
+    function test_discardingATimer() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.server.clearRequests()
+        fixture.logic.removeRunningWorklog(tempId)
+        verify(!fixture.model.hasUnsavedWorklogs())
+        compare(fixture.store.getValue("unsavedWorklogs"), undefined)
+        tryVerify(function () { return !hasRow(tempId) }, 10000)
+        compare(fixture.server.count(), 0, "nothing is sent")
+    }
+
+    function test_createWorklog_data() {
+        return [
+            { tag: "logged", status: 0, tempId: "UNSAVED_0123456789abcdef0123456789abcdef" },
+            { tag: "copied, empty id", status: 0, tempId: "" },
+            { tag: "refused", status: 400, tempId: "UNSAVED_fedcba9876543210fedcba9876543210" },
+        ]
+    }
+
+    function test_createWorklog(row) {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        if (row.status)
+            fixture.server.failNext("POST", "/worklog", row.status)
+        fixture.server.holdRequests("/issue/10001/worklog")
+        watch(row.status ? "createWorklogFailed" : "worklogCreated")
+        var started = timeOf(0, 7, 15).toISOString().replace("Z", "+0000")
+        fixture.logic.createWorklog(row.tempId, "10001", started, 1800, "Meeting")
+        // A pending entry shows at once, without tracking.
+        var pending = fixture.model.worklogs.get(0)
+        compare(pending.id, row.tempId)
+        compare(pending.tracking, false)
+        verify(fixture.model.hasUnsavedWorklogs())
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], row.tempId)
+        verify(!fixture.model.hasUnsavedWorklogs(), "the pending entry goes in every case")
+        tryVerify(function () { return !hasRow(row.tempId) }, 10000)
+        if (!row.status) {
+            var created = spy.signalArguments[0][1]
+            tryVerify(function () { return hasRow(created.id) }, 10000)
+            compare(rowById(created.id).comment, "Meeting")
+            compare(rowById(created.id).timeSpent, "30m")
+        } else {
+            verify(spy.signalArguments[0][1].errorMessages.length > 0)
+        }
+    }
+
+    function test_createOnUncachedIssueSendsNothing() {
+        fixture.signInBasic(testCase)
+        fixture.server.clearRequests()
+        fixture.logic.createWorklog("x", "99999", timeOf(0, 7, 0).toISOString(), 60, "")
+        wait(50)
+        compare(fixture.server.count(), 0)
+    }
+
+    function test_updateWorklogInPlace() {
+        var id = fixture.addServerWorklog("10001", 600, 0, "First")
+        var other = fixture.addServerWorklog("10002", 600, 0, "Other")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(id) && hasRow(other) }, 10000)
+        var worklogs = fixture.model.worklogs
+        var index = -1
+        for (var i = 0; i < worklogs.count; ++i) {
+            if (worklogs.get(i).id === id)
+                index = i
+        }
+        secondSpy.clear()
+        secondSpy.target = worklogs
+        secondSpy.signalName = "rowsRemoved"
+        watch("worklogUpdated")
+        var started = timeOf(0, 9, 30).toISOString().replace("Z", "+0000")
+        fixture.logic.updateWorklog(id, "10001", started, 2700, "Changed")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], id)
+        compare(fixture.requests("PUT", "/rest/api/2/issue/10001/worklog/" + id)[0].json,
+                { comment: "Changed", started: started, timeSpentSeconds: 2700 })
+        tryVerify(function () { return rowById(id).comment === "Changed" }, 10000)
+        compare(worklogs.get(index).id, id, "the row stays where it was")
+        compare(worklogs.get(index).timeSpentSeconds, 2700)
+        compare(secondSpy.count, 0, "a keyed update, no row removed")
+    }
+
+    function test_updateRefused() {
+        var id = fixture.addServerWorklog("10001", 600, 0)
+        fixture.signInBasic(testCase)
+        watch("updateWorklogFailed")
+        fixture.logic.updateWorklog(id, "10001", timeOf(0, 9, 0).toISOString(), 0, "")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], id)
+        verify(spy.signalArguments[0][1].errors.timeLogged !== undefined)
+        verify(String(spy.signalArguments[0][2]).indexOf("Error: ") === 0)
+    }
+
+    function test_deleteWorklog_data() {
+        return [
+            { tag: "deleted", fail: 0, removed: true, signalName: "worklogDeleted" },
+            { tag: "already gone", fail: 404, removed: true, signalName: "worklogDeleted" },
+            { tag: "refused", fail: 500, removed: false, signalName: "deleteWorklogFailed" },
+        ]
+    }
+
+    function test_deleteWorklog(row) {
+        var id = fixture.addServerWorklog("10001", 600, 0)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(id) }, 10000)
+        if (row.fail)
+            fixture.server.failNext("DELETE", "/worklog/" + id, row.fail)
+        watch(row.signalName)
+        fixture.logic.deleteWorklog("10001", id)
+        spy.wait(10000)
+        if (row.removed) {
+            compare(spy.signalArguments[0][0], id)
+            tryVerify(function () { return !hasRow(id) }, 10000)
+            compare(fixture.store.getValue("savedWorklogs")[id], undefined)
+        } else {
+            compare(spy.signalArguments[0][0].errorMessages.length, 1)
+            wait(50)
+            verify(hasRow(id))
+        }
+    }
+
+    // Any number of refresh requests within one turn of the event loop give one refresh.
+    function test_oneRefreshPerTurn() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        wait(50)
+        secondSpy.clear()
+        secondSpy.target = fixture.model
+        secondSpy.signalName = "issuesChanged"
+        var a = "UNSAVED_" + Qt.md5("a")
+        var b = "UNSAVED_" + Qt.md5("b")
+        fixture.logic.startWorklog(a, "10001")
+        fixture.logic.startWorklog(b, "10001")
+        fixture.logic.removeRunningWorklog(a)
+        fixture.logic.clearSearchResults()
+        compare(secondSpy.count, 0, "nothing is refreshed within the turn")
+        wait(50)
+        compare(secondSpy.count, 1)
+        tryVerify(function () { return hasRow(b) && !hasRow(a) }, 10000)
+    }
+
+    function test_clearCacheDiscardsTimersKeepsFavourites() {
+        fixture.addServerWorklog("10001", 600, 0)
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.favorites.setFavorite("10002", true)
+        fixture.logic.clearCache()
+        compare(fixture.model.worklogs.count, 0)
+        verify(!fixture.model.hasUnsavedWorklogs())
+        compare(Object.keys(fixture.model.issues).length, 0)
+        compare(fixture.store.getValue("savedWorklogs"), undefined)
+        compare(fixture.store.getValue("lastWorklogUpdatedLoadDate"), undefined)
+        verify(fixture.model.favorites.isFavorite("10002"))
+        compare(fixture.store.getValue("favorites"), ["10002"])
+        verify(fixture.model.loggedIn)
+        wait(100)
+        verify(!hasRow(tempId))
+    }
+
+    function test_totals() {
+        var today = fixture.addServerWorklog("10001", 3600, 0)
+        fixture.addServerWorklog("10002", 1800, 0)
+        fixture.addServerWorklog("10002", 900, 20)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(today) }, 10000)
+        var model = fixture.model
+        var key = Qt.formatDate(new Date(), model.workdayFormat)
+        tryCompare(model, "currentDate", timeOf(0, 0, 0))
+        compare(model.getWorkdayTotal(key), 5400)
+        compare(model.getCurrentWorkdayTotal(), 5400)
+        compare(model.getWorkdayTotal("Someday 01.01."), 0)
+        verify(model.getCurrentWeekTotal() >= 5400)
+        compare(model.getCurrentWeekNumber(), model.getWeekNumber(new Date()))
+    }
+
+    function test_weekNumbers_data() {
+        return [
+            { tag: "1 January 2021 (Friday)", date: new Date(2021, 0, 1), week: 53 },
+            { tag: "4 January 2021", date: new Date(2021, 0, 4), week: 1 },
+            { tag: "31 December 2024", date: new Date(2024, 11, 31), week: 1 },
+            { tag: "28 December 2020", date: new Date(2020, 11, 28, 23, 59), week: 53 },
+        ]
+    }
+
+    function test_weekNumbers(row) {
+        compare(fixture.model.getWeekNumber(row.date), row.week)
+    }
+
+    function test_listShowsTheNewestHundred() {
+        var newest
+        for (var i = 0; i < 150; ++i) {
+            var started = timeOf(0, 0, 0)
+            started.setSeconds(i * 20)
+            newest = fixture.server.addWorklog({ issueId: "10001", author: "alice",
+                                                 started: started.toISOString()
+                                                              .replace("Z", "+0000"),
+                                                 timeSpentSeconds: 60 })
+        }
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return fixture.model.worklogs.count === 100 }, 10000)
+        compare(fixture.model.worklogs.get(0).id, newest)
+        compare(fixture.model.getCurrentWeekTotal(), 150 * 60)
+        compare(fixture.model.getCurrentWorkdayTotal(), 150 * 60)
+    }
+}
