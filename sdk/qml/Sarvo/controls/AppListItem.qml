@@ -9,7 +9,7 @@ import "../styles/effects"
 Item {
     id: listItem
 
-    property alias mouseArea: mouseArea
+    readonly property alias mouseArea: mouseArea
     property real topPadding: Theme.isIos ? dp(10) : dp(12)
     property real bottomPadding: Theme.isIos ? dp(10) : dp(12)
     property real leftPadding: dp(Theme.contentPadding)

@@ -11,7 +11,10 @@ Item {
     property bool overshoot: true
     readonly property bool isLeft: currentSwipeX > 0
     readonly property bool isRight: currentSwipeX < 0
-    default property Item content: null
+    // The single item declared inside the container. Non-visual objects may be declared
+    // beside it (components of option rows, connections); they are kept but not shown.
+    property Item content: null
+    default property list<QtObject> contentData
 
     signal leftOptionShown
     signal rightOptionShown
@@ -56,6 +59,18 @@ Item {
     width: parent ? parent.width : 0
     implicitHeight: content ? content.height : 0
     height: implicitHeight
+
+    Component.onCompleted: {
+        if (content)
+            return
+        for (var i = 0; i < contentData.length; ++i) {
+            var declared = contentData[i]
+            if (declared && declared.childrenRect !== undefined) {
+                content = declared
+                return
+            }
+        }
+    }
 
     onContentChanged: {
         if (content)

@@ -278,7 +278,10 @@ TestCase {
             skip("this module has no search bar")
         var spy = createTemporaryObject(searchSpyComponent, testCase, { target: list })
         compare(bar.showDivider, true)
-        bar.forceActiveFocus()
+        if (bar.textField)
+            bar.textField.forceActiveFocus()
+        else
+            bar.forceActiveFocus()
         keyClick(Qt.Key_A)
         keyClick(Qt.Key_B)
         keyClick(Qt.Key_C)

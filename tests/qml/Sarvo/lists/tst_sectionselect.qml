@@ -236,4 +236,22 @@ TestCase {
         var area = setup.bar.children[2]
         compare(area.height, 520)
     }
+
+    function test_rowWithoutFieldKeepsIndex() {
+        var setup = createSetup(["Anna"])
+        setup.bar.autoUpdate = false
+        wait(0)
+        compare(keys(setup.bar.sectionModel), ["A0"])
+        var listModel = createTemporaryObject(listModelComponent, testCase)
+        listModel.append({ other: "Berta" })
+        setup.list.model = listModel
+        var failure = ""
+        try {
+            setup.bar.update()
+        } catch (e) {
+            failure = String(e)
+        }
+        verify(failure.indexOf("TypeError") === 0, failure)
+        compare(keys(setup.bar.sectionModel), ["A0"], "the index keeps its content")
+    }
 }

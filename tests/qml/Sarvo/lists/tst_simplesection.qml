@@ -168,4 +168,69 @@ TestCase {
         compare(header.textItem.font.bold, false)
         compare(header.textItem.y + header.textItem.height, 62 - 2)
     }
+
+    Component {
+        id: requiredSectionListComponent
+
+        AppListView {
+            width: 360
+            height: 600
+            desktopScrollEnabled: false
+            section.property: "workday"
+            section.delegate: SimpleSection {
+                required property string section
+
+                title: section + ", 1h"
+                enabled: true
+                onSelected: value => testCase.clicked.push(value)
+            }
+            model: JsonListModel {
+                keyField: "id"
+                source: [{ id: 1, workday: "Friday" }]
+            }
+            delegate: SimpleRow { text: "row" }
+        }
+    }
+
+    function test_requiredSectionProperty() {
+        var list = createTemporaryObject(requiredSectionListComponent, testCase)
+        waitForRendering(list)
+        var header = headers(list)[0]
+        compare(header.textItem.text, "Friday, 1h")
+        mouseClick(header, 20, 10)
+        compare(clicked, ["Friday"])
+    }
+
+    // The settings list's form: an array of entries whose section is a field, with the
+    // model declared before the section property.
+    Component {
+        id: arraySectionsComponent
+
+        AppListView {
+            width: 360
+            height: 600
+            desktopScrollEnabled: false
+            model: prepareArraySections([
+                { text: "Profile", cat: "Account" },
+                { text: "Hidden", cat: "Account", visible: false },
+                { text: "Clear cache", cat: "Data" },
+                { text: "Log out", cat: "Data" }
+            ])
+            section.property: "cat"
+            section.delegate: SimpleSection {}
+            delegate: SimpleRow {}
+        }
+    }
+
+    function test_arraySections() {
+        var list = createTemporaryObject(arraySectionsComponent, testCase)
+        waitForRendering(list)
+        var found = headers(list)
+        compare(found.length, 2)
+        compare(found[0].textItem.text, "Account")
+        compare(found[1].textItem.text, "Data")
+        compare(list.itemAtIndex(0).text, "Profile")
+        compare(list.itemAtIndex(1).height, 0, "a hidden entry collapses")
+        compare(list.itemAtIndex(2).text, "Clear cache")
+    }
 }

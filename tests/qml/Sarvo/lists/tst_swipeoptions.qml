@@ -272,5 +272,67 @@ TestCase {
         compare(container.width, 400)
         compare(container.height, container.row.height)
         compare(container.row.width, 400)
+        compare(container.content, container.row, "the declared item is the content")
+    }
+
+    // Buttons made by a repeater inside a loaded component, as applications build option rows
+    // that exist only while their side is revealed.
+    Component {
+        id: loadedOptionsListComponent
+
+        AppListView {
+            width: 400
+            height: 300
+            desktopScrollEnabled: false
+            model: 2
+            delegate: SwipeOptionsContainer {
+                id: row
+
+                readonly property int rowIndex: index
+
+                rightOption: Loader {
+                    height: row.height
+                    active: row.isRight
+                    sourceComponent: optionsRow
+                }
+
+                Component {
+                    id: optionsRow
+
+                    Row {
+                        height: row.height
+
+                        Repeater {
+                            model: ["Edit", "Delete"]
+
+                            SwipeButton {
+                                required property string modelData
+                                width: 90
+                                text: modelData
+                                onClicked: testCase.log.push(modelData + " " + row.rowIndex)
+                            }
+                        }
+                    }
+                }
+
+                SimpleRow { text: "Worklog " + index }
+            }
+        }
+    }
+
+    function test_loadedOptionButtons() {
+        var list = createTemporaryObject(loadedOptionsListComponent, testCase)
+        waitForRendering(list)
+        var container = list.itemAtIndex(0)
+        var releaseX = drag(container, -150, true)
+        mouseRelease(container, releaseX, container.height / 2)
+        tryCompare(container, "currentSwipeX", -180)
+        var optionRow = container.rightOption.item
+        verify(optionRow)
+        var deleteButton = optionRow.children[1]
+        compare(deleteButton.text, "Delete")
+        mouseClick(deleteButton, 45, deleteButton.height / 2)
+        compare(log, ["Delete 0"])
+        tryCompare(container, "currentSwipeX", 0)
     }
 }
