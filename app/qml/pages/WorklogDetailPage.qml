@@ -626,6 +626,12 @@ AppPage {
 
         datePicker.datePickerMode: 1
         datePicker.minuteInterval: 5
+        datePicker.dateTumbler: ({
+            "width": dp(175),
+            "formatDelegateText": function (index, itemData) {
+                return detailPage._formatDateEntry(new Date(itemData))
+            }
+        })
 
         onSelectedDateChanged: {
             startTimeText.text = Qt.formatDateTime(selectedDate, dataModel.fullTimeFormat)
@@ -635,12 +641,6 @@ AppPage {
                 detailPage.isTimeLinked = false
         }
 
-        Component.onCompleted: {
-            datePicker.dateTumbler.width = dp(175)
-            datePicker.dateTumbler.formatDelegateText = function (index, itemData) {
-                return detailPage._formatDateEntry(new Date(itemData))
-            }
-        }
     }
 
     DatePickerOverlay {
@@ -648,25 +648,22 @@ AppPage {
 
         datePicker.datePickerMode: 4
         datePicker.minuteInterval: 1
+        // The picker's own "h" and "m" columns give way to units in the entries.
+        datePicker.hourText: ({ "width": 0, "text": "" })
+        datePicker.minuteText: ({ "width": 0, "text": "" })
+        datePicker.hourTumbler: ({
+            "width": dp(80),
+            "formatDelegateText": function (index, itemData) { return index + " h" }
+        })
+        datePicker.minuteTumbler: ({
+            "width": dp(80),
+            "formatDelegateText": function (index, itemData) { return index + " m" }
+        })
 
         onCountDownDurationChanged: {
             spentTimeText.text = viewHelper.formatTime(countDownDuration * 60)
         }
 
-        Component.onCompleted: {
-            datePicker.hourText.width = 0
-            datePicker.hourText.text = ""
-            datePicker.minuteText.width = 0
-            datePicker.minuteText.text = ""
-            datePicker.hourTumbler.width = dp(80)
-            datePicker.hourTumbler.formatDelegateText = function (index, itemData) {
-                return index + " h"
-            }
-            datePicker.minuteTumbler.width = dp(80)
-            datePicker.minuteTumbler.formatDelegateText = function (index, itemData) {
-                return index + " m"
-            }
-        }
     }
 
     function _openPicker(picker) {

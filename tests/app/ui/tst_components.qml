@@ -136,6 +136,15 @@ TestCase {
                 }
             }
             Component {
+                id: pickerComponent
+                DatePickerOverlay {
+                    property var changes: []
+                    datePicker.datePickerMode: 1
+                    onSelectedDateChanged: changes.push(["date", isOpen])
+                    onCountDownDurationChanged: changes.push(["duration", isOpen])
+                }
+            }
+            Component {
                 id: issueDelegateComponent
                 IssueDelegate {
                     width: 400
@@ -156,7 +165,8 @@ TestCase {
                 "roundedButton": roundedButtonComponent, "toolTip": toolTipComponent,
                 "worklog": worklogComponent, "desktopWorklog": desktopWorklogComponent,
                 "issue": issueDelegateComponent,
-                "timingHeader": timingHeaderComponent
+                "timingHeader": timingHeaderComponent,
+                "picker": pickerComponent
             })
         }
     }
@@ -452,6 +462,51 @@ TestCase {
         header.show()
         tryCompare(header, "opened", true)
         tryCompare(header, "height", header.openedHeight)
+    }
+
+    function test_datePickerOverlay_commitsOnlyOnDone() {
+        var committed = new Date(2026, 11, 15, 10, 0)
+        var overlay = create("picker", { selectedDate: committed, countDownDuration: 30 })
+        overlay.changes = []
+        overlay.open()
+        tryCompare(overlay, "isOpen", true)
+        // Done without scrolling changes nothing.
+        findButton(overlay, "Done").clicked()
+        compare(overlay.changes, [])
+        tryCompare(overlay, "isOpen", false)
+
+        // A choice scrolled but cancelled is not kept, and not shown at the next opening.
+        overlay.open()
+        tryCompare(overlay, "isOpen", true)
+        overlay.datePicker.selectedDate = new Date(2026, 11, 14, 8, 0)
+        findButton(overlay, "Cancel").clicked()
+        tryCompare(overlay, "isOpen", false)
+        compare(overlay.selectedDate.getTime(), committed.getTime())
+        overlay.open()
+        tryCompare(overlay, "isOpen", true)
+        compare(overlay.datePicker.selectedDate.getTime(), committed.getTime())
+
+        // Done notifies the date, then the duration, while the sheet still counts as open.
+        var chosen = new Date(2026, 11, 14, 8, 0)
+        overlay.datePicker.selectedDate = chosen
+        overlay.datePicker.countDownDuration = 45
+        findButton(overlay, "Done").clicked()
+        compare(overlay.changes, [["date", true], ["duration", true]])
+        compare(overlay.selectedDate.getTime(), chosen.getTime())
+        compare(overlay.countDownDuration, 45)
+        tryCompare(overlay, "isOpen", false)
+    }
+
+    function findButton(root, text) {
+        var children = root.children
+        for (var i = 0; i < children.length; ++i) {
+            if (children[i].text === text && children[i].hasOwnProperty("flat"))
+                return children[i]
+            var found = findButton(children[i], text)
+            if (found)
+                return found
+        }
+        return null
     }
 
     function findChildOfType(root, property) {
