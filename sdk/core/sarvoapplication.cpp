@@ -5,6 +5,7 @@
 #include "bluetoothledevice.h"
 #include "bluetoothlemanager.h"
 #include "bluetoothleservice.h"
+#include "documentsignature.h"
 #include "downloadableresourceitem.h"
 #include "dynamicnativeviewitem.h"
 #include "everyframe.h"
@@ -182,6 +183,9 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterSingletonInstance("Sarvo", 4, 0, "FileUtils", m_fileUtils);
     qmlRegisterSingletonInstance("Sarvo", 4, 0, "System", m_system);
     qmlRegisterSingletonInstance("SarvoInternal", 4, 0, "System", m_system);
+    qmlRegisterSingletonType<DocumentSignature>(
+            "SarvoInternal", 4, 0, "DocumentSignature",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new DocumentSignature; });
     setRootContextProperty(QStringLiteral("nativeUtils"), QVariant::fromValue(nativeUtils));
     setRootContextProperty(QStringLiteral("fileUtils"), QVariant::fromValue(m_fileUtils));
     setRootContextProperty(QStringLiteral("system"), QVariant::fromValue(m_system));

@@ -29,10 +29,9 @@ TestCase {
                 uiScale = 1.5
             }
 
-            Item {
+            NavigationStack {
                 id: stack
-                objectName: "_NavigationStack"
-                property string currentTitle: "Stack Title"
+                AppPage { title: "Stack Title" }
             }
         }
     }

@@ -23,7 +23,7 @@ ApplicationWindow {
     property var modalStack: []
     readonly property int modalCount: modalStack.length
     readonly property bool modalVisible: modalStack.length > 0
-    property Item activeStack: null
+    property Sarvo.NavigationStack activeStack: null
     property var inputDialogSingleton: Sarvo.InputDialog
     property bool themeInitialized: false
     property bool isCompleted: false

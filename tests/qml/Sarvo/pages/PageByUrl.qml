@@ -1,0 +1,5 @@
+import Sarvo 4.0
+
+AppPage {
+    property string tag: title
+}
