@@ -174,6 +174,8 @@ Item {
         drag.minimumX: Math.min(internal.closedX, internal.openX)
         drag.maximumX: Math.max(internal.closedX, internal.openX)
         drag.filterChildren: false
+        // The drawer follows the finger exactly, from the press on.
+        drag.smoothed: false
 
         drag.onActiveChanged: {
             if (drag.active)

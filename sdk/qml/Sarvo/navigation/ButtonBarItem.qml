@@ -33,6 +33,8 @@ NavigationBarItem {
         id: rippleArea
 
         anchors.fill: parent
+        // A mouse area's own `enabled` does not follow a disabled parent.
+        enabled: buttonItem.enabled
         radius: height * 0.75
         fixedPosition: true
         centerAnimation: true

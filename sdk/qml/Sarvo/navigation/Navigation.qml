@@ -258,15 +258,39 @@ Item {
                 NumberAnimation { property: "y"; duration: 350; easing.type: Easing.OutQuad }
             }
 
-            delegate: Loader {
-                id: rowLoader
+            delegate: SimpleRow {
+                id: drawerRow
 
                 readonly property var rowData: modelData
-                readonly property int rowIndex: index
 
-                width: ListView.view ? ListView.view.width : 0
-                Component.onCompleted: setSource(Qt.resolvedUrl("../controls/SimpleRow.qml"))
-                onLoaded: navigation._setUpDrawerRow(item, rowData)
+                active: tabs.currentIndex === rowData.index
+                enabled: {
+                    var represented = tabs.getTab(rowData.index)
+                    return !!represented && represented.enabled
+                }
+                showDisclosure: false
+                style.textColor: Theme.navigationAppDrawer.textColor
+                style.selectedTextColor: Theme.navigationAppDrawer.selectedTextColor
+                style.activeTextColor: Theme.navigationAppDrawer.activeTextColor
+                style.disabledTextColor: Theme.navigationAppDrawer.disabledTextColor
+                style.spacing: Theme.navigationAppDrawer.rowSpacing
+                style.dividerHeight: Theme.navigationAppDrawer.dividerHeight
+                style.dividerColor: Theme.navigationAppDrawer.dividerColor
+                style.backgroundColor: Theme.navigationAppDrawer.itemBackgroundColor
+                style.selectedBackgroundColor: Theme.navigationAppDrawer.itemSelectedBackgroundColor
+                style.activeBackgroundColor: Theme.navigationAppDrawer.itemActiveBackgroundColor
+                style.badgeFontSize: Theme.navigationAppDrawer.badgeFontSize
+                style.badgeTextColor: Theme.navigationAppDrawer.badgeTextColor
+                style.badgeBackgroundColor: Theme.navigationAppDrawer.badgeBackgroundColor
+                style.badgeRadius: Theme.navigationAppDrawer.badgeRadius
+                style.iconSize: Theme.navigationAppDrawer.iconSize
+                style.showDisclosure: false
+
+                onSelected: {
+                    tabs.tabClicked(tabs.getTab(rowData.index), rowData.index)
+                    if (!navigation.drawerInline)
+                        drawer.close()
+                }
             }
         }
 
@@ -276,50 +300,6 @@ Item {
             height: parent.height
             color: Theme.navigationAppDrawer.dividerColor
         }
-    }
-
-    // The rows come from the list's own document; that keeps this menu independent of how
-    // the row is declared.
-    function _setUpDrawerRow(row, data) {
-        var style = row.style
-        var drawerStyle = Theme.navigationAppDrawer
-        style.textColor = Qt.binding(function () { return Theme.navigationAppDrawer.textColor })
-        style.selectedTextColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.selectedTextColor })
-        style.activeTextColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.activeTextColor })
-        style.disabledTextColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.disabledTextColor })
-        style.spacing = Qt.binding(function () { return Theme.navigationAppDrawer.rowSpacing })
-        style.dividerHeight = Qt.binding(function () {
-            return Theme.navigationAppDrawer.dividerHeight })
-        style.dividerColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.dividerColor })
-        style.backgroundColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.itemBackgroundColor })
-        style.selectedBackgroundColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.itemSelectedBackgroundColor })
-        style.activeBackgroundColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.itemActiveBackgroundColor })
-        style.badgeFontSize = Qt.binding(function () {
-            return Theme.navigationAppDrawer.badgeFontSize })
-        style.badgeTextColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.badgeTextColor })
-        style.badgeBackgroundColor = Qt.binding(function () {
-            return Theme.navigationAppDrawer.badgeBackgroundColor })
-        style.badgeRadius = Qt.binding(function () { return Theme.navigationAppDrawer.badgeRadius })
-        style.iconSize = Qt.binding(function () { return Theme.navigationAppDrawer.iconSize })
-        style.showDisclosure = false
-        row.active = Qt.binding(function () { return tabs.currentIndex === data.index })
-        row.enabled = Qt.binding(function () {
-            var represented = tabs.getTab(data.index)
-            return !!represented && represented.enabled
-        })
-        row.selected.connect(function () {
-            tabs.tabClicked(tabs.getTab(data.index), data.index)
-            if (!navigation.drawerInline)
-                drawer.close()
-        })
     }
 
     ButtonBarItem {
