@@ -172,7 +172,11 @@ AppPage {
         anchors.right: parent.right
         model: sortedModel
         currentIndex: -1
-        cacheBuffer: Math.max(0, contentHeight)
+        // Every row stays built; taken after layout so that it does not feed back into it.
+        Binding on cacheBuffer {
+            value: Math.max(0, listView.contentHeight)
+            delayed: true
+        }
         pixelAligned: false
         scrollIndicatorVisible: !Theme.isDesktop
         scrollsToTop: true

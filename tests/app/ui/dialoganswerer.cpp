@@ -9,20 +9,20 @@ DialogAnswerer::DialogAnswerer(QObject *parent) : QObject(parent)
 {
     m_timer.setInterval(20);
     connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
+    m_timer.start();
 }
 
 void DialogAnswerer::answerNext(bool accept, const QString &text)
 {
     m_answers.append({accept, text});
-    m_timer.start();
     emit answeredChanged();
 }
 
 void DialogAnswerer::reset()
 {
     m_answers.clear();
-    m_timer.stop();
     m_answered = 0;
+    m_unexpected = 0;
     m_lastTitle.clear();
     m_lastText.clear();
     emit answeredChanged();
@@ -31,11 +31,13 @@ void DialogAnswerer::reset()
 void DialogAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || m_answers.isEmpty() || !modal->isVisible())
+    if (!modal || !modal->isVisible())
         return;
-    const Answer answer = m_answers.takeFirst();
-    if (m_answers.isEmpty())
-        m_timer.stop();
+    // A dialog nobody expected is noted and confirmed, so that a test never hangs in it.
+    const bool expected = !m_answers.isEmpty();
+    const Answer answer = expected ? m_answers.takeFirst() : Answer{ true, QString() };
+    if (!expected)
+        ++m_unexpected;
 
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_lastTitle = box->text();
@@ -64,5 +66,8 @@ void DialogAnswerer::poll()
         return;
     }
     // Another kind of dialog: put the answer back and leave it alone.
-    m_answers.prepend(answer);
+    if (expected)
+        m_answers.prepend(answer);
+    else
+        --m_unexpected;
 }
