@@ -151,6 +151,8 @@ TestCase {
         jira.addWorklog({ "issueId": "10002", "author": "ben", "started": jiraTime(today(8, 0)),
                           "timeSpentSeconds": 600, "comment": "Not Anna's" })
         jira.setJqlResult("issuekey in issueHistory()", ["10002", "10001"])
+        jira.setJqlResult("resolution = Unresolved ORDER BY updated DESC", ["10001"])
+        jira.addFilter("Team board", "ORDER BY created DESC")
 
         window = windowComponent.createObject(null)
         verify(window)
@@ -439,7 +441,35 @@ TestCase {
         verify(stack.currentPage.descriptionContent.indexOf("Users cannot sign in.") >= 0)
     }
 
+    function test_09b_filtersOpenTheirIssues() {
+        window.navigation.currentIndex = 2
+        var stack = window.stackOf(2)
+        tryVerify(function () { return stack && stack.depth === 1 })
+        var filters = stack.getPage(0)
+        // The starred filter comes first, then the nine built-in ones.
+        tryCompare(filters.filterModel, "length", 10)
+        compare(filters.filterModel[0].text, "Team board")
+        compare(filters.filterModel[1].text, "My open issues")
+        compare(filters.filterModel[4].jql, "resolution = Unresolved ORDER BY updated DESC")
+        filters.selectFilter(4)
+        tryVerify(function () { return stack.depth === 2 })
+        var list = stack.currentPage
+        compare(list.title, "Open issues")
+        tryVerify(function () { return list.initiallyLoaded }, 10000)
+        tryCompare(list.listView, "count", 1, 10000)
+        compare(filters.listView.currentIndex, 4)
+        var row = findItem(list.listView.contentItem, function (item) {
+            return item.key === "ZL-1" && item.visible })
+        verify(row)
+        mouseClick(row)
+        tryVerify(function () { return stack.depth === 3 }, 10000)
+        compare(stack.currentPage.key, "ZL-1")
+        stack.popAllExceptFirst()
+        tryCompare(filters.listView, "currentIndex", -1)
+    }
+
     function test_10_favouriteAnIssue() {
+        window.navigation.currentIndex = 1
         var stack = window.stackOf(1)
         var detail = stack.currentPage
         var star = findItem(detail, function (item) {
