@@ -31,5 +31,7 @@ QVariantMap BuildSettings::values()
         { QStringLiteral("deepLinkTestKey"), QStringLiteral(ZOLU_DEEPLINK_TEST_KEY) },
         { QStringLiteral("supportAddress"), QStringLiteral(ZOLU_SUPPORT_ADDRESS) },
         { QStringLiteral("versionCheckHost"), QStringLiteral(ZOLU_VERSION_CHECK_HOST) },
+        { QStringLiteral("versionCheckPublicKey"),
+          QStringLiteral(ZOLU_VERSION_CHECK_PUBLIC_KEY) },
     };
 }

@@ -13,7 +13,7 @@ App {
     function backClicked() {
         var item = navigation.currentNavigationItem
         var stack = item ? item.navigationStack : null
-        if (!stack || stack.depth === 1)
+        if (!stack || stack.depth <= 1)
             navigation.currentIndex = 0
         else
             stack.pop()
@@ -26,11 +26,10 @@ App {
         }
     }
 
+    // The native message box runs an event loop of its own: it opens in the next turn.
     function _showError(text, response, err) {
-        if (typeof NativeDialog === "undefined")
-            return
-        NativeDialog.confirm(qsTr("Error"), text + "\n" + viewHelper.errorMessage(response, err),
-                             null, false)
+        var message = text + "\n" + viewHelper.errorMessage(response, err)
+        Qt.callLater(function () { NativeDialog.confirm(qsTr("Error"), message, null, false) })
     }
 
     title: qsTr("Zolu")
@@ -85,6 +84,9 @@ App {
         Theme.tabBar.fontCapitalization = Font.MixedCase
         Theme.tabBar.fontBold = false
         Theme.tabBar.textMaximumLineCount = 1
+        // The sign-in page may already show: it keeps its own style.
+        if (loginLoader.active)
+            Theme.colors.statusBarStyle = Theme.colors.statusBarStyleBlack
         if (Theme.isDesktop) {
             Theme.navigationBar.defaultIconSize = 20
             app.uiScale = 1.5
@@ -101,6 +103,7 @@ App {
 
     Logic {
         id: logic
+        objectName: "logic"
 
         onShowEditWorklogHint: {
             if (app.settings.getValue("firstWorklogEdit") === undefined) {
@@ -112,10 +115,12 @@ App {
 
     ViewHelper {
         id: viewHelper
+        objectName: "viewHelper"
     }
 
     DataModel {
         id: dataModel
+        objectName: "dataModel"
         dispatcher: logic
 
         onUserProfileChanged: {
@@ -193,25 +198,111 @@ App {
         onActivated: app.backClicked()
     }
 
-    // The sections, shown while signed in.
-    Item {
+    // The sections, shown while signed in; each sign-in starts on the worklogs.
+    Navigation {
         id: navigation
         objectName: "navigation"
-        anchors.fill: parent
 
-        property int currentIndex: 0
-        property var currentNavigationItem: null
+        readonly property real wideLeftColumn: Theme.isDesktop ? Math.max(dp(320), app.width * 0.4)
+                                                               : dp(320)
 
+        navigationMode: Theme.isDesktop ? navigationModeDrawer : navigationModeTabs
+        tabPosition: TabBar.Footer
+        tabs.showIcon: true
+        drawerMinifyEnabled: true
+        drawerInline: Theme.isDesktop
+        drawerFixed: Theme.isDesktop
         visible: dataModel.initialized && dataModel.loggedIn
         onVisibleChanged: {
             if (visible)
                 currentIndex = 0
+        }
+
+        NavigationItem {
+            id: worklogsItem
+            title: qsTr("Worklogs")
+            iconType: IconType.clocko
+
+            SectionStack {
+                splitView: app.useSplitView
+                leftColumnWidth: navigation.wideLeftColumn
+                barVisible: depth > 1
+                leftColumnBarHidden: true
+                initialPage: Qt.resolvedUrl("pages/TimingPage.qml")
+            }
+        }
+
+        NavigationItem {
+            id: searchItem
+            title: qsTr("Search")
+            iconType: IconType.search
+
+            SectionStack {
+                splitView: app.useSplitView
+                leftColumnWidth: navigation.wideLeftColumn
+                barVisible: depth > 1 || !splitViewActive
+                initialPage: Qt.resolvedUrl("pages/IssueSearchPage.qml")
+            }
+        }
+
+        NavigationItem {
+            title: qsTr("Filters")
+            iconType: IconType.filter
+
+            SectionStack {
+                splitView: app.useSplitView
+                leftColumnWidth: dp(320)
+                barVisible: depth > 1 || !splitViewActive
+                initialPage: Qt.resolvedUrl("pages/IssueFiltersPage.qml")
+            }
+        }
+
+        NavigationItem {
+            title: qsTr("Favorites")
+            iconType: IconType.star
+
+            SectionStack {
+                splitView: app.useSplitView
+                leftColumnWidth: dp(320)
+                barVisible: depth > 1 || !splitViewActive
+                initialPage: Qt.resolvedUrl("pages/FavoriteIssuesPage.qml")
+            }
+        }
+
+        NavigationItem {
+            title: qsTr("More")
+            iconType: IconType.ellipsish
+
+            NavigationStack {
+                initialPage: Qt.resolvedUrl("pages/SettingsPage.qml")
+            }
+        }
+    }
+
+    // The worklogs page leads to the settings and to a fresh search.
+    Connections {
+        target: worklogsItem.page
+        ignoreUnknownSignals: true
+
+        function onMoreClicked() {
+            navigation.currentIndex = 4
+        }
+        function onSearchClicked() {
+            navigation.currentIndex = 1
+            var stack = searchItem.navigationStack
+            if (!stack)
+                return
+            stack.popAllExceptFirst()
+            var page = stack.getPage(0)
+            if (page)
+                page.pushed()
         }
     }
 
     // The sign-in page over the whole window.
     Loader {
         id: loginLoader
+        objectName: "loginLoader"
         anchors.fill: parent
         active: dataModel.initialized && !dataModel.loggedIn
         source: "pages/LoginPage.qml"
@@ -221,11 +312,75 @@ App {
         }
     }
 
-    // The one-time hints; they open once their dialogs exist.
+    // The one-time hints.
     QtObject {
         id: hints
 
-        function openSwipeWorklogs() {}
-        function openEditing() {}
+        function openSwipeWorklogs() { swipeWorklogsHint.open() }
+        function openEditing() { editingHint.open() }
+    }
+
+    HintDialog {
+        id: swipeWorklogsHint
+        objectName: "swipeWorklogsHint"
+        title: qsTr("Swipe Worklogs")
+        positiveActionLabel: qsTr("Next")
+        picture: "../assets/images/zolu_swipe_worklog.gif"
+        message: qsTr("Swipe left to edit or delete worklogs. Swipe right to log work or start a timer for the issue.")
+        onAccepted: {
+            close()
+            swipeTimersHint.open()
+        }
+    }
+
+    HintDialog {
+        id: swipeTimersHint
+        objectName: "swipeTimersHint"
+        title: qsTr("Swipe Timers")
+        positiveActionLabel: qsTr("Next")
+        picture: "../assets/images/zolu_swipe_timer.gif"
+        message: qsTr("Swipe right to stop a timer and log the spent time. Swipe left to discard a timer.")
+        onAccepted: {
+            close()
+            favoritesHint.open()
+        }
+    }
+
+    HintDialog {
+        id: favoritesHint
+        objectName: "favoritesHint"
+        title: "Favorite Issues"
+        positiveActionLabel: qsTr("Got it")
+        picture: "../assets/images/zolu_favorites.png"
+        message: "Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab."
+        onAccepted: close()
+    }
+
+    HintDialog {
+        id: editingHint
+        objectName: "editingHint"
+        title: qsTr("Editing Worklogs")
+        positiveActionLabel: qsTr("Got it")
+        message: qsTr("Enter Time Spent using <b>Xh Ym</b> format.<br><br>Press ENTER in any field to save the Worklog.")
+        onAccepted: close()
+    }
+
+    // In publish builds: the makers' version-check document, shown once its signature
+    // verifies.
+    VersionCheckLoader {
+        id: versionCheck
+        objectName: "versionCheck"
+        source: {
+            var host = logic._buildSetting("versionCheckHost")
+            return System.publishBuild && host
+                    ? "https://" + host + "/api/VersionCheck.qml?id=" + System.appIdentifier
+                      + "&sarvoVersion=" + System.sarvoVersion
+                    : ""
+        }
+        publicKey: logic._buildSetting("versionCheckPublicKey")
+        onVisibleChanged: {
+            if (visible)
+                console.debug("Version check loaded:", source)
+        }
     }
 }

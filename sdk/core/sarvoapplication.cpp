@@ -20,6 +20,7 @@
 #include "nativeviewbinding.h"
 #include "particleitem.h"
 #include "pdfpageprovider.h"
+#include "pluginregistration.h"
 #include "qmlkztablemodel.h"
 #include "qmlkztablemodelcolumn.h"
 #include "qqmlsortfilterproxymodel.h"
@@ -235,6 +236,7 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterType<QmlKZTableModelColumn>("Sarvo", 4, 0, "DynamicTableModelColumn");
     qmlRegisterType<QmlKZTableModel>("Sarvo", 4, 0, "DynamicTableModel");
     QSyncable::registerTundoTypes("Sarvo", 4, 0);
+    registerPluginTypes();
 
     m_engine->addImageProvider(QStringLiteral("imageasset"), new AssetImageProvider);
     m_engine->addImageProvider(QStringLiteral("pdfpage"), new PdfPageProvider);

@@ -29,6 +29,15 @@ void prepareEngine(QQmlEngine *engine)
     engine->addImportPath(QStringLiteral("qrc:/"));
 }
 
+void isolateSecureStore()
+{
+    if (qEnvironmentVariableIsSet("SARVO_TEST_KEYRING"))
+        return;
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        qunsetenv("DISPLAY");
+}
+
 void useOwnKeychainName()
 {
     static QString name;

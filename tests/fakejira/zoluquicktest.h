@@ -10,6 +10,11 @@ namespace ZoluQuickTest {
 // importable and registers `FakeJira` (module `ZoluTest` 1.0).
 void prepareEngine(QQmlEngine *engine);
 
+// Outside a test keyring (SARVO_TEST_KEYRING unset) the secure store must fail at once
+// instead of reaching, or starting, a session's real one: forgets the session bus and the
+// display before the application object exists.
+void isolateSecureStore();
+
 // The application name under which the secure store keeps this process's secrets: the
 // environment's ZOLU_TEST_KEYCHAIN_NAME, or one of its own so that tests running side by
 // side never share a secret.

@@ -19,6 +19,7 @@ public slots:
 
 int main(int argc, char **argv)
 {
+    ZoluQuickTest::isolateSecureStore();
     QApplication app(argc, argv);
     Setup setup;
     return quick_test_main_with_setup(argc, argv, ZOLU_QUICK_TEST_NAME, nullptr, &setup);

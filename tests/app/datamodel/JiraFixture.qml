@@ -53,6 +53,13 @@ Item {
         return model
     }
 
+    // Waits for the answers still under way, then destroys the data model.
+    function finish(testCase) {
+        if (model)
+            testCase.tryVerify(function () { return !model.loading }, 10000)
+        destroyModel()
+    }
+
     function destroyModel() {
         if (model) {
             // Destruction comes later; the dispatcher's actions must not reach it meanwhile.

@@ -23,7 +23,7 @@ TestCase {
     }
 
     function cleanup() {
-        fixture.destroyModel()
+        fixture.finish(testCase)
     }
 
     function test_basicSignIn() {

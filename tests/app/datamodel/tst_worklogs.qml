@@ -19,7 +19,7 @@ TestCase {
     }
 
     function cleanup() {
-        fixture.destroyModel()
+        fixture.finish(testCase)
     }
 
     function watch(signalName) {

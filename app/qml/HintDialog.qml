@@ -1,0 +1,47 @@
+import QtQuick
+import Sarvo 4.0
+
+// A one-time hint of the window: a picture over the full width and a short text, closed
+// only by its single button.
+Dialog {
+    id: hint
+
+    property url picture: ""
+    property string message: ""
+
+    negativeAction: false
+    outsideTouchable: false
+    autoSize: true
+
+    Column {
+        width: parent.width
+        spacing: dp(16)
+
+        AnimatedImage {
+            width: parent.width
+            visible: String(hint.picture) !== ""
+            source: hint.picture
+            fillMode: Image.PreserveAspectFit
+            playing: hint.isOpen
+        }
+
+        Item {
+            width: parent.width
+            height: dp(16)
+            visible: String(hint.picture) === ""
+        }
+
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - dp(32)
+            font.pixelSize: sp(14)
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            text: hint.message
+        }
+
+        Item {
+            width: parent.width
+            height: px(1)
+        }
+    }
+}

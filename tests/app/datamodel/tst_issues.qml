@@ -1,0 +1,322 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+
+// The issue cache, JQL queries, the issue picker, favourite filters, favourites and the
+// switch between cloud sites.
+TestCase {
+    id: testCase
+    name: "Issues"
+
+    JiraFixture { id: fixture }
+
+    SignalSpy { id: spy }
+    SignalSpy { id: failedSpy }
+
+    property var order: []
+    Connections {
+        target: fixture.model
+        ignoreUnknownSignals: true
+        function onIssuesQueried(jql) { testCase.order.push("queried " + jql) }
+        function onQueryIssuesFailed(jql) { testCase.order.push("failed " + jql) }
+        function onIssuesSearched(query) { testCase.order.push("searched " + query) }
+        function onSearchIssuesFailed(query) { testCase.order.push("failed " + query) }
+    }
+
+    function init() {
+        fixture.reset()
+        fixture.createModel()
+        order = []
+    }
+
+    function cleanup() {
+        fixture.finish(testCase)
+    }
+
+    function watch(signalName) {
+        spy.clear()
+        spy.target = fixture.model
+        spy.signalName = signalName
+    }
+
+    function rows(model) {
+        var result = []
+        for (var i = 0; i < model.count; ++i)
+            result.push(model.get(i))
+        return result
+    }
+
+    function test_loadIssueJoinsTheCache() {
+        fixture.signInBasic(testCase)
+        verify(!fixture.model.hasIssue("10002"))
+        watch("issueLoaded")
+        fixture.logic.loadIssue("10002")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], "10002")
+        compare(fixture.requests("POST", "/rest/api/2/search")[0].json,
+                { jql: "id in (10002)", expand: ["renderedFields"] })
+        tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000)
+        var issue = fixture.model.issues["10002"]
+        compare(issue.key, "PRJ-2")
+        compare(issue.renderedFields.description, "<p></p>")
+        compare(fixture.model.getIssueIdForKey("PRJ-2"), "10002")
+        compare(fixture.store.getValue("issues")["10002"].key, "PRJ-2")
+        tryCompare(fixture.model.issuesModel, "count", 1)
+        compare(fixture.model.issuesModel.get(0).key, "PRJ-2")
+    }
+
+    function test_loadIssueByKey_data() {
+        return [
+            { tag: "existing", key: "PRJ-1", id: "10001" },
+            { tag: "missing", key: "NOPE-9", id: undefined },
+        ]
+    }
+
+    function test_loadIssueByKey(row) {
+        fixture.signInBasic(testCase)
+        watch("issueLoadedByKey")
+        fixture.logic.loadIssueByKey(row.key)
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], row.key)
+        compare(fixture.requests("POST", "/rest/api/2/search")[0].json.jql,
+                "key in (" + row.key + ")")
+        wait(100)
+        compare(fixture.model.getIssueIdForKey(row.key), row.id)
+    }
+
+    function test_loadIssueFailure() {
+        fixture.signInBasic(testCase)
+        fixture.server.failNext("POST", "/search", 502)
+        watch("loadIssueFailed")
+        fixture.logic.loadIssue("10001")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], "10001")
+        compare(spy.signalArguments[0][1].errorMessages, ["Failure 502 on request"])
+        verify(String(spy.signalArguments[0][2]).indexOf("Error: ") === 0)
+        verify(!fixture.model.hasIssue("10001"))
+    }
+
+    function test_issueIdsJoinedWithoutQuotes() {
+        fixture.server.addIssue({ id: "10003", key: "PRJ-3", summary: "Third" })
+        fixture.addServerWorklog("10001", 60, 0)
+        fixture.addServerWorklog("10002", 60, 0)
+        fixture.addServerWorklog("10003", 60, 0)
+        fixture.signInBasic(testCase)
+        compare(fixture.requests("POST", "/rest/api/2/search")[0].json.jql,
+                "id in (10001,10002,10003)")
+    }
+
+    // Merges that overlap must not undo one another.
+    function test_overlappingLoadsKeepEveryIssue() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        fixture.logic.loadIssue("10002")
+        tryVerify(function () {
+            return fixture.model.hasIssue("10001") && fixture.model.hasIssue("10002")
+        }, 10000)
+        wait(200)
+        verify(fixture.model.hasIssue("10001") && fixture.model.hasIssue("10002"))
+    }
+
+    function test_queryIssues() {
+        fixture.signInBasic(testCase)
+        fixture.server.setJqlResult("issuekey in issueHistory()", ["10002", "10001"])
+        watch("issuesQueried")
+        fixture.logic.queryIssues("issuekey in issueHistory()")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], "issuekey in issueHistory()")
+        var found = rows(fixture.model.searchResults)
+        compare(found.length, 2)
+        compare(found[0].id, "10002")
+        compare(found[0].key, "PRJ-2")
+        compare(found[0].summaryText, "Worklog export")
+        compare(found[0].statusColorName, "gray", "no status category colour")
+        compare(found[1].statusName, "In Progress")
+        compare(found[1].statusColorName, "yellow")
+        verify(found[1].img.indexOf("task.svg") > 0)
+        // The found issues join the cache.
+        tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000)
+
+        // A new query empties the rows at once.
+        fixture.server.holdRequests("/search")
+        fixture.logic.queryIssues("project = PRJ")
+        compare(fixture.model.searchResults.count, 0)
+        fixture.server.releaseHeldRequests()
+    }
+
+    function test_queryFailure_data() {
+        return [
+            { tag: "jira refuses the query", fail: 400, malformed: false },
+            { tag: "malformed answer", fail: 200, malformed: true },
+        ]
+    }
+
+    function test_queryFailure(row) {
+        fixture.signInBasic(testCase)
+        if (row.malformed)
+            fixture.server.malformNext("POST", "/search", row.fail)
+        failedSpy.clear()
+        failedSpy.target = fixture.model
+        failedSpy.signalName = "queryIssuesFailed"
+        fixture.logic.queryIssues("bad jql ((")
+        failedSpy.wait(10000)
+        compare(order, ["queried bad jql ((", "failed bad jql (("])
+        compare(failedSpy.signalArguments[0][0], "bad jql ((")
+        if (row.malformed) {
+            compare(failedSpy.signalArguments[0][1], null)
+        } else {
+            compare(failedSpy.signalArguments[0][1].errorMessages,
+                    ["Error in the JQL Query: 'bad jql (('."])
+            verify(String(failedSpy.signalArguments[0][2]).indexOf("Error: ") === 0)
+        }
+        compare(fixture.model.searchResults.count, 0)
+    }
+
+    function test_pickerSearch() {
+        fixture.signInBasic(testCase)
+        watch("issuesSearched")
+        fixture.logic.doSearch("export")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], "export")
+        var request = fixture.requests("GET", "/rest/api/2/issue/picker")[0]
+        compare(request.query, { query: "export", showSubTasks: "true", currentJQL: "" })
+        var found = rows(fixture.model.searchResults)
+        compare(found.length, 1, "only the current-search section")
+        compare(found[0].key, "PRJ-2")
+        compare(found[0].statusName, "")
+        compare(found[0].statusColorName, "")
+        verify(!fixture.model.hasIssue("10002"), "picker issues do not join the cache")
+
+        // The earlier rows stay while the next search runs; a one-letter text sends nothing.
+        fixture.server.holdRequests("/picker")
+        fixture.logic.doSearch("l")
+        fixture.logic.doSearch("lo")
+        compare(fixture.model.searchResults.count, 1)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return order.indexOf("searched lo") >= 0 }, 10000)
+        compare(fixture.requests("GET", "/picker").length, 2)
+        fixture.logic.doSearch("")
+        compare(fixture.model.searchResults.count, 0)
+    }
+
+    function test_pickerWithoutCurrentSection() {
+        fixture.signInBasic(testCase)
+        fixture.server.failNext("GET", "/picker", 200,
+                                { sections: [{ id: "hs", issues: [{ id: 1, key: "A-1" }] }] })
+        watch("issuesSearched")
+        fixture.logic.searchIssues("anything")
+        spy.wait(10000)
+        compare(fixture.model.searchResults.count, 0)
+    }
+
+    function test_pickerFailureOrder() {
+        fixture.signInBasic(testCase)
+        fixture.server.failNext("GET", "/picker", 400,
+                                { errorMessages: ["Bad query"], errors: {} })
+        failedSpy.clear()
+        failedSpy.target = fixture.model
+        failedSpy.signalName = "searchIssuesFailed"
+        fixture.logic.searchIssues("~~")
+        failedSpy.wait(10000)
+        compare(order, ["searched ~~", "failed ~~"])
+        compare(failedSpy.signalArguments[0][1].errorMessages, ["Bad query"])
+    }
+
+    function test_favouriteFilters() {
+        fixture.server.addFilter("My open issues", "assignee = currentUser()")
+        fixture.server.addFilter("Sprint", "sprint in openSprints()")
+        fixture.signInBasic(testCase)
+        tryCompare(fixture.model.favoriteFilters, "length", 2)
+        var first = fixture.model.favoriteFilters[0]
+        compare(first.text, "My open issues")
+        compare(first.cat, "Starred")
+        compare(first.icon, IconType.star)
+        compare(first.jql, "assignee = currentUser()")
+        verify(Qt.colorEqual(first.iconColor, "#FFAB00"))
+    }
+
+    function test_favourites() {
+        fixture.signInBasic(testCase)
+        var favorites = fixture.model.favorites
+        watch("issueLoaded")
+        spy.target = favorites
+        spy.signalName = "favoriteUpdated"
+        spy.clear()
+        favorites.setFavorite("10002", true)
+        favorites.setFavorite("10002", true)
+        compare(spy.count, 1, "added once")
+        compare(spy.signalArguments[0][0], "10002")
+        compare(spy.signalArguments[0][1], true)
+        verify(favorites.isFavorite("10002"))
+        compare(fixture.store.getValue("favorites"), ["10002"])
+        favorites.setFavorite("10001", false)
+        compare(spy.count, 1, "removing a non-favourite changes nothing")
+
+        // A new favourite of an uncached issue gets its row once its load is merged.
+        tryCompare(favorites.favoritesModel, "count", 1, 10000)
+        var row = favorites.favoritesModel.get(0)
+        compare(row.key, "PRJ-2")
+        compare(row.summaryText, "Worklog export")
+        compare(row.statusColorName, "gray")
+
+        favorites.setFavorite("10002", false)
+        compare(spy.count, 2)
+        compare(spy.signalArguments[1][1], false)
+        tryCompare(favorites.favoritesModel, "count", 0)
+    }
+
+    function test_favouriteIssuesLoadedAfterStart() {
+        fixture.store.setValue("favorites", ["10001"])
+        fixture.destroyModel()
+        fixture.createModel()
+        fixture.signInBasic(testCase)
+        tryVerify(function () {
+            var searches = fixture.requests("POST", "/search")
+            for (var i = 0; i < searches.length; ++i) {
+                if (searches[i].json.jql === "id in (10001)")
+                    return true
+            }
+            return false
+        }, 10000)
+    }
+
+    function test_noFavouritesNoRequest() {
+        fixture.signInBasic(testCase)
+        wait(100)
+        compare(fixture.requests("POST", "/search").length, 0)
+    }
+
+    function test_switchSite() {
+        var otherSite = "ffff0000-45db-1bf4-1e99-ef0ff456d421"
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        fixture.addServerWorklog("10001", 600, 0)
+        fixture.signInCloud(testCase)
+        var model = fixture.model
+        tryVerify(function () { return model.worklogs.count === 1 }, 10000)
+        fixture.logic.loadIssue("10002")
+        tryVerify(function () { return model.hasIssue("10002") }, 10000)
+        fixture.logic.startNewWorklog("10002")
+        verify(model.hasUnsavedWorklogs())
+
+        // The current site: nothing happens.
+        fixture.server.clearRequests()
+        fixture.logic.changeJiraSite(fixture.siteId)
+        wait(50)
+        compare(fixture.server.count(), 0)
+
+        fixture.logic.changeJiraSite(otherSite)
+        compare(model.jiraCloudId, otherSite)
+        compare(model.jiraSiteName, "beta")
+        verify(!model.initialDataLoaded)
+        verify(!model.hasUnsavedWorklogs(), "running timers are discarded")
+        compare(Object.keys(model.issues).length, 0)
+        compare(fixture.store.getValue("currentCloudId"), otherSite)
+        tryVerify(function () { return model.initialDataLoaded }, 10000)
+        var updated = fixture.requests("GET", "/worklog/updated")
+        compare(updated.length, 1)
+        verify(updated[0].path.indexOf("/ex/jira/" + otherSite + "/") === 0, updated[0].path)
+        var since = Number(updated[0].query.since)
+        verify(Math.abs(since - (Date.now() - 14 * 24 * 3600 * 1000)) < 10 * 60 * 1000)
+    }
+}

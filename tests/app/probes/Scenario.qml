@@ -1,0 +1,104 @@
+import QtQuick
+import Sarvo 4.0
+import "qrc:/qml/logic"
+
+// One step of a scenario against a fake Jira running in the test process.
+// probe.args: [step, server base URL, ...].
+Item {
+    id: scenario
+
+    readonly property string step: probe.args[0]
+    readonly property string server: probe.args[1]
+
+    function settings() {
+        return { oauthClientId: "test-client", oauthClientSecret: "test-secret",
+                 authServerUrl: server, apiGatewayUrl: server, cloudBaseUrl: ".example.net",
+                 redirectUri: "https://localhost:51337" }
+    }
+
+    function when(condition, action) {
+        var poll = pollComponent.createObject(scenario, { condition: condition,
+                                                          action: action })
+        poll.start()
+    }
+
+    function snapshot() {
+        var timers = dataModel.runningTimers
+        return {
+            loggedIn: dataModel.loggedIn,
+            runningTimers: Object.keys(timers ? timers : {}),
+            favorite: dataModel.favorites.isFavorite("10001"),
+            cachedIssues: Object.keys(dataModel.issues),
+            lastUpdated: appStore.getValue("lastWorklogUpdatedLoadDate"),
+            savedWorklogs: Object.keys(appStore.getValue("savedWorklogs") || {}),
+            storedSecrets: ["accessToken", "refreshToken", "jiraPassword"].filter(function (key) {
+                return appStore.getValue(key) !== undefined
+            })
+        }
+    }
+
+    // The data model restores its stored sign-in when it is complete, which may come after
+    // this document's own completion.
+    Component.onCompleted: Qt.callLater(run)
+
+    function run() {
+        if (step === "basic") {
+            // Sign in, start a timer and keep a favourite.
+            logic.login(false, server, "alice", probe.args[2])
+            when(function () { return dataModel.initialDataLoaded }, function () {
+                logic.loadIssue("10001")
+                when(function () { return dataModel.hasIssue("10001") }, function () {
+                    logic.startWorklog("UNSAVED_" + Qt.md5("probe"), "10001")
+                    dataModel.favorites.setFavorite("10001", true)
+                    probe.finish(snapshot())
+                })
+            })
+        } else if (step === "cloud") {
+            // Code exchange, then a refused token that is refreshed.
+            logic.oAuthLogin(probe.args[2])
+            when(function () { return dataModel.initialDataLoaded }, function () {
+                probe.finish(snapshot())
+            })
+        } else if (step === "request") {
+            // A reload on the stored sign-in.
+            when(function () { return dataModel.initialDataLoaded || !dataModel.loggedIn },
+                 function () {
+                if (!dataModel.loggedIn) {
+                    probe.finish(snapshot())
+                    return
+                }
+                logic.reloadWorklogs()
+                when(function () { return !dataModel.reloadingWorklogs }, function () {
+                    probe.finish(snapshot())
+                })
+            })
+        } else {
+            // Only what the store holds.
+            probe.finish(snapshot())
+        }
+    }
+
+    Logic { id: logic }
+    Storage { id: appStore }
+    DataModel {
+        id: dataModel
+        dispatcher: logic
+        buildSettings: scenario.settings()
+    }
+
+    Component {
+        id: pollComponent
+        Timer {
+            property var condition
+            property var action
+            interval: 20
+            repeat: true
+            onTriggered: {
+                if (condition()) {
+                    stop()
+                    action()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,163 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+import ZoluTest 1.0
+
+// The application window: sign-in page or sections, the section after each sign-in, the
+// one-time hints, back navigation. The window signs in to a fake Jira whose address is typed
+// as the server's.
+TestCase {
+    id: testCase
+    name: "Window"
+    when: windowShown
+
+    FakeJira { id: server }
+
+    property var window: null
+
+    function object(name) {
+        return findChild(window, name)
+    }
+
+    function initTestCase() {
+        verify(server.start())
+        server.addUser({ name: "alice", password: "secret", accountId: "acc-alice" })
+        server.addIssue({ id: "10001", key: "PRJ-1", summary: "Login page" })
+    }
+
+    function createWindow() {
+        var component = Qt.createComponent("qrc:/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        tryVerify(function () { return object("dataModel").initialized }, 10000)
+    }
+
+    function init() {
+        var store = Qt.createQmlObject("import Sarvo 4.0; Storage {}", testCase)
+        store.clearAll()
+        store.destroy()
+        createWindow()
+    }
+
+    function cleanup() {
+        var model = object("dataModel")
+        tryVerify(function () { return !model.loading }, 10000)
+        model.dispatcher = null
+        window.destroy()
+        window = null
+        wait(0)
+    }
+
+    function signIn() {
+        object("logic").login(false, server.baseUrl, "alice", "secret")
+        tryVerify(function () { return object("dataModel").initialDataLoaded }, 10000)
+    }
+
+    function test_signInPageOrSections() {
+        var navigation = object("navigation")
+        var login = object("loginLoader")
+        verify(!navigation.visible)
+        verify(login.active, "nobody signed in: the sign-in page")
+        compare(Theme.colors.statusBarStyle, Theme.colors.statusBarStyleBlack)
+        signIn()
+        verify(navigation.visible)
+        verify(!login.active)
+        compare(navigation.currentIndex, 0)
+        compare(Theme.colors.statusBarStyle, Theme.colors.statusBarStyleWhite)
+
+        // Signing out on the settings and in again starts on the worklogs.
+        navigation.currentIndex = 4
+        object("logic").logout()
+        verify(!navigation.visible)
+        verify(login.active)
+        signIn()
+        compare(navigation.currentIndex, 0)
+    }
+
+    function test_windowSettings() {
+        compare(window.title, "Zolu")
+        verify(Qt.colorEqual(window.color, "#F4F5F7"))
+        verify(!window.shutdownAppWithEscapeKeyEnabled)
+        if (Theme.isDesktop) {
+            fuzzyCompare(window.minimumWidth, window.dp(360), 1)
+            fuzzyCompare(window.minimumHeight, window.dp(400), 1)
+            compare(window.uiScale, 1.5)
+            window.width = window.dp(720) + 1
+            tryVerify(function () { return window.useSplitView }, 5000)
+            window.width = window.dp(720)
+            tryVerify(function () { return !window.useSplitView }, 5000)
+        }
+        verify(Qt.colorEqual(Theme.colors.tintColor, "#0052CC"))
+        verify(Qt.colorEqual(Theme.listItem.badgeBackgroundColor, "#B3D4FF"))
+        compare(Theme.listSection.totalHeight, 62)
+        compare(Theme.appButton.radius, 3)
+    }
+
+    function test_firstWorklogHintChain() {
+        signIn()
+        var model = object("dataModel")
+        var settings = window.settings
+        compare(settings.getValue("firstAddedWorklog"), undefined)
+        model.worklogCreated("", { id: "1" })
+        compare(settings.getValue("firstAddedWorklog"), true)
+        var first = object("swipeWorklogsHint")
+        tryVerify(function () { return first.isOpen }, 5000)
+        first.accepted()
+        var second = object("swipeTimersHint")
+        tryVerify(function () { return second.isOpen }, 5000)
+        second.accepted()
+        var third = object("favoritesHint")
+        tryVerify(function () { return third.isOpen }, 5000)
+        third.accepted()
+        tryVerify(function () { return !third.isOpen }, 5000)
+
+        // Not after a later worklog; again after the cache was cleared.
+        model.worklogSaved("x", { id: "2" })
+        wait(100)
+        verify(!first.isOpen)
+        object("logic").clearCacheAndReload()
+        model.worklogSaved("y", { id: "3" })
+        tryVerify(function () { return first.isOpen }, 5000)
+        first.close()
+    }
+
+    function test_editingHintOnce() {
+        signIn()
+        var hint = object("editingHint")
+        object("logic").showEditWorklogHint()
+        tryVerify(function () { return hint.isOpen }, 5000)
+        hint.accepted()
+        tryVerify(function () { return !hint.isOpen }, 5000)
+        object("logic").showEditWorklogHint()
+        wait(100)
+        verify(!hint.isOpen)
+    }
+
+    function test_desktopSignInShowsNoHint() {
+        if (!System.desktopPlatform)
+            skip("desktop only")
+        signIn()
+        wait(100)
+        verify(!object("swipeWorklogsHint").isOpen)
+    }
+
+    function test_backGoesToTheWorklogs() {
+        if (!Theme.isDesktop)
+            skip("the back keys are the desktop's")
+        signIn()
+        var navigation = object("navigation")
+        navigation.currentIndex = 2
+        window.backClicked()
+        compare(navigation.currentIndex, 0)
+        navigation.currentIndex = 3
+        keyClick(Qt.Key_Escape)
+        compare(navigation.currentIndex, 0)
+        verify(window.visible, "Escape does not close the window")
+    }
+
+    function test_noVersionCheckOutsidePublishBuilds() {
+        verify(!System.publishBuild)
+        compare(String(object("versionCheck").source), "")
+    }
+}

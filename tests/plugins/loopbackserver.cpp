@@ -1,0 +1,88 @@
+#include "loopbackserver.h"
+
+#include <QTcpSocket>
+
+LoopbackServer::LoopbackServer(QObject *parent) : QTcpServer(parent)
+{
+    if (!listen(QHostAddress::LocalHost, 0))
+        qFatal("Could not listen on 127.0.0.1");
+}
+
+QString LoopbackServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(serverPort());
+}
+
+void LoopbackServer::queueAnswer(int status, const QString &body)
+{
+    m_queued.append({ status, body.toUtf8() });
+}
+
+void LoopbackServer::setDefaultAnswer(int status, const QString &body)
+{
+    m_default = { status, body.toUtf8() };
+}
+
+void LoopbackServer::clear()
+{
+    m_requests.clear();
+    m_queued.clear();
+}
+
+void LoopbackServer::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_buffers.remove(socket);
+        socket->deleteLater();
+    });
+}
+
+void LoopbackServer::readFrom(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    for (;;) {
+        const int headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        QVariantMap headers;
+        qsizetype length = 0;
+        for (int i = 1; i < lines.size(); ++i) {
+            const int colon = lines.at(i).indexOf(':');
+            if (colon < 0)
+                continue;
+            const QString name = QString::fromLatin1(lines.at(i).left(colon).trimmed()).toLower();
+            const QString value = QString::fromUtf8(lines.at(i).mid(colon + 1).trimmed());
+            headers.insert(name, value);
+            if (name == QLatin1String("content-length"))
+                length = value.toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        const QByteArray body = buffer.mid(headerEnd + 4, length);
+        buffer.remove(0, headerEnd + 4 + length);
+
+        m_requests.append(QVariantMap {
+                { QStringLiteral("method"), QString::fromLatin1(requestLine.value(0)) },
+                { QStringLiteral("path"), QString::fromUtf8(requestLine.value(1)) },
+                { QStringLiteral("headers"), headers },
+                { QStringLiteral("body"), QString::fromUtf8(body) } });
+        emit requestReceived();
+
+        if (m_hanging) {
+            m_held.append(socket);
+            continue;
+        }
+        const Answer answer = m_queued.isEmpty() ? m_default : m_queued.takeFirst();
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n"
+                + "Content-Type: application/json\r\nContent-Length: "
+                + QByteArray::number(answer.body.size()) + "\r\nConnection: keep-alive\r\n\r\n"
+                + answer.body;
+        socket->write(response);
+    }
+}
