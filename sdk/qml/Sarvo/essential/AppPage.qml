@@ -139,7 +139,8 @@ MouseArea {
 
     // Bindings re-evaluate while the window is torn down, when its dp() is gone.
     function _dp(value) {
-        return typeof getApplication === "function" ? getApplication().dp(value) : value
+        var application = typeof getApplication === "function" ? getApplication() : null
+        return application ? application.dp(value) : value
     }
 
     function _nativeUtilsAvailable() {

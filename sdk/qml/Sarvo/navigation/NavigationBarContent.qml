@@ -29,7 +29,8 @@ Item {
     property alias leftItem: leftItem
 
     function dp(value) {
-        return typeof getApplication === "function" ? getApplication().dp(value) : value
+        var application = typeof getApplication === "function" ? getApplication() : null
+        return application ? application.dp(value) : value
     }
 
     function _goBack() {

@@ -205,6 +205,8 @@ NavigationBarItem {
 
             function calculateHeight() {
                 var height = column.height
+                if (!row._application)
+                    return height
                 var rows = column.children
                 for (var i = rows.length - 1; i > 0
                      && height >= 0.75 * row._application.height; --i)
@@ -296,7 +298,6 @@ NavigationBarItem {
                                 text: barItem.title
                                 visible: barItem.visible
                                 enabled: barItem.enabled
-                                height: visible ? implicitHeight : 0
                                 implicitWidth: textItem.implicitWidth + 2 * dp(style.indent)
                                 width: column.width
                                 radius: dp(2)

@@ -61,7 +61,8 @@ TabButton {
     }
 
     function sp(px) {
-        return typeof getApplication === "function" ? getApplication().sp(px) : px
+        var application = typeof getApplication === "function" ? getApplication() : null
+        return application ? application.sp(px) : px
     }
 
     function _select() {

@@ -113,7 +113,8 @@ Item {
     }
 
     function dp(px) {
-        return typeof getApplication === "function" ? getApplication().dp(px) : px
+        var application = typeof getApplication === "function" ? getApplication() : null
+        return application ? application.dp(px) : px
     }
 
     function pushInitialPage() {

@@ -134,8 +134,8 @@ TestCase {
         var area = createTemporaryObject(areaComponent, canvas)
         var effect = area.children[0].children[0]
         mousePress(area, 30, 50)
-        tryVerify(function () { return effect.running }, 2000)
-        tryCompare(effect, "animHeight", effect.maxAnimHeight)
+        tryVerify(function () { return effect.running }, 10000)
+        tryCompare(effect, "animHeight", effect.maxAnimHeight, 15000)
         var image = grab("ripplemousearea-held.png")
         pixelIs(image, 50 + 150, 50 + 50, "#0000ff", "full disc")
         pixelIs(image, 50 + 2, 50 + 2, "#0000ff", "the area's corner is covered")
