@@ -90,11 +90,16 @@ Item {
         _app.modalStackChanged()
     }
 
+    // Removes this sheet's own entry: sheets and overlays closed in another order than the
+    // reverse of their opening would otherwise leave a closed one on the stack, and with it
+    // the back key blocked.
     function _popModal() {
         _onStack = false
-        if (!_app || !_app.modalStack || _app.modalStack.length === 0)
+        var stack = _app ? _app.modalStack : null
+        var index = stack ? stack.lastIndexOf(modal) : -1
+        if (index < 0)
             return
-        _app.modalStack.pop()
+        stack.splice(index, 1)
         _app.modalStackChanged()
     }
 

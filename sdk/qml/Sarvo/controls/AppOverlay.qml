@@ -195,11 +195,16 @@ Item {
             app.modalStackChanged()
         }
 
+        // Removes this overlay's own entry: overlays and sheets closed in another order than
+        // the reverse of their opening would otherwise leave a closed one on the stack, and
+        // with it the back key blocked.
         function popModal() {
             var app = application()
-            if (!app || !app.modalStack || app.modalStack.length === 0)
+            var stack = app ? app.modalStack : null
+            var index = stack ? stack.lastIndexOf(overlay) : -1
+            if (index < 0)
                 return
-            app.modalStack.pop()
+            stack.splice(index, 1)
             app.modalStackChanged()
         }
 

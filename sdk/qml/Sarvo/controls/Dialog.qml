@@ -151,13 +151,17 @@ Item {
                 + (dialog.title !== "" ? titleText.height : 0) + Theme.dialog.dividerHeight
         color: Theme.dialog.backgroundColor
         radius: dp(Theme.dialog.radius)
-        scale: dialog.isOpen ? 1 : 0
+        // The overshoot of the closing animation would take the scale below 0 and draw the
+        // box mirrored while it still fades out (which some renderers cannot draw at all).
+        property real animatedScale: dialog.isOpen ? 1 : 0
 
-        Behavior on scale {
+        scale: Math.max(0, animatedScale)
+
+        Behavior on animatedScale {
             NumberAnimation {
                 id: scaleAnimation
 
-                property: "scale"
+                property: "animatedScale"
                 duration: 250
                 easing.type: Easing.OutBack
             }

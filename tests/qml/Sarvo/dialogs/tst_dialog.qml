@@ -127,6 +127,18 @@ TestCase {
         verify(dialog.visible)
     }
 
+    function test_closingNeverMirrorsTheBox() {
+        var dialog = createDialog()
+        openFully(dialog)
+        var smallest = 1
+        var content = box(dialog)
+        content.scaleChanged.connect(function () { smallest = Math.min(smallest, content.scale) })
+        dialog.close()
+        tryCompare(closedSpy, "count", 1)
+        tryCompare(content, "scale", 0)
+        compare(smallest, 0, "the overshoot stops at 0")
+    }
+
     function test_fadeFollowsScale() {
         var dialog = createDialog()
         compare(dialog.scaleAnimation.duration, 250)

@@ -254,19 +254,37 @@ TestCase {
         var full = createModal()
         var partial = createModal({ fullscreen: false })
         openedSpy.target = null
+        var opened = 0
+        full.opened.connect(function () { ++opened })
+        partial.opened.connect(function () { ++opened })
         full.open()
         partial.open()
         verify(partial.z > full.z)
         verify(partial.isActiveModal)
         verify(!full.isActiveModal)
-        tryVerify(function () { return partial.contentItem.y === 300 && full.contentItem.y === 0 })
-        wait(600)
+        tryVerify(function () { return opened === 2 })
+        compare(partial.contentItem.y, 300)
+        compare(full.contentItem.y, 0)
         var event = { accepted: false }
         fakeWindow.backButtonPressedGlobally(event)
         verify(event.accepted)
         tryVerify(function () { return !partial.visible })
         verify(full.visible)
         verify(full.isActiveModal)
+    }
+
+    function test_closingOutOfOrderRemovesOwnEntry() {
+        var full = createModal()
+        openFully(full)
+        var partial = createModal({ fullscreen: false })
+        openFully(partial)
+        verify(full.close())
+        tryVerify(function () { return !full.visible })
+        compare(fakeWindow.modalStack.length, 1)
+        verify(fakeWindow.modalStack[0] === partial)
+        verify(partial.isActiveModal)
+        closeFully(partial)
+        compare(fakeWindow.modalStack.length, 0)
     }
 
     function test_repeatedCalls() {

@@ -121,6 +121,15 @@ TestCase {
         tryVerify(function () { return !overlay.isOpen && !overlay.isAnimating })
     }
 
+    // Waits for the closing that is expected, or long enough for one that is not.
+    function settle(overlay, open) {
+        if (!open)
+            tryVerify(function () { return !overlay.isOpen && !overlay.isAnimating })
+        else
+            wait(300)
+        compare(overlay.isOpen, open)
+    }
+
     function init() {
         fakeWindow.modalStack = []
         behind.clicks = 0
@@ -197,7 +206,7 @@ TestCase {
     }
 
     function test_ignoredWhileAnimating() {
-        var overlay = createOverlay({ animationDuration: 400, backgroundAnimationDuration: 400 })
+        var overlay = createOverlay({ animationDuration: 2000, backgroundAnimationDuration: 2000 })
         overlay.open()
         tryVerify(function () { return overlay.isOpening })
         overlay.close()
@@ -240,6 +249,21 @@ TestCase {
         verify(!event.accepted, "closed overlays leave the key alone")
     }
 
+    function test_closingOutOfOrderRemovesOwnEntry() {
+        var first = createOverlay()
+        var second = createOverlay({}, emptyOverlayComponent)
+        openFully(first)
+        openFully(second)
+        closeFully(first)
+        compare(fakeWindow.modalStack.length, 1)
+        verify(fakeWindow.modalStack[0] === second, "the open overlay keeps its entry")
+        var event = { accepted: false }
+        fakeWindow.backButtonPressedGlobally(event)
+        verify(event.accepted)
+        tryVerify(function () { return !second.isOpen && !second.isAnimating })
+        compare(fakeWindow.modalStack.length, 0)
+    }
+
     function test_topOverlayKeepsItsZ() {
         var overlay = createOverlay()
         overlay.z = 5
@@ -265,12 +289,11 @@ TestCase {
         var event = { accepted: data.preAccepted }
         fakeWindow.backButtonPressedGlobally(event)
         verify(event.accepted)
-        wait(300)
-        compare(overlay.isOpen, data.open)
+        settle(overlay, data.open)
     }
 
     function test_backKeyWhileAnimating() {
-        var overlay = createOverlay({ animationDuration: 400 })
+        var overlay = createOverlay({ animationDuration: 2000 })
         overlay.open()
         tryVerify(function () { return overlay.isOpening })
         var event = { accepted: false }
@@ -299,9 +322,8 @@ TestCase {
                                       blockBackground: data.block })
         openFully(overlay)
         mouseClick(windowContent, 10, 10)
-        wait(300)
+        settle(overlay, data.open)
         compare(backgroundSpy.count, data.signals)
-        compare(overlay.isOpen, data.open)
         compare(behind.clicks, data.behind)
     }
 
@@ -310,8 +332,7 @@ TestCase {
         openFully(overlay)
         // The inline rectangle takes no input of its own.
         mouseClick(windowContent, 200, 300)
-        wait(300)
-        verify(overlay.isOpen)
+        settle(overlay, true)
         compare(backgroundSpy.count, 0)
         compare(behind.clicks, 0)
     }

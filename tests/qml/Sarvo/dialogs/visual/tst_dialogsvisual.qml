@@ -122,7 +122,8 @@ TestCase {
         var image = grab("tooltip.png")
         // The spotlight leaves the target bright and dims the far corner.
         var centre = target.mapToItem(fakeWindow, target.width / 2, target.height / 2)
-        verify(image.red(centre.x, centre.y) > 245, "bright target: " + image.red(centre.x, centre.y))
+        verify(image.red(centre.x, centre.y) > 245,
+               "bright target: " + image.red(centre.x, centre.y))
         verify(image.red(5, 5) < 215, "dimmed corner: " + image.red(5, 5))
         // The bubble is tint coloured, above the target.
         var bubble = toolTip.item.bubbleItem
