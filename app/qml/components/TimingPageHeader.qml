@@ -1,0 +1,170 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Sarvo 4.0
+
+// The coloured band at the top of the worklogs page: avatar, today's and this week's logged
+// time, the week number and a start button. The page decides what the two clicks do.
+Rectangle {
+    id: header
+
+    readonly property real openedHeight: dp(76 + Theme.statusBarHeight)
+    readonly property real closedHeight: dp(Theme.navigationBar.height) - y
+    property color textColor: Theme.navigationBar.titleColor
+    readonly property bool opened: content.opacity > 0
+    readonly property bool animating: content.opacity !== 0 && content.opacity !== 1
+    property int animationDuration: 100
+
+    readonly property alias todayText: todayValue.text
+    readonly property alias weekText: weekValue.text
+    readonly property alias weekNumberText: weekNumberValue.text
+
+    signal profileClicked
+    signal startClicked
+
+    function show() {
+        height = openedHeight
+        content.opacity = 1
+    }
+
+    function hide() {
+        height = closedHeight
+        content.opacity = 0
+    }
+
+    readonly property real _padding: dp(8)
+
+    height: openedHeight
+    // Also fills the area beneath a translucent navigation bar while pages slide.
+    width: parent ? parent.width * 2 : 0
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    color: Theme.navigationBar.backgroundColor
+
+    Behavior on height {
+        enabled: Theme.isInitialized
+        NumberAnimation { duration: header.animationDuration }
+    }
+
+    Item {
+        id: content
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Theme.statusBarHeight
+        width: header.parent ? header.parent.width : header.width
+        height: header.height - y
+
+        Behavior on opacity {
+            NumberAnimation { duration: header.animationDuration }
+        }
+
+        DropShadow {
+            anchors.fill: profileImage
+            source: profileImage
+            visible: Theme.isDesktop
+            horizontalOffset: 0
+            verticalOffset: dp(3)
+            radius: dp(5)
+            samples: 2 * radius + 1
+            color: "#50000000"
+        }
+
+        ProfileImage {
+            id: profileImage
+
+            anchors.left: parent.left
+            anchors.leftMargin: header._padding
+            anchors.verticalCenter: parent.verticalCenter
+            width: size
+            height: size
+
+            RippleMouseArea {
+                id: profileMouseArea
+
+                anchors.fill: parent
+                centerAnimation: true
+                circularBackground: false
+                radius: profileImage.width / 2
+                hoverEffectRadius: profileImage.width / 2
+                onClicked: header.profileClicked()
+            }
+        }
+
+        Row {
+            x: header._padding + profileImage.width + dp(18)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: dp(18)
+
+            Repeater {
+                model: 3
+
+                Column {
+                    required property int index
+
+                    width: dp(48)
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    spacing: dp(9)
+
+                    AppText {
+                        width: parent.width
+                        font.bold: true
+                        font.pixelSize: sp(13)
+                        color: header.textColor
+                        text: [qsTr("Today"), qsTr("Week"), "#"][parent.index]
+                    }
+
+                    AppText {
+                        width: parent.width
+                        font.pixelSize: sp(13)
+                        color: header.textColor
+                        text: [todayValue.text, weekValue.text, weekNumberValue.text][parent.index]
+                    }
+                }
+            }
+        }
+
+        // The figures, each recomputed whenever what its data-model function reads changes.
+        QtObject {
+            id: todayValue
+
+            readonly property string text: viewHelper.formatTime(
+                                                dataModel.getCurrentWorkdayTotal())
+        }
+
+        QtObject {
+            id: weekValue
+
+            readonly property string text: viewHelper.formatTime(dataModel.getCurrentWeekTotal())
+        }
+
+        QtObject {
+            id: weekNumberValue
+
+            readonly property string text: "W" + dataModel.getCurrentWeekNumber()
+        }
+
+        DropShadow {
+            anchors.fill: startButton
+            source: startButton
+            visible: Theme.isDesktop
+            horizontalOffset: 0
+            verticalOffset: dp(3)
+            radius: dp(5)
+            samples: 2 * radius + 1
+            color: "#50000000"
+        }
+
+        IconButton {
+            id: startButton
+
+            anchors.right: parent.right
+            anchors.rightMargin: header._padding
+            anchors.verticalCenter: parent.verticalCenter
+            size: profileImage.width
+            width: profileImage.width
+            height: profileImage.width
+            iconType: IconType.playcircle
+            color: header.textColor
+            selectedColor: viewHelper.jiraNeutral20
+            onClicked: header.startClicked()
+        }
+    }
+}

@@ -1,0 +1,136 @@
+import QtQuick
+import QtWebView
+import Sarvo 4.0
+
+// The Jira Cloud sign-in: a web view on the authorisation page that waits for the
+// authorisation server's redirect and hands its code to the dispatcher.
+Item {
+    id: oauthPage
+
+    readonly property alias webView: webView
+    readonly property alias loadingArea: loadingArea
+
+    // The authorisation address the web view was last pointed at: its state is the one the
+    // redirect must carry back.
+    property string _openedAuthorizationUrl: ""
+
+    anchors.fill: parent
+    anchors.bottomMargin: NativeUtils.safeAreaInsets.bottom
+
+    // Clears the cookies visible to the current document and starts the authorisation again.
+    function reset() {
+        webView.runJavaScript(
+                    "document.cookie.split(';').forEach(function (c) {"
+                    + " document.cookie = c.replace(/^ +/, '').replace(/=.*/, '=;expires='"
+                    + " + new Date().toUTCString() + ';path=/'); });")
+        webView.url = ""
+        // A new state for every new authorisation request.
+        if (typeof dataModel.renewAuthorizationState === "function")
+            dataModel.renewAuthorizationState()
+        _load()
+    }
+
+    function _load() {
+        _openedAuthorizationUrl = String(dataModel.authorizationUrl)
+        webView.url = dataModel.authorizationUrl
+    }
+
+    // Handles a failed load; only the one at the redirect address is the redirect.
+    function handleFailedLoad(url) {
+        const text = String(url)
+        if (!text.startsWith(String(dataModel.redirectUri)))
+            return false
+        logic.logEvent("Clicked LoginButton", { "page": "LoginPage", "type": "cloud" })
+        logic.logEvent("Started Login", { "type": "cloud" })
+        if (logic.getUrlParameter(text, "error") === "access_denied") {
+            reset()
+            return true
+        }
+        const state = logic.getUrlParameter(text, "state")
+        if (state !== logic.getUrlParameter(_openedAuthorizationUrl, "state")) {
+            reset()
+            return true
+        }
+        logic.oAuthLogin(logic.getUrlParameter(text, "code"))
+        return true
+    }
+
+    function _addressForLog(url) {
+        // The redirect's query holds the authorisation code and state: never logged.
+        const text = String(url)
+        return text.startsWith(String(dataModel.redirectUri)) ? text.split("?")[0] : text
+    }
+
+    WebView {
+        id: webView
+
+        anchors.fill: parent
+
+        onLoadingChanged: function (loadRequest) {
+            switch (loadRequest.status) {
+            case WebView.LoadStartedStatus:
+                console.debug("Load started:", oauthPage._addressForLog(loadRequest.url))
+                break
+            case WebView.LoadSucceededStatus:
+                console.debug("Load succeeded:", oauthPage._addressForLog(loadRequest.url))
+                webView.visible = true
+                loadingArea.loading = false
+                break
+            case WebView.LoadFailedStatus:
+                console.debug("Load failed:", oauthPage._addressForLog(loadRequest.url))
+                webView.visible = false
+                oauthPage.handleFailedLoad(loadRequest.url)
+                break
+            }
+        }
+    }
+
+    MouseArea {
+        id: loadingArea
+
+        property bool loading: true
+
+        anchors.fill: parent
+        enabled: loading
+        opacity: loading ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: 300 }
+        }
+
+        Rectangle {
+            id: square
+
+            anchors.centerIn: parent
+            width: dp(140)
+            height: width
+            radius: dp(20)
+            color: "#e0ffffff"
+
+            Rectangle {
+                anchors.fill: parent
+                radius: dp(20)
+                color: "#99ffffff"
+            }
+
+            AppIcon {
+                anchors.centerIn: parent
+                textItem.font.family: Theme.androidIconFont.name
+                iconType: "autorenew"
+                color: Theme.colors.textColor
+                size: square.width * 0.3
+
+                RotationAnimation on rotation {
+                    from: 0
+                    to: 360
+                    duration: 1200
+                    loops: Animation.Infinite
+                    running: loadingArea.visible
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: _load()
+}

@@ -1,0 +1,317 @@
+import QtQuick
+import QtQuick.Controls
+import Sarvo 4.0
+import "../components"
+
+// The worklogs: the user's worklogs and running timers grouped by working day, newest
+// first, under the totals header. Rows raise their actions; this page turns them into
+// dispatcher actions or opens the worklog editor.
+AppPage {
+    id: timingPage
+
+    signal moreClicked
+    signal searchClicked
+
+    readonly property alias listView: listView
+    readonly property alias totalsHeader: totalsHeaderItem
+    readonly property alias sortedModel: sortedModel
+
+    readonly property bool _splitView: navigationStack ? navigationStack.splitViewActive : false
+
+    title: qsTr("Worklogs")
+    navigationBarHidden: !_splitView
+    navigationBarTranslucency: _splitView || Theme.isAndroid ? 0 : 1
+    useSafeArea: false
+
+    onIsCurrentStackPageChanged: {
+        if (isCurrentStackPage)
+            logic.logEvent("Opened WorklogsPage")
+    }
+
+    // Opens the editor for a row; whatever was open beside or above the list closes first.
+    function _openEditor(properties) {
+        navigationStack.popAllExceptFirstAndPush(Qt.resolvedUrl("WorklogDetailPage.qml"),
+                                                 properties)
+    }
+
+    function _event(name) {
+        logic.logEvent(name, { "page": "WorklogsPage" })
+    }
+
+    // A copy keeps the row's time of day (in UTC) and is dated today.
+    function copyStartedDate(started, now) {
+        const source = new Date(started)
+        const result = new Date(now.getTime())
+        result.setUTCHours(source.getUTCHours(), source.getUTCMinutes(), source.getUTCSeconds())
+        return result
+    }
+
+    // The time a stopped timer logs: whole seconds since its start, at least a minute.
+    function elapsedSeconds(started, now) {
+        const seconds = Math.floor((now.getTime() - new Date(started).getTime()) / 1000)
+        return Math.max(60, seconds)
+    }
+
+    function sectionTitle(day) {
+        const total = dataModel.getWorkdayTotal(day)
+        return total > 0 ? day + ", " + viewHelper.formatLongTime(total) : day
+    }
+
+    function _selected(index) {
+        const row = sortedModel.get(index)
+        _openEditor({ "worklog": row, "issueId": row.issueId })
+        listView.currentIndex = index
+    }
+
+    function _addWorklog(index) {
+        const row = sortedModel.get(index)
+        _openEditor({ "issueId": row.issueId })
+        listView.currentIndex = -1
+    }
+
+    function _copyWorklog(index) {
+        const row = sortedModel.get(index)
+        _openEditor({
+                        "issueId": row.issueId,
+                        "worklog": {
+                            "id": "",
+                            "issueId": row.issueId,
+                            "timeSpentSeconds": row.timeSpentSeconds,
+                            "comment": row.comment,
+                            "started": copyStartedDate(row.started, new Date())
+                        }
+                    })
+        listView.currentIndex = -1
+    }
+
+    function _startTimer(index) {
+        const row = sortedModel.get(index)
+        logic.startNewWorklog(row.issueId)
+        _scrollToTop()
+    }
+
+    function _scrollToTop() {
+        const from = listView.contentY
+        listView.positionViewAtBeginning()
+        const to = listView.contentY
+        listView.contentY = from
+        scrollToTopAnimation.to = to
+        scrollToTopAnimation.restart()
+    }
+
+    // The native dialog runs a nested event loop during which the swipe options may close
+    // and destroy the button that asked, so it opens on the next turn.
+    function _stopTimer(index) {
+        const row = sortedModel.get(index)
+        Qt.callLater(function () {
+            NativeDialog.inputText(qsTr("Comment"), "", "", "", function (accepted, text) {
+                if (!accepted)
+                    return
+                logic.saveWorklog(row.id, row.issueId, row.started,
+                                  elapsedSeconds(row.started, new Date()), text || "")
+            })
+        })
+    }
+
+    function _cancelTimer(index) {
+        logic.removeRunningWorklog(sortedModel.get(index).id)
+    }
+
+    function _deleteWorklog(index) {
+        const row = sortedModel.get(index)
+        logic.deleteWorklog(row.issueId, row.id)
+        if (index === listView.currentIndex) {
+            navigationStack.popAllExceptFirst()
+            listView.currentIndex = -1
+        }
+    }
+
+    SortFilterProxyModel {
+        id: sortedModel
+
+        sourceModel: dataModel.worklogs
+        proxyRoles: ExpressionRole {
+            name: "workday"
+            expression: Qt.formatDate(new Date(model.started), dataModel.workdayFormat)
+        }
+    }
+
+    Connections {
+        target: dataModel
+
+        function onReloadWorkLogsFailed(response, err) {
+            NativeDialog.confirm(qsTr("Error"), qsTr("Could not load worklogs:") + "\n"
+                                 + viewHelper.errorMessage(response, err), null, false)
+        }
+
+        function onWorklogCreated(tempId, response) {
+            if (timingPage.navigationStack)
+                timingPage.navigationStack.popAllExceptFirst()
+            Qt.callLater(function () {
+                navigation.currentIndex = 0
+                listView.currentIndex = -1
+            })
+        }
+    }
+
+    Connections {
+        target: timingPage.navigationStack
+
+        function onPopped() {
+            if (timingPage.navigationStack.depth === 1)
+                listView.currentIndex = -1
+        }
+    }
+
+    AppListView {
+        id: listView
+
+        anchors.top: totalsHeaderItem.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        model: sortedModel
+        currentIndex: -1
+        // Every row stays built; taken after layout so that it does not feed back into it.
+        Binding on cacheBuffer {
+            value: Math.max(0, listView.contentHeight)
+            delayed: true
+        }
+        pixelAligned: false
+        scrollIndicatorVisible: !Theme.isDesktop
+        scrollsToTop: true
+
+        delegate: Theme.isDesktop ? desktopDelegate : mobileDelegate
+
+        section.property: "workday"
+        section.delegate: SimpleSection {
+            required property string section
+
+            title: timingPage.sectionTitle(section)
+        }
+
+        ScrollBar.vertical: ScrollBar {
+            visible: Theme.isDesktop
+            policy: listView.contentHeight > listView.height ? ScrollBar.AlwaysOn
+                                                             : ScrollBar.AsNeeded
+            width: viewHelper.scrollBarWidth
+        }
+
+        NumberAnimation {
+            id: scrollToTopAnimation
+
+            target: listView
+            property: "contentY"
+            duration: 150
+        }
+
+        PullToRefreshHandler {
+            refreshing: dataModel.reloadingWorklogs
+                        || (!dataModel.initialDataLoaded && listView.count === 0)
+            onRefresh: logic.reloadWorklogs()
+        }
+
+        emptyView.children: [
+            EmptyView {
+                visible: dataModel.initialDataLoaded
+                headerText: qsTr("No worklogs right now")
+                detailText: qsTr("Add your first worklog by searching for an issue with the "
+                                 + "<b>+</b> button above.")
+            }
+        ]
+    }
+
+    Component {
+        id: desktopDelegate
+
+        WorklogDesktopDelegate {
+            active: index === listView.currentIndex && timingPage._splitView
+            onSelected: function (index) {
+                timingPage._event("Clicked Worklog")
+                timingPage._selected(index)
+            }
+            onEditPressed: function (index) {
+                timingPage._event("Clicked EditWorklogSwipeButton")
+                timingPage._selected(index)
+            }
+            onAddWorklogPressed: function (index) {
+                timingPage._event("Clicked AddWorklogSwipeButton")
+                timingPage._addWorklog(index)
+            }
+            onCopyWorklogPressed: function (index) {
+                timingPage._event("Clicked CopyWorklogSwipeButton")
+                timingPage._copyWorklog(index)
+            }
+            onStartPressed: function (index) {
+                timingPage._event("Clicked StartWorklogSwipeButton")
+                timingPage._startTimer(index)
+            }
+            onStopPressed: function (index) {
+                timingPage._event("Clicked StopWorklogSwipeButton")
+                timingPage._stopTimer(index)
+            }
+            onCancelPressed: function (index) {
+                timingPage._event("Clicked CancelWorklogSwipeButton")
+                timingPage._cancelTimer(index)
+            }
+            onDeletePressed: function (index) {
+                timingPage._event("Clicked DeleteWorklogSwipeButton")
+                timingPage._deleteWorklog(index)
+            }
+        }
+    }
+
+    Component {
+        id: mobileDelegate
+
+        WorklogMobileDelegate {
+            active: index === listView.currentIndex && timingPage._splitView
+            onSelected: function (index) {
+                timingPage._event("Clicked Worklog")
+                timingPage._selected(index)
+            }
+            onEditPressed: function (index) {
+                timingPage._event("Clicked EditWorklogSwipeButton")
+                timingPage._selected(index)
+            }
+            onAddWorklogPressed: function (index) {
+                timingPage._event("Clicked AddWorklogSwipeButton")
+                timingPage._addWorklog(index)
+            }
+            onCopyWorklogPressed: function (index) {
+                timingPage._event("Clicked CopyWorklogSwipeButton")
+                timingPage._copyWorklog(index)
+            }
+            onStartPressed: function (index) {
+                timingPage._event("Clicked StartWorklogSwipeButton")
+                timingPage._startTimer(index)
+            }
+            onStopPressed: function (index) {
+                timingPage._event("Clicked StopWorklogSwipeButton")
+                timingPage._stopTimer(index)
+            }
+            onCancelPressed: function (index) {
+                timingPage._event("Clicked CancelWorklogSwipeButton")
+                timingPage._cancelTimer(index)
+            }
+            onDeletePressed: function (index) {
+                timingPage._event("Clicked DeleteWorklogSwipeButton")
+                timingPage._deleteWorklog(index)
+            }
+        }
+    }
+
+    TimingPageHeader {
+        id: totalsHeaderItem
+
+        width: timingPage._splitView ? timingPage.width : timingPage.width * 2
+        onProfileClicked: {
+            timingPage._event("Clicked ProfileButton")
+            timingPage.moreClicked()
+        }
+        onStartClicked: {
+            timingPage._event("Clicked AddWorklogButton")
+            timingPage.searchClicked()
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Answers the native dialogs that the pages open (message boxes and text inputs run a modal
+// nested event loop), the way a person would: it waits for the dialog to appear, notes its
+// texts, types the given text into an input dialog and presses OK or Cancel. A dialog for
+// which no answer was queued is confirmed and counted in `unexpected`.
+class DialogAnswerer : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int answered READ answered NOTIFY answeredChanged)
+    Q_PROPERTY(QString lastTitle READ lastTitle NOTIFY answeredChanged)
+    Q_PROPERTY(QString lastText READ lastText NOTIFY answeredChanged)
+    Q_PROPERTY(int pending READ pending NOTIFY answeredChanged)
+    Q_PROPERTY(int unexpected READ unexpected NOTIFY answeredChanged)
+
+public:
+    explicit DialogAnswerer(QObject *parent = nullptr);
+
+    // Queues one answer for the next dialog that opens.
+    Q_INVOKABLE void answerNext(bool accept, const QString &text = QString());
+    Q_INVOKABLE void reset();
+
+    int answered() const { return m_answered; }
+    QString lastTitle() const { return m_lastTitle; }
+    QString lastText() const { return m_lastText; }
+    int pending() const { return m_answers.size(); }
+    int unexpected() const { return m_unexpected; }
+
+signals:
+    void answeredChanged();
+
+private:
+    struct Answer
+    {
+        bool accept = true;
+        QString text;
+    };
+
+    void poll();
+
+    QList<Answer> m_answers;
+    QTimer m_timer;
+    int m_answered = 0;
+    int m_unexpected = 0;
+    QString m_lastTitle;
+    QString m_lastText;
+};

@@ -1,0 +1,310 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+import Zolu 1.0
+import ZoluUiTest 1.0
+
+// The worklog editor on its own: the time-spent grammar, the start time that follows the
+// time spent, saving and its checks, discarding, and the actions it raises.
+TestCase {
+    id: testCase
+    name: "WorklogEditor"
+    when: windowShown
+
+    property var window: null
+    property var actions: []
+
+    Component {
+        id: windowComponent
+
+        App {
+            id: app
+
+            property alias logic: logic
+            property alias viewHelper: viewHelper
+            property alias dataModel: dataModel
+            property alias stack: stack
+
+            width: 800
+            height: 700
+
+            Logic {
+                id: logic
+                onCreateWorklog: function (tempId, issueId, started, seconds, comment) {
+                    testCase.actions.push({ action: "create", id: tempId, issueId: issueId,
+                                            started: started, seconds: seconds,
+                                            comment: comment })
+                }
+                onUpdateWorklog: function (worklogId, issueId, started, seconds, comment) {
+                    testCase.actions.push({ action: "update", id: worklogId, issueId: issueId,
+                                            started: started, seconds: seconds,
+                                            comment: comment })
+                }
+                onDeleteWorklog: function (issueId, worklogId) {
+                    testCase.actions.push({ action: "delete", id: worklogId, issueId: issueId })
+                }
+            }
+            ViewHelper { id: viewHelper }
+            DataModel { id: dataModel; dispatcher: logic }
+            QtObject {
+                id: navigation
+                property int currentIndex: 2
+            }
+
+            NavigationStack {
+                id: stack
+                AppPage { title: "First" }
+            }
+        }
+    }
+
+    function init() {
+        actions = []
+        window = createTemporaryObject(windowComponent, testCase)
+        verify(window)
+        window.visible = true
+        window.requestActivate()
+        tryVerify(function () { return Theme.isInitialized })
+        tryVerify(function () { return window.active })
+    }
+
+    function open(properties) {
+        window.stack.push(Qt.resolvedUrl("qrc:/qml/pages/WorklogDetailPage.qml"),
+                          properties)
+        tryCompare(window.stack, "depth", 2)
+        return window.stack.currentPage
+    }
+
+    function field(page, name) {
+        return findChild(page, name) || page[name]
+    }
+
+    function test_timeSpentGrammar_data() {
+        return [
+            { tag: "1h 30m", text: "1h 30m", seconds: 5400 },
+            { tag: "90m", text: "90m", seconds: 5400 },
+            { tag: "1H30M", text: "1H30M", seconds: 5400 },
+            { tag: "2 hours 30 minutes", text: "2 hours 30 minutes", seconds: 9000 },
+            { tag: "1 day 2 hours", text: "1 day 2 hours", seconds: 93600 },
+            { tag: "1d", text: "1d", seconds: 86400 },
+            { tag: "45s", text: "45s", seconds: 45 },
+            { tag: "1.5h", text: "1.5h", seconds: 3600 },
+            { tag: "1,5h", text: "1,5h", seconds: 3600 },
+            { tag: "1h30", text: "1h30", seconds: 3600 },
+            { tag: "1 30m", text: "1 30m", seconds: 7800 },
+            { tag: "2h -30m", text: "2h -30m", seconds: 5400 },
+            { tag: "5 mins", text: "5 mins", seconds: 300 },
+            { tag: "90", text: "90", seconds: 0 },
+            { tag: "1w", text: "1w", seconds: 0 },
+            { tag: "0s", text: "0s", seconds: 0 },
+            { tag: "5 secs", text: "5 secs", seconds: 0 },
+            { tag: "empty", text: "", seconds: 0 },
+            { tag: "-1h", text: "-1h", seconds: -3600 },
+            { tag: "2 minutes", text: "2 minutes", seconds: 120 },
+            { tag: "1 hour", text: "1 hour", seconds: 3600 },
+            { tag: "1 second", text: "1 second", seconds: 1 },
+            { tag: "3 seconds", text: "3 seconds", seconds: 3 },
+            { tag: "h", text: "h", seconds: 0 }
+        ]
+    }
+
+    function test_timeSpentGrammar(data) {
+        var page = open({ "issueId": "10001" })
+        compare(page.parseTimeSpent(data.text), data.seconds)
+    }
+
+    function test_formatTimeReadsBack_data() {
+        return [0, 1, 45, 59, 60, 61, 3600, 3630, 5400, 7260, 86400, 90000].map(function (s) {
+            return { tag: String(s), seconds: s }
+        })
+    }
+
+    // What formatTime writes always reads back to the seconds it shows.
+    function test_formatTimeReadsBack(data) {
+        var page = open({ "issueId": "10001" })
+        var text = window.viewHelper.formatTime(data.seconds)
+        var shown = data.seconds >= 60 ? data.seconds - data.seconds % 60 : data.seconds
+        compare(page.parseTimeSpent(text), shown)
+    }
+
+    function test_newWorklog() {
+        var before = Date.now()
+        var page = open({ "issueId": "10001" })
+        compare(page.title, "Add Worklog")
+        verify(page.isNewWorklog)
+        verify(page.edited)
+        verify(page.worklog.id.indexOf("UNSAVED_") === 0)
+        compare(page.worklog.id.length, "UNSAVED_".length + 32)
+        compare(page.worklog.timeSpentSeconds, 60)
+        var started = new Date(page.worklog.started).getTime()
+        verify(started >= before - 61000 && started <= Date.now() - 59000)
+        compare(page.spentTimeText.text, "1m")
+        tryVerify(function () { return page.spentTimeText.activeFocus })
+        compare(page.spentTimeText.selectedText, "1m")
+    }
+
+    function test_linkingMovesTheStart() {
+        var start = new Date()
+        start.setHours(10, 0, 0, 0)
+        var page = open({ "issueId": "10001",
+                          "worklog": { "id": "", "issueId": "10001", "timeSpentSeconds": 60,
+                                       "comment": "", "started": start } })
+        compare(page.startTimeText.text, "10:00")
+        page.spentTimeText.forceActiveFocus()
+        page.spentTimeText.text = "2h"
+        compare(page.startTimeText.text, "08:01", "the end stays at 10:01")
+        page.spentTimeText.text = "1m"
+        compare(page.startTimeText.text, "10:00")
+
+        // Typing a start switches linking off; the typed start then stays.
+        page.startTimeText.forceActiveFocus()
+        page.startTimeText.text = "09:15"
+        verify(!page.isTimeLinked)
+        page.spentTimeText.forceActiveFocus()
+        page.spentTimeText.text = "3h"
+        compare(page.startTimeText.text, "09:15")
+    }
+
+    function test_saveChecks_data() {
+        return [
+            { tag: "bad hour", time: "25:00", date: "15.12.2026", spent: "1h",
+              hint: "Provide a valid date and time." },
+            { tag: "bad day", time: "10:00", date: "32.12.2026", spent: "1h",
+              hint: "Provide a valid date and time." },
+            { tag: "bare number", time: "10:00", date: "15.12.2026", spent: "90",
+              hint: "Provide the time spent." },
+            { tag: "zero", time: "10:00", date: "15.12.2026", spent: "0s",
+              hint: "Provide the time spent." },
+            { tag: "negative", time: "10:00", date: "15.12.2026", spent: "-1h",
+              hint: "Provide the time spent." }
+        ]
+    }
+
+    function test_saveChecks(data) {
+        var page = open({ "issueId": "10001" })
+        page.startTimeText.text = data.time
+        page.startDateText.text = data.date
+        page.isTimeLinked = false
+        page.spentTimeText.text = data.spent
+        DialogAnswerer.answerNext(true)
+        verify(!page.save())
+        compare(DialogAnswerer.lastTitle, "Hint")
+        compare(DialogAnswerer.lastText, data.hint)
+        compare(actions.length, 0)
+        verify(page.edited)
+    }
+
+    function test_saveSendsWhatTheFieldsShow() {
+        var page = open({ "issueId": "10001" })
+        page.isTimeLinked = false
+        page.startTimeText.text = "09:30"
+        page.startDateText.text = "15.12.2026"
+        page.spentTimeText.text = "2h -30m"
+        page.commentText.text = "Reviewed"
+        verify(page.save())
+        compare(actions.length, 1)
+        compare(actions[0].action, "create")
+        compare(actions[0].id, page.worklog.id)
+        compare(actions[0].seconds, 5400)
+        compare(actions[0].comment, "Reviewed")
+        // TZ is Europe/Berlin: local 09:30 in December is 08:30 UTC.
+        compare(actions[0].started, "2026-12-15T08:30:00.000+0000")
+        verify(!page.edited)
+    }
+
+    function test_existingWorklogSaveAndDiscard() {
+        var worklog = { "id": "20001", "issueId": "10001", "timeSpentSeconds": 5445,
+                        "comment": "Planning", "started": "2026-12-15T08:00:00.000+0000" }
+        var page = open({ "issueId": "10001", "worklog": worklog })
+        compare(page.title, "Worklog")
+        verify(!page.edited)
+        compare(page.startDateText.text, "15.12.2026")
+        compare(page.startTimeText.text, "09:00")
+        compare(page.spentTimeText.text, "1h 30m")
+        compare(page.commentText.text, "Planning")
+
+        page.commentText.text = "Planning, again"
+        verify(page.edited)
+        verify(page.save())
+        compare(actions[0].action, "update")
+        compare(actions[0].seconds, 5400, "the time spent as the field shows it")
+        compare(actions[0].comment, "Planning, again")
+
+        page.commentText.text = "Something else"
+        page.startTimeText.text = "11:00"
+        verify(page.edited)
+        page.discard()
+        verify(!page.edited)
+        compare(page.commentText.text, "Planning")
+        compare(page.startTimeText.text, "09:00")
+        compare(window.stack.depth, 2, "an existing worklog stays open")
+    }
+
+    function test_discardClosesANewWorklog() {
+        var page = open({ "issueId": "10001" })
+        page.discard()
+        tryCompare(window.stack, "depth", 1)
+        compare(actions.length, 0)
+    }
+
+    function test_escapeInAFieldDiscards() {
+        var worklog = { "id": "20001", "issueId": "10001", "timeSpentSeconds": 1800,
+                        "comment": "Notes", "started": "2026-12-15T08:00:00.000+0000" }
+        var page = open({ "issueId": "10001", "worklog": worklog })
+        page.commentText.forceActiveFocus()
+        tryVerify(function () { return page.commentText.activeFocus })
+        keyClick("x")
+        verify(page.edited)
+        keyClick(Qt.Key_Escape)
+        verify(!page.edited)
+        compare(page.commentText.text, "Notes")
+        compare(window.stack.depth, 2)
+    }
+
+    function test_copyIsCreatedWithTheEmptyId() {
+        var started = new Date()
+        var page = open({ "issueId": "10001",
+                          "worklog": { "id": "", "issueId": "10001", "timeSpentSeconds": 30,
+                                       "comment": "Copied", "started": started } })
+        compare(page.title, "Add Worklog")
+        verify(page.isNewWorklog)
+        compare(page.spentTimeText.text, "30s")
+        verify(page.save())
+        compare(actions[0].action, "create")
+        compare(actions[0].id, "")
+        compare(actions[0].seconds, 30)
+    }
+
+    function test_deleteAsksFirst() {
+        var worklog = { "id": "20001", "issueId": "10001", "timeSpentSeconds": 1800,
+                        "comment": "", "started": "2026-12-15T08:00:00.000+0000" }
+        var page = open({ "issueId": "10001", "worklog": worklog })
+        DialogAnswerer.answerNext(false)
+        page._confirmDelete()
+        compare(DialogAnswerer.lastTitle, "Do you really want to delete this worklog?")
+        compare(actions.length, 0)
+        compare(window.stack.depth, 2)
+        DialogAnswerer.answerNext(true)
+        page._confirmDelete()
+        compare(actions.length, 1)
+        compare(actions[0].action, "delete")
+        compare(actions[0].id, "20001")
+        tryCompare(window.stack, "depth", 1)
+    }
+
+    function test_resultsOfOtherWorklogsAreIgnored() {
+        var worklog = { "id": "20001", "issueId": "10001", "timeSpentSeconds": 1800,
+                        "comment": "Mine", "started": "2026-12-15T08:00:00.000+0000" }
+        var page = open({ "issueId": "10001", "worklog": worklog })
+        window.dataModel.worklogUpdated("20002", { "id": "20002", "issueId": "10001",
+                                                   "timeSpentSeconds": 60, "comment": "Other",
+                                                   "started": worklog.started })
+        compare(page.commentText.text, "Mine")
+        window.dataModel.worklogUpdated("20001", { "id": "20001", "issueId": "10001",
+                                                   "timeSpentSeconds": 3600, "comment": "New",
+                                                   "started": worklog.started })
+        compare(page.commentText.text, "New")
+        compare(page.spentTimeText.text, "1h")
+        verify(!page.edited)
+    }
+}
