@@ -9,6 +9,10 @@ if [ ! -x "$app" ]; then
     echo "Everything is built; the application has no entry point yet, so there is nothing to start."
     exit 0
 fi
+# The sign-in page's browser engine refuses to start as root unless its sandbox is off.
+if [ "$(id -u)" = 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$app" "$@"
 fi

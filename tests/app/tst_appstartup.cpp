@@ -9,9 +9,8 @@
 
 namespace {
 
-// The module's default tint, which must never be seen, and the window's background.
+// The module's default tint, which must never be seen.
 const QColor kDefaultTint(0x1c, 0x77, 0xc3);
-const QColor kApplicationBackground(0xf4, 0xf5, 0xf7);
 
 // The window's extent on the black root window of the X server.
 QRect windowRect(const QImage &shot)
@@ -69,8 +68,10 @@ void TestAppStartup::windowAppears()
     // The default size of the window; no menu bar in a publish build.
     QCOMPARE(rect.width() + 1, 480);
     QCOMPARE(rect.height() + 1, 854);
-    // Nobody is signed in: the window's background shows around the sign-in page.
-    QCOMPARE(shot.pixelColor(rect.bottomLeft() + QPoint(2, -2)), kApplicationBackground);
+    // Nobody is signed in: the sign-in page fills the window, its selected "Jira Cloud" tab in
+    // the application's tint.
+    QCOMPARE(shot.pixelColor(rect.topLeft() + QPoint(60, 20)), QColor(0x00, 0x52, 0xcc));
+    QCOMPARE(shot.pixelColor(rect.bottomLeft() + QPoint(2, -2)), QColor(Qt::white));
 
     app.terminate();
     QVERIFY(app.waitForFinished(10000));
