@@ -42,12 +42,21 @@ TestCase {
         return item.children[0]
     }
 
+    // Waits until the client has taken the answer to its last upload: until then it sends
+    // nothing new, and a late request would be counted as the next one.
+    function settle(item) {
+        tryVerify(function() { return !scriptOf(item).amplitudeInst._uploading }, 10000,
+                  "the previous upload is answered")
+    }
+
     // Uploads what the client holds and answers the events the server received, without
     // the identify operations.
     function uploadedEvents(item, count) {
+        settle(item)
         server.clear()
         scriptOf(item).amplitudeInst.uploadEvents()
         tryCompare(server, "count", 1, 10000)
+        settle(item)
         var request = server.request(0)
         compare(request.method, "POST")
         compare(request.path, "/2/httpapi")
@@ -92,6 +101,7 @@ TestCase {
         compare(event.device_type, "desktop")
 
         // Accepted events are not sent again.
+        settle(item)
         server.clear()
         scriptOf(item).amplitudeInst.uploadEvents()
         wait(50)
@@ -135,8 +145,11 @@ TestCase {
         server.clear()
         item.userProperties = { plan: "pro" }
         item.setUserProperties(null)
+        settle(item)
+        server.clear()
         scriptOf(item).amplitudeInst.uploadEvents()
         tryCompare(server, "count", 1, 10000)
+        settle(item)
         var identifies = JSON.parse(server.request(0).body).events.map(function(e) {
             return e.user_properties
         })
