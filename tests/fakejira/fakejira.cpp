@@ -1,5 +1,7 @@
 #include "fakejira.h"
 
+#include "rawhttprequest.h"
+
 #include <QDateTime>
 #include <QJSValue>
 #include <QJsonDocument>
@@ -268,51 +270,25 @@ void FakeJira::readFrom(QTcpSocket *socket)
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
     // One connection may carry several requests one after another (keep-alive).
-    for (;;) {
-        const int headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        QVariantMap headers;
-        qsizetype contentLength = 0;
-        for (int i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines.at(i).trimmed();
-            const int colon = line.indexOf(':');
-            if (colon <= 0)
-                continue;
-            const QString name = QString::fromLatin1(line.left(colon)).toLower();
-            const QString value = QString::fromUtf8(line.mid(colon + 1).trimmed());
-            headers.insert(name, value);
-            if (name == QLatin1String("content-length"))
-                contentLength = value.toLongLong();
-        }
-        if (buffer.size() < headerEnd + 4 + contentLength)
-            return;
-
-        const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-        const QByteArray target = requestLine.value(1);
-        const int questionMark = target.indexOf('?');
-        const QByteArray rawPath = questionMark < 0 ? target : target.left(questionMark);
-        const QByteArray rawQuery = questionMark < 0 ? QByteArray() : target.mid(questionMark + 1);
-
+    RawHttpRequest raw;
+    while (takeHttpRequest(buffer, raw)) {
         QVariantMap query;
-        const QUrlQuery parsed(QString::fromUtf8(rawQuery));
+        const QUrlQuery parsed(QString::fromUtf8(raw.query));
         for (const auto &item : parsed.queryItems(QUrl::FullyDecoded))
             query.insert(item.first, item.second);
 
         QVariantMap request;
-        request.insert("method", QString::fromLatin1(requestLine.value(0)));
-        request.insert("path", QUrl::fromPercentEncoding(rawPath));
-        request.insert("rawQuery", QString::fromUtf8(rawQuery));
+        request.insert("method", QString::fromLatin1(raw.method));
+        request.insert("path", QUrl::fromPercentEncoding(raw.path));
+        request.insert("rawQuery", QString::fromUtf8(raw.query));
         request.insert("query", query);
-        request.insert("headers", headers);
-        const QByteArray body = buffer.mid(headerEnd + 4, contentLength);
+        request.insert("headers", raw.headers);
+        const QByteArray &body = raw.body;
         request.insert("body", body);
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
         if (!body.isEmpty() && parseError.error == QJsonParseError::NoError)
             request.insert("json", document.toVariant());
-        buffer.remove(0, headerEnd + 4 + contentLength);
 
         QVariantMap recorded = request;
         recorded.insert("body", QString::fromUtf8(body));

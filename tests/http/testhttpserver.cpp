@@ -1,5 +1,7 @@
 #include "testhttpserver.h"
 
+#include "rawhttprequest.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
@@ -114,40 +116,19 @@ void TestHttpServer::readFrom(QTcpSocket *socket)
 {
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
-    const int headerEnd = buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
+    RawHttpRequest raw;
+    if (!takeHttpRequest(buffer, raw))
         return;
-
-    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-    QVariantMap headers;
-    qsizetype contentLength = 0;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const int colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QString name = QString::fromLatin1(line.left(colon)).toLower();
-        const QString value = QString::fromUtf8(line.mid(colon + 1).trimmed());
-        headers.insert(name, value);
-        if (name == QLatin1String("content-length"))
-            contentLength = value.toLongLong();
-    }
-    if (buffer.size() < headerEnd + 4 + contentLength)
-        return;
-
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    const QByteArray target = requestLine.value(1);
-    const int questionMark = target.indexOf('?');
-    const QByteArray rawPath = questionMark >= 0 ? target.left(questionMark) : target;
-    const QByteArray rawQuery = questionMark >= 0 ? target.mid(questionMark + 1) : QByteArray();
-    const QByteArray body = buffer.mid(headerEnd + 4, contentLength);
     buffer.clear();
+    const QByteArray &rawPath = raw.path;
+    const QByteArray &rawQuery = raw.query;
+    const QByteArray &body = raw.body;
 
     QVariantMap request;
-    request.insert(QStringLiteral("method"), QString::fromLatin1(requestLine.value(0)));
+    request.insert(QStringLiteral("method"), QString::fromLatin1(raw.method));
     request.insert(QStringLiteral("path"), QString::fromUtf8(rawPath));
     request.insert(QStringLiteral("query"), QString::fromUtf8(rawQuery));
-    request.insert(QStringLiteral("headers"), headers);
+    request.insert(QStringLiteral("headers"), raw.headers);
     request.insert(QStringLiteral("body"), QString::fromUtf8(body));
     request.insert(QStringLiteral("bodyLength"), body.size());
     m_requests << request;

@@ -1,5 +1,7 @@
 #include "loopbackserver.h"
 
+#include "rawhttprequest.h"
+
 #include <QTcpSocket>
 
 LoopbackServer::LoopbackServer(QObject *parent) : QTcpServer(parent)
@@ -44,34 +46,13 @@ void LoopbackServer::readFrom(QTcpSocket *socket)
 {
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
-    for (;;) {
-        const int headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        QVariantMap headers;
-        qsizetype length = 0;
-        for (int i = 1; i < lines.size(); ++i) {
-            const int colon = lines.at(i).indexOf(':');
-            if (colon < 0)
-                continue;
-            const QString name = QString::fromLatin1(lines.at(i).left(colon).trimmed()).toLower();
-            const QString value = QString::fromUtf8(lines.at(i).mid(colon + 1).trimmed());
-            headers.insert(name, value);
-            if (name == QLatin1String("content-length"))
-                length = value.toLongLong();
-        }
-        if (buffer.size() < headerEnd + 4 + length)
-            return;
-        const QByteArray body = buffer.mid(headerEnd + 4, length);
-        buffer.remove(0, headerEnd + 4 + length);
-
+    RawHttpRequest raw;
+    while (takeHttpRequest(buffer, raw)) {
         m_requests.append(QVariantMap {
-                { QStringLiteral("method"), QString::fromLatin1(requestLine.value(0)) },
-                { QStringLiteral("path"), QString::fromUtf8(requestLine.value(1)) },
-                { QStringLiteral("headers"), headers },
-                { QStringLiteral("body"), QString::fromUtf8(body) } });
+                { QStringLiteral("method"), QString::fromLatin1(raw.method) },
+                { QStringLiteral("path"), QString::fromUtf8(raw.target) },
+                { QStringLiteral("headers"), raw.headers },
+                { QStringLiteral("body"), QString::fromUtf8(raw.body) } });
         emit requestReceived();
 
         if (m_hanging) {
