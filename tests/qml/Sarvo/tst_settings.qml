@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.LocalStorage
 import QtTest
 import Sarvo 4.0
 
@@ -91,6 +92,27 @@ TestCase {
         verify(!settings.isIgnoredProperty("soundEnabled"))
         settings.soundEnabled = false
         compare(stored("soundEnabled"), false)
+    }
+
+    // A damaged row does not keep the settings object from being created: the property keeps
+    // its default, which replaces the damaged row.
+    function test_damagedPropertyIsReplacedByItsDefault() {
+        var settings = firstRun()
+        settings.soundEnabled = false
+        settings.username = "ada"
+        var db = LocalStorage.openDatabaseSync("net.sarvo.qmltests-settings", "1.0",
+                                               "StorageDatabase", 100000)
+        db.transaction(function (tx) {
+            tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?,?);", ["soundEnabled", "fal"])
+        })
+        ignoreWarning("Storage: ignoring the stored value of key 'soundEnabled', it is not valid "
+                      + "JSON")
+        var again = restart()
+        verify(again)
+        verify(again.fullyCompleted)
+        compare(again.soundEnabled, true)
+        compare(again.username, "ada")
+        compare(stored("soundEnabled"), true)
     }
 
     function test_ownKeys() {

@@ -161,6 +161,38 @@ TestCase {
         compare(rows, [["7", "{\"v\":[1]}"]])
     }
 
+    // A row the store did not write itself (cut short, or written by another program) reads
+    // as missing: the caller goes on with its default instead of failing.
+    function test_damagedValueReadsAsMissing_data() {
+        return [ { tag: "cut short", text: "{\"width\": 600," },
+                 { tag: "bare word", text: "tru" },
+                 { tag: "string literal cut short", text: "\"{\\\"x\\\": 1" } ]
+    }
+
+    function test_damagedValueReadsAsMissing(data) {
+        var storage = createStorage({ databaseName: "damaged" })
+        storage.setValue("sound", true)
+        var db = LocalStorage.openDatabaseSync("net.sarvo.qmltests-damaged", "1.0",
+                                               "StorageDatabase", 100000)
+        db.transaction(function (tx) {
+            tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?,?);", ["record", data.text])
+        })
+        errorSpy.clear()
+        ignoreWarning("Storage: ignoring the stored value of key 'record', it is not valid JSON")
+        compare(storage.getValue("record"), undefined)
+        compare(errorSpy.count, 1)
+        compare(errorSpy.signalArguments[0][0],
+                { code: 10, message: "getValue for key 'record' failed", requestType: "getValue" })
+        var called = false
+        ignoreWarning("Storage: ignoring the stored value of key 'record', it is not valid JSON")
+        compare(storage.getValue("record", function () { called = true }), undefined)
+        verify(!called)
+        // The other rows are untouched and the damaged one can be written again.
+        compare(storage.getValue("sound"), true)
+        compare(storage.setValue("record", { x: 1 }), 1)
+        compare(storage.getValue("record"), { x: 1 })
+    }
+
     function test_invalidKeysThrow_data() {
         return [ { tag: "undefined", key: undefined }, { tag: "null", key: null } ]
     }

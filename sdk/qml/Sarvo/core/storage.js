@@ -48,7 +48,15 @@ function getData(databaseName, logEnabled, key) {
     _log(logEnabled, ["Storage: getData", databaseName, ", key:", key, ", value:", text])
     if (text === undefined || text === null || text === "")
         return undefined
-    return JSON.parse(text)
+    // The store itself only writes JSON, but a row cut short by a crash or written by another
+    // program must not take the caller down: start-up code reads its records this way.
+    try {
+        return JSON.parse(text)
+    } catch (error) {
+        console.warn("Storage: ignoring the stored value of key '" + setting
+                     + "', it is not valid JSON")
+        return undefined
+    }
 }
 
 // Returns 1 when a row was written, otherwise undefined. A value that JSON cannot
