@@ -21,16 +21,28 @@ TestCase {
         onInitTheme: Theme.iconFont = appFont
     }
 
+    // As the window does: a hard reset of the theme initialises it again.
+    Connections {
+        target: Theme
+        function onDidReset() { fakeApp.initTheme() }
+    }
+
     function test_applicationFontKept() {
         Theme.app = fakeApp
         fakeApp.initTheme()
         verify(Theme.iconFont === appFont)
         fakeApp.initTheme()
         verify(Theme.iconFont === appFont)
-        // Reset hands out the module's loader, which was never given its file.
+        // A hard reset initialises the theme again: the application's font comes back, and
+        // FontAwesome is still not loaded.
+        Theme.reset(false)
+        verify(Theme.iconFont === appFont)
+        // A soft reset drops the application's font: the theme's own is loaded then, never
+        // a loader without a file.
         Theme.reset(true)
         verify(Theme.iconFont !== appFont)
-        compare(Theme.iconFont.status, FontLoader.Null)
-        compare(String(Theme.iconFont.source), "")
+        verify(String(Theme.iconFont.source) !== "")
+        tryCompare(Theme.iconFont, "status", FontLoader.Ready)
+        compare(Theme.iconFont.name, "FontAwesome")
     }
 }

@@ -90,7 +90,10 @@ Item {
 
         normalFont = internal.defaultFont
         boldFont = internal.defaultFont
-        iconFont = internal.defaultIconFont
+        // A loader that never got its file is no font: until FontAwesome is loaded the
+        // placeholder stands in, and the rule of the first initialisation applies below.
+        iconFont = internal.defaultFontInitialized ? internal.defaultIconFont
+                                                   : internal.defaultFont
         androidIconFont = internal.defaultAndroidIconFont
 
         stackViewTransitionDuration = internal.defaultStackViewTransitionDuration
@@ -106,8 +109,11 @@ Item {
         listSectionCompact = internal.replace(listSectionCompact,
                                               internal.listSectionCompactComponent)
 
+        // A hard reset makes the window emit initTheme, where the application may bring its
+        // own icon font again; otherwise, or when it does not, FontAwesome is loaded now.
         if (!softReset)
             didReset()
+        internal.loadIconFontOnce()
     }
 
     function dp(value) {
