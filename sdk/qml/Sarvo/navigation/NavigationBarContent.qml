@@ -156,10 +156,13 @@ Item {
         onWidthChanged: content._scheduleUpdate()
     }
 
+    // Declared here, so the layer is its first parent until the left slot takes it: it must
+    // not be drawn there, nor anywhere while the page has no way back.
     ButtonBarItem {
         id: backButtonInstance
 
         parent: null
+        visible: content.backButtonVisible
         enabled: content.backButtonVisible
         overridePressedState: titleMouseArea.pressed
         contentItem: content.backButtonItem

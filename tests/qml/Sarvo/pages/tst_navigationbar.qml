@@ -155,6 +155,22 @@ TestCase {
         compare(bar._content.leftItem.width, bar._content.backButton.width)
     }
 
+    // Without a way back the back button is shown nowhere: not in the left slot, not at the
+    // layer's origin where it was declared.
+    function test_backButtonHiddenWithoutWayBack() {
+        var bar = createBar()
+        var button = bar._content.backButton
+        verify(!bar.backButtonVisible)
+        verify(!button.visible)
+        compare(bar._content.leftItem.width, 0)
+        bar.backButtonVisible = true
+        verify(button.visible)
+        verify(button.parent === bar._content.leftItem)
+        bar.backButtonVisible = false
+        verify(!button.visible)
+        compare(bar._content.leftItem.width, 0)
+    }
+
     function test_itemColours() {
         var bar = createBar()
         var left = createTemporaryObject(textItemComponent, testCase, { text: "Discard" })

@@ -57,6 +57,24 @@ TestCase {
         }
     }
 
+    Component {
+        id: splitAppComponent
+
+        App {
+            property alias stack: stack
+            shutdownAppWithEscapeKeyEnabled: false
+            storeWindowGeometry: false
+            width: 800
+            height: 500
+
+            NavigationStack {
+                id: stack
+                splitView: true
+                AppPage { title: "Issues" }
+            }
+        }
+    }
+
     function artefact(name) {
         var dir = system.env.SARVO_TEST_ARTEFACTS
         return dir ? dir + "/" + name : ""
@@ -71,6 +89,76 @@ TestCase {
     function near(a, b) {
         return Math.abs(a.r - b.r) < 0.02 && Math.abs(a.g - b.g) < 0.02
                 && Math.abs(a.b - b.b) < 0.02
+    }
+
+    // Pixels as light as the bar's items (title, glyphs) within a rectangle of an item.
+    function lightPixels(image, item, root, left, top, width, height) {
+        var count = 0
+        for (var x = left; x < left + width; ++x) {
+            for (var y = top; y < top + height; ++y) {
+                var c = colourAt(image, item, x, y, root)
+                if (c.r > 0.85 && c.g > 0.85 && c.b > 0.85)
+                    ++count
+            }
+        }
+        return count
+    }
+
+    // A root page has no way back: left of its title the bar shows nothing but its colour.
+    function test_rootPageBarHasNoBackButton() {
+        app = createTemporaryObject(appComponent, testCase)
+        verify(app)
+        tryVerify(function () { return app.visible && app.isCompleted })
+        var navigation = app.navigation
+        var stack = navigation.currentNavigationItem.navigationStack
+        tryCompare(navigation.tabs, "x", navigation.drawer.width)
+        var bar = stack.navigationBar
+        var page = stack.currentPage
+        verify(!bar.backButtonVisible)
+        // The title is laid out on a later turn of the event loop.
+        tryVerify(function () { return page.titleItem.width > 0 })
+        waitForRendering(app.contentItem)
+
+        var root = app.contentItem
+        var image = grabImage(root)
+        var path = artefact("navigation-root.png")
+        if (path)
+            image.save(path)
+
+        verify(lightPixels(image, page.titleItem, root, 0, 0, page.titleItem.width,
+                           page.titleItem.height) > 10, "title drawn")
+        // Without its title the bar shows nothing but its colour: no back glyph anywhere.
+        page.title = ""
+        image = grabImage(root)
+        verify(near(colourAt(image, bar, bar.width / 2, bar.height / 2, root),
+                    Theme.navigationBar.backgroundColor), "bar background")
+        compare(lightPixels(image, bar, root, 0, 0, Math.floor(bar.width),
+                            Math.floor(bar.height) - 1), 0)
+    }
+
+    // The bar beside the split view's left column is empty while only the first page is on
+    // the stack: no title, no back button.
+    function test_splitViewEmptyBar() {
+        app = createTemporaryObject(splitAppComponent, testCase)
+        verify(app)
+        tryVerify(function () { return app.visible && app.isCompleted })
+        var stack = app.stack
+        verify(stack.splitViewActive)
+        var bar = stack.navigationBar
+        verify(bar.visible)
+        verify(!bar.backButtonVisible)
+        tryVerify(function () { return bar.width > 0 })
+
+        var root = app.contentItem
+        var image = grabImage(root)
+        var path = artefact("navigation-split.png")
+        if (path)
+            image.save(path)
+
+        verify(near(colourAt(image, bar, bar.width / 2, bar.height / 2, root),
+                    Theme.navigationBar.backgroundColor), "bar background")
+        compare(lightPixels(image, bar, root, 0, 0, Math.floor(bar.width),
+                            Math.floor(bar.height) - 1), 0)
     }
 
     function test_pushedPageWithBar() {
@@ -92,7 +180,7 @@ TestCase {
 
         var root = app.contentItem
         var image = grabImage(root)
-        var path = artefact("navigation.png")
+        var path = artefact("navigation-pushed.png")
         if (path)
             image.save(path)
 
