@@ -40,6 +40,7 @@ MouseArea {
     signal disappeared
 
     // Set and read by the stack, the bar, the transitions and the navigation.
+    readonly property Item _contentContainer: safeAreaContainer
     property var actualNavigationStack: null
     property bool _internalIsCurrentStackPage: false
     property int depth: 0

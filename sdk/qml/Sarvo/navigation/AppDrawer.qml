@@ -1,4 +1,5 @@
 import QtQuick
+import Sarvo 4.0 as Sarvo
 import "../styles"
 import "../utils"
 
@@ -86,10 +87,30 @@ Item {
         function onPlatformChanged() { drawer.updateMinfied() }
     }
 
+    // Overlays, dialogs and the picture viewer lie above the window's content and so above
+    // the drawer: while one shows, the back key is its to take, whatever order the handlers
+    // run in.
+    function _shownOverlay(item) {
+        return !!item && !!item.isOpen && !!item.parent && !!item.parent.visible
+    }
+
+    function _overlayOpen(application) {
+        var viewer = null
+        try {
+            viewer = Sarvo.PictureViewer.isOpen ? Sarvo.PictureViewer.currentViewer : null
+        } catch (e) {
+            viewer = null
+        }
+        var dialogs = application.inputDialogSingleton
+        var dialog = dialogs ? dialogs.currentDialog : null
+        return _shownOverlay(viewer) || _shownOverlay(dialog)
+                || (!!application.modalStack && application.modalStack.length > 0)
+    }
+
     Connections {
         target: typeof getApplication === "function" ? getApplication() : null
         function onBackButtonPressedGlobally(event) {
-            if (event.accepted)
+            if (event.accepted || drawer._overlayOpen(getApplication()))
                 return
             if (drawer.close())
                 event.accepted = true

@@ -302,14 +302,39 @@ Item {
         }
     }
 
+    // The toggle icon is made once per component and only hidden beside a fixed drawer:
+    // making it anew at every change of orientation or size would pile icons up in the
+    // button, the earlier ones still drawn.
+    property Item _drawerIcon: null
+
+    function _makeDrawerIcon() {
+        if (_drawerIcon) {
+            _drawerIcon.visible = false
+            _drawerIcon.destroy()
+            _drawerIcon = null
+        }
+        if (!navigationDrawerItem)
+            return
+        var icon = navigationDrawerItem.createObject(drawerButton)
+        if (!icon)
+            return
+        icon.visible = Qt.binding(function () { return !navigation.drawerFixed })
+        _drawerIcon = icon
+    }
+
+    onNavigationDrawerItemChanged: _makeDrawerIcon()
+    Component.onCompleted: {
+        if (!_drawerIcon)
+            _makeDrawerIcon()
+    }
+
     ButtonBarItem {
         id: drawerButton
 
         parent: null
         visible: navigation.drawerVisible
         onClicked: drawer.toggle()
-        contentItem: navigation.navigationDrawerItem && !navigation.drawerFixed
-                     ? navigation.navigationDrawerItem.createObject(drawerButton) : null
+        contentItem: navigation.drawerFixed ? null : navigation._drawerIcon
     }
 
     Component {

@@ -35,15 +35,14 @@ TabButton {
 
     readonly property Item _internalNavigationStack: currentlyBeingDestructed ? null
         : findNamedObject(contentLoader.item, "_NavigationStack")
+    // The content lives in the tab control's layout, not among this item's children, so the
+    // page and its list are looked up in the loaded content.
     readonly property Item _internalPage: _internalNavigationStack
                                           ? _internalNavigationStack.currentPage
-                                          : findNamedObject(navItem, "_Page")
-    readonly property Item _internalListView: {
-        var found = findNamedObject(navItem, "_AppListView")
-        if (!found && _internalNavigationStack)
-            found = findNamedObject(_internalNavigationStack.currentPage, "_AppListView")
-        return found
-    }
+                                          : currentlyBeingDestructed ? null
+                                          : findNamedObject(contentLoader.item, "_Page")
+    readonly property Item _internalListView: currentlyBeingDestructed ? null
+        : _findListView(_internalPage) || findNamedObject(contentLoader.item, "_AppListView")
 
     property bool _contentLoadedOnce: false
 
@@ -58,6 +57,17 @@ TabButton {
                 return list[i]
         }
         return null
+    }
+
+    // A list page offers its list directly; any other page keeps its declared children in
+    // its content container.
+    function _findListView(page) {
+        if (!page)
+            return null
+        if (page.listView && page.listView.objectName === "_AppListView")
+            return page.listView
+        return findNamedObject(page, "_AppListView")
+                || findNamedObject(page._contentContainer, "_AppListView")
     }
 
     function sp(px) {

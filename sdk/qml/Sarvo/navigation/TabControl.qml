@@ -97,16 +97,22 @@ Item {
         return list
     }
 
+    // A dialog or viewer opened without a window, or in an item that is hidden, shows
+    // nothing and answers no back key: it must not keep the key from the stacks and tabs.
+    function _shownOverlay(item) {
+        return !!item && !!item.isOpen && !!item.parent && !!item.parent.visible
+    }
+
     function _overlayOpen(application) {
-        var viewerOpen = false
+        var viewer = null
         try {
-            viewerOpen = !!Sarvo.PictureViewer.isOpen
+            viewer = Sarvo.PictureViewer.isOpen ? Sarvo.PictureViewer.currentViewer : null
         } catch (e) {
-            viewerOpen = false
+            viewer = null
         }
         var dialogs = application.inputDialogSingleton
         var dialog = dialogs ? dialogs.currentDialog : null
-        return viewerOpen || (!!dialog && !!dialog.isOpen)
+        return _shownOverlay(viewer) || _shownOverlay(dialog)
                 || (!!application.modalStack && application.modalStack.length > 0)
     }
 
@@ -144,8 +150,10 @@ Item {
         if (!tab || !tab.enabled)
             return
         if (index === currentIndex) {
-            if (tab.navigationStack)
-                tab.navigationStack.popAllExceptFirst()
+            // Back to the first page; once there, up to the top of its list.
+            var stack = tab.navigationStack
+            if (stack && stack.depth > Math.max(1, stack.leftColumnIndex + 1))
+                stack.popAllExceptFirst()
             else if (tab.listView)
                 tab.listView.positionViewAtBeginning()
         }

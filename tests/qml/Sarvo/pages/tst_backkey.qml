@@ -61,6 +61,35 @@ TestCase {
         }
     }
 
+    Component {
+        id: drawerAppComponent
+
+        App {
+            property alias navigation: navigation
+            property alias overlay: overlay
+            shutdownAppWithEscapeKeyEnabled: false
+            storeWindowGeometry: false
+            // Portrait: the drawer lies over the content and closes.
+            width: 400
+            height: 700
+
+            Navigation {
+                id: navigation
+                navigationMode: navigationModeDrawer
+
+                NavigationItem {
+                    title: "One"
+                    NavigationStack { AppPage { title: "One" } }
+                }
+            }
+
+            AppOverlay {
+                id: overlay
+                Rectangle { width: 100; height: 100; color: "red" }
+            }
+        }
+    }
+
     function createApp(component) {
         var app = createTemporaryObject(component, testCase)
         verify(app)
@@ -140,6 +169,116 @@ TestCase {
         dialog.destroy()
         compare(app.stack.depth, 2)
         compare(events, [false])
+    }
+
+    // What a dialog or picture viewer is opened in: nothing (no window), or an item that is
+    // hidden. Either way it shows nothing.
+    function unseenParent(app, where) {
+        return where === "hidden"
+                ? Qt.createQmlObject("import QtQuick; Item { visible: false }", app.contentItem)
+                : null
+    }
+
+    function openUnseen(app, kind, where) {
+        var parent = unseenParent(app, where)
+        if (kind === "viewer") {
+            PictureViewer.show(parent, "")
+            verify(PictureViewer.isOpen)
+        } else {
+            InputDialog.confirm(parent, "Sure?", function () {})
+            verify(InputDialog.currentDialog && InputDialog.currentDialog.isOpen)
+        }
+    }
+
+    function closeUnseen(kind) {
+        if (kind === "viewer")
+            PictureViewer.close()
+        else
+            InputDialog.close()
+        verify(!PictureViewer.isOpen)
+        verify(InputDialog.currentDialog === null)
+    }
+
+    function test_unseenOverlayLeavesTheKey_data() {
+        var rows = []
+        var kinds = ["viewer", "dialog"]
+        var places = ["none", "hidden"]
+        var apps = ["stack", "tabs"]
+        for (var k = 0; k < kinds.length; ++k) {
+            for (var p = 0; p < places.length; ++p) {
+                for (var a = 0; a < apps.length; ++a) {
+                    rows.push({ tag: kinds[k] + (places[p] === "none" ? " without a window"
+                                                                      : " in a hidden item")
+                                     + ", " + apps[a],
+                                kind: kinds[k], where: places[p], app: apps[a] })
+                }
+            }
+        }
+        return rows
+    }
+
+    function test_unseenOverlayLeavesTheKey(data) {
+        if (data.app === "stack") {
+            var app = createApp(stackAppComponent)
+            pushPage(app.stack, "Detail")
+            openUnseen(app, data.kind, data.where)
+            keyClick(Qt.Key_Back)
+            closeUnseen(data.kind)
+            tryCompare(app.stack, "depth", 1)
+        } else {
+            var tabsApp = createApp(navigationAppComponent)
+            tabsApp.navigation.currentIndex = 1
+            openUnseen(tabsApp, data.kind, data.where)
+            keyClick(Qt.Key_Back)
+            closeUnseen(data.kind)
+            compare(tabsApp.navigation.currentIndex, 0)
+        }
+        compare(events, [true])
+    }
+
+    // The same, shown in the window: it keeps the key.
+    function test_shownViewerKeepsTheKey() {
+        var app = createApp(stackAppComponent)
+        pushPage(app.stack, "Detail")
+        PictureViewer.show(app, "")
+        keyClick(Qt.Key_Back)
+        compare(app.stack.depth, 2)
+        verify(!PictureViewer.isOpen)
+        compare(events, [true])
+    }
+
+    // Whatever is opened above an open drawer takes the key first; the next press closes
+    // the drawer.
+    function test_overlayAboveDrawerClosesFirst_data() {
+        return [ { tag: "overlay" }, { tag: "dialog" }, { tag: "picture viewer" } ]
+    }
+
+    function test_overlayAboveDrawerClosesFirst(data) {
+        var app = createApp(drawerAppComponent)
+        var drawer = app.navigation.drawer
+        verify(!app.navigation.drawerFixed)
+        drawer.open()
+        verify(drawer.isOpen)
+        var isOpen
+        if (data.tag === "overlay") {
+            app.overlay.open()
+            tryVerify(function () { return app.overlay.isOpen })
+            isOpen = function () { return app.overlay.isOpen || app.overlay.visible }
+        } else if (data.tag === "dialog") {
+            InputDialog.confirm(app, "Sure?", function () {})
+            isOpen = function () { return !!InputDialog.currentDialog }
+        } else {
+            PictureViewer.show(app, "")
+            isOpen = function () { return PictureViewer.isOpen }
+        }
+        verify(isOpen())
+        keyClick(Qt.Key_Back)
+        tryVerify(function () { return !isOpen() })
+        tryCompare(app, "modalCount", 0)
+        verify(drawer.isOpen)
+        keyClick(Qt.Key_Back)
+        verify(!drawer.isOpen)
+        compare(events, [true, true])
     }
 
     function test_tabsGoBackToTheFirstTab() {

@@ -183,6 +183,123 @@ TestCase {
         compare(navigation.tabs.tabBar.height, Theme.navigationTabBar.height)
     }
 
+    Component {
+        id: pageTabsComponent
+
+        Item {
+            property alias navigation: navigation
+            width: testCase.width
+            height: testCase.height
+
+            Navigation {
+                id: navigation
+                navigationMode: navigationModeTabs
+
+                NavigationItem {
+                    title: "Page"
+                    AppPage { title: "A page of its own" }
+                }
+                NavigationItem {
+                    title: "List"
+                    ListPage { title: "A list page"; model: [] }
+                }
+            }
+        }
+    }
+
+    // A tab whose content is a page, not a stack, hides the tab bar all the same.
+    function test_tabBarHiddenByPageWithoutStack_data() {
+        return [ { tag: "page", index: 0 }, { tag: "list page", index: 1 } ]
+    }
+
+    function test_tabBarHiddenByPageWithoutStack(data) {
+        var holder = createTemporaryObject(pageTabsComponent, testCase)
+        verify(holder)
+        var navigation = holder.navigation
+        navigation.currentIndex = data.index
+        var page = navigation.currentNavigationItem.page
+        verify(page)
+        compare(navigation.tabs.tabBar.height, Theme.navigationTabBar.height)
+        page.tabBarHidden = true
+        compare(navigation.tabs.tabBar.height, 0)
+        page.tabBarHidden = false
+        compare(navigation.tabs.tabBar.height, Theme.navigationTabBar.height)
+    }
+
+    Component {
+        id: drawerAppComponent
+
+        App {
+            property alias navigation: navigation
+            shutdownAppWithEscapeKeyEnabled: false
+            storeWindowGeometry: false
+            width: 800
+            height: 500
+
+            Navigation {
+                id: navigation
+                navigationMode: navigationModeDrawer
+
+                NavigationItem {
+                    title: "One"
+                    NavigationStack { AppPage { title: "One" } }
+                }
+            }
+        }
+    }
+
+    // The toggle icons inside the drawer button, and how many of them show.
+    function drawerIcons(navigation) {
+        var all = 0
+        var shown = 0
+        function walk(item) {
+            for (var i = 0; i < item.children.length; ++i) {
+                var child = item.children[i]
+                if (child.iconType !== undefined && child.textItem !== undefined) {
+                    ++all
+                    if (child.visible)
+                        ++shown
+                }
+                walk(child)
+            }
+        }
+        walk(navigation.navDrawerButton)
+        return { all: all, shown: shown }
+    }
+
+    // Turning the window between portrait and landscape unfixes and fixes the desktop
+    // drawer: one toggle icon exists all along, shown only while the drawer is not fixed.
+    function test_oneDrawerIconAcrossOrientationChanges() {
+        var app = createTemporaryObject(drawerAppComponent, testCase)
+        verify(app)
+        tryVerify(function () { return app.visible && app.isCompleted })
+        var navigation = app.navigation
+        tryVerify(function () { return navigation.drawerFixed })
+        compare(drawerIcons(navigation), { all: 1, shown: 0 })
+        compare(navigation.navDrawerButton.width, 0)
+        for (var round = 0; round < 4; ++round) {
+            app.height = 1000
+            tryVerify(function () { return !navigation.drawerFixed }, 5000, "portrait " + round)
+            compare(drawerIcons(navigation), { all: 1, shown: 1 }, "portrait " + round)
+            verify(navigation.navDrawerButton.width > 0)
+            app.height = 500
+            tryVerify(function () { return navigation.drawerFixed }, 5000, "landscape " + round)
+            compare(drawerIcons(navigation), { all: 1, shown: 0 }, "landscape " + round)
+            compare(navigation.navDrawerButton.width, 0)
+        }
+        // A new component replaces the icon; the old one goes.
+        app.height = 1000
+        tryVerify(function () { return !navigation.drawerFixed })
+        navigation.navigationDrawerItem = pageIconComponent
+        tryVerify(function () { return drawerIcons(navigation).all === 1 })
+        compare(drawerIcons(navigation).shown, 1)
+    }
+
+    Component {
+        id: pageIconComponent
+        AppIcon { iconType: IconType.bars }
+    }
+
     function test_topTabsBelowTheBar() {
         var navigation = createNavigation(1)
         navigation.tabPosition = TabBar.Header

@@ -75,6 +75,99 @@ TestCase {
         }
     }
 
+    // Content of three kinds that each hold a long list: a list page, a page with a list
+    // among its children, and a stack whose current page is a list page.
+    Component {
+        id: rowComponent
+        Rectangle { width: 100; height: 40; color: index % 2 ? "white" : "grey" }
+    }
+
+    Component {
+        id: listTabsComponent
+
+        Item {
+            property alias tabs: tabs
+            width: testCase.width
+            height: testCase.height
+
+            TabControl {
+                id: tabs
+
+                NavigationItem {
+                    title: "List page"
+                    ListPage { title: "Rows"; model: 200; delegate: rowComponent }
+                }
+                NavigationItem {
+                    title: "Page"
+                    AppPage {
+                        title: "Page with a list"
+                        AppListView {
+                            anchors.fill: parent
+                            model: 200
+                            delegate: rowComponent
+                        }
+                    }
+                }
+                NavigationItem {
+                    title: "Stack"
+                    NavigationStack {
+                        ListPage { title: "Stacked rows"; model: 200; delegate: rowComponent }
+                    }
+                }
+            }
+        }
+    }
+
+    function test_pageAndListOfTheContent_data() {
+        return [
+            { tag: "list page", index: 0, title: "Rows" },
+            { tag: "page with a list", index: 1, title: "Page with a list" },
+            { tag: "stack of a list page", index: 2, title: "Stacked rows" },
+        ]
+    }
+
+    function test_pageAndListOfTheContent(data) {
+        var holder = createTemporaryObject(listTabsComponent, testCase)
+        verify(holder)
+        var tabs = holder.tabs
+        tabs.currentIndex = data.index
+        var tab = tabs.currentTab
+        verify(tab.page, "page found")
+        compare(tab.page.title, data.title)
+        verify(tab.listView, "list found")
+        compare(tab.listView.objectName, "_AppListView")
+        compare(tab.listView.count, 200)
+
+        // Clicking the current tab again scrolls its list back to the top.
+        tab.listView.positionViewAtEnd()
+        tryVerify(function () { return !tab.listView.atYBeginning })
+        tabs.tabClicked(tab, data.index)
+        tryVerify(function () { return tab.listView.atYBeginning })
+        compare(tabs.currentIndex, data.index)
+    }
+
+    // With a page pushed, a click on the current tab first goes back to the first page; the
+    // next one scrolls its list.
+    function test_reclickPopsBeforeItScrolls() {
+        var holder = createTemporaryObject(listTabsComponent, testCase)
+        var tabs = holder.tabs
+        tabs.currentIndex = 2
+        var tab = tabs.currentTab
+        var list = tab.listView
+        list.positionViewAtEnd()
+        tab.navigationStack.push(pageComponent, { title: "Detail" })
+        tryCompare(tab.navigationStack, "transitioning", false)
+        compare(tab.page.title, "Detail")
+        compare(tab.listView, null)
+        tabs.tabClicked(tab, 2)
+        tryCompare(tab.navigationStack, "depth", 1)
+        tryCompare(tab.navigationStack, "transitioning", false)
+        verify(tab.listView === list)
+        verify(!list.atYBeginning)
+        tabs.tabClicked(tab, 2)
+        tryVerify(function () { return list.atYBeginning })
+    }
+
     function createTabs() {
         log = []
         refuse = false
