@@ -1,6 +1,6 @@
 import QtQuick
 
-// An image that shows a default picture when its own source cannot be loaded.
+// An image that shows a default picture while its own source cannot be loaded.
 Image {
     id: image
 
@@ -9,11 +9,29 @@ Image {
     readonly property bool error: status === Image.Error
                                   || source.toString() === defaultSource.toString()
 
+    // The default picture is drawn over the failed image rather than assigned to `source`:
+    // an assignment would replace the caller's binding for good, and a bound address that
+    // becomes valid later would never be shown.
+    readonly property bool _defaultShown: status === Image.Error
+                                          && defaultImage.status === Image.Ready
+    readonly property Image _defaultImage: defaultImage
+
     source: defaultSource
 
-    onStatusChanged: {
-        // Assigning the same url again does not reload, so a failing default ends here.
-        if (status === Image.Error)
-            source = defaultSource
+    Image {
+        id: defaultImage
+
+        anchors.fill: parent
+        source: image.status === Image.Error ? image.defaultSource : ""
+        visible: image._defaultShown
+        fillMode: image.fillMode
+        horizontalAlignment: image.horizontalAlignment
+        verticalAlignment: image.verticalAlignment
+        mirror: image.mirror
+        smooth: image.smooth
+        mipmap: image.mipmap
+        asynchronous: image.asynchronous
+        cache: image.cache
+        autoTransform: image.autoTransform
     }
 }

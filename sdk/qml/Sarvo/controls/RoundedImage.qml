@@ -64,7 +64,8 @@ Item {
         anchors.fill: parent
         source: content
         maskSource: mask
-        visible: image.status === Image.Ready && !startupTimer.running && roundedImage.radius > 0
+        visible: (image.status === Image.Ready || image._defaultShown) && !startupTimer.running
+                 && roundedImage.radius > 0
     }
 
     // Keeps the mask away from the first frame, before the content layer has a size.

@@ -41,23 +41,24 @@ TestCase {
         }
     }
 
+    // `source` keeps what its user gave; the default picture is drawn while that fails.
     function test_fallback_data() {
         return [
             { tag: "missing file, default exists", source: missing, defaultSource: blue,
-              shown: blue, status: Image.Ready, error: true },
+              status: Image.Error, error: true, defaultShown: true },
             { tag: "unreachable host, default exists",
               source: "http://127.0.0.1:1/avatar.png", defaultSource: blue,
-              shown: blue, status: Image.Ready, error: true },
+              status: Image.Error, error: true, defaultShown: true },
             { tag: "existing file", source: green, defaultSource: blue,
-              shown: green, status: Image.Ready, error: false },
+              status: Image.Ready, error: false, defaultShown: false },
             { tag: "no source, default exists", source: undefined, defaultSource: blue,
-              shown: blue, status: Image.Ready, error: true },
+              status: Image.Ready, error: true, defaultShown: false },
             { tag: "both missing", source: missing, defaultSource: Qt.resolvedUrl("data/nope.png"),
-              shown: Qt.resolvedUrl("data/nope.png"), status: Image.Error, error: true },
+              status: Image.Error, error: true, defaultShown: false },
             { tag: "missing file, no default", source: missing, defaultSource: undefined,
-              shown: "", status: Image.Null, error: true },
+              status: Image.Error, error: true, defaultShown: false },
             { tag: "neither set", source: undefined, defaultSource: undefined,
-              shown: "", status: Image.Null, error: true }
+              status: Image.Null, error: true, defaultShown: false }
         ]
     }
 
@@ -70,8 +71,21 @@ TestCase {
         var image = createTemporaryObject(appImageComponent, testCase, properties)
         verify(image)
         tryCompare(image, "status", data.status)
-        compare(image.source.toString(), data.shown.toString())
+        var expectedSource = data.source !== undefined ? data.source
+                           : data.defaultSource !== undefined ? data.defaultSource : ""
+        compare(image.source.toString(), expectedSource.toString())
         compare(image.error, data.error)
+        if (data.defaultShown) {
+            tryCompare(image, "_defaultShown", true)
+            compare(image._defaultImage.source, data.defaultSource)
+            compare(image._defaultImage.width, image.width)
+        } else {
+            // The default picture would be ready by now if it were loading.
+            if (data.defaultSource !== undefined)
+                tryCompare(image._defaultImage, "status",
+                           data.status === Image.Error ? Image.Error : Image.Null)
+            verify(!image._defaultShown)
+        }
     }
 
     function test_statusValuesThroughTypeName() {
@@ -79,15 +93,40 @@ TestCase {
         compare(AppImage.Error, Image.Error)
     }
 
-    function test_failureReplacesTheUsersBinding() {
+    // A bound source that fails shows the default picture and is shown itself again as soon
+    // as the binding yields an address that loads.
+    function test_failureKeepsTheUsersBinding() {
         var image = createTemporaryObject(boundImageComponent, testCase,
                                           { defaultSource: blue, wanted: missing })
-        tryCompare(image, "status", Image.Ready)
-        compare(image.source, blue)
-        image.wanted = green
-        wait(0)
-        compare(image.source, blue, "the binding is gone after the first failure")
+        tryCompare(image, "_defaultShown", true)
+        compare(image.source, missing)
         verify(image.error)
+        image.wanted = green
+        compare(image.source, green)
+        tryCompare(image, "status", Image.Ready)
+        verify(!image._defaultShown)
+        verify(!image.error)
+        image.wanted = missing
+        tryCompare(image, "_defaultShown", true)
+        image.wanted = Qt.resolvedUrl("data/square.png")
+        tryCompare(image, "status", Image.Ready)
+        verify(!image._defaultShown)
+        compare(image.source, Qt.resolvedUrl("data/square.png"))
+    }
+
+    // A rounded image whose source fails shows the default picture through its mask.
+    function test_roundedImageShowsTheDefault() {
+        var rounded = createTemporaryObject(roundedComponent, testCase,
+                                            { source: missing, width: 48, height: 48 })
+        rounded.img.defaultSource = blue
+        tryCompare(rounded.img, "_defaultShown", true)
+        var mask = null
+        for (var i = 0; i < rounded.children.length; ++i) {
+            if (rounded.children[i].maskSource !== undefined)
+                mask = rounded.children[i]
+        }
+        verify(mask)
+        tryCompare(mask, "visible", true)
     }
 
     function test_roundedImageDefaults() {
