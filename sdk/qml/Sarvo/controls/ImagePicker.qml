@@ -30,41 +30,41 @@ GridView {
     signal photoClicked(int photoIndex)
 
     function select(photoIndex) {
-        if (internal.selectedPhotos.indexOf(photoIndex) !== -1
-                || internal.pendingPhotos.indexOf(photoIndex) !== -1)
+        var row = internal.row(photoIndex)
+        if (!row || row.id === undefined)
+            return
+        var id = row.id
+        if (internal.selectedIds.indexOf(id) !== -1 || internal.pendingPhotos.indexOf(id) !== -1)
             return
         var cell = itemAtIndex(photoIndex)
         if (internal.selectedPhotos.length + internal.pendingPhotos.length
                 >= maximumNumberOfSelection)
             return
         if (cell && cell.fullImagePath !== "") {
-            internal.append(cell.photoIdx, cell.fullImagePath)
+            internal.append(cell.photoIdx, id, cell.fullImagePath)
             return
         }
-        var row = internal.isArrayModel ? model[photoIndex] : model.get(photoIndex)
-        if (!row || row.id === undefined)
-            return
-        internal.pendingPhotos.push(photoIndex)
+        internal.pendingPhotos.push(id)
         if (cell)
             cell.isLoadingFullImage = true
-        _nativeUtils.getCachedAssetPath(row.id, function (success, path) {
-            internal.answer(photoIndex, success, path)
+        _nativeUtils.getCachedAssetPath(id, function (success, path) {
+            internal.answer(id, success, path)
         })
     }
 
     function deselect(photoIndex) {
-        internal.dropPending(photoIndex)
+        var row = internal.row(photoIndex)
+        if (row && row.id !== undefined)
+            internal.dropPending(row.id)
         var position = internal.selectedPhotos.indexOf(photoIndex)
         if (position === -1)
             return
-        internal.selectedPhotosPaths.splice(position, 1)
-        internal.selectedPhotosPathsChanged()
-        internal.selectedPhotos.splice(position, 1)
-        internal.selectedPhotosChanged()
+        internal.remove(position)
     }
 
     function clearSelection() {
         internal.pendingPhotos = []
+        internal.selectedIds = []
         internal.selectedPhotosPaths = []
         internal.selectedPhotos = []
         internal.selectedPhotosPathsChanged()
@@ -99,31 +99,89 @@ GridView {
 
         property var selectedPhotos: []
         property var selectedPhotosPaths: []
-        // Photos whose paths were asked for and have not arrived: they count against the
-        // limit and are not asked for twice.
+        // The gallery's identifiers of the selected photos, position for position: the
+        // gallery may change under the selection, and the indices follow the photos.
+        property var selectedIds: []
+        // Identifiers of photos whose paths were asked for and have not arrived: they count
+        // against the limit and are not asked for twice.
         property var pendingPhotos: []
         readonly property bool isArrayModel: Array.isArray(picker.model)
 
-        function append(photoIndex, path) {
+        function row(photoIndex) {
+            if (!picker.model || photoIndex < 0)
+                return null
+            return isArrayModel ? picker.model[photoIndex] : picker.model.get(photoIndex)
+        }
+
+        function rowCount() {
+            if (!picker.model)
+                return 0
+            return isArrayModel ? picker.model.length : picker.model.count
+        }
+
+        function indexOfId(id) {
+            for (var i = 0, count = rowCount(); i < count; ++i) {
+                var r = row(i)
+                if (r && r.id === id)
+                    return i
+            }
+            return -1
+        }
+
+        function append(photoIndex, id, path) {
+            selectedIds.push(id)
             selectedPhotosPaths.push(path)
             selectedPhotosPathsChanged()
             selectedPhotos.push(photoIndex)
             selectedPhotosChanged()
         }
 
-        function dropPending(photoIndex) {
-            var position = pendingPhotos.indexOf(photoIndex)
+        function remove(position) {
+            selectedIds.splice(position, 1)
+            selectedPhotosPaths.splice(position, 1)
+            selectedPhotosPathsChanged()
+            selectedPhotos.splice(position, 1)
+            selectedPhotosChanged()
+        }
+
+        // After the gallery changed: every selected photo gets its new index, and a photo
+        // that left the gallery leaves the selection.
+        function followGallery() {
+            var indices = []
+            var ids = []
+            var paths = []
+            for (var i = 0; i < selectedIds.length; ++i) {
+                var index = indexOfId(selectedIds[i])
+                if (index === -1)
+                    continue
+                indices.push(index)
+                ids.push(selectedIds[i])
+                paths.push(selectedPhotosPaths[i])
+            }
+            var pending = pendingPhotos.filter(function (id) { return indexOfId(id) !== -1 })
+            pendingPhotos = pending
+            if (JSON.stringify(indices) === JSON.stringify(selectedPhotos)
+                    && paths.length === selectedPhotosPaths.length)
+                return
+            selectedIds = ids
+            selectedPhotosPaths = paths
+            selectedPhotos = indices
+        }
+
+        function dropPending(id) {
+            var position = pendingPhotos.indexOf(id)
             if (position !== -1)
                 pendingPhotos.splice(position, 1)
             return position !== -1
         }
 
-        function answer(photoIndex, success, path) {
-            var cell = picker.itemAtIndex(photoIndex)
+        function answer(id, success, path) {
+            var photoIndex = indexOfId(id)
+            var cell = photoIndex !== -1 ? picker.itemAtIndex(photoIndex) : null
             if (cell)
                 cell.isLoadingFullImage = false
-            // Deselected or cleared while the answer was on its way.
-            if (!dropPending(photoIndex))
+            // Deselected, cleared or gone from the gallery while the answer was on its way.
+            if (!dropPending(id) || photoIndex === -1)
                 return
             if (!success) {
                 console.error("ImagePicker: Could not load an image from the device. If you "
@@ -133,9 +191,21 @@ GridView {
             }
             if (cell)
                 cell.fullImagePath = path
-            append(photoIndex, path)
+            append(photoIndex, id, path)
         }
     }
+
+    Connections {
+        target: internal.isArrayModel ? null : picker.model
+        ignoreUnknownSignals: true
+        function onRowsInserted() { internal.followGallery() }
+        function onRowsRemoved() { internal.followGallery() }
+        function onRowsMoved() { internal.followGallery() }
+        function onModelReset() { internal.followGallery() }
+        function onLayoutChanged() { internal.followGallery() }
+    }
+
+    onModelChanged: internal.followGallery()
 
     AppScrollIndicator {
         id: scrollIndicator

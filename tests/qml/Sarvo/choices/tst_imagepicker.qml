@@ -160,6 +160,69 @@ TestCase {
         compare(setup.picker.itemAtIndex(0), first)
     }
 
+    // The gallery changes under a selection (a photo taken, one deleted, a new order): the
+    // selected indices follow their photos, and a photo that left the gallery leaves the
+    // selection with its path.
+    // The grid applies a changed model to its cells when it lays them out next.
+    function badgeIs(picker, index, text) {
+        tryVerify(function () { return badgeText(picker, index) === text }, 5000,
+                  "badge of " + index + " reads '" + text + "'")
+    }
+
+    function test_selectionFollowsTheGallery() {
+        var setup = createWithGallery(5)
+        var picker = setup.picker
+        selectByClick(setup, 3)
+        selectByClick(setup, 1)
+        compare(picker.selectionIndices, [3, 1])
+        function reorder(ids) {
+            var all = photos(6)
+            all[5].id = "new"
+            var list = []
+            for (var i = 0; i < ids.length; ++i) {
+                for (var j = 0; j < all.length; ++j) {
+                    if (all[j].id === ids[i])
+                        list.push(all[j])
+                }
+            }
+            setup.gallery.galleryPhotos = list
+            compare(picker.count, ids.length)
+        }
+
+        reorder(["p0", "new", "p1", "p2", "p3", "p4"])
+        compare(picker.selectionIndices, [4, 2])
+        compare(picker.selection, ["/photos/p3.jpg", "/photos/p1.jpg"])
+        badgeIs(picker, 4, "1")
+        badgeIs(picker, 2, "2")
+        badgeIs(picker, 3, "")
+
+        reorder(["p4", "p3", "p2", "new", "p1", "p0"])
+        compare(picker.selectionIndices, [1, 4])
+        badgeIs(picker, 1, "1")
+
+        reorder(["p4", "p2", "new", "p1", "p0"])
+        compare(picker.selectionIndices, [3])
+        compare(picker.selection, ["/photos/p1.jpg"])
+        compare(picker.selectedCount, 1)
+        badgeIs(picker, 3, "1")
+
+        // Deselecting by the new index works.
+        picker.deselect(3)
+        compare(picker.selection, [])
+    }
+
+    // A path that arrives after its photo moved selects the photo at its new place.
+    function test_answerAfterTheGalleryChanged() {
+        var setup = createWithGallery(3)
+        var picker = setup.picker
+        clickPhoto(picker, 2)
+        var list = photos(3)
+        setup.gallery.galleryPhotos = [list[2], list[0], list[1]]
+        setup.gallery.answer("p2", true)
+        compare(picker.selectionIndices, [0])
+        compare(picker.selection, ["/photos/p2.jpg"])
+    }
+
     function test_clickSelects() {
         var setup = createWithGallery(4)
         var picker = setup.picker
