@@ -92,14 +92,15 @@ RangeSlider {
         color: slider.trackColor
         scale: horizontal && slider.mirrored ? -1 : 1
 
-        // Beside the track rather than on it, one track thickness away.
+        // The selected range on the track, from the first knob's position to the second's.
         Rectangle {
-            readonly property real span: slider.second.position - slider.first.position
+            readonly property real span: Math.max(0, slider.second.position
+                                                     - slider.first.position)
 
-            x: track.horizontal ? slider.first.position * track.width : dp(-3)
-            y: track.horizontal ? dp(-3) : slider.second.visualPosition * track.height + dp(3)
-            width: track.horizontal ? span * track.width - dp(3) : dp(3)
-            height: track.horizontal ? dp(3) : span * track.height - dp(3)
+            x: track.horizontal ? slider.first.position * track.width : 0
+            y: track.horizontal ? 0 : slider.second.visualPosition * track.height
+            width: track.horizontal ? span * track.width : track.width
+            height: track.horizontal ? track.height : span * track.height
             color: slider.tintedTrackColor
         }
     }

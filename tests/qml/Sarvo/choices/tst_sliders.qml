@@ -278,18 +278,19 @@ TestCase {
         var track = r.background
         var segment = track.children[0]
         var span = data.second - data.first
+        // The segment lies on the track, from the first knob's position to the second's.
         if (!data.vertical) {
             compare(segment.x, data.first * 300)
-            compare(segment.y, -3)
-            compare(segment.width, span * 300 - 3)
-            compare(segment.height, 3)
+            compare(segment.y, 0)
+            compare(segment.width, span * 300)
+            compare(segment.height, track.height)
             compare(r.first.handle.x, 6 + data.first * (300 - 27))
             compare(r.second.handle.x, 6 + data.second * (300 - 27))
         } else {
-            compare(segment.x, -3)
-            compare(segment.y, (1 - data.second) * 300 + 3)
-            compare(segment.width, 3)
-            compare(segment.height, span * 300 - 3)
+            compare(segment.x, 0)
+            compare(segment.y, (1 - data.second) * 300)
+            compare(segment.width, track.width)
+            compare(segment.height, span * 300)
             compare(r.first.handle.y, 6 + (1 - data.first) * (300 - 27))
         }
     }

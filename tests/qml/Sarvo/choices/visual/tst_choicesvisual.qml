@@ -82,6 +82,34 @@ TestCase {
         }
     }
 
+    Component {
+        id: rangeSceneComponent
+        Item {
+            property alias horizontal: horizontal
+            property alias vertical: vertical
+            anchors.fill: parent
+
+            AppRangeSlider {
+                id: horizontal
+                x: 20
+                y: 40
+                width: 312
+                first.value: 0.2
+                second.value: 0.7
+            }
+            AppRangeSlider {
+                id: vertical
+                x: 400
+                y: 40
+                width: 39
+                height: 312
+                orientation: Qt.Vertical
+                first.value: 0.2
+                second.value: 0.7
+            }
+        }
+    }
+
     function artefact(name) {
         var dir = system.env.SARVO_TEST_ARTEFACTS
         return dir ? dir + "/" + name : ""
@@ -183,5 +211,37 @@ TestCase {
         for (var y = line - 1; y <= line + 1; ++y)
             darkest = Math.min(darkest, image.red(10, y))
         verify(darkest < 250, "divider line drawn: " + darkest)
+    }
+
+    // The range between the knobs is tinted on the track itself; beside the track, one
+    // thickness away, lies the plain background.
+    function test_rangeSliderDrawn() {
+        var scene = createTemporaryObject(rangeSceneComponent, canvas)
+        waitForRendering(canvas)
+        var image = grab("rangeslider.png")
+
+        var track = scene.horizontal.background
+        compare(track.height, 3)
+        var middle = 0.45 * track.width
+        var p = at(track, middle, 1)
+        near(image, p.x, p.y, Theme.tintColor, "range on the track")
+        p = at(track, middle, -2)
+        near(image, p.x, p.y, "white", "above the track")
+        p = at(track, middle, 4)
+        near(image, p.x, p.y, "white", "below the track")
+        p = at(track, 0.05 * track.width, 1)
+        near(image, p.x, p.y, Theme.controlBackgroundColor, "track before the first knob")
+        p = at(track, 0.95 * track.width, 1)
+        near(image, p.x, p.y, Theme.controlBackgroundColor, "track after the second knob")
+
+        var column = scene.vertical.background
+        compare(column.width, 3)
+        middle = 0.55 * column.height
+        p = at(column, 1, middle)
+        near(image, p.x, p.y, Theme.tintColor, "range on the vertical track")
+        p = at(column, -2, middle)
+        near(image, p.x, p.y, "white", "left of the vertical track")
+        p = at(column, 1, 0.95 * column.height)
+        near(image, p.x, p.y, Theme.controlBackgroundColor, "vertical track below the range")
     }
 }
