@@ -39,8 +39,13 @@ TextField {
     property RegularExpressionValidator emailValidator: RegularExpressionValidator {
         regularExpression: new RegExp("\\w+([-+.']\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*")
     }
+    // An optional scheme with its "//", then a dotted host or localhost, an optional port and
+    // the rest of the address: site addresses are typed as "https://jira.example.com" or
+    // "localhost:8080" as often as without either.
     property RegularExpressionValidator urlValidator: RegularExpressionValidator {
-        regularExpression: new RegExp("[-a-zA-Z0-9@:%._\\+~#=]{1,256}\\.[a-zA-Z0-9()]{1,6}\\b"
+        regularExpression: new RegExp("([a-zA-Z][-a-zA-Z0-9+.]*://)?"
+                                      + "(localhost|[-a-zA-Z0-9@:%._\\+~#=]{1,256}"
+                                      + "\\.[a-zA-Z0-9()]{1,6})(:[0-9]{1,5})?\\b"
                                       + "([-a-zA-Z0-9()@:%_\\+.~#?&//=]*)")
     }
 

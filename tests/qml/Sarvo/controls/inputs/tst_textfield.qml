@@ -284,6 +284,21 @@ TestCase {
               text: "jira.example.com/browse?x=1", acceptable: true },
             { tag: "seven letters", keys: "a.abcdefg", text: "a.abcdefg", acceptable: false },
             { tag: "space refused", keys: "a b.de", text: "ab.de", acceptable: true },
+            { tag: "scheme keeps its slashes", keys: "https://jira.example.com",
+              text: "https://jira.example.com", acceptable: true },
+            { tag: "scheme only", keys: "https://", text: "https://", acceptable: false },
+            { tag: "scheme, host, port and path", keys: "http://jira.example.com:8443/jira",
+              text: "http://jira.example.com:8443/jira", acceptable: true },
+            { tag: "host and port", keys: "jira.example.com:8443",
+              text: "jira.example.com:8443", acceptable: true },
+            { tag: "localhost and port", keys: "localhost:8080", text: "localhost:8080",
+              acceptable: true },
+            { tag: "localhost with scheme", keys: "http://localhost:8080/",
+              text: "http://localhost:8080/", acceptable: true },
+            { tag: "address and port", keys: "127.0.0.1:2990", text: "127.0.0.1:2990",
+              acceptable: true },
+            { tag: "other word with port", keys: "intranet:8080", text: "intranet:8080",
+              acceptable: false },
         ]
     }
 
