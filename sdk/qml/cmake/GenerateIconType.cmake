@@ -5,7 +5,8 @@
 #
 # Every name whose glyph lies in U+F000..U+F23A becomes one property: the published name
 # without hyphens, `print` and `try` with a trailing underscore. The properties stand in
-# the order of the published names.
+# the order of the published names. `piedpiper` and `genderless` keep the glyphs of the
+# earlier maps.
 cmake_minimum_required(VERSION 3.21)
 
 if(NOT VARIABLES OR NOT OUTPUT)
@@ -23,6 +24,14 @@ set(_count 0)
 foreach(_line IN LISTS _lines)
     string(REGEX REPLACE "^@fa-var-([a-z0-9-]+):.*$" "\\1" _published "${_line}")
     string(REGEX REPLACE "^.*\"\\\\(f[0-9a-f]+)\";.*$" "\\1" _hex "${_line}")
+    # Two names left their glyphs after the map the module's names were fixed by: 4.4 gave
+    # genderless a glyph of its own (before, it named circle-thin's), 4.7 moved pied-piper
+    # and gave its old glyph the name pied-piper-pp. The names keep the glyphs they named.
+    if(_published STREQUAL "pied-piper")
+        set(_hex "f1a7")
+    elseif(_published STREQUAL "genderless")
+        set(_hex "f1db")
+    endif()
     math(EXPR _code "0x${_hex}")
     if(_code LESS _first OR _code GREATER _last)
         continue()
