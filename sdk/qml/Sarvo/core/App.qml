@@ -78,9 +78,9 @@ ApplicationWindow {
     function doInitTheme() {
         if (themeInitialized)
             return
-        var record = appItem.debugWindowGeometry
-        if (storeWindowGeometry && record.platform)
-            Theme.platform = record.platform
+        var platform = _storedValue("platform")
+        if (platform)
+            Theme.platform = platform
         if (_isRealPlatform(System.IOS))
             Theme.colors.statusBarStyle = Theme.colors.statusBarStyleBlack
         if (_nativeUtilsAvailable()) {
@@ -128,17 +128,87 @@ ApplicationWindow {
         return _systemAvailable() && system.platform === platform
     }
 
-    // A stored 0 counts as absent: a window must never get the size 0.
+    // The record may stem from another screen set-up, an older version or a damaged
+    // database: a value the window cannot live with (a size of 0 or larger than the whole
+    // desktop, a scale that hides or explodes the content, a theme no style exists for)
+    // counts as absent, so that the default takes its place.
+    readonly property var _themePlatforms: ["android", "ios", "winphone", "linux", "osx",
+                                             "windows", "wasm"]
+
+    function _isNumberWithin(value, lowest, highest) {
+        return typeof value === "number" && isFinite(value) && value >= lowest
+                && value <= highest
+    }
+
+    function _largestLength(name) {
+        var desktop = name === "width" ? Screen.desktopAvailableWidth
+                                       : Screen.desktopAvailableHeight
+        return desktop > 0 ? desktop : 16384
+    }
+
+    function _storedValue(name) {
+        if (!storeWindowGeometry)
+            return undefined
+        var value = appItem.debugWindowGeometry[name]
+        var usable
+        if (name === "width")
+            usable = _isNumberWithin(value, minimumWidth, _largestLength("width"))
+        else if (name === "height")
+            usable = _isNumberWithin(value, minimumHeight, _largestLength("height"))
+        else if (name === "uiScale")
+            usable = _isNumberWithin(value, 0.1, 10)
+        else if (name === "x" || name === "y")
+            usable = typeof value === "number" && isFinite(value)
+        else if (name === "platform")
+            usable = _themePlatforms.indexOf(value) >= 0
+        else
+            usable = value !== undefined && value !== null
+        return usable ? value : undefined
+    }
+
     function _storedLength(name, fallback) {
-        var stored = storeWindowGeometry ? appItem.debugWindowGeometry[name] : undefined
-        return stored ? stored : fallback
+        var stored = _storedValue(name)
+        return stored !== undefined ? stored : fallback
     }
 
     function _defaultUiScale() {
-        var stored = storeWindowGeometry ? appItem.debugWindowGeometry.uiScale : undefined
-        if (stored)
+        var stored = _storedValue("uiScale")
+        if (stored !== undefined)
             return stored
         return _systemAvailable() && system.desktopPlatform && !disableDesktopUiScaling ? 2 : 1
+    }
+
+    // A window restored where no screen is any longer (a screen was unplugged, the
+    // arrangement changed) could never be reached: it is moved onto the nearest screen.
+    // On a screen means that its top edge lies on one and enough of it to grab it shows.
+    function _onScreenPosition(left, top) {
+        var screens = Qt.application.screens
+        if (!screens || screens.length === 0)
+            return { x: left, y: top }
+        var grip = 64
+        var nearest = null
+        var nearestDistance = Infinity
+        for (var i = 0; i < screens.length; ++i) {
+            var s = screens[i]
+            var right = s.virtualX + s.width
+            var bottom = s.virtualY + s.height
+            var overlap = Math.min(left + width, right) - Math.max(left, s.virtualX)
+            if (top >= s.virtualY && top <= bottom - Math.min(height, grip)
+                    && overlap >= Math.min(width, grip))
+                return { x: left, y: top }
+            var dx = Math.max(s.virtualX - (left + width), left - right, 0)
+            var dy = Math.max(s.virtualY - (top + height), top - bottom, 0)
+            if (dx * dx + dy * dy < nearestDistance) {
+                nearestDistance = dx * dx + dy * dy
+                nearest = s
+            }
+        }
+        return {
+            x: Math.min(Math.max(left, nearest.virtualX),
+                        Math.max(nearest.virtualX, nearest.virtualX + nearest.width - width)),
+            y: Math.min(Math.max(top, nearest.virtualY),
+                        Math.max(nearest.virtualY, nearest.virtualY + nearest.height - height))
+        }
     }
 
     function _bindScreenSize() {
@@ -262,10 +332,14 @@ ApplicationWindow {
                 return
             }
             if (!appItem.fullscreen) {
-                if (record.x !== undefined)
-                    x = record.x
-                if (record.y !== undefined)
-                    y = record.y
+                var storedX = _storedValue("x")
+                var storedY = _storedValue("y")
+                if (storedX !== undefined || storedY !== undefined) {
+                    var position = _onScreenPosition(storedX !== undefined ? storedX : x,
+                                                     storedY !== undefined ? storedY : y)
+                    x = position.x
+                    y = position.y
+                }
             }
             resolutionRestoreTimer.start()
             // The record also holds the geometry the window started with, even when the

@@ -199,6 +199,124 @@ private slots:
         QCOMPARE(after.result().value("record").toObject().value("width").toInt(), 480);
     }
 
+    // A record cut short in the database itself, not only in its content: the window still
+    // shows itself, with its defaults, and the next store replaces the record.
+    void damagedStoredRecordStartsWithDefaults()
+    {
+        const ProbeRun damage = run("store_damaged_record.qml");
+        QCOMPARE(damage.exitCode, 0);
+        QVERIFY(damage.result().value("written").toBool());
+
+        const ProbeRun next = run("persist_second.qml");
+        QCOMPARE(next.exitCode, 0);
+        QVERIFY2(next.errorOutput.contains("Storage: ignoring the stored value of key "
+                                           "'__tnd_debug_window_geometry_Window Probe', it is "
+                                           "not valid JSON"),
+                 next.errorOutput.constData());
+        const QJsonObject report = next.result();
+        QVERIFY(report.value("visible").toBool());
+        QCOMPARE(report.value("width").toInt(), 480);
+        QCOMPARE(report.value("height").toInt(), 854);
+        QCOMPARE(report.value("uiScale").toDouble(), 2.0);
+        QCOMPARE(report.value("platform").toString(), QString("linux"));
+        QCOMPARE(report.value("record").toObject().value("width").toInt(), 480);
+    }
+
+    // Values no window can live with are replaced by the defaults, each on its own.
+    void absurdRecordValuesFallBackToDefaults_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("uiScale");
+        QTest::addColumn<QString>("platform");
+
+        QTest::newRow("1 x 100000000")
+                << R"({"width": 1, "height": 100000000, "uiScale": 1.5, "platform": "ios"})"
+                << 480 << 854 << 1.5 << "ios";
+        QTest::newRow("100000000 x 0")
+                << R"({"width": 100000000, "height": 0, "uiScale": 1.5})" << 480 << 854 << 1.5
+                << "linux";
+        QTest::newRow("negative scale")
+                << R"({"width": 600, "height": 700, "uiScale": -2})" << 600 << 700 << 2.0
+                << "linux";
+        QTest::newRow("scale as text")
+                << R"({"width": "600", "height": 700, "uiScale": "3"})" << 480 << 700 << 2.0
+                << "linux";
+        QTest::newRow("unknown platform")
+                << R"({"width": 600, "height": 700, "platform": "beos"})" << 600 << 700 << 2.0
+                << "linux";
+        QTest::newRow("platform of another case")
+                << R"({"platform": "Android"})" << 480 << 854 << 2.0 << "linux";
+    }
+
+    void absurdRecordValuesFallBackToDefaults()
+    {
+        QFETCH(QString, record);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, uiScale);
+        QFETCH(QString, platform);
+
+        QProcessEnvironment env = environment();
+        env.insert("PROBE_RECORD", record);
+        QCOMPARE(run("store_record.qml", {}, QString(), env).exitCode, 0);
+
+        const ProbeRun next = run("persist_second.qml");
+        QCOMPARE(next.exitCode, 0);
+        const QJsonObject report = next.result();
+        QVERIFY(report.value("visible").toBool());
+        QCOMPARE(report.value("width").toInt(), width);
+        QCOMPARE(report.value("height").toInt(), height);
+        QCOMPARE(report.value("uiScale").toDouble(), uiScale);
+        QCOMPARE(report.value("platform").toString(), platform);
+    }
+
+    // A record that places the window where no screen is (one was unplugged) brings it back
+    // onto the nearest screen, whole where it fits; a place on the screen is kept.
+    void restoredWindowLandsOnAScreen_data()
+    {
+        QTest::addColumn<int>("storedX");
+        QTest::addColumn<int>("storedY");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QTest::newRow("on the screen") << 30 << 40 << 30 << 40;
+        QTest::newRow("far left and below")
+                << -50000 << 70000 << screen.left() << screen.bottom() + 1 - 700;
+        QTest::newRow("far right") << 90000 << 40 << screen.right() + 1 - 600 << 40;
+        QTest::newRow("above") << 30 << -5000 << 30 << screen.top();
+        QTest::newRow("title bar above the screen") << 30 << -20 << 30 << screen.top();
+        QTest::newRow("just a sliver left")
+                << screen.right() - 10 << 40 << screen.right() + 1 - 600 << 40;
+    }
+
+    void restoredWindowLandsOnAScreen()
+    {
+        QFETCH(int, storedX);
+        QFETCH(int, storedY);
+        QFETCH(int, x);
+        QFETCH(int, y);
+
+        if (QGuiApplication::screens().size() != 1)
+            QSKIP("expects the single screen of the test's X server");
+        QProcessEnvironment env = environment();
+        env.insert("PROBE_RECORD",
+                   QString(R"({"width": 600, "height": 700, "x": %1, "y": %2})")
+                           .arg(storedX)
+                           .arg(storedY));
+        QCOMPARE(run("store_record.qml", {}, QString(), env).exitCode, 0);
+
+        const ProbeRun next = run("persist_second.qml");
+        QCOMPARE(next.exitCode, 0);
+        const QJsonObject report = next.result();
+        QCOMPARE(report.value("width").toInt(), 600);
+        QCOMPARE(report.value("height").toInt(), 700);
+        QCOMPARE(report.value("x").toInt(), x);
+        QCOMPARE(report.value("y").toInt(), y);
+    }
+
     void maximizedRecordSkipsPositionAndResolution()
     {
         QProcessEnvironment env = environment();

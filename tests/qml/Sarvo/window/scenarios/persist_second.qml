@@ -26,7 +26,8 @@ App {
             function () {
                 probe.report({ width: app.width, height: app.height, x: app.x, y: app.y,
                                uiScale: app.uiScale, platform: Theme.platform,
-                               visibility: app.visibility, atInitTheme: app.atInitTheme,
+                               visibility: app.visibility, visible: app.visible,
+                               atInitTheme: app.atInitTheme,
                                record: probe.record(),
                                resolutionChecked: app.resolutionChecked() })
             }
