@@ -21,8 +21,12 @@ Item {
     property string customHTML: ""
     readonly property alias loading: webView.loading
     readonly property alias playerIsReady: webView.playerReady
+    // The page or the video site's player script could not be loaded: the player will not
+    // become ready until the page is loaded anew.
+    readonly property alias loadFailed: webView.loadFailed
 
     signal loadingFinished
+    signal loadingFailed(string errorString)
     signal playerReady
 
     function loadVideo(videoId, autoplay, options) {
@@ -112,6 +116,7 @@ Item {
 
         property bool completed: false
         property bool playerReady: false
+        property bool loadFailed: false
         property url baseUrl: Page.siteOrigin
         property string videoId: ""
         property var fullPlayerVars: ({})
@@ -129,6 +134,13 @@ Item {
             return Page.playerConfig(player.playerVars, player.autoplay)
         }
 
+        function reportFailure(errorString) {
+            if (loadFailed)
+                return
+            loadFailed = true
+            player.loadingFailed(errorString)
+        }
+
         anchors.bottom: parent.bottom
         width: player.width
         height: player.height
@@ -136,8 +148,14 @@ Item {
         onYouTubePlayerHTMLChanged: {
             if (!completed)
                 return
+            loadFailed = false
             loadHtml(youTubePlayerHTML, baseUrl)
             playerReady = false
+        }
+
+        onLoadingChanged: loadRequest => {
+            if (loadRequest.status === WebView.LoadFailedStatus)
+                reportFailure(loadRequest.errorString || "The player page could not be loaded")
         }
 
         Component.onCompleted: {
@@ -152,10 +170,14 @@ Item {
             interval: 100
             repeat: true
             running: webView.completed && webView.loadProgress === 100 && !webView.playerReady
+                     && !webView.loadFailed
             onTriggered: {
-                webView.runJavaScript("isPlayerReady()", function (result) {
-                    if (result === true)
+                webView.runJavaScript("playerState()", function (result) {
+                    if (result === "ready")
                         webView.playerReady = true
+                    else if (result === "failed")
+                        webView.reportFailure("The video site's player script could not be "
+                                              + "loaded")
                 })
             }
         }

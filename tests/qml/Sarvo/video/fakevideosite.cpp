@@ -111,7 +111,8 @@ void FakeVideoSite::serve(QSslSocket *socket)
 
     m_requests.append(QString::fromUtf8(target));
     emit requestsChanged();
-    const bool found = socket->isEncrypted() && target == "/iframe_api";
+    const bool found =
+            socket->isEncrypted() && target == "/iframe_api" && m_playerScriptAvailable;
     const QByteArray body = found ? QByteArray(playerScript) : QByteArray("not found");
     QByteArray response = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
     response += found ? "Content-Type: application/javascript\r\n"

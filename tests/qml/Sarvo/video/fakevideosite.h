@@ -15,6 +15,9 @@ class FakeVideoSite : public QTcpServer
 {
     Q_OBJECT
     Q_PROPERTY(QStringList requests READ requests NOTIFY requestsChanged)
+    // While false the site answers the player script with "404 Not Found", as a site that
+    // is down or blocked does.
+    Q_PROPERTY(bool playerScriptAvailable MEMBER m_playerScriptAvailable)
 
 public:
     explicit FakeVideoSite(QObject *parent = nullptr);
@@ -34,4 +37,5 @@ private:
     QTemporaryDir m_dir;
     QSslConfiguration m_configuration;
     QStringList m_requests;
+    bool m_playerScriptAvailable = true;
 };

@@ -22,6 +22,11 @@ TestCase {
 
     SignalSpy { id: readySpy; signalName: "playerReady" }
     SignalSpy { id: finishedSpy; signalName: "loadingFinished" }
+    SignalSpy { id: failedSpy; signalName: "loadingFailed" }
+
+    function cleanup() {
+        videoSite.playerScriptAvailable = true
+    }
 
     function createReady(properties) {
         var player = createTemporaryObject(playerComponent, testCase, properties || {})
@@ -204,5 +209,24 @@ TestCase {
         var player = createReady({ videoId: "v",
                                    playerReadyScript: "window.__readyTarget = !!event.target;" })
         compare(pageValue(player, "window.__readyTarget"), true)
+    }
+
+    // A site that does not hand out its player script: the player says so once, instead of
+    // asking the page for ever; a reload with the script available gets it ready.
+    function test_failedLoadIsReported() {
+        videoSite.playerScriptAvailable = false
+        var player = createTemporaryObject(playerComponent, testCase, { videoId: "gone" })
+        failedSpy.target = player
+        failedSpy.clear()
+        tryCompare(player, "loadFailed", true, 60000)
+        videoSite.playerScriptAvailable = true
+        compare(failedSpy.count, 1)
+        compare(failedSpy.signalArguments[0][0],
+                "The video site's player script could not be loaded")
+        verify(!player.playerIsReady)
+        player.customHTML = "<p>again</p>"
+        compare(player.loadFailed, false)
+        tryCompare(player, "playerIsReady", true, 60000)
+        compare(failedSpy.count, 1)
     }
 }
