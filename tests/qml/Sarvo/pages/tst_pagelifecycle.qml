@@ -95,6 +95,34 @@ TestCase {
         verify(child.parent.safeArea === page.safeArea)
     }
 
+    // A page kept by the application (pushed as an item, not made from a component) can be
+    // popped and pushed again: it shows and takes input again each time.
+    function test_pageCanBePushedAgain_data() {
+        return [ { tag: "linux" }, { tag: "ios" }, { tag: "android" } ]
+    }
+
+    function test_pageCanBePushedAgain(data) {
+        Theme.platform = data.tag
+        var holder = createStack()
+        var stack = holder.stack
+        var page = createTemporaryObject(pageComponent, testCase, { title: "kept" })
+        for (var round = 0; round < 3; ++round) {
+            stack.push(page)
+            settle(stack)
+            compare(stack.currentPage, page)
+            tryVerify(function () { return page.visible }, 5000, "visible " + round)
+            verify(page.enabled, "enabled " + round)
+            compare(page.x, 0)
+            compare(page.opacity, 1)
+            verify(!holder.first.visible)
+            stack.pop()
+            settle(stack)
+            compare(stack.currentPage, holder.first)
+            verify(!page.visible)
+            verify(holder.first.visible && holder.first.enabled)
+        }
+    }
+
     function test_nestedPage() {
         var holder = createStack()
         var nested = findChild(holder.first, "nested")
