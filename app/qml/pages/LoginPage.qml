@@ -36,8 +36,10 @@ AppPage {
         return valid
     }
 
+    // Only an address that names its scheme is used as typed; any other (a host name that
+    // merely begins with "http" included) is reached over https.
     function siteUrl(text) {
-        return text.indexOf("http") === 0 ? text : "https://" + text
+        return /^https?:\/\//i.test(text) ? text : "https://" + text
     }
 
     // An address typed with "http://" is used as typed; the password then travels readable.

@@ -112,7 +112,9 @@ TestCase {
             { tag: "http", typed: "http://127.0.0.1:8080", sent: "http://127.0.0.1:8080",
               insecure: true },
             { tag: "HTTP", typed: "HTTP://jira.example.com", sent: "HTTP://jira.example.com",
-              insecure: true }
+              insecure: true },
+            { tag: "host beginning with http", typed: "httpd.example.com",
+              sent: "https://httpd.example.com", insecure: false }
         ]
     }
 

@@ -17,6 +17,8 @@ TestCase {
     property var window: null
     // An address nothing listens on: the redirect's load fails there, as with the real one.
     property string redirectUri: ""
+    // The data model's build settings for the current server.
+    property var modelSettings: ({})
 
     Component { id: serverComponent; FakeJira { } }
 
@@ -26,7 +28,7 @@ TestCase {
         App {
             id: app
 
-            property alias page: page
+            readonly property var page: loginLoader.item
             property alias dataModel: dataModel
             property alias logic: logic
 
@@ -38,13 +40,16 @@ TestCase {
             DataModel {
                 id: dataModel
                 dispatcher: logic
-                buildSettings: testCase.settings()
+                buildSettings: testCase.modelSettings
             }
 
-            LoginPage {
-                id: page
+            // As in the window: the sign-in page exists while the data model is initialised
+            // and nobody is signed in.
+            Loader {
+                id: loginLoader
                 anchors.fill: parent
-                visible: !dataModel.loggedIn
+                active: dataModel.initialized && !dataModel.loggedIn
+                sourceComponent: LoginPage { }
             }
         }
     }
@@ -80,13 +85,14 @@ TestCase {
         server.addSite({ id: "site-1", name: "acme", url: "https://acme.example.net" })
         if (holdAuthorization)
             server.holdRequests("/authorize")
+        modelSettings = settings()
         window = createTemporaryObject(windowComponent, testCase)
         verify(window)
         window.visible = true
         codeSpy.target = window.logic
         codeSpy.clear()
         tryVerify(function () { return Theme.isInitialized })
-        tryVerify(function () { return oauthPage() !== null }, 10000)
+        tryVerify(function () { return window.page && oauthPage() }, 10000)
         if (holdAuthorization)
             tryVerify(function () { return server.heldCount() === 1 }, 20000)
     }
@@ -126,7 +132,7 @@ TestCase {
         compare(codeSpy.count, 1)
         var authorize = server.requestsTo("GET", "/authorize")
         compare(authorize.length, 1)
-        compare(authorize[0].query.state, openedState())
+        compare(authorize[0].query.state, stateOf(window.dataModel.authorizationUrl))
         var token = server.requestsTo("POST", "/oauth/token")
         compare(token.length, 1)
         compare(token[0].json.redirect_uri, authorize[0].query.redirect_uri,
