@@ -87,6 +87,29 @@ TestCase {
         verify(fixture.store.getValue("unsavedWorklogs")[timer] !== undefined)
     }
 
+    // A worklog sent with a token that has just expired is sent again, not lost.
+    function test_worklogSentDuringARefreshIsKept() {
+        fixture.signInCloud(testCase)
+        var model = fixture.model
+        fixture.logic.loadIssue("10001")
+        loadedSpy.wait(10000)
+        var timer = "UNSAVED_" + Qt.md5("save")
+        fixture.logic.startWorklog(timer, "10001")
+        fixture.server.expireAccessTokens()
+        var count = fixture.server.worklogCount()
+        var saved = 0
+        model.worklogSaved.connect(function (tempId) {
+            if (tempId === timer)
+                saved += 1
+        })
+        fixture.logic.saveWorklog(timer, "10001", model.runningTimers[timer].started, 120,
+                                  "after a refresh")
+        tryVerify(function () { return saved === 1 }, 10000)
+        compare(fixture.server.worklogCount(), count + 1)
+        compare(fixture.requests("POST", "/rest/api/2/issue/10001/worklog").length, 2)
+        verify(model.loggedIn)
+    }
+
     // A request refused while a refresh is under way waits for it instead of starting one.
     function test_refusalDuringARefreshWaitsForIt() {
         fixture.signInCloud(testCase)
