@@ -174,6 +174,8 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 color: Theme.colors.textColor
+                // Part of it comes from the redirect's address.
+                textFormat: Text.PlainText
                 text: oauthPage.problem
             }
 
