@@ -4,6 +4,9 @@
 // fake Jira of this process; all share this test's private home directory.
 #include "fakejira.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,6 +50,37 @@ private:
     }
 
     static bool keyring() { return qEnvironmentVariableIsSet("SARVO_TEST_KEYRING"); }
+
+    // Every file under this test's home and XDG directories (the stores, the HTTP client's
+    // cookies and cache, the browser engine's profile) that holds one of the secrets, plain
+    // or in the Base64 form of a basic authorisation.
+    static QStringList filesHolding(const QStringList &secrets)
+    {
+        QStringList roots{ QDir::homePath() };
+        for (const char *variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                      "XDG_RUNTIME_DIR" }) {
+            if (qEnvironmentVariableIsSet(variable))
+                roots << qEnvironmentVariable(variable);
+        }
+        QStringList found;
+        for (const QString &root : std::as_const(roots)) {
+            QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray content = file.readAll();
+                for (const QString &secret : secrets) {
+                    if (content.contains(secret.toUtf8())
+                        || content.contains(secret.toUtf8().toBase64()))
+                        found << path + QStringLiteral(" holds ") + secret;
+                }
+            }
+        }
+        return found;
+    }
 
     void startServer()
     {
@@ -144,9 +178,44 @@ private slots:
         QCOMPARE(cloud.exitCode, 0);
         QVERIFY(cloud.log.contains("[OAUTH REQUEST]"));
         QVERIFY(cloud.log.contains("Got new access token"));
-        for (const QString &secret : { code, m_server->lastAccessToken(),
-                                       m_server->lastRefreshToken(), QString("test-secret") })
+        QStringList secrets{ m_password, code, m_server->lastAccessToken(),
+                             m_server->lastRefreshToken(), QString("test-secret") };
+        for (const QString &secret : std::as_const(secrets))
             QVERIFY2(!cloud.log.contains(secret), qPrintable(secret));
+
+        // A refused sign-in: its password is neither logged nor kept.
+        const QString wrong = QStringLiteral("wrong-%1")
+                .arg(QUuid::createUuid().toString(QUuid::Id128));
+        m_keychainName += QStringLiteral("-refused");
+        const Step refused = run({ "refused", m_server->baseUrl(), wrong });
+        QCOMPARE(refused.exitCode, 0);
+        QCOMPARE(refused.result.value("loggedIn").toBool(), false);
+        QVERIFY(!refused.log.contains(wrong));
+        secrets << wrong;
+
+        // A failed code exchange: the code is not in the message nor the log.
+        const QString spent = code;
+        const Step exchange = run({ "cloud-refused", m_server->baseUrl(), spent });
+        QCOMPARE(exchange.exitCode, 0);
+        QVERIFY(!exchange.result.value("error").toString().isEmpty());
+        QVERIFY(!exchange.result.value("error").toString().contains(spent));
+        QVERIFY(!exchange.log.contains(spent));
+
+        if (keyring()) {
+            // The stored sign-in of the cloud step, its token refused: the refresh's new
+            // tokens stay out of the log as well.
+            m_keychainName.chop(QStringLiteral("-refused").size());
+            m_server->expireAccessTokens();
+            const Step refresh = run({ "request", m_server->baseUrl() });
+            QCOMPARE(refresh.exitCode, 0);
+            QVERIFY(refresh.log.contains("Got refreshed access token"));
+            secrets << m_server->lastAccessToken() << m_server->lastRefreshToken();
+            for (const QString &secret : std::as_const(secrets))
+                QVERIFY2(!refresh.log.contains(secret), qPrintable(secret));
+        }
+
+        const QStringList leaks = filesHolding(secrets);
+        QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join('\n')));
     }
 };
 

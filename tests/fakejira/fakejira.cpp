@@ -182,6 +182,18 @@ void FakeJira::malformNext(const QString &method, const QString &pathPart, int s
     m_failures.append(failure);
 }
 
+void FakeJira::answerNextWithPage(const QString &method, const QString &pathPart, int status)
+{
+    Failure failure;
+    failure.method = method;
+    failure.pathPart = pathPart;
+    failure.status = status;
+    failure.contentType = "text/html;charset=UTF-8";
+    failure.body = "<!DOCTYPE html><html><head><title>Welcome</title></head>"
+                   "<body><h1>It works!</h1></body></html>";
+    m_failures.append(failure);
+}
+
 void FakeJira::setDelay(const QString &pathPart, int milliseconds)
 {
     if (milliseconds > 0)
@@ -239,6 +251,8 @@ bool FakeJira::takeFailure(const QVariantMap &request, Answer *answer)
         }
         answer->status = failure.status;
         answer->body = failure.malformed ? QByteArray("{\"values\": [1, 2,") : failure.body;
+        if (!failure.contentType.isEmpty())
+            answer->contentType = failure.contentType;
         if (!failure.malformed && failure.body.isEmpty() && failure.status >= 400) {
             answer->body = QJsonDocument(QJsonObject{
                     { "errorMessages", QJsonArray{ QStringLiteral("Failure %1 on request")
@@ -325,6 +339,7 @@ void FakeJira::dispatch(QTcpSocket *socket, const QVariantMap &request)
 
 void FakeJira::send(QTcpSocket *socket, const Answer &answer)
 {
+    ++m_answerCounts[answer.status];
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
             + reasonPhrase(answer.status) + "\r\n";
     if (answer.status != 204) {
@@ -383,6 +398,11 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
 
     static const QRegularExpression gateway(QStringLiteral("^/ex/jira/([^/]+)(/rest/.*)$"));
     const QRegularExpressionMatch match = gateway.match(path);
+    if (!match.hasMatch()) {
+        path = pathInContext(path);
+        if (path.isNull())
+            return error(404, QStringLiteral("Not found"));
+    }
     const QString authorization =
             request.value("headers").toMap().value("authorization").toString();
     if (match.hasMatch()) {
@@ -401,6 +421,15 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
     if (user.isEmpty())
         return error(401, QStringLiteral("You are not authenticated."));
     return routeRest(request, path, user);
+}
+
+QString FakeJira::pathInContext(const QString &path) const
+{
+    if (m_contextPath.isEmpty())
+        return path;
+    if (!path.startsWith(m_contextPath + QLatin1Char('/')))
+        return QString();
+    return path.mid(m_contextPath.size());
 }
 
 QJsonObject FakeJira::authenticate(const QVariantMap &request) const
@@ -768,8 +797,10 @@ FakeJira::Answer FakeJira::authorize(const QVariantMap &request)
     if (redirect != m_redirectUri)
         return error(400, QStringLiteral("redirect_uri mismatch"));
     const QString user = m_users.isEmpty() ? QString() : m_users.first().value("name").toString();
+    const QString code = issueAuthorizationCode(user);
+    rememberAuthorisedRedirect(code, query.value("redirect_uri").toString());
     QUrlQuery redirectQuery;
-    redirectQuery.addQueryItem("code", issueAuthorizationCode(user));
+    redirectQuery.addQueryItem("code", code);
     redirectQuery.addQueryItem("state", query.value("state").toString());
     Answer answer;
     answer.status = 302;
@@ -798,7 +829,11 @@ FakeJira::Answer FakeJira::oauthToken(const QVariantMap &request)
     QString user;
     const QString grant = body.value("grant_type").toString();
     if (grant == QLatin1String("authorization_code")) {
-        user = m_codes.take(body.value("code").toString());
+        const QString code = body.value("code").toString();
+        if (!redirectMatchesAuthorisation(code, body.value("redirect_uri").toString()))
+            return refused(400, QStringLiteral("invalid_grant"));
+        m_authorisedRedirects.remove(code);
+        user = m_codes.take(code);
     } else if (grant == QLatin1String("refresh_token")) {
         // Refresh tokens rotate: the one used is spent.
         user = m_refreshTokens.take(body.value("refresh_token").toString());
@@ -819,6 +854,19 @@ FakeJira::Answer FakeJira::oauthToken(const QVariantMap &request)
             { "expires_in", m_tokenLifetime },
             { "token_type", "Bearer" },
             { "scope", "offline_access read:jira-user read:jira-work write:jira-work" } });
+}
+
+void FakeJira::rememberAuthorisedRedirect(const QString &code, const QString &redirectUri)
+{
+    m_authorisedRedirects.insert(code, redirectUri);
+}
+
+bool FakeJira::redirectMatchesAuthorisation(const QString &code,
+                                            const QString &redirectUri) const
+{
+    // Codes a test hands out itself were never authorised for a particular address.
+    const auto it = m_authorisedRedirects.constFind(code);
+    return it == m_authorisedRedirects.constEnd() || *it == redirectUri;
 }
 
 FakeJira::Answer FakeJira::accessibleResources(const QVariantMap &request)

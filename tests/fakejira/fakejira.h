@@ -35,6 +35,8 @@ class FakeJira : public QTcpServer
     Q_PROPERTY(QString clientSecret MEMBER m_clientSecret)
     Q_PROPERTY(QString redirectUri MEMBER m_redirectUri)
     Q_PROPERTY(int tokenLifetime MEMBER m_tokenLifetime)
+    // A Jira Server installed under a context path ("/jira"): its REST API answers only there.
+    Q_PROPERTY(QString contextPath MEMBER m_contextPath)
 
 public:
     explicit FakeJira(QObject *parent = nullptr);
@@ -75,6 +77,8 @@ public:
     Q_INVOKABLE void revokeRefreshTokens();
     Q_INVOKABLE QString lastAccessToken() const { return m_lastAccessToken; }
     Q_INVOKABLE QString lastRefreshToken() const { return m_lastRefreshToken; }
+    // How many answers with this HTTP status were sent (401s of refused tokens, say).
+    Q_INVOKABLE int answersWithStatus(int status) const { return m_answerCounts.value(status); }
 
     // Failures for the next `times` requests whose path contains `pathPart` (and whose
     // method is `method`, unless empty), after `skip` such requests were answered normally.
@@ -82,6 +86,9 @@ public:
                               const QVariant &body = QVariant(), int times = 1, int skip = 0);
     Q_INVOKABLE void malformNext(const QString &method, const QString &pathPart,
                                  int status = 200, int times = 1);
+    // An HTML page instead of Jira's answer, as a web server or portal at the address gives.
+    Q_INVOKABLE void answerNextWithPage(const QString &method, const QString &pathPart,
+                                        int status = 200);
     // Answers to requests whose path contains `pathPart` wait this long (0 removes it).
     Q_INVOKABLE void setDelay(const QString &pathPart, int milliseconds);
     // Requests whose path contains `pathPart` get no answer until released.
@@ -117,6 +124,7 @@ private:
         int status = 500;
         QByteArray body;
         bool malformed = false;
+        QByteArray contentType;
         int times = 1;
         int skip = 0;
     };
@@ -134,8 +142,14 @@ private:
     Answer oauthToken(const QVariantMap &request);
     Answer accessibleResources(const QVariantMap &request);
     Answer authorize(const QVariantMap &request);
+    // As an OAuth 2.0 server must: a code handed out by the authorisation endpoint is
+    // exchanged only with the very redirect_uri it was authorised for.
+    void rememberAuthorisedRedirect(const QString &code, const QString &redirectUri);
+    bool redirectMatchesAuthorisation(const QString &code, const QString &redirectUri) const;
     // The signed-in user of a request (basic or bearer), or an empty object.
     QJsonObject authenticate(const QVariantMap &request) const;
+    // The path below the context path; a null string for a path outside it.
+    QString pathInContext(const QString &path) const;
 
     Answer worklogsChangedSince(const QVariantMap &request, bool deleted);
     Answer worklogList(const QJsonObject &body);
@@ -180,7 +194,10 @@ private:
     QString m_clientSecret = QStringLiteral("test-secret");
     QString m_redirectUri = QStringLiteral("https://localhost:51337");
     int m_tokenLifetime = 3600;
+    QString m_contextPath;
     QHash<QString, QString> m_codes;          // code -> user
+    QHash<QString, QString> m_authorisedRedirects;  // code -> redirect_uri, as received
+    QHash<int, int> m_answerCounts;           // status -> answers sent
     QHash<QString, QString> m_accessTokens;   // token -> user
     QHash<QString, QString> m_refreshTokens;  // token -> user
     QString m_lastAccessToken;

@@ -1,5 +1,6 @@
 import QtQuick
 import Sarvo 4.0
+import "../logic/Links.js" as Links
 
 // A rich text whose content is fetched from `source` shortly after creation. The source is
 // read once; a failed load leaves the text as it was.
@@ -10,7 +11,7 @@ AppText {
 
     textFormat: Text.RichText
     onLinkActivated: function (link) {
-        Qt.openUrlExternally(link)
+        Links.open(link)
     }
 
     function load() {

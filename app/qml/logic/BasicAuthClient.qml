@@ -31,7 +31,10 @@ QtObject {
     }
 
     function login(isCloudLogin, site, email, password) {
-        jiraBaseUrl = isCloudLogin ? cloudBaseUrlTemplate.replace("%1", site) : site
+        // A server under a context path may be typed with a trailing slash; the endpoints
+        // begin with one.
+        jiraBaseUrl = (isCloudLogin ? cloudBaseUrlTemplate.replace("%1", site) : site)
+                .replace(/\/+$/, "")
         jiraUser = email
         jiraPassword = password
         console.debug("Set login details:", jiraBaseUrl, jiraUser)
@@ -40,17 +43,25 @@ QtObject {
 
     function loadProfile(callback) {
         request("GET", "/rest/api/2/myself", {}, function (statusCode, response, err) {
-            if (statusCode === 200) {
+            var isUser = statusCode === 200 && model._isUser(response)
+            if (isUser) {
                 model._profile = response
                 appStorage.setValue("jiraBaseUrl", jiraBaseUrl)
                 appStorage.setValue("jiraUser", jiraUser)
                 NativeUtils.setKeychainValue("jiraPassword", jiraPassword)
             } else {
                 console.debug("Error while loading profile:", statusCode,
-                              JSON.stringify(response), err)
+                              model._bodyForLog(response), err)
             }
-            callback(statusCode === 200, response, err)
+            callback(isUser, response, err, statusCode)
         })
+    }
+
+    // Forgets the values of an unfinished sign-in; nothing of it was stored.
+    function forget() {
+        jiraBaseUrl = ""
+        jiraUser = ""
+        jiraPassword = ""
     }
 
     function logout() {

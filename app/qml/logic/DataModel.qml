@@ -55,6 +55,9 @@ Item {
     readonly property var jiraCloudSites: oauthClient.jiraSites
     readonly property string jiraCloudId: oauthClient.currentCloudId
     readonly property var userProfile: _profile
+    // Why the user was signed out without asking for it ("" otherwise); the sign-in page
+    // shows it. A new sign-in attempt clears it.
+    readonly property alias signOutMessage: dataModel._signOutMessage
 
     // The build settings (OAuth client, hosts); the window's come from the application.
     property var buildSettings: typeof zoluBuildSettings !== "undefined" && zoluBuildSettings
@@ -145,6 +148,10 @@ Item {
     property bool _initialDataLoaded: false
     property bool _loggedIn: false
     property var _profile: undefined
+    property string _signOutMessage: ""
+    // Changes whenever a sign-in begins or ends: answers to requests of an earlier one are
+    // dropped instead of reaching the callbacks of the current one.
+    property int _sessionGeneration: 0
     property var _favoriteFilters: []
     property var _worklogsModel: []
     property var _workdayTotals: ({})
@@ -202,11 +209,16 @@ Item {
         request.accept("application/json").type("application/json")
             .set("Accept-Language", "en-US").set("Authorization", authorization)
         console.debug(requestTag, method, endpoint)
+        var generation = _sessionGeneration
         request.end(function (err, res) {
             _numRequests = Math.max(0, _numRequests - 1)
             var statusCode = res ? res.status : 0
             var response = res ? res.body : undefined
             console.debug(responseTag, statusCode, method, endpoint)
+            if (generation !== _sessionGeneration) {
+                console.debug("Dropped the answer to a request of an earlier sign-in")
+                return
+            }
             callback(statusCode, response, err)
         })
         _numRequests += 1
@@ -228,10 +240,10 @@ Item {
 
     function _loadInitialProfile(isCloudLogin, site, email) {
         console.debug("Load initial profile...")
-        _loadProfile(function (success, response, err) {
+        _loadProfile(function (success, response, err, statusCode) {
             if (!success) {
                 console.debug("Error during login:", err)
-                loginFailed(err ? String(err) : "", isCloudLogin, site, email)
+                loginFailed(_signInFailureText(statusCode, err), isCloudLogin, site, email)
                 return
             }
             console.debug("Successfully loaded profile, load data")
@@ -243,18 +255,77 @@ Item {
         })
     }
 
+    function _signInFailureText(statusCode, err) {
+        if (statusCode === 200) {
+            return qsTr("The address does not look like a Jira server: it did not answer with "
+                        + "a Jira user profile.")
+        }
+        if (statusCode === 403) {
+            return qsTr("Jira refused the sign-in (403 Forbidden). The account needs a sign-in "
+                        + "through the browser first: sign in on the Jira web page (answering "
+                        + "the CAPTCHA if one is shown), then try again here.")
+        }
+        return err ? String(err) : ""
+    }
+
+    // A Jira user object with the identity the application matches worklog authors by.
+    function _isUser(profile) {
+        if (!_isObject(profile))
+            return false
+        var hasText = function (value) { return typeof value === "string" && value !== "" }
+        return hasText(profile.accountId) || hasText(profile.name) || hasText(profile.key)
+    }
+
+    // An answer for the debug log, shortened: a web page instead of Jira's answer can be long.
+    function _bodyForLog(response) {
+        var text = typeof response === "string" ? response : JSON.stringify(response)
+        text = text === undefined ? String(response) : text
+        return text.length > 300 ? text.substring(0, 300) + "..." : text
+    }
+
+    // Whatever an earlier attempt left behind must not steer this one (the basic client is
+    // preferred whenever its values are set).
+    function _beginSignIn() {
+        if (_loggedIn)
+            return
+        _sessionGeneration += 1
+        _signOutMessage = ""
+        _profile = undefined
+        basicAuthClient.forget()
+        oauthClient.forget()
+    }
+
     function _cloudSitesFailed(statusCode, response, err) {
         loginFailed(err ? String(err) : "No accessible Jira site", true, "", "")
+    }
+
+    function _codeExchangeFailed(message) {
+        loginFailed(message, true, "", "")
+    }
+
+    // A sign-out the user did not ask for; during a sign-in it is that sign-in's failure.
+    function _forceSignOut(message) {
+        if (!_loggedIn) {
+            var isCloudLogin = !basicAuthClient.isLoggedIn()
+            _beginSignIn()
+            loginFailed(message, isCloudLogin, "", "")
+            return
+        }
+        _signOutMessage = message
+        _logout()
     }
 
     function _logout() {
         if (!_loggedIn)
             return
+        _sessionGeneration += 1
         oauthClient.logout()
         basicAuthClient.logout()
         _profile = undefined
         _loggedIn = false
         _initialDataLoaded = false
+        // Requests under way end without an answer: nothing else would end the refresh.
+        _reloadingWorklogs = false
         _clearCache()
     }
 
@@ -921,9 +992,11 @@ Item {
         ignoreUnknownSignals: true
 
         function onLogin(isCloudLogin, site, email, password) {
+            dataModel._beginSignIn()
             basicAuthClient.login(isCloudLogin, site, email, password)
         }
         function onOAuthLogin(authorizationCode) {
+            dataModel._beginSignIn()
             oauthClient.login(authorizationCode)
         }
         function onLogout() {

@@ -1,5 +1,6 @@
 import QtQuick
 import Sarvo 4.0
+import "Links.js" as Links
 
 // The application's action dispatcher: pages and components emit its signals, the data model
 // performs them. It also offers the small helpers the pages share and logs usage events.
@@ -90,17 +91,17 @@ Item {
     }
 
     function contactUs(subject) {
-        NativeUtils.openUrl("mailto:" + _buildSetting("supportAddress")
+        Links.open("mailto:" + _buildSetting("supportAddress")
                             + "?subject=[Zolu App] " + subject)
     }
 
     function openStoreRatingPage() {
         var identifier = System.appIdentifier
         if (System.isPlatform(System.IOS))
-            NativeUtils.openUrl("https://apps.apple.com/app/" + identifier
+            Links.open("https://apps.apple.com/app/" + identifier
                                 + "?action=write-review")
         else
-            NativeUtils.openUrl("https://play.google.com/store/apps/details?id=" + identifier)
+            Links.open("https://play.google.com/store/apps/details?id=" + identifier)
     }
 
     // Internals

@@ -27,7 +27,8 @@ QtObject {
         + "?audience=" + _gatewayHost()
         + "&client_id=" + encodeURIComponent(_setting("oauthClientId"))
         + "&scope=" + scope
-        + "&redirect_uri=" + encodeURIComponent(redirectUri) + "%2F"
+        // The token requests must repeat this redirect address byte for byte.
+        + "&redirect_uri=" + encodeURIComponent(redirectUri)
         + "&state=" + state
         + "&response_type=code"
         + "&prompt=consent"
@@ -63,30 +64,33 @@ QtObject {
             return
         }
         var url = String(endpoint).indexOf("http") === 0 ? endpoint : jiraBaseUrl + endpoint
+        var sentToken = accessToken
         model._send("[OAUTH REQUEST]", "[OAUTH RESPONSE]", url, method, endpoint, body,
-                    "Bearer " + accessToken, function (statusCode, response, err) {
+                    "Bearer " + sentToken, function (statusCode, response, err) {
             if (statusCode >= 200 && statusCode <= 299) {
                 errorCounter = 0
+                // Only an accepted request proves the refreshed token good.
+                refreshCounter = 0
             } else {
                 console.debug("Body:", JSON.stringify(response))
-                if (statusCode >= 300 && statusCode !== 400 && statusCode !== 404)
+                // A 401 is bounded by the refresh attempts; counting it here as well would
+                // sign the user out when several requests are refused together.
+                if (statusCode >= 300 && statusCode !== 400 && statusCode !== 404
+                        && statusCode !== 401)
                     errorCounter += 1
             }
             if (statusCode === 401) {
-                refreshAccessToken(function (refreshed) {
-                    if (refreshed) {
-                        console.debug("Redo request for endpoint:", endpoint)
-                        request(method, endpoint, body, callback)
-                    } else {
-                        console.debug("Could not refresh access token, logging out")
-                        model._logout()
-                    }
+                _sendAgainWithFreshToken(sentToken, function () {
+                    console.debug("Redo request for endpoint:", endpoint)
+                    request(method, endpoint, body, callback)
                 })
                 return
             }
-            if (statusCode === 403) {
+            // While signing in, the sign-in itself reports a refusal.
+            if (statusCode === 403 && model.loggedIn) {
                 console.debug("Error: Access token forbidden, logging out")
-                model._logout()
+                model._forceSignOut(qsTr("Jira Cloud no longer accepts this sign-in. "
+                                         + "Please sign in again."))
                 return
             }
             callback(statusCode, response, err)
@@ -99,20 +103,28 @@ QtObject {
 
     function getAccessToken(authorizationCode) {
         console.debug("Load access token for auth token:")
+        var generation = _generation
         _tokenRequest({ "grant_type": "authorization_code",
                         "client_id": _setting("oauthClientId"),
                         "client_secret": _setting("oauthClientSecret"),
                         "code": authorizationCode,
                         "redirect_uri": redirectUri }, function (res) {
+            if (generation !== _generation)
+                return
             if (!_acceptToken(res)) {
                 console.debug("Access Token Load Error:", _answerText(res))
+                model._codeExchangeFailed(_exchangeFailureText(res ? res.status : 0, ""))
                 return
             }
             console.debug("Got new access token", "expires at", expiresAt,
                           "with scope", res.body.scope)
             getCloudId()
         }, function (err) {
+            if (generation !== _generation)
+                return
             console.debug("Access Token Network Error:", _errorText(err))
+            model._codeExchangeFailed(_exchangeFailureText(err && err.status ? err.status : 0,
+                                                           String(err)))
         })
     }
 
@@ -127,21 +139,26 @@ QtObject {
         }
         refreshCounter += 1
         console.debug("Refresh access token attempt", refreshCounter)
+        var generation = _generation
         _tokenRequest({ "grant_type": "refresh_token",
                         "client_id": _setting("oauthClientId"),
                         "client_secret": _setting("oauthClientSecret"),
                         "refresh_token": refreshToken,
                         "redirect_uri": redirectUri }, function (res) {
+            // An answer for a sign-in that has ended since belongs to nobody.
+            if (generation !== _generation)
+                return
             if (!_acceptToken(res)) {
                 console.debug("Refresh Access Token Load Error:", _answerText(res))
                 callback(false)
                 return
             }
             console.debug("Got refreshed access token", "expires at", expiresAt)
-            refreshCounter = 0
             errorCounter = 0
             callback(true)
         }, function (err) {
+            if (generation !== _generation)
+                return
             console.debug("Refresh Acccess Token Network Error:", _errorText(err))
             callback(false)
         })
@@ -176,15 +193,16 @@ QtObject {
 
     function loadProfile(callback) {
         request("GET", "/rest/api/2/myself", {}, function (statusCode, response, err) {
-            if (statusCode === 200) {
+            var isUser = statusCode === 200 && model._isUser(response)
+            if (isUser) {
                 console.debug("User:", JSON.stringify(response))
                 model._profile = response
                 _storeTokens()
             } else {
                 console.debug("Error while loading profile:", statusCode,
-                              JSON.stringify(response), err)
+                              model._bodyForLog(response), err)
             }
-            callback(statusCode === 200, response, err)
+            callback(isUser, response, err, statusCode)
         })
     }
 
@@ -193,7 +211,29 @@ QtObject {
         appStorage.setValue("currentCloudId", currentCloudId)
     }
 
+    // Forgets whatever an unfinished sign-in left behind (tokens, sites, counters, requests
+    // waiting for a token), so that the next attempt starts clean. The chosen site stays as
+    // the preference for the next sign-in.
+    function forget() {
+        _generation += 1
+        _waitingForToken = []
+        _refreshing = false
+        refreshCounter = 0
+        errorCounter = 0
+        jiraSites = []
+        accessToken = ""
+        refreshToken = ""
+        expiresAt = new Date()
+        appStorage.clearValue("jiraSites")
+        appStorage.clearValue("expiresAt")
+        NativeUtils.clearKeychainValue("accessToken")
+        NativeUtils.clearKeychainValue("refreshToken")
+    }
+
     function logout() {
+        _generation += 1
+        _waitingForToken = []
+        _refreshing = false
         refreshCounter = 0
         errorCounter = 0
         jiraSites = []
@@ -209,6 +249,47 @@ QtObject {
     }
 
     // Internals
+    property int _generation: 0
+    property bool _refreshing: false
+    property var _waitingForToken: []
+
+    // One refresh at a time: requests refused while it runs wait for its token and are then
+    // sent again. A request refused for a token that a refresh has replaced since is sent
+    // again at once.
+    function _sendAgainWithFreshToken(sentToken, sendAgain) {
+        if (sentToken !== accessToken && accessToken !== "") {
+            sendAgain()
+            return
+        }
+        _waitingForToken.push(sendAgain)
+        if (_refreshing)
+            return
+        _refreshing = true
+        var generation = _generation
+        refreshAccessToken(function (refreshed) {
+            if (generation !== _generation)
+                return
+            _refreshing = false
+            var waiting = _waitingForToken
+            _waitingForToken = []
+            if (!refreshed) {
+                console.debug("Could not refresh access token, logging out")
+                model._forceSignOut(qsTr("Your Jira Cloud sign-in has expired and could not "
+                                         + "be renewed. Please sign in again."))
+                return
+            }
+            for (var i = 0; i < waiting.length; ++i)
+                waiting[i]()
+        })
+    }
+
+    function _exchangeFailureText(status, errorText) {
+        if (status > 0)
+            return qsTr("Jira Cloud did not complete the sign-in (HTTP status %1).").arg(status)
+        return qsTr("Jira Cloud could not be reached to complete the sign-in: %1")
+                .arg(errorText)
+    }
+
     function _setting(name) {
         return settings && settings[name] !== undefined ? String(settings[name]) : ""
     }

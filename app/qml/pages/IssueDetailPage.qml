@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Sarvo 4.0
+import "../logic/Links.js" as Links
 import "../components"
 
 // One issue of the issue cache: header, description, time tracking and people. From here
@@ -64,7 +65,7 @@ AppPage {
 
     function openInBrowser() {
         if (issue)
-            NativeUtils.openUrl(dataModel.jiraSiteBaseUrl + "/browse/" + issue.key)
+            Links.open(dataModel.jiraSiteBaseUrl + "/browse/" + issue.key)
     }
 
     function startTimer() {
@@ -192,7 +193,7 @@ AppPage {
                 baseUrl: dataModel.jiraSiteBaseUrl
                 onLinkActivated: function (link) {
                     console.debug("Clicked link:", link)
-                    NativeUtils.openUrl(link)
+                    Links.open(link)
                 }
 
                 MouseArea {

@@ -1,5 +1,6 @@
 import QtQuick
 import Sarvo 4.0
+import "../logic/Links.js" as Links
 
 // The sign-in screen: the Jira Cloud web sign-in or a Jira Server form whose values go to
 // the data model's basic-authentication sign-in. A red banner reports failed sign-ins.
@@ -16,7 +17,7 @@ AppPage {
     readonly property alias passwordVisibilityToggle: passwordVisibilityToggle
     readonly property alias loginButton: loginButton
     readonly property alias inputIncorrectDisplay: inputIncorrectDisplay
-    readonly property alias errorFadeoutTimer: errorFadeoutTimer
+    readonly property alias insecureConnectionWarning: insecureConnectionWarning
     readonly property alias jiraApiTokenInfoDialog: jiraApiTokenInfoDialog
 
     // Shown in the API-token dialog; the vendor's page where account holders manage tokens.
@@ -35,13 +36,21 @@ AppPage {
         return valid
     }
 
+    // Only an address that names its scheme is used as typed; any other (a host name that
+    // merely begins with "http" included) is reached over https.
     function siteUrl(text) {
-        return text.indexOf("http") === 0 ? text : "https://" + text
+        return /^https?:\/\//i.test(text) ? text : "https://" + text
+    }
+
+    // An address typed with "http://" is used as typed; the password then travels readable.
+    function isUnencrypted(text) {
+        return /^\s*http:/i.test(text)
     }
 
     function login() {
         logic.logEvent("Clicked LoginButton", { "page": "LoginPage", "type": "server" })
         Qt.inputMethod.hide()
+        setLoginFailed(false)
         passwordVisibilityToggle.selected = false
         const site = siteUrl(siteInput.text)
         loginButton.enabled = false
@@ -58,9 +67,9 @@ AppPage {
             } else {
                 inputIncorrectDisplay.customErrorMessage = ""
             }
+            // It stays until the user acts: edits a field, switches the tab or signs in again.
             inputIncorrectDisplay.opacity = 1
             inputIncorrectDisplay.y = 0
-            errorFadeoutTimer.restart()
         } else {
             inputIncorrectDisplay.opacity = 0
             inputIncorrectDisplay.y = -inputIncorrectDisplay.height
@@ -77,6 +86,9 @@ AppPage {
         if (!system.publishBuild)
             siteInput.text = developmentSite
         validateForm()
+        // Why the last session ended, when the user did not end it.
+        if (dataModel.signOutMessage)
+            setLoginFailed(true, dataModel.signOutMessage)
     }
 
     Connections {
@@ -105,6 +117,7 @@ AppPage {
             text: qsTr("Jira Cloud")
             onClicked: {
                 logic.logEvent("Clicked SwitchJiraTypeButton", { "type": "cloud" })
+                loginPage.setLoginFailed(false)
                 loginPage.isCloudLogin = true
             }
         }
@@ -113,6 +126,7 @@ AppPage {
             text: qsTr("Jira Server")
             onClicked: {
                 logic.logEvent("Clicked SwitchJiraTypeButton", { "type": "server" })
+                loginPage.setLoginFailed(false)
                 loginPage.isCloudLogin = false
             }
         }
@@ -177,6 +191,20 @@ AppPage {
                                   | Qt.ImhNoPredictiveText | Qt.ImhUrlCharactersOnly
                 EnterKey.type: Qt.EnterKeyNext
                 Keys.onReturnPressed: usernameInput.forceActiveFocus()
+            }
+
+            AppText {
+                id: insecureConnectionWarning
+
+                width: column.width
+                topPadding: dp(8)
+                visible: loginPage.isUnencrypted(siteInput.text)
+                text: qsTr("This address uses http://, so the connection is not encrypted: your "
+                           + "password will be sent readable by anyone on the network. Use "
+                           + "https:// unless the server is in a network you trust.")
+                color: viewHelper.jiraRed400
+                font.pixelSize: sp(Theme.listItem.fontSizeDetailText)
+                wrapMode: Text.WordWrap
             }
 
             Item { width: 1; height: dp(20) }
@@ -285,14 +313,6 @@ AppPage {
         }
     }
 
-    Timer {
-        id: errorFadeoutTimer
-
-        interval: 3000
-        repeat: false
-        onTriggered: loginPage.setLoginFailed(false)
-    }
-
     Dialog {
         id: jiraApiTokenInfoDialog
 
@@ -324,7 +344,7 @@ AppPage {
                       + "<a href=\"" + loginPage.apiTokenPageUrl + "\">"
                       + loginPage.apiTokenPageUrl + "</a>"
                 onLinkActivated: function (link) {
-                    NativeUtils.openUrl(link)
+                    Links.open(link)
                 }
             }
 

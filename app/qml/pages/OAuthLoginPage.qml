@@ -9,6 +9,11 @@ Item {
 
     readonly property alias webView: webView
     readonly property alias loadingArea: loadingArea
+    readonly property alias retryPanel: retryPanel
+    readonly property alias retryButton: retryButton
+    // What went wrong with the last attempt, shown with a way to start again ("" while
+    // nothing did).
+    property string problem: ""
 
     // The authorisation address the web view was last pointed at: its state is the one the
     // redirect must carry back.
@@ -19,6 +24,7 @@ Item {
 
     // Clears the cookies visible to the current document and starts the authorisation again.
     function reset() {
+        problem = ""
         webView.runJavaScript(
                     "document.cookie.split(';').forEach(function (c) {"
                     + " document.cookie = c.replace(/^ +/, '').replace(/=.*/, '=;expires='"
@@ -42,17 +48,36 @@ Item {
             return false
         logic.logEvent("Clicked LoginButton", { "page": "LoginPage", "type": "cloud" })
         logic.logEvent("Started Login", { "type": "cloud" })
-        if (logic.getUrlParameter(text, "error") === "access_denied") {
-            reset()
+        const error = logic.getUrlParameter(text, "error")
+        if (error !== "") {
+            // The user declined, or the authorisation server could not ask: say so and let
+            // the user start again.
+            problem = error === "access_denied"
+                    ? qsTr("Access to your Jira account was not granted.")
+                    : qsTr("Jira Cloud could not complete the sign-in (%1).").arg(error)
             return true
         }
+        // A redirect that does not carry back the state of the request this page sent was
+        // not started here.
         const state = logic.getUrlParameter(text, "state")
-        if (state !== logic.getUrlParameter(_openedAuthorizationUrl, "state")) {
+        const expected = logic.getUrlParameter(_openedAuthorizationUrl, "state")
+        const code = logic.getUrlParameter(text, "code")
+        if (state === "" || state !== expected || code === "") {
+            console.debug("Refused a sign-in redirect without a matching state or a code")
             reset()
             return true
         }
-        logic.oAuthLogin(logic.getUrlParameter(text, "code"))
+        logic.oAuthLogin(code)
         return true
+    }
+
+    Connections {
+        target: dataModel
+
+        function onLoginFailed(error, isCloudLogin, site, email) {
+            if (isCloudLogin)
+                oauthPage.problem = qsTr("The sign-in did not complete.")
+        }
     }
 
     function _addressForLog(url) {
@@ -128,6 +153,39 @@ Item {
                     loops: Animation.Infinite
                     running: loadingArea.visible
                 }
+            }
+        }
+    }
+
+    Rectangle {
+        id: retryPanel
+
+        anchors.fill: parent
+        visible: oauthPage.problem !== ""
+        color: Theme.colors.backgroundColor
+
+        Column {
+            anchors.centerIn: parent
+            width: parent.width * 0.8
+            spacing: dp(20)
+
+            AppText {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                color: Theme.colors.textColor
+                // Part of it comes from the redirect's address.
+                textFormat: Text.PlainText
+                text: oauthPage.problem
+            }
+
+            AppButton {
+                id: retryButton
+
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("Try Again")
+                flat: false
+                onClicked: oauthPage.reset()
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Sarvo 4.0
+import "../logic/Links.js" as Links
 import "../components"
 
 // The "More" section: the signed-in user, the account actions, the application's links and
@@ -84,7 +85,7 @@ AppPage {
             break
         case 5:
             _event("Clicked VisitWebsiteButton")
-            NativeUtils.openUrl(websiteUrl)
+            Links.open(websiteUrl)
             break
         case 6:
             _event("Clicked ContactButton")

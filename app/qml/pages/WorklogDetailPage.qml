@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sarvo 4.0
+import "../logic/Links.js" as Links
 import "../components"
 
 // Adds, changes and deletes one worklog of an issue. On the desktop the four inputs are
@@ -207,7 +208,7 @@ AppPage {
     function openInBrowser() {
         logic.logEvent("Clicked OpenIssueInBrowserButton", { "page": "WorklogDetailPage" })
         if (issue)
-            NativeUtils.openUrl(dataModel.jiraSiteBaseUrl + "/browse/" + issue.key)
+            Links.open(dataModel.jiraSiteBaseUrl + "/browse/" + issue.key)
     }
 
     function _event(name) {

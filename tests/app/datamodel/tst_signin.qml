@@ -85,7 +85,7 @@ TestCase {
                 + "&client_id=test-client"
                 + "&scope=offline_access%20read%3Ajira-user%20read%3Ajira-work"
                 + "%20write%3Ajira-work"
-                + "&redirect_uri=https%3A%2F%2Flocalhost%3A51337%2F"
+                + "&redirect_uri=https%3A%2F%2Flocalhost%3A51337"
                 + "&state=" + state + "&response_type=code&prompt=consent")
         compare(model.redirectUri, "https://localhost:51337")
         model.renewAuthorizationState()
@@ -103,7 +103,7 @@ TestCase {
         tryVerify(function () { return done }, 10000)
         compare(answer.status, 302)
         var location = answer.header["location"]
-        verify(location.indexOf("https://localhost:51337/?code=") === 0, location)
+        verify(location.indexOf("https://localhost:51337?code=") === 0, location)
         compare(fixture.logic.getUrlParameter(location, "state"),
                 fixture.logic.getUrlParameter(String(model.authorizationUrl), "state"))
     }
@@ -146,14 +146,56 @@ TestCase {
         }
     }
 
-    function test_refusedCodeChangesNothing() {
-        fixture.logic.oAuthLogin("not-a-code")
-        tryVerify(function () {
-            return fixture.requests("POST", "/oauth/token").length === 1
-        }, 10000)
-        wait(200)
-        compare(loggedInSpy.count, 0)
+    // The redirect address of the authorisation request, byte for byte, is the one the code
+    // is exchanged with: the fake refuses the exchange otherwise.
+    function test_codeExchangedWithTheAuthorisedRedirect() {
+        var model = fixture.model
+        var done = false
+        var answer
+        HttpRequest.get(String(model.authorizationUrl)).redirects(0).end(function (err, res) {
+            answer = res
+            done = true
+        })
+        tryVerify(function () { return done }, 10000)
+        var code = fixture.logic.getUrlParameter(answer.header["location"], "code")
+        verify(code !== "")
+        fixture.logic.oAuthLogin(code)
+        loggedInSpy.wait(10000)
+        var authorised = fixture.requests("GET", "/authorize")[0].query.redirect_uri
+        compare(fixture.requests("POST", "/oauth/token")[0].json.redirect_uri, authorised)
         compare(failedSpy.count, 0)
+    }
+
+    // A refused code or an unreachable token endpoint fails the sign-in with a message for
+    // the sign-in page, which never holds the code.
+    function test_failedCodeExchange_data() {
+        return [
+            { tag: "refused code", code: "not-a-code", unreachable: false },
+            { tag: "token endpoint error", code: "", status: 500, unreachable: false },
+            { tag: "unreachable", code: "", unreachable: true },
+        ]
+    }
+
+    function test_failedCodeExchange(data) {
+        if (data.unreachable) {
+            fixture.destroyModel()
+            var settings = fixture.settings()
+            settings.authServerUrl = "http://127.0.0.1:9"
+            fixture.createModel()
+            fixture.model.buildSettings = settings
+            failedSpy.target = fixture.model
+            loggedInSpy.target = fixture.model
+        }
+        if (data.status)
+            fixture.server.failNext("POST", "/oauth/token", data.status)
+        var code = data.code !== "" ? data.code : fixture.server.issueAuthorizationCode("alice")
+        fixture.logic.oAuthLogin(code)
+        failedSpy.wait(10000)
+        var message = failedSpy.signalArguments[0][0]
+        verify(message !== "")
+        verify(message.indexOf(code) < 0, message)
+        compare(failedSpy.signalArguments[0][1], true)
+        compare(loggedInSpy.count, 0)
         verify(!fixture.model.loggedIn)
         compare(fixture.requests("GET", "accessible-resources").length, 0)
     }
@@ -301,5 +343,159 @@ TestCase {
         fixture.logic.reloadWorklogs()
         wait(100)
         compare(fixture.server.count(), 0, "signed out: nothing is sent")
+    }
+
+    function signIn(cloud, user, password) {
+        if (cloud)
+            fixture.logic.oAuthLogin(fixture.server.issueAuthorizationCode(user))
+        else
+            fixture.logic.login(false, fixture.server.baseUrl, user, password)
+    }
+
+    // Only a Jira user object completes a sign-in: a web page or anything else that answers
+    // with 200 is not a Jira server.
+    function test_profileMustBeAUser_data() {
+        var cases = [
+            { tag: "web page", page: true },
+            { tag: "malformed JSON", malformed: true },
+            { tag: "array", body: [] },
+            { tag: "object without identity", body: { "status": "ok" } },
+            { tag: "text", body: "\"hello\"" },
+        ]
+        var rows = []
+        for (var i = 0; i < cases.length; ++i) {
+            for (var cloud = 0; cloud < 2; ++cloud) {
+                var row = Object.assign({}, cases[i])
+                row.cloud = cloud === 1
+                row.tag = cases[i].tag + (row.cloud ? " (cloud)" : " (server)")
+                rows.push(row)
+            }
+        }
+        return rows
+    }
+
+    function test_profileMustBeAUser(data) {
+        if (data.page)
+            fixture.server.answerNextWithPage("GET", "/rest/api/2/myself")
+        else if (data.malformed)
+            fixture.server.malformNext("GET", "/rest/api/2/myself")
+        else
+            fixture.server.failNext("GET", "/rest/api/2/myself", 200, data.body)
+        signIn(data.cloud, "alice", "secret")
+        failedSpy.wait(10000)
+        compare(failedSpy.signalArguments[0][0],
+                "The address does not look like a Jira server: it did not answer with a Jira "
+                + "user profile.")
+        compare(failedSpy.signalArguments[0][1], data.cloud)
+        verify(!fixture.model.loggedIn)
+        compare(fixture.model.userProfile, undefined)
+        compare(loggedInSpy.count, 0)
+        compare(fixture.store.getValue("jiraUser"), undefined)
+        compare(fixture.requests("GET", "/worklog/updated").length, 0, "no synchronisation")
+
+        // The same address answering properly later signs in.
+        signIn(data.cloud, "alice", "secret")
+        loggedInSpy.wait(10000)
+        compare(fixture.model.userProfile.accountId, "acc-alice")
+    }
+
+    // What one attempt leaves behind never steers the next one.
+    function test_otherKindOfSignInAfterAFailure_data() {
+        return [
+            { tag: "server fails, cloud signs in", first: false },
+            { tag: "cloud fails, server signs in", first: true },
+        ]
+    }
+
+    function test_otherKindOfSignInAfterAFailure(data) {
+        if (data.first)
+            fixture.server.failNext("GET", "/rest/api/2/myself", 500)
+        signIn(data.first, "alice", "wrong")
+        failedSpy.wait(10000)
+        verify(!fixture.model.loggedIn)
+        fixture.server.clearRequests()
+
+        signIn(!data.first, "alice", "secret")
+        loggedInSpy.wait(10000)
+        compare(loggedInSpy.signalArguments[0][0], !data.first)
+        var profile = fixture.requests("GET", "/rest/api/2/myself")
+        compare(profile.length, 1)
+        if (data.first) {
+            compare(profile[0].path, "/rest/api/2/myself")
+            compare(profile[0].headers.authorization, "Basic " + Qt.btoa("alice:secret"))
+            compare(fixture.model.jiraCloudSites.length, 0)
+            if (fixture.keyringAvailable)
+                compare(NativeUtils.getKeychainValue("accessToken"), "",
+                        "the failed attempt's token is gone")
+        } else {
+            compare(profile[0].path, "/ex/jira/" + fixture.siteId + "/rest/api/2/myself")
+            compare(profile[0].headers.authorization,
+                    "Bearer " + fixture.server.lastAccessToken())
+            compare(fixture.model.jiraBaseUrl,
+                    fixture.server.baseUrl + "/ex/jira/" + fixture.siteId)
+        }
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+    }
+
+    function test_serverAddressPaths_data() {
+        return [
+            { tag: "trailing slash", context: "", typed: "/", path: "/rest/api/2/myself" },
+            { tag: "context path", context: "/jira", typed: "/jira",
+              path: "/jira/rest/api/2/myself" },
+            { tag: "context path and slash", context: "/jira", typed: "/jira/",
+              path: "/jira/rest/api/2/myself" },
+            { tag: "slashes", context: "/jira", typed: "/jira//",
+              path: "/jira/rest/api/2/myself" },
+        ]
+    }
+
+    function test_serverAddressPaths(data) {
+        fixture.server.contextPath = data.context
+        fixture.logic.login(false, fixture.server.baseUrl + data.typed, "alice", "secret")
+        loggedInSpy.wait(10000)
+        compare(fixture.requests("GET", "/myself")[0].path, data.path)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        var sent = fixture.requests("", "/rest/")
+        for (var i = 0; i < sent.length; ++i)
+            compare(sent[i].path.indexOf("//"), -1, sent[i].path)
+        compare(fixture.model.jiraSiteBaseUrl, fixture.server.baseUrl + data.context)
+    }
+
+    // An account locked behind a CAPTCHA answers 403: the user must be told what to do.
+    function test_forbiddenSignInExplains_data() {
+        return [ { tag: "server", cloud: false }, { tag: "cloud", cloud: true } ]
+    }
+
+    function test_forbiddenSignInExplains(data) {
+        fixture.server.failNext("GET", "/rest/api/2/myself", 403)
+        signIn(data.cloud, "alice", "secret")
+        failedSpy.wait(10000)
+        var message = failedSpy.signalArguments[0][0]
+        verify(message.indexOf("403") >= 0, message)
+        verify(message.indexOf("through the browser first") >= 0, message)
+        verify(!fixture.model.loggedIn)
+    }
+
+    // A sign-out forced while the worklogs reload ends the reload; the next sign-in reloads
+    // from the start to the end.
+    function test_forcedSignOutEndsTheReload() {
+        fixture.signInCloud(testCase)
+        var model = fixture.model
+        fixture.server.holdRequests("/worklog/updated")
+        fixture.logic.reloadWorklogs()
+        verify(model.reloadingWorklogs)
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.server.failNext("GET", "/worklog/updated", 403)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return !model.loggedIn }, 10000)
+        verify(!model.reloadingWorklogs)
+        verify(model.signOutMessage !== "")
+
+        fixture.signInCloud(testCase)
+        compare(model.signOutMessage, "")
+        fixture.logic.reloadWorklogs()
+        verify(model.reloadingWorklogs)
+        tryVerify(function () { return !model.reloadingWorklogs }, 10000)
+        verify(model.loggedIn)
     }
 }

@@ -59,6 +59,18 @@ Item {
             when(function () { return dataModel.initialDataLoaded }, function () {
                 probe.finish(snapshot())
             })
+        } else if (step === "refused") {
+            // A sign-in the server refuses.
+            dataModel.loginFailed.connect(function () { probe.finish(snapshot()) })
+            logic.login(false, server, "alice", probe.args[2])
+        } else if (step === "cloud-refused") {
+            // A code the token endpoint refuses.
+            dataModel.loginFailed.connect(function (error) {
+                var result = snapshot()
+                result.error = error
+                probe.finish(result)
+            })
+            logic.oAuthLogin(probe.args[2])
         } else if (step === "request") {
             // A reload on the stored sign-in.
             when(function () { return dataModel.initialDataLoaded || !dataModel.loggedIn },

@@ -24,6 +24,7 @@ TestCase {
 
             property alias page: page
             property alias dataModel: dataModel
+            property alias laterPage: laterPage
 
             width: 480
             height: 800
@@ -43,6 +44,7 @@ TestCase {
 
                 property url authorizationUrl: "http://127.0.0.1:9/authorize?state=abc"
                 property string redirectUri: "https://localhost:51337"
+                property string signOutMessage: ""
                 signal userLoggedIn(bool isCloudLogin, string site, string email)
                 signal loginFailed(string error, bool isCloudLogin, string site, string email)
             }
@@ -51,6 +53,14 @@ TestCase {
                 id: page
                 anchors.fill: parent
                 isCloudLogin: false
+            }
+
+            // A sign-in page created after the data model signed the user out.
+            Loader {
+                id: laterPage
+                anchors.fill: parent
+                active: false
+                sourceComponent: LoginPage { isCloudLogin: false }
             }
         }
     }
@@ -95,14 +105,27 @@ TestCase {
 
     function test_siteScheme_data() {
         return [
-            { tag: "bare", typed: "jira.example.com", sent: "https://jira.example.com" },
-            { tag: "https", typed: "https://jira.example.com", sent: "https://jira.example.com" },
-            { tag: "http", typed: "http://127.0.0.1:8080", sent: "http://127.0.0.1:8080" }
+            { tag: "bare", typed: "jira.example.com", sent: "https://jira.example.com",
+              insecure: false },
+            { tag: "https", typed: "https://jira.example.com", sent: "https://jira.example.com",
+              insecure: false },
+            { tag: "http", typed: "http://127.0.0.1:8080", sent: "http://127.0.0.1:8080",
+              insecure: true },
+            { tag: "HTTP", typed: "HTTP://jira.example.com", sent: "HTTP://jira.example.com",
+              insecure: true },
+            { tag: "host beginning with http", typed: "httpd.example.com",
+              sent: "https://httpd.example.com", insecure: false }
         ]
     }
 
     function test_siteScheme(data) {
         fill(data.typed, "anna", "secret")
+        // Said before anything is sent: an http:// address carries the password readable.
+        compare(window.page.insecureConnectionWarning.visible, data.insecure)
+        if (data.insecure) {
+            verify(window.page.insecureConnectionWarning.text.indexOf("not encrypted") >= 0)
+            saveScreenshot("login-insecure-warning")
+        }
         window.page.passwordVisibilityToggle.selected = true
         compare(window.page.passwordInput.echoMode, TextInput.Normal)
         mouseClick(window.page.loginButton)
@@ -147,14 +170,42 @@ TestCase {
         tryCompare(page.inputIncorrectDisplay, "opacity", 0)
     }
 
-    function test_bannerFadesAfterTheLastFailure() {
+    // The banner does not fade by itself: it goes when the user acts.
+    function test_bannerStaysUntilTheUserActs_data() {
+        return [
+            { tag: "edit", act: function (page) { page.passwordInput.text = "other" } },
+            { tag: "cloud tab", act: function (page) { page.tabBar.itemAt(0).clicked() } },
+            { tag: "server tab", act: function (page) { page.tabBar.itemAt(1).clicked() } },
+            { tag: "sign in", act: function (page) { mouseClick(page.loginButton) } },
+        ]
+    }
+
+    function test_bannerStaysUntilTheUserActs(data) {
         var page = window.page
+        fill("jira.example.com", "anna", "secret")
         page.setLoginFailed(true, "first")
-        verify(page.errorFadeoutTimer.running)
         page.setLoginFailed(true, "second")
         compare(page.inputIncorrectDisplay.customErrorMessage, "second")
-        verify(page.errorFadeoutTimer.running)
-        tryCompare(page.inputIncorrectDisplay, "opacity", 0, 5000)
+        tryCompare(page.inputIncorrectDisplay, "opacity", 1)
+        data.act(page)
+        tryCompare(page.inputIncorrectDisplay, "opacity", 0)
+    }
+
+    // Why the last session ended is shown on the sign-in page that follows it.
+    function test_signOutMessageShown() {
+        window.dataModel.signOutMessage = "Your Jira Cloud sign-in has expired."
+        window.laterPage.active = true
+        var page = window.laterPage.item
+        tryCompare(page.inputIncorrectDisplay, "opacity", 1)
+        compare(page.inputIncorrectDisplay.customErrorMessage,
+                "Your Jira Cloud sign-in has expired.")
+    }
+
+    function saveScreenshot(name) {
+        var image = grabImage(window.contentItem)
+        var dir = system.env.SARVO_TEST_ARTEFACTS
+        if (dir)
+            image.save(dir + "/" + name + ".png")
     }
 
     // The cloud tab's web page is not created here: the form must not create it either.
