@@ -1,6 +1,7 @@
 #include "buildsettings.h"
 #include "sarvoapplication.h"
 #include "securerandom.h"
+#include "zolutranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     sarvo->setPreservePlatformFonts(true);
     auto *engine = new QQmlApplicationEngine;
     sarvo->initialize(engine);
+    ZoluTranslations::use(sarvo);
     engine->rootContext()->setContextProperty(QStringLiteral("zoluBuildSettings"),
                                               BuildSettings::values());
     SecureRandom secureRandom;

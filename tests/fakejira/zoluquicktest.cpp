@@ -12,7 +12,7 @@
 
 namespace ZoluQuickTest {
 
-void prepareEngine(QQmlEngine *engine)
+SarvoApplication *prepareEngine(QQmlEngine *engine)
 {
     static SarvoApplication *application = nullptr;
     if (!application) {
@@ -27,6 +27,7 @@ void prepareEngine(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("zoluBuildSettings"),
                                               BuildSettings::values());
     engine->addImportPath(QStringLiteral("qrc:/"));
+    return application;
 }
 
 void isolateSecureStore()
