@@ -209,6 +209,19 @@ void FakeJira::releaseHeldRequests()
     }
 }
 
+void FakeJira::releaseNewestHeldRequest()
+{
+    if (m_held.isEmpty())
+        return;
+    const Held entry = m_held.takeLast();
+    if (!entry.socket)
+        return;
+    Answer answer;
+    if (!takeFailure(entry.request, &answer))
+        answer = route(entry.request);
+    send(entry.socket, answer);
+}
+
 QVariantList FakeJira::requestsTo(const QString &method, const QString &pathPart) const
 {
     QVariantList matching;
@@ -272,8 +285,9 @@ void FakeJira::readFrom(QTcpSocket *socket)
     // One connection may carry several requests one after another (keep-alive).
     RawHttpRequest raw;
     while (takeHttpRequest(buffer, raw)) {
+        // Jira's servlets read a "+" in the query as a space, as HTML forms write it.
         QVariantMap query;
-        const QUrlQuery parsed(QString::fromUtf8(raw.query));
+        const QUrlQuery parsed(QString::fromUtf8(QByteArray(raw.query).replace('+', "%20")));
         for (const auto &item : parsed.queryItems(QUrl::FullyDecoded))
             query.insert(item.first, item.second);
 
@@ -667,6 +681,94 @@ FakeJira::Answer FakeJira::deleteWorklogRest(const QString &issueId, const QStri
     return answer;
 }
 
+// Reads the JQL the application sends for issues by id or key, as Jira reads it: clauses
+// "id in (...)", "key in (...)" or "key = ..." joined by OR, each value a word or a quoted
+// string with backslash escapes. Anything else is not understood.
+static bool parseIdOrKeyJql(const QString &jql, QList<std::pair<QString, QStringList>> *clauses)
+{
+    int i = 0;
+    const int n = jql.size();
+    const auto skipSpace = [&] {
+        while (i < n && jql.at(i).isSpace())
+            ++i;
+    };
+    const auto word = [&] {
+        skipSpace();
+        const int start = i;
+        while (i < n && (jql.at(i).isLetterOrNumber() || jql.at(i) == QLatin1Char('-')
+                         || jql.at(i) == QLatin1Char('_')))
+            ++i;
+        return jql.mid(start, i - start);
+    };
+    const auto value = [&](QString *out) {
+        skipSpace();
+        if (i < n && jql.at(i) == QLatin1Char('"')) {
+            ++i;
+            QString text;
+            while (i < n && jql.at(i) != QLatin1Char('"')) {
+                QChar c = jql.at(i++);
+                if (c == QLatin1Char('\\')) {
+                    if (i >= n)
+                        return false;
+                    c = jql.at(i++);
+                    if (c == QLatin1Char('n'))
+                        c = QLatin1Char('\n');
+                    else if (c == QLatin1Char('t'))
+                        c = QLatin1Char('\t');
+                    else if (c == QLatin1Char('r'))
+                        c = QLatin1Char('\r');
+                    else if (c != QLatin1Char('"') && c != QLatin1Char('\'')
+                             && c != QLatin1Char('\\'))
+                        return false;
+                }
+                text.append(c);
+            }
+            if (i >= n)
+                return false;
+            ++i;
+            *out = text;
+            return true;
+        }
+        *out = word();
+        return !out->isEmpty();
+    };
+    const auto expect = [&](QChar c) {
+        skipSpace();
+        if (i < n && jql.at(i) == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    do {
+        const QString field = word().toLower();
+        if (field != QLatin1String("id") && field != QLatin1String("key"))
+            return false;
+        QStringList values;
+        QString one;
+        if (expect(QLatin1Char('='))) {
+            if (!value(&one))
+                return false;
+            values << one;
+        } else {
+            if (word().toLower() != QLatin1String("in") || !expect(QLatin1Char('(')))
+                return false;
+            do {
+                if (!value(&one))
+                    return false;
+                values << one;
+            } while (expect(QLatin1Char(',')));
+            if (!expect(QLatin1Char(')')))
+                return false;
+        }
+        clauses->append({ field, values });
+        skipSpace();
+        if (i == n)
+            return true;
+    } while (word() == QLatin1String("OR"));
+    return false;
+}
+
 FakeJira::Answer FakeJira::search(const QJsonObject &body)
 {
     const QString jql = body.value("jql").toString();
@@ -675,22 +777,14 @@ FakeJira::Answer FakeJira::search(const QJsonObject &body)
     if (understood) {
         ids = m_jqlResults.value(jql);
     } else {
-        static const QRegularExpression clause(
-                QStringLiteral("^\\s*(id|key)\\s+in\\s+\\(([^)]*)\\)\\s*$"),
-                QRegularExpression::CaseInsensitiveOption);
-        understood = !jql.trimmed().isEmpty();
-        for (const QString &part : jql.split(QStringLiteral(" OR "))) {
-            const QRegularExpressionMatch match = clause.match(part);
-            if (!match.hasMatch()) {
-                understood = false;
-                break;
-            }
-            const bool byId = match.captured(1).compare("id", Qt::CaseInsensitive) == 0;
-            for (const QString &value : match.captured(2).split(',', Qt::SkipEmptyParts)) {
+        QList<std::pair<QString, QStringList>> clauses;
+        understood = parseIdOrKeyJql(jql, &clauses);
+        for (const auto &[field, values] : std::as_const(clauses)) {
+            const bool byId = field == QLatin1String("id");
+            for (const QString &value : values) {
                 for (auto it = m_issues.constBegin(); it != m_issues.constEnd(); ++it) {
                     const QString key = it->value("key").toString();
-                    if ((byId && it.key() == value.trimmed().toLongLong())
-                        || (!byId && key == value.trimmed()))
+                    if ((byId && QString::number(it.key()) == value) || (!byId && key == value))
                         ids << QString::number(it.key());
                 }
             }
@@ -728,12 +822,20 @@ FakeJira::Answer FakeJira::picker(const QVariantMap &request)
                                   { "summary", summary },
                                   { "summaryText", summary } });
     }
+    // The history section lists the issues of the user's history that match, as Jira's does.
     QJsonArray history;
-    if (!m_issues.isEmpty()) {
-        const QVariantMap &first = m_issues.first();
-        history.append(QJsonObject{ { "id", m_issues.firstKey() },
-                                    { "key", first.value("key").toString() },
-                                    { "summaryText", first.value("summary").toString() } });
+    const QStringList viewed = m_jqlResults.value(QStringLiteral("issuekey in issueHistory()"));
+    for (const QString &id : viewed) {
+        const QVariantMap issue = m_issues.value(id.toLongLong());
+        const QString key = issue.value("key").toString();
+        const QString summary = issue.value("summary").toString();
+        if (issue.isEmpty()
+            || (!key.contains(query, Qt::CaseInsensitive)
+                && !summary.contains(query, Qt::CaseInsensitive)))
+            continue;
+        history.append(QJsonObject{ { "id", id.toLongLong() },
+                                    { "key", key },
+                                    { "summaryText", summary } });
     }
     return json(200, QJsonObject{ { "sections", QJsonArray{
             QJsonObject{ { "label", "History Search" }, { "id", "hs" }, { "issues", history } },

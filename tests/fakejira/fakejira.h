@@ -87,6 +87,8 @@ public:
     // Requests whose path contains `pathPart` get no answer until released.
     Q_INVOKABLE void holdRequests(const QString &pathPart);
     Q_INVOKABLE void releaseHeldRequests();
+    // Answers the request held last and keeps holding the others.
+    Q_INVOKABLE void releaseNewestHeldRequest();
     Q_INVOKABLE int heldCount() const { return m_held.size(); }
 
     // What was received: maps with "method", "path", "query" (map), "rawQuery",
