@@ -115,7 +115,8 @@ MouseArea {
             text: entry.mainText
             color: entry.mainTextColor
             font.pixelSize: sp(Theme.listItem.fontSizeText)
-            textFormat: Text.StyledText
+            // Summaries from Jira: shown as they are, never read as markup.
+            textFormat: Text.PlainText
             maximumLineCount: 2
             wrapMode: Text.WordWrap
             enabled: false

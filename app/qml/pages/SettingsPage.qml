@@ -144,6 +144,7 @@ AppPage {
                 horizontalAlignment: Text.AlignHCenter
                 text: dataModel.userProfile && dataModel.userProfile.displayName
                       ? dataModel.userProfile.displayName : ""
+                textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: sp(18)
             }
@@ -152,6 +153,7 @@ AppPage {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: dataModel.jiraSiteName
+                textFormat: Text.PlainText
                 font.pixelSize: sp(16)
             }
         }
