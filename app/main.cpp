@@ -1,4 +1,5 @@
 #include "buildsettings.h"
+#include "jiraimageaccess.h"
 #include "sarvoapplication.h"
 #include "securerandom.h"
 #include "zolutranslations.h"
@@ -31,6 +32,10 @@ int main(int argc, char *argv[])
 
     sarvo->setPreservePlatformFonts(true);
     auto *engine = new QQmlApplicationEngine;
+    // Before the engine makes its first network access manager.
+    JiraImageAccess jiraImageAccess;
+    engine->setNetworkAccessManagerFactory(&jiraImageAccess);
+    engine->rootContext()->setContextProperty(QStringLiteral("jiraImageAccess"), &jiraImageAccess);
     sarvo->initialize(engine);
     ZoluTranslations::use(sarvo);
     engine->rootContext()->setContextProperty(QStringLiteral("zoluBuildSettings"),

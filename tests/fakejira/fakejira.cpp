@@ -2,7 +2,10 @@
 
 #include "rawhttprequest.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -414,7 +417,27 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
     const QJsonObject user = authenticate(request);
     if (user.isEmpty())
         return error(401, QStringLiteral("You are not authenticated."));
+    if (path.startsWith(QLatin1String("/images/")) || path.startsWith(QLatin1String("/avatar/")))
+        return picture(path);
     return routeRest(request, path, user);
+}
+
+// Issue-type icons and avatars, served like the rest of the site only to a signed-in session:
+// a small PNG whose colour follows the path, so that tests can tell pictures apart.
+FakeJira::Answer FakeJira::picture(const QString &path)
+{
+    if (!path.endsWith(QLatin1String(".png")))
+        return error(404, QStringLiteral("Not found"));
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(int(qHash(path) % 360), 200, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Answer answer;
+    answer.body = png;
+    answer.contentType = "image/png";
+    return answer;
 }
 
 QJsonObject FakeJira::authenticate(const QVariantMap &request) const

@@ -112,6 +112,7 @@ private:
         QByteArray contentType = "application/json;charset=UTF-8";
         QList<QPair<QByteArray, QByteArray>> headers;
     };
+    static Answer picture(const QString &path);
     struct Failure
     {
         QString method;
