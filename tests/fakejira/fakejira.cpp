@@ -426,10 +426,26 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
 // a small PNG whose colour follows the path, so that tests can tell pictures apart.
 FakeJira::Answer FakeJira::picture(const QString &path)
 {
+    const QColor colour = QColor::fromHsv(int(qHash(path) % 360), 200, 200);
+    if (path.endsWith(QLatin1String(".svg"))) {
+        Answer answer;
+        answer.body = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" "
+                                     "height=\"16\"><rect width=\"16\" height=\"16\" rx=\"2\" "
+                                     "fill=\"%1\"/><circle cx=\"8\" cy=\"8\" r=\"3\" "
+                                     "fill=\"#ffffff\"/></svg>")
+                              .arg(colour.name())
+                              .toUtf8();
+        answer.contentType = "image/svg+xml";
+        return answer;
+    }
     if (!path.endsWith(QLatin1String(".png")))
         return error(404, QStringLiteral("Not found"));
     QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(int(qHash(path) % 360), 200, 200));
+    image.fill(colour);
+    // A mark in the middle: a picture, not a plain colour.
+    for (int y = 20; y < 28; ++y)
+        for (int x = 20; x < 28; ++x)
+            image.setPixelColor(x, y, Qt::white);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -149,6 +149,21 @@ Item {
     property var _worklogsModel: []
     property var _workdayTotals: ({})
     property var _searchWorklogsModel: []
+    // Pictures from the site signed in to (issue-type icons, avatars) carry its authorisation,
+    // from the profile request on, so that the avatar of the first answer loads.
+    readonly property var _imageCredentials: basicAuthClient.isLoggedIn()
+          ? [basicAuthClient.jiraBaseUrl,
+             "Basic " + Qt.btoa(basicAuthClient.jiraUser + ":" + basicAuthClient.jiraPassword)]
+          : oauthClient.isLoggedIn() && oauthClient.accessToken !== ""
+            ? [oauthClient.jiraBaseUrl, "Bearer " + oauthClient.accessToken] : null
+    on_ImageCredentialsChanged: {
+        if (typeof jiraImageAccess === "undefined" || !jiraImageAccess)
+            return
+        if (_imageCredentials)
+            jiraImageAccess.setCredentials(_imageCredentials[0], _imageCredentials[1])
+        else
+            jiraImageAccess.clearCredentials()
+    }
     property int _searchGeneration: 0
     readonly property int _defaultHistoryDays: 14
     property date _currentDate: new Date()
