@@ -1,6 +1,8 @@
 #include "buildsettings.h"
+#include "jiraimageaccess.h"
 #include "sarvoapplication.h"
 #include "securerandom.h"
+#include "zolutranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +32,12 @@ int main(int argc, char *argv[])
 
     sarvo->setPreservePlatformFonts(true);
     auto *engine = new QQmlApplicationEngine;
+    // Before the engine makes its first network access manager.
+    JiraImageAccess jiraImageAccess;
+    engine->setNetworkAccessManagerFactory(&jiraImageAccess);
+    engine->rootContext()->setContextProperty(QStringLiteral("jiraImageAccess"), &jiraImageAccess);
     sarvo->initialize(engine);
+    ZoluTranslations::use(sarvo);
     engine->rootContext()->setContextProperty(QStringLiteral("zoluBuildSettings"),
                                               BuildSettings::values());
     SecureRandom secureRandom;

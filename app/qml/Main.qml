@@ -349,10 +349,11 @@ App {
     HintDialog {
         id: favoritesHint
         objectName: "favoritesHint"
-        title: "Favorite Issues"
+        title: qsTr("Favorite Issues")
         positiveActionLabel: qsTr("Got it")
         picture: "../assets/images/zolu_favorites.png"
-        message: "Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab."
+        message: qsTr("Swipe left or click the star icon to add an issue to your favorites. "
+                       + "You can then quickly access them in the Favorites tab.")
         onAccepted: close()
     }
 

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -34,7 +35,41 @@ class TestAppStartup : public QObject
 
 private slots:
     void windowAppears();
+    void germanInterface();
+
+private:
+    // Starts the application with the given locale and waits until its window is drawn whole;
+    // leaves the process running.
+    bool start(QProcess &app, const QString &locale, QImage &shot, QRect &rect);
+
+    QTemporaryDir m_config;
 };
+
+bool TestAppStartup::start(QProcess &app, const QString &locale, QImage &shot, QRect &rect)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    // The previous window is gone before the next one starts.
+    if (!QTest::qWaitFor([&] { return windowRect(screen->grabWindow(0).toImage()).isEmpty(); },
+                         10000))
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A first start: the language chosen on an earlier start is kept in the settings store.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path() + QLatin1Char('/') + locale);
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    environment.insert(QStringLiteral("LANG"), locale);
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(ZOLU_PATH, {});
+    if (!app.waitForStarted())
+        return false;
+    return QTest::qWaitFor(
+            [&] {
+                shot = screen->grabWindow(0).toImage();
+                rect = windowRect(shot);
+                return !rect.isEmpty() && rect.height() > 800;
+            },
+            20000);
+}
 
 void TestAppStartup::windowAppears()
 {
@@ -75,6 +110,49 @@ void TestAppStartup::windowAppears()
 
     app.terminate();
     QVERIFY(app.waitForFinished(10000));
+}
+
+// Started with a German system language, the application speaks German from its first frame:
+// the sign-in page's greeting is drawn in another width than the English one.
+void TestAppStartup::germanInterface()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server (the test command runs under xvfb-run)");
+
+    QImage shots[2];
+    const QString locales[2] = { QStringLiteral("en_US.UTF-8"), QStringLiteral("de_DE.UTF-8") };
+    for (int i = 0; i < 2; ++i) {
+        QProcess app;
+        QRect rect;
+        QVERIFY(start(app, locales[i], shots[i], rect));
+        // The server tab shows the greeting and the form's labels.
+        const QPoint serverTab = rect.topLeft() + QPoint(rect.width() - 40, 20);
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   { QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                     QString::number(serverTab.x()),
+                                     QString::number(serverTab.y()), QStringLiteral("click"),
+                                     QStringLiteral("1") }),
+                 0);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QVERIFY(QTest::qWaitFor([&] {
+            shots[i] = screen->grabWindow(0).toImage();
+            return shots[i].pixelColor(serverTab) == QColor(0x00, 0x52, 0xcc);
+        }, 10000));
+        // The page has come to rest: two frames in a row are the same.
+        QImage previous;
+        QVERIFY(QTest::qWaitFor([&] {
+            previous = shots[i];
+            shots[i] = screen->grabWindow(0).toImage();
+            return shots[i] == previous;
+        }, 10000));
+        shots[i] = shots[i].copy(rect);
+        shots[i].save(QDir::current().filePath(i ? QStringLiteral("appstartup-de.png")
+                                                 : QStringLiteral("appstartup-en.png")));
+        app.terminate();
+        QVERIFY(app.waitForFinished(10000));
+    }
+    QCOMPARE(shots[0].size(), shots[1].size());
+    QVERIFY2(shots[0] != shots[1], "the German window looks like the English one");
 }
 
 QTEST_MAIN(TestAppStartup)

@@ -3,6 +3,7 @@
 // arguments as `probe.args`, and prints the result it passes to `probe.finish` as one line of
 // JSON on standard output. Debug output goes to standard error, where tests read it.
 #include "zoluquicktest.h"
+#include "zolutranslations.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -48,7 +49,8 @@ int main(int argc, char **argv)
         return 2;
 
     QQmlEngine engine;
-    ZoluQuickTest::prepareEngine(&engine);
+    // The application's translations, as the application loads them.
+    ZoluTranslations::use(ZoluQuickTest::prepareEngine(&engine));
     Probe probe(arguments.mid(1));
     engine.rootContext()->setContextProperty(QStringLiteral("probe"), &probe);
 

@@ -2,7 +2,10 @@
 
 #include "rawhttprequest.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -221,6 +224,19 @@ void FakeJira::releaseHeldRequests()
     }
 }
 
+void FakeJira::releaseNewestHeldRequest()
+{
+    if (m_held.isEmpty())
+        return;
+    const Held entry = m_held.takeLast();
+    if (!entry.socket)
+        return;
+    Answer answer;
+    if (!takeFailure(entry.request, &answer))
+        answer = route(entry.request);
+    send(entry.socket, answer);
+}
+
 QVariantList FakeJira::requestsTo(const QString &method, const QString &pathPart) const
 {
     QVariantList matching;
@@ -286,8 +302,9 @@ void FakeJira::readFrom(QTcpSocket *socket)
     // One connection may carry several requests one after another (keep-alive).
     RawHttpRequest raw;
     while (takeHttpRequest(buffer, raw)) {
+        // Jira's servlets read a "+" in the query as a space, as HTML forms write it.
         QVariantMap query;
-        const QUrlQuery parsed(QString::fromUtf8(raw.query));
+        const QUrlQuery parsed(QString::fromUtf8(QByteArray(raw.query).replace('+', "%20")));
         for (const auto &item : parsed.queryItems(QUrl::FullyDecoded))
             query.insert(item.first, item.second);
 
@@ -420,6 +437,8 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
     const QJsonObject user = authenticate(request);
     if (user.isEmpty())
         return error(401, QStringLiteral("You are not authenticated."));
+    if (path.startsWith(QLatin1String("/images/")) || path.startsWith(QLatin1String("/avatar/")))
+        return picture(path);
     return routeRest(request, path, user);
 }
 
@@ -430,6 +449,40 @@ QString FakeJira::pathInContext(const QString &path) const
     if (!path.startsWith(m_contextPath + QLatin1Char('/')))
         return QString();
     return path.mid(m_contextPath.size());
+}
+
+// Issue-type icons and avatars, served like the rest of the site only to a signed-in session:
+// a small PNG whose colour follows the path, so that tests can tell pictures apart.
+FakeJira::Answer FakeJira::picture(const QString &path)
+{
+    const QColor colour = QColor::fromHsv(int(qHash(path) % 360), 200, 200);
+    if (path.endsWith(QLatin1String(".svg"))) {
+        Answer answer;
+        answer.body = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" "
+                                     "height=\"16\"><rect width=\"16\" height=\"16\" rx=\"2\" "
+                                     "fill=\"%1\"/><circle cx=\"8\" cy=\"8\" r=\"3\" "
+                                     "fill=\"#ffffff\"/></svg>")
+                              .arg(colour.name())
+                              .toUtf8();
+        answer.contentType = "image/svg+xml";
+        return answer;
+    }
+    if (!path.endsWith(QLatin1String(".png")))
+        return error(404, QStringLiteral("Not found"));
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    // A mark in the middle: a picture, not a plain colour.
+    for (int y = 20; y < 28; ++y)
+        for (int x = 20; x < 28; ++x)
+            image.setPixelColor(x, y, Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Answer answer;
+    answer.body = png;
+    answer.contentType = "image/png";
+    return answer;
 }
 
 QJsonObject FakeJira::authenticate(const QVariantMap &request) const
@@ -696,6 +749,94 @@ FakeJira::Answer FakeJira::deleteWorklogRest(const QString &issueId, const QStri
     return answer;
 }
 
+// Reads the JQL the application sends for issues by id or key, as Jira reads it: clauses
+// "id in (...)", "key in (...)" or "key = ..." joined by OR, each value a word or a quoted
+// string with backslash escapes. Anything else is not understood.
+static bool parseIdOrKeyJql(const QString &jql, QList<std::pair<QString, QStringList>> *clauses)
+{
+    int i = 0;
+    const int n = jql.size();
+    const auto skipSpace = [&] {
+        while (i < n && jql.at(i).isSpace())
+            ++i;
+    };
+    const auto word = [&] {
+        skipSpace();
+        const int start = i;
+        while (i < n && (jql.at(i).isLetterOrNumber() || jql.at(i) == QLatin1Char('-')
+                         || jql.at(i) == QLatin1Char('_')))
+            ++i;
+        return jql.mid(start, i - start);
+    };
+    const auto value = [&](QString *out) {
+        skipSpace();
+        if (i < n && jql.at(i) == QLatin1Char('"')) {
+            ++i;
+            QString text;
+            while (i < n && jql.at(i) != QLatin1Char('"')) {
+                QChar c = jql.at(i++);
+                if (c == QLatin1Char('\\')) {
+                    if (i >= n)
+                        return false;
+                    c = jql.at(i++);
+                    if (c == QLatin1Char('n'))
+                        c = QLatin1Char('\n');
+                    else if (c == QLatin1Char('t'))
+                        c = QLatin1Char('\t');
+                    else if (c == QLatin1Char('r'))
+                        c = QLatin1Char('\r');
+                    else if (c != QLatin1Char('"') && c != QLatin1Char('\'')
+                             && c != QLatin1Char('\\'))
+                        return false;
+                }
+                text.append(c);
+            }
+            if (i >= n)
+                return false;
+            ++i;
+            *out = text;
+            return true;
+        }
+        *out = word();
+        return !out->isEmpty();
+    };
+    const auto expect = [&](QChar c) {
+        skipSpace();
+        if (i < n && jql.at(i) == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    do {
+        const QString field = word().toLower();
+        if (field != QLatin1String("id") && field != QLatin1String("key"))
+            return false;
+        QStringList values;
+        QString one;
+        if (expect(QLatin1Char('='))) {
+            if (!value(&one))
+                return false;
+            values << one;
+        } else {
+            if (word().toLower() != QLatin1String("in") || !expect(QLatin1Char('(')))
+                return false;
+            do {
+                if (!value(&one))
+                    return false;
+                values << one;
+            } while (expect(QLatin1Char(',')));
+            if (!expect(QLatin1Char(')')))
+                return false;
+        }
+        clauses->append({ field, values });
+        skipSpace();
+        if (i == n)
+            return true;
+    } while (word() == QLatin1String("OR"));
+    return false;
+}
+
 FakeJira::Answer FakeJira::search(const QJsonObject &body)
 {
     const QString jql = body.value("jql").toString();
@@ -704,22 +845,14 @@ FakeJira::Answer FakeJira::search(const QJsonObject &body)
     if (understood) {
         ids = m_jqlResults.value(jql);
     } else {
-        static const QRegularExpression clause(
-                QStringLiteral("^\\s*(id|key)\\s+in\\s+\\(([^)]*)\\)\\s*$"),
-                QRegularExpression::CaseInsensitiveOption);
-        understood = !jql.trimmed().isEmpty();
-        for (const QString &part : jql.split(QStringLiteral(" OR "))) {
-            const QRegularExpressionMatch match = clause.match(part);
-            if (!match.hasMatch()) {
-                understood = false;
-                break;
-            }
-            const bool byId = match.captured(1).compare("id", Qt::CaseInsensitive) == 0;
-            for (const QString &value : match.captured(2).split(',', Qt::SkipEmptyParts)) {
+        QList<std::pair<QString, QStringList>> clauses;
+        understood = parseIdOrKeyJql(jql, &clauses);
+        for (const auto &[field, values] : std::as_const(clauses)) {
+            const bool byId = field == QLatin1String("id");
+            for (const QString &value : values) {
                 for (auto it = m_issues.constBegin(); it != m_issues.constEnd(); ++it) {
                     const QString key = it->value("key").toString();
-                    if ((byId && it.key() == value.trimmed().toLongLong())
-                        || (!byId && key == value.trimmed()))
+                    if ((byId && QString::number(it.key()) == value) || (!byId && key == value))
                         ids << QString::number(it.key());
                 }
             }
@@ -757,12 +890,20 @@ FakeJira::Answer FakeJira::picker(const QVariantMap &request)
                                   { "summary", summary },
                                   { "summaryText", summary } });
     }
+    // The history section lists the issues of the user's history that match, as Jira's does.
     QJsonArray history;
-    if (!m_issues.isEmpty()) {
-        const QVariantMap &first = m_issues.first();
-        history.append(QJsonObject{ { "id", m_issues.firstKey() },
-                                    { "key", first.value("key").toString() },
-                                    { "summaryText", first.value("summary").toString() } });
+    const QStringList viewed = m_jqlResults.value(QStringLiteral("issuekey in issueHistory()"));
+    for (const QString &id : viewed) {
+        const QVariantMap issue = m_issues.value(id.toLongLong());
+        const QString key = issue.value("key").toString();
+        const QString summary = issue.value("summary").toString();
+        if (issue.isEmpty()
+            || (!key.contains(query, Qt::CaseInsensitive)
+                && !summary.contains(query, Qt::CaseInsensitive)))
+            continue;
+        history.append(QJsonObject{ { "id", id.toLongLong() },
+                                    { "key", key },
+                                    { "summaryText", summary } });
     }
     return json(200, QJsonObject{ { "sections", QJsonArray{
             QJsonObject{ { "label", "History Search" }, { "id", "hs" }, { "issues", history } },

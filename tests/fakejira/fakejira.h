@@ -94,6 +94,8 @@ public:
     // Requests whose path contains `pathPart` get no answer until released.
     Q_INVOKABLE void holdRequests(const QString &pathPart);
     Q_INVOKABLE void releaseHeldRequests();
+    // Answers the request held last and keeps holding the others.
+    Q_INVOKABLE void releaseNewestHeldRequest();
     Q_INVOKABLE int heldCount() const { return m_held.size(); }
 
     // What was received: maps with "method", "path", "query" (map), "rawQuery",
@@ -117,6 +119,7 @@ private:
         QByteArray contentType = "application/json;charset=UTF-8";
         QList<QPair<QByteArray, QByteArray>> headers;
     };
+    static Answer picture(const QString &path);
     struct Failure
     {
         QString method;

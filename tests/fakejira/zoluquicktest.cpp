@@ -2,6 +2,7 @@
 
 #include "buildsettings.h"
 #include "fakejira.h"
+#include "jiraimageaccess.h"
 #include "sarvoapplication.h"
 #include "securerandom.h"
 
@@ -12,8 +13,12 @@
 
 namespace ZoluQuickTest {
 
-void prepareEngine(QQmlEngine *engine)
+SarvoApplication *prepareEngine(QQmlEngine *engine)
 {
+    // As the application: pictures from the signed-in Jira carry the session's authorisation.
+    static auto *imageAccess = new JiraImageAccess(QCoreApplication::instance());
+    engine->setNetworkAccessManagerFactory(imageAccess);
+    engine->rootContext()->setContextProperty(QStringLiteral("jiraImageAccess"), imageAccess);
     static SarvoApplication *application = nullptr;
     if (!application) {
         application = new SarvoApplication(QCoreApplication::instance());
@@ -27,6 +32,7 @@ void prepareEngine(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("zoluBuildSettings"),
                                               BuildSettings::values());
     engine->addImportPath(QStringLiteral("qrc:/"));
+    return application;
 }
 
 void isolateSecureStore()

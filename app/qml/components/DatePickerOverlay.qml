@@ -63,7 +63,7 @@ AppOverlay {
 
                     anchors.left: parent.left
                     flat: true
-                    text: "Cancel"
+                    text: qsTr("Cancel")
                     onClicked: overlay.close()
                 }
 
@@ -73,7 +73,7 @@ AppOverlay {
                     anchors.right: parent.right
                     flat: true
                     fontBold: true
-                    text: "Done"
+                    text: qsTr("Done")
                     onClicked: {
                         overlay.selectedDate = picker.selectedDate
                         overlay.countDownDuration = picker.countDownDuration

@@ -115,7 +115,8 @@ MouseArea {
             text: entry.mainText
             color: entry.mainTextColor
             font.pixelSize: sp(Theme.listItem.fontSizeText)
-            textFormat: Text.StyledText
+            // Summaries from Jira: shown as they are, never read as markup.
+            textFormat: Text.PlainText
             maximumLineCount: 2
             wrapMode: Text.WordWrap
             enabled: false
@@ -128,11 +129,13 @@ MouseArea {
             Layout.rowSpan: 2
             Layout.preferredWidth: entry.badgeValue !== "" ? badge.implicitWidth : 0
             Layout.preferredHeight: badge.height
-            visible: entry.badgeValue !== ""
 
+            // The cell stays in the layout without a badge, so that the detail text keeps its
+            // own row instead of moving beside the main text.
             Rectangle {
                 id: badge
 
+                visible: entry.badgeValue !== ""
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 radius: Theme.listItem.badgeRadius

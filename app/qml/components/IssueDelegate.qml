@@ -17,7 +17,7 @@ EntryDelegate {
 
     issueId: id
     mainText: summaryText
-    detailText: key
+    detailText: viewHelper.escapeHtml(key)
     bigIcon: true
     iconSource: viewHelper.getIssueIcon(img)
     mainTextColor: isDone ? Theme.listItem.detailTextColor : Theme.listItem.textColor

@@ -34,6 +34,7 @@ MouseArea {
         AppText {
             id: keyText
 
+            textFormat: Text.PlainText
             font.bold: true
             font.underline: issueHeader.showAsLink
             color: !issueHeader.showAsLink ? Theme.textColor
@@ -44,6 +45,7 @@ MouseArea {
         AppText {
             id: summaryText
 
+            textFormat: Text.PlainText
             width: Math.min(implicitWidth, flow.width)
             wrapMode: Text.WordWrap
         }

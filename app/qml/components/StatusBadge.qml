@@ -20,6 +20,7 @@ Rectangle {
     AppText {
         id: label
 
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         color: "white"
         font.capitalization: Font.AllUppercase

@@ -22,7 +22,8 @@ SimpleRow {
                                          : Theme.listItem.badgeBackgroundColor
     enabled: !tracking
 
-    textItem.textFormat: Text.StyledText
+    // The summary from Jira, shown as it is.
+    textItem.textFormat: Text.PlainText
     textItem.maximumLineCount: 2
     textItem.wrapMode: Text.WordWrap
     textItem.enabled: false

@@ -156,6 +156,22 @@ Item {
     property var _worklogsModel: []
     property var _workdayTotals: ({})
     property var _searchWorklogsModel: []
+    // Pictures from the site signed in to (issue-type icons, avatars) carry its authorisation,
+    // from the profile request on, so that the avatar of the first answer loads.
+    readonly property var _imageCredentials: basicAuthClient.isLoggedIn()
+          ? [basicAuthClient.jiraBaseUrl,
+             "Basic " + Qt.btoa(basicAuthClient.jiraUser + ":" + basicAuthClient.jiraPassword)]
+          : oauthClient.isLoggedIn() && oauthClient.accessToken !== ""
+            ? [oauthClient.jiraBaseUrl, "Bearer " + oauthClient.accessToken] : null
+    on_ImageCredentialsChanged: {
+        if (typeof jiraImageAccess === "undefined" || !jiraImageAccess)
+            return
+        if (_imageCredentials)
+            jiraImageAccess.setCredentials(_imageCredentials[0], _imageCredentials[1])
+        else
+            jiraImageAccess.clearCredentials()
+    }
+    property int _searchGeneration: 0
     readonly property int _defaultHistoryDays: 14
     property date _currentDate: new Date()
 
@@ -728,12 +744,24 @@ Item {
                                    data: { issues: appStorage.issues, changedIssues: changed } })
     }
 
+    // A value as a JQL string: quoted, with the characters JQL escapes inside quotes escaped,
+    // so that no id, key or text can change the query around it.
+    function _jqlString(value) {
+        return "\"" + String(value).replace(/\\/g, "\\\\").replace(/"/g, "\\\"")
+                .replace(/'/g, "\\'").replace(/\n/g, "\\n").replace(/\r/g, "\\r")
+                .replace(/\t/g, "\\t") + "\""
+    }
+
+    function _jqlList(values) {
+        return "(" + values.map(_jqlString).join(",") + ")"
+    }
+
     function _loadIssues(issueIds, issueKeys, callback) {
         var parts = []
         if (issueIds && issueIds.length > 0)
-            parts.push("id in (" + issueIds.join(",") + ")")
+            parts.push("id in " + _jqlList(issueIds))
         if (issueKeys && issueKeys.length > 0)
-            parts.push("key in (" + issueKeys.join(",") + ")")
+            parts.push("key in " + _jqlList(issueKeys))
         _doRequest("POST", "/rest/api/2/search",
                    { "jql": parts.join(" OR "), "expand": ["renderedFields"] },
                    function (statusCode, response, err) {
@@ -776,9 +804,22 @@ Item {
         _loadIssues(favorites.slice(), [], function () {})
     }
 
+    // Every search and every emptying of the rows starts a new generation; answers and worker
+    // replies of an older one never replace the rows of a newer one.
+    function _newSearchGeneration() {
+        _searchGeneration += 1
+        return _searchGeneration
+    }
+
+    function _clearSearchRows() {
+        _newSearchGeneration()
+        _searchWorklogsModel = []
+    }
+
     function _queryIssues(jql) {
         console.debug("Search issues with jql:", JSON.stringify(jql))
-        _searchWorklogsModel = []
+        _clearSearchRows()
+        var generation = _searchGeneration
         _doRequest("POST", "/rest/api/2/search", { "jql": jql, "expand": ["renderedFields"] },
                    function (statusCode, response, err) {
             if (statusCode !== 200 || !_isObject(response)) {
@@ -791,23 +832,52 @@ Item {
             console.debug("Loaded", response.total, "issues")
             _mergeIssues(found)
             searchWorker.sendMessage({ action: "syncSearchModel", type: "jql", query: jql,
-                                       data: found })
+                                       generation: generation, data: found })
         })
     }
 
+    // The issue picker's answer, and for a text that is an issue key the issue of that key, so
+    // that a key finds its issue even where the picker lists it nowhere.
     function _searchIssues(query) {
         console.debug("Search issues with query:", query)
+        var generation = _newSearchGeneration()
+        var pending = 1
+        var exact = []
+        var pickerAnswer
+        var failed = false
+        function finish() {
+            pending -= 1
+            if (pending > 0 || failed)
+                return
+            searchWorker.sendMessage({ action: "syncSearchModel", type: "search", query: query,
+                                       generation: generation,
+                                       data: { result: pickerAnswer, exact: exact,
+                                               issues: appStorage.issues } })
+        }
+        var key = String(query).trim()
+        if (/^[A-Za-z][A-Za-z0-9_]*-[0-9]+$/.test(key)) {
+            pending += 1
+            _doRequest("POST", "/rest/api/2/search",
+                       { "jql": "key = " + _jqlString(key.toUpperCase()),
+                         "validateQuery": "warn", "maxResults": 1 },
+                       function (statusCode, response, err) {
+                if (statusCode === 200 && _isObject(response) && Array.isArray(response.issues))
+                    exact = response.issues
+                finish()
+            })
+        }
         _doRequest("GET", "/rest/api/2/issue/picker",
                    { query: query, showSubTasks: true, currentJQL: "" },
                    function (statusCode, response, err) {
             if (statusCode !== 200 || !_isObject(response)) {
                 console.debug("Error:", err)
+                failed = true
                 issuesSearched(query)
                 searchIssuesFailed(query, response, err)
                 return
             }
-            searchWorker.sendMessage({ action: "syncSearchModel", type: "search", query: query,
-                                       data: { result: response, issues: appStorage.issues } })
+            pickerAnswer = response
+            finish()
         })
     }
 
@@ -843,7 +913,7 @@ Item {
         }
         console.debug("Changing Jira site to:", name)
         _initialDataLoaded = false
-        _searchWorklogsModel = []
+        _clearSearchRows()
         _clearCache()
         _requestRefresh()
         _loadData()
@@ -943,7 +1013,8 @@ Item {
         onMessage: message => {
             if (message.action !== "syncSearchModelReply")
                 return
-            dataModel._searchWorklogsModel = message.model
+            if (message.generation === dataModel._searchGeneration)
+                dataModel._searchWorklogsModel = message.model
             if (message.type === "jql")
                 dataModel.issuesQueried(message.query)
             else if (message.type === "search")
@@ -1009,7 +1080,7 @@ Item {
             dataModel._requestRefresh()
         }
         function onSearchIssues(query) { dataModel._searchIssues(query) }
-        function onClearSearchResults() { dataModel._searchWorklogsModel = [] }
+        function onClearSearchResults() { dataModel._clearSearchRows() }
         function onQueryIssues(jql) { dataModel._queryIssues(jql) }
         function onLoadIssueByKey(key) { dataModel._loadIssueByKey(key) }
         function onLoadIssue(issueId) { dataModel._loadIssue(issueId) }

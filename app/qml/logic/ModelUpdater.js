@@ -22,14 +22,20 @@ var JiraDates = {
     }
 }
 
+// The description is styled text: Jira's values go into it as text, never as markup.
+function escapeHtml(text) {
+    return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+            .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
+}
+
 function buildRow(entry, issue) {
     var started = JiraDates.parse(entry.started)
     var worktime = JiraDates.timeText(started)
     var description = worktime
     if (issue) {
-        description = "<b>" + issue.key + "</b> at " + worktime
+        description = "<b>" + escapeHtml(issue.key) + "</b> at " + worktime
         if (entry.comment)
-            description += "<br>" + entry.comment
+            description += "<br>" + escapeHtml(entry.comment).replace(/\r?\n/g, "<br>")
     }
     return {
         id: entry.id,

@@ -84,6 +84,13 @@ Item {
         return url
     }
 
+    // A value from Jira as styled or rich text that shows it as it is.
+    function escapeHtml(text) {
+        return String(text === undefined || text === null ? "" : text)
+                .replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
+    }
+
     function errorMessage(response, err) {
         if (response && Array.isArray(response.errorMessages))
             return response.errorMessages.join(",")

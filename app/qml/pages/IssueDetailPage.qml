@@ -378,6 +378,7 @@ AppPage {
                 width: section.width - (section.person ? dp(31) : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 text: section.value
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
             }
         }

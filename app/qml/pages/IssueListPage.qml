@@ -54,7 +54,7 @@ AppPage {
                 visible: issueListPage.initiallyLoaded
                 imageSource: "../../assets/images/empty-issues.png"
                 headerText: qsTr("No issues were found")
-                detailText: qsTr("No issues for <i>%1</i> found.").arg(issueListPage.title)
+                detailText: qsTr("No issues for <i>%1</i> found.").arg(viewHelper.escapeHtml(issueListPage.title))
             }
         ]
 

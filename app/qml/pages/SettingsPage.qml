@@ -145,6 +145,7 @@ AppPage {
                 horizontalAlignment: Text.AlignHCenter
                 text: dataModel.userProfile && dataModel.userProfile.displayName
                       ? dataModel.userProfile.displayName : ""
+                textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: sp(18)
             }
@@ -153,6 +154,7 @@ AppPage {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: dataModel.jiraSiteName
+                textFormat: Text.PlainText
                 font.pixelSize: sp(16)
             }
         }

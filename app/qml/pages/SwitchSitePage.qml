@@ -47,6 +47,7 @@ ListPage {
 
     delegate: SimpleRow {
         text: model.name
+        textItem.textFormat: Text.PlainText
         iconSource: model.id === dataModel.jiraCloudId ? IconType.check : " "
         onSelected: switchSitePage.selectSite(model.id)
     }

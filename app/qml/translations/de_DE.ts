@@ -2,10 +2,254 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AboutPage</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+</context>
+<context>
     <name>DataModel</name>
     <message>
         <source>Starred</source>
         <translation>Markiert</translation>
+    </message>
+</context>
+<context>
+    <name>DatePickerOverlay</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteIssuesPage</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>No favorite issues</source>
+        <translation>Keine favorisierten Vorgänge</translation>
+    </message>
+    <message>
+        <source>Use the star button to add your favorite issues.</source>
+        <translation>Mit dem Stern-Button fügst du Vorgänge zu deinen Favoriten hinzu.</translation>
+    </message>
+</context>
+<context>
+    <name>IssueDetailPage</name>
+    <message>
+        <source>%1 logged</source>
+        <translation>%1 erfasst</translation>
+    </message>
+    <message>
+        <source>No time logged</source>
+        <translation>Keine Zeit erfasst</translation>
+    </message>
+    <message>
+        <source>%1 over original estimate</source>
+        <translation>%1 über der ursprünglichen Schätzung</translation>
+    </message>
+    <message>
+        <source>Unassigned</source>
+        <translation>Nicht zugewiesen</translation>
+    </message>
+    <message>
+        <source>Issue</source>
+        <translation>Vorgang</translation>
+    </message>
+    <message>
+        <source>Open issue in browser</source>
+        <translation>Vorgang im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Click to open issue in browser</source>
+        <translation>Klicken, um den Vorgang im Browser zu öffnen</translation>
+    </message>
+    <message>
+        <source>Start Timer</source>
+        <translation>Timer starten</translation>
+    </message>
+    <message>
+        <source>Add Worklog</source>
+        <translation>Worklog hinzufügen</translation>
+    </message>
+    <message>
+        <source>Time Tracking</source>
+        <translation>Zeiterfassung</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Component/s</source>
+        <translation>Komponente/n</translation>
+    </message>
+    <message>
+        <source>Assignee</source>
+        <translation>Bearbeiter</translation>
+    </message>
+    <message>
+        <source>Reporter</source>
+        <translation>Autor</translation>
+    </message>
+</context>
+<context>
+    <name>IssueFiltersPage</name>
+    <message>
+        <source>My open issues</source>
+        <translation>Meine offenen Vorgänge</translation>
+    </message>
+    <message>
+        <source>Reported by me</source>
+        <translation>Von mir gemeldet</translation>
+    </message>
+    <message>
+        <source>All issues</source>
+        <translation>Alle Vorgänge</translation>
+    </message>
+    <message>
+        <source>Open issues</source>
+        <translation>Offene Vorgänge</translation>
+    </message>
+    <message>
+        <source>Done issues</source>
+        <translation>Erledigte Vorgänge</translation>
+    </message>
+    <message>
+        <source>Viewed recently</source>
+        <translation>Kürzlich angesehen</translation>
+    </message>
+    <message>
+        <source>Created recently</source>
+        <translation>Kürzlich erstellt</translation>
+    </message>
+    <message>
+        <source>Resolved recently</source>
+        <translation>Kürzlich gelöst</translation>
+    </message>
+    <message>
+        <source>Updated recently</source>
+        <translation>Kürzlich aktualisiert</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Andere</translation>
+    </message>
+</context>
+<context>
+    <name>IssueListPage</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Could not load issues:</source>
+        <translation>Vorgänge konnten nicht geladen werden:</translation>
+    </message>
+    <message>
+        <source>No issues were found</source>
+        <translation>Es wurden keine Vorgänge gefunden</translation>
+    </message>
+    <message>
+        <source>No issues for &lt;i&gt;%1&lt;/i&gt; found.</source>
+        <translation>Keine Vorgänge für &lt;i&gt;%1&lt;/i&gt; gefunden.</translation>
+    </message>
+</context>
+<context>
+    <name>IssueSearchPage</name>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Could not search for issues:</source>
+        <translation>Die Suche nach Vorgängen ist fehlgeschlagen:</translation>
+    </message>
+    <message>
+        <source>Could not load recent issues:</source>
+        <translation>Die letzten Vorgänge konnten nicht geladen werden:</translation>
+    </message>
+    <message>
+        <source>Search issue</source>
+        <translation>Vorgang suchen</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Jira Cloud</source>
+        <translation>Jira Cloud</translation>
+    </message>
+    <message>
+        <source>Jira Server</source>
+        <translation>Jira Server</translation>
+    </message>
+    <message>
+        <source>Welcome,</source>
+        <translation>Willkommen,</translation>
+    </message>
+    <message>
+        <source>Sign in to your %1 Account to continue:</source>
+        <translation>Melde dich bei deinem %1-Konto an, um fortzufahren:</translation>
+    </message>
+    <message>
+        <source>%1 URL</source>
+        <translation>%1-URL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password / Token</source>
+        <translation>Passwort / Token</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Problems signing in?</source>
+        <translation>Probleme bei der Anmeldung?</translation>
+    </message>
+    <message>
+        <source>There was an error signing in%1</source>
+        <translation>Bei der Anmeldung ist ein Fehler aufgetreten%1</translation>
+    </message>
+    <message>
+        <source>Password or API Token?</source>
+        <translation>Passwort oder API-Token?</translation>
+    </message>
+    <message>
+        <source>Got it</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message>
+        <source>There was an error signing in. Please make sure to enter correct login credentials.</source>
+        <translation>Bei der Anmeldung ist ein Fehler aufgetreten. Bitte gib korrekte Anmeldedaten ein.</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Note:&lt;/b&gt; Login with password is available only for older Jira accounts. New accounts require to enter an API token instead. You can manage tokens with your atlassian account here: </source>
+        <translation>&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Hinweis:&lt;/b&gt; Die Anmeldung mit Passwort ist nur für ältere Jira-Konten möglich. Neue Konten benötigen stattdessen ein API-Token. Deine Tokens verwaltest du mit deinem Atlassian-Konto hier: </translation>
     </message>
 </context>
 <context>
@@ -73,6 +317,350 @@
     <message>
         <source>Enter Time Spent using &lt;b&gt;Xh Ym&lt;/b&gt; format.&lt;br&gt;&lt;br&gt;Press ENTER in any field to save the Worklog.</source>
         <translation>Zeit im Format &lt;b&gt;Xh Ym&lt;/b&gt; eingeben.&lt;br&gt;&lt;br&gt;ENTER drücken um einen Worklog zu speichern.</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Favorite Issues</source>
+        <translation>Favorisierte Vorgänge</translation>
+    </message>
+    <message>
+        <source>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</source>
+        <translation>Nach Links swipen oder auf den Stern klicken, um einen Vorgang zu den Favoriten hinzuzufügen. Im Tab Favoriten findest du ihn dann schnell wieder.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchIssueListView</name>
+    <message>
+        <source>No issues found</source>
+        <translation>Keine Vorgänge gefunden</translation>
+    </message>
+    <message>
+        <source>Try modifying your search criteria to search for issue name, description or key.</source>
+        <translation>Ändere deine Suchkriterien, um nach Name, Beschreibung oder Schlüssel eines Vorgangs zu suchen.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Clear Cache</source>
+        <translation>Cache leeren</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Switch Site</source>
+        <translation>Site wechseln</translation>
+    </message>
+    <message>
+        <source>Rate this App</source>
+        <translation>Diese App bewerten</translation>
+    </message>
+    <message>
+        <source>Zolu</source>
+        <translation>Zolu</translation>
+    </message>
+    <message>
+        <source>Share with Friends</source>
+        <translation>Mit Freunden teilen</translation>
+    </message>
+    <message>
+        <source>Visit Website</source>
+        <translation>Website besuchen</translation>
+    </message>
+    <message>
+        <source>Contact Us</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>About this App</source>
+        <translation>Über diese App</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Clear Cache?</source>
+        <translation>Cache leeren?</translation>
+    </message>
+    <message>
+        <source>This clears all locally loaded data and reloads it from Jira. Your favorite issues will also be forgotten.</source>
+        <translation>Damit werden alle lokal geladenen Daten gelöscht und neu von Jira geladen. Auch deine favorisierten Vorgänge werden vergessen.</translation>
+    </message>
+    <message>
+        <source>Warning: You have running worklogs, which will be lost.</source>
+        <translation>Achtung: Du hast laufende Worklogs, die verloren gehen.</translation>
+    </message>
+    <message>
+        <source>Logout?</source>
+        <translation>Abmelden?</translation>
+    </message>
+    <message>
+        <source>Check out Zolu, the best Jira mobile app to track time, log work, and view time reports of your Jira cloud &amp; Jira server account!</source>
+        <translation>Probier Zolu aus, die beste mobile Jira-App, um Zeit zu erfassen, Arbeit zu protokollieren und Zeitberichte deines Jira-Cloud- und Jira-Server-Kontos anzusehen!</translation>
+    </message>
+    <message>
+        <source>Sarvo</source>
+        <translation>Sarvo</translation>
+    </message>
+    <message>
+        <source>Made with Sarvo SDK</source>
+        <translation>Erstellt mit dem Sarvo SDK</translation>
+    </message>
+    <message>
+        <source>App Version %1 (%2)</source>
+        <translation>App-Version %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchSitePage</name>
+    <message>
+        <source>Choose a Site</source>
+        <translation>Site auswählen</translation>
+    </message>
+    <message>
+        <source>Switch Site?</source>
+        <translation>Site wechseln?</translation>
+    </message>
+    <message>
+        <source>Warning: You have running worklogs, which will be lost.</source>
+        <translation>Achtung: Du hast laufende Worklogs, die verloren gehen.</translation>
+    </message>
+</context>
+<context>
+    <name>TimingPage</name>
+    <message>
+        <source>Worklogs</source>
+        <translation>Worklogs</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Could not load worklogs:</source>
+        <translation>Worklogs konnten nicht geladen werden:</translation>
+    </message>
+    <message>
+        <source>No worklogs right now</source>
+        <translation>Derzeit keine Worklogs</translation>
+    </message>
+    <message>
+        <source>Add your first worklog by searching for an issue with the &lt;b&gt;+&lt;/b&gt; button above.</source>
+        <translation>Erstelle deinen ersten Worklog, indem du mit dem &lt;b&gt;+&lt;/b&gt;-Button oben nach einem Vorgang suchst.</translation>
+    </message>
+</context>
+<context>
+    <name>TimingPageHeader</name>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Woche</translation>
+    </message>
+</context>
+<context>
+    <name>WorklogDesktopDelegate</name>
+    <message>
+        <source>Stop timer and log work</source>
+        <translation>Timer stoppen und Arbeit erfassen</translation>
+    </message>
+    <message>
+        <source>Start new timer</source>
+        <translation>Neuen Timer starten</translation>
+    </message>
+    <message>
+        <source>Add worklog</source>
+        <translation>Worklog hinzufügen</translation>
+    </message>
+    <message>
+        <source>Copy worklog</source>
+        <translation>Worklog kopieren</translation>
+    </message>
+    <message>
+        <source>Discard timer</source>
+        <translation>Timer verwerfen</translation>
+    </message>
+    <message>
+        <source>Do you really want to discard this running timer?</source>
+        <translation>Möchtest du diesen laufenden Timer wirklich verwerfen?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete this worklog?</source>
+        <translation>Möchtest du diesen Worklog wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Favorited</source>
+        <translation>Favorisiert</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favorisieren</translation>
+    </message>
+</context>
+<context>
+    <name>WorklogDetailPage</name>
+    <message>
+        <source>Add Worklog</source>
+        <translation>Worklog hinzufügen</translation>
+    </message>
+    <message>
+        <source>Worklog</source>
+        <translation>Worklog</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Provide a valid date and time.</source>
+        <translation>Gib ein gültiges Datum und eine gültige Uhrzeit ein.</translation>
+    </message>
+    <message>
+        <source>Provide the time spent.</source>
+        <translation>Gib die aufgewendete Zeit ein.</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete this worklog?</source>
+        <translation>Möchtest du diesen Worklog wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Could not add worklog:</source>
+        <translation>Worklog konnte nicht hinzugefügt werden:</translation>
+    </message>
+    <message>
+        <source>Could not save worklog:</source>
+        <translation>Worklog konnte nicht gespeichert werden:</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Open issue in browser</source>
+        <translation>Vorgang im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Delete This Worklog</source>
+        <translation>Diesen Worklog löschen</translation>
+    </message>
+    <message>
+        <source>Click to open issue</source>
+        <translation>Klicken, um den Vorgang zu öffnen</translation>
+    </message>
+    <message>
+        <source>Date Started:</source>
+        <translation>Startdatum:</translation>
+    </message>
+    <message>
+        <source>Enter Date Started in &lt;b&gt;%1&lt;/b&gt; format</source>
+        <translation>Startdatum im Format &lt;b&gt;%1&lt;/b&gt; eingeben</translation>
+    </message>
+    <message>
+        <source>Time Started:</source>
+        <translation>Startzeit:</translation>
+    </message>
+    <message>
+        <source>Enter Time Started in &lt;b&gt;%1&lt;/b&gt; format</source>
+        <translation>Startzeit im Format &lt;b&gt;%1&lt;/b&gt; eingeben</translation>
+    </message>
+    <message>
+        <source>Time Spent:</source>
+        <translation>Aufgewendete Zeit:</translation>
+    </message>
+    <message>
+        <source>Enter Time Spent in &lt;b&gt;%1&lt;/b&gt; format</source>
+        <translation>Aufgewendete Zeit im Format &lt;b&gt;%1&lt;/b&gt; eingeben</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <translation>Kommentar:</translation>
+    </message>
+    <message>
+        <source>Start Timer</source>
+        <translation>Timer starten</translation>
+    </message>
+    <message>
+        <source>Delete Worklog</source>
+        <translation>Worklog löschen</translation>
+    </message>
+    <message>
+        <source>Add Worklog for %1</source>
+        <translation>Worklog für %1 hinzufügen</translation>
+    </message>
+    <message>
+        <source>Start Timer for %1</source>
+        <translation>Timer für %1 starten</translation>
+    </message>
+    <message>
+        <source>Adjust Time Started automatically when changing Time Spent</source>
+        <translation>Startzeit automatisch anpassen, wenn die aufgewendete Zeit geändert wird</translation>
+    </message>
+</context>
+<context>
+    <name>WorklogMobileDelegate</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Log work</source>
+        <translation>Arbeit erfassen</translation>
+    </message>
+    <message>
+        <source>Copy log</source>
+        <translation>Worklog kopieren</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favorisieren</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 </TS>

@@ -2,10 +2,254 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AboutPage</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
     <name>DataModel</name>
     <message>
         <source>Starred</source>
         <translation>Starred</translation>
+    </message>
+</context>
+<context>
+    <name>DatePickerOverlay</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteIssuesPage</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>No favorite issues</source>
+        <translation>No favorite issues</translation>
+    </message>
+    <message>
+        <source>Use the star button to add your favorite issues.</source>
+        <translation>Use the star button to add your favorite issues.</translation>
+    </message>
+</context>
+<context>
+    <name>IssueDetailPage</name>
+    <message>
+        <source>%1 logged</source>
+        <translation>%1 logged</translation>
+    </message>
+    <message>
+        <source>No time logged</source>
+        <translation>No time logged</translation>
+    </message>
+    <message>
+        <source>%1 over original estimate</source>
+        <translation>%1 over original estimate</translation>
+    </message>
+    <message>
+        <source>Unassigned</source>
+        <translation>Unassigned</translation>
+    </message>
+    <message>
+        <source>Issue</source>
+        <translation>Issues</translation>
+    </message>
+    <message>
+        <source>Open issue in browser</source>
+        <translation>Open issue in browser</translation>
+    </message>
+    <message>
+        <source>Click to open issue in browser</source>
+        <translation>Click to open issue in browser</translation>
+    </message>
+    <message>
+        <source>Start Timer</source>
+        <translation>Start Timer</translation>
+    </message>
+    <message>
+        <source>Add Worklog</source>
+        <translation>Add Worklog</translation>
+    </message>
+    <message>
+        <source>Time Tracking</source>
+        <translation>Time Tracking</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>Component/s</source>
+        <translation>Component/s</translation>
+    </message>
+    <message>
+        <source>Assignee</source>
+        <translation>Assignee</translation>
+    </message>
+    <message>
+        <source>Reporter</source>
+        <translation>Reporter</translation>
+    </message>
+</context>
+<context>
+    <name>IssueFiltersPage</name>
+    <message>
+        <source>My open issues</source>
+        <translation>My open issues</translation>
+    </message>
+    <message>
+        <source>Reported by me</source>
+        <translation>Reported by me</translation>
+    </message>
+    <message>
+        <source>All issues</source>
+        <translation>All issues</translation>
+    </message>
+    <message>
+        <source>Open issues</source>
+        <translation>Open issues</translation>
+    </message>
+    <message>
+        <source>Done issues</source>
+        <translation>Done issues</translation>
+    </message>
+    <message>
+        <source>Viewed recently</source>
+        <translation>Viewed recently</translation>
+    </message>
+    <message>
+        <source>Created recently</source>
+        <translation>Created recently</translation>
+    </message>
+    <message>
+        <source>Resolved recently</source>
+        <translation>Resolved recently</translation>
+    </message>
+    <message>
+        <source>Updated recently</source>
+        <translation>Updated recently</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+</context>
+<context>
+    <name>IssueListPage</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Could not load issues:</source>
+        <translation>Could not load issues:</translation>
+    </message>
+    <message>
+        <source>No issues were found</source>
+        <translation>No issues were found</translation>
+    </message>
+    <message>
+        <source>No issues for &lt;i&gt;%1&lt;/i&gt; found.</source>
+        <translation>No issues for &lt;i&gt;%1&lt;/i&gt; found.</translation>
+    </message>
+</context>
+<context>
+    <name>IssueSearchPage</name>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Could not search for issues:</source>
+        <translation>Could not search for issues:</translation>
+    </message>
+    <message>
+        <source>Could not load recent issues:</source>
+        <translation>Could not load recent issues:</translation>
+    </message>
+    <message>
+        <source>Search issue</source>
+        <translation>Search issue</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Jira Cloud</source>
+        <translation>Jira Cloud</translation>
+    </message>
+    <message>
+        <source>Jira Server</source>
+        <translation>Jira Server</translation>
+    </message>
+    <message>
+        <source>Welcome,</source>
+        <translation>Welcome,</translation>
+    </message>
+    <message>
+        <source>Sign in to your %1 Account to continue:</source>
+        <translation>Sign in to your %1 Account to continue:</translation>
+    </message>
+    <message>
+        <source>%1 URL</source>
+        <translation>%1 URL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>Password / Token</source>
+        <translation>Password / Token</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Sign In</translation>
+    </message>
+    <message>
+        <source>Problems signing in?</source>
+        <translation>Problems signing in?</translation>
+    </message>
+    <message>
+        <source>There was an error signing in%1</source>
+        <translation>There was an error signing in%1</translation>
+    </message>
+    <message>
+        <source>Password or API Token?</source>
+        <translation>Password or API Token?</translation>
+    </message>
+    <message>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>There was an error signing in. Please make sure to enter correct login credentials.</source>
+        <translation>There was an error signing in. Please make sure to enter correct login credentials.</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Note:&lt;/b&gt; Login with password is available only for older Jira accounts. New accounts require to enter an API token instead. You can manage tokens with your atlassian account here: </source>
+        <translation>&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Note:&lt;/b&gt; Login with password is available only for older Jira accounts. New accounts require to enter an API token instead. You can manage tokens with your atlassian account here: </translation>
     </message>
 </context>
 <context>
@@ -73,6 +317,350 @@
     <message>
         <source>Enter Time Spent using &lt;b&gt;Xh Ym&lt;/b&gt; format.&lt;br&gt;&lt;br&gt;Press ENTER in any field to save the Worklog.</source>
         <translation>Enter Time Spent using &lt;b&gt;Xh Ym&lt;/b&gt; format.&lt;br&gt;&lt;br&gt;Press ENTER in any field to save the Worklog.</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Favorite Issues</source>
+        <translation>Favorite Issues</translation>
+    </message>
+    <message>
+        <source>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</source>
+        <translation>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchIssueListView</name>
+    <message>
+        <source>No issues found</source>
+        <translation>No issues found</translation>
+    </message>
+    <message>
+        <source>Try modifying your search criteria to search for issue name, description or key.</source>
+        <translation>Try modifying your search criteria to search for issue name, description or key.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Clear Cache</source>
+        <translation>Clear cache</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>Switch Site</source>
+        <translation>Switch site</translation>
+    </message>
+    <message>
+        <source>Rate this App</source>
+        <translation>Rate this app</translation>
+    </message>
+    <message>
+        <source>Zolu</source>
+        <translation>Zolu</translation>
+    </message>
+    <message>
+        <source>Share with Friends</source>
+        <translation>Share with friends</translation>
+    </message>
+    <message>
+        <source>Visit Website</source>
+        <translation>Visit website</translation>
+    </message>
+    <message>
+        <source>Contact Us</source>
+        <translation>Contact us</translation>
+    </message>
+    <message>
+        <source>About this App</source>
+        <translation>About this app</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>Clear Cache?</source>
+        <translation>Clear Cache?</translation>
+    </message>
+    <message>
+        <source>This clears all locally loaded data and reloads it from Jira. Your favorite issues will also be forgotten.</source>
+        <translation>This clears all locally loaded data and reloads it from Jira. Your favorite issues will also be forgotten.</translation>
+    </message>
+    <message>
+        <source>Warning: You have running worklogs, which will be lost.</source>
+        <translation>Warning: You have running worklogs, which will be lost.</translation>
+    </message>
+    <message>
+        <source>Logout?</source>
+        <translation>Logout?</translation>
+    </message>
+    <message>
+        <source>Check out Zolu, the best Jira mobile app to track time, log work, and view time reports of your Jira cloud &amp; Jira server account!</source>
+        <translation>Check out Zolu, the best Jira mobile app to track time, log work, and view time reports of your Jira cloud &amp; Jira server account!</translation>
+    </message>
+    <message>
+        <source>Sarvo</source>
+        <translation>Sarvo</translation>
+    </message>
+    <message>
+        <source>Made with Sarvo SDK</source>
+        <translation>Made with Sarvo SDK</translation>
+    </message>
+    <message>
+        <source>App Version %1 (%2)</source>
+        <translation>App Version %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchSitePage</name>
+    <message>
+        <source>Choose a Site</source>
+        <translation>Choose a Site</translation>
+    </message>
+    <message>
+        <source>Switch Site?</source>
+        <translation>Switch Site?</translation>
+    </message>
+    <message>
+        <source>Warning: You have running worklogs, which will be lost.</source>
+        <translation>Warning: You have running worklogs, which will be lost.</translation>
+    </message>
+</context>
+<context>
+    <name>TimingPage</name>
+    <message>
+        <source>Worklogs</source>
+        <translation>Worklogs</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Could not load worklogs:</source>
+        <translation>Could not load worklogs:</translation>
+    </message>
+    <message>
+        <source>No worklogs right now</source>
+        <translation>No worklogs right now</translation>
+    </message>
+    <message>
+        <source>Add your first worklog by searching for an issue with the &lt;b&gt;+&lt;/b&gt; button above.</source>
+        <translation>Add your first worklog by searching for an issue with the &lt;b&gt;+&lt;/b&gt; button above.</translation>
+    </message>
+</context>
+<context>
+    <name>TimingPageHeader</name>
+    <message>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Week</translation>
+    </message>
+</context>
+<context>
+    <name>WorklogDesktopDelegate</name>
+    <message>
+        <source>Stop timer and log work</source>
+        <translation>Stop timer and log work</translation>
+    </message>
+    <message>
+        <source>Start new timer</source>
+        <translation>Start new timer</translation>
+    </message>
+    <message>
+        <source>Add worklog</source>
+        <translation>Add worklog</translation>
+    </message>
+    <message>
+        <source>Copy worklog</source>
+        <translation>Copy worklog</translation>
+    </message>
+    <message>
+        <source>Discard timer</source>
+        <translation>Discard timer</translation>
+    </message>
+    <message>
+        <source>Do you really want to discard this running timer?</source>
+        <translation>Do you really want to discard this running timer?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete this worklog?</source>
+        <translation>Do you really want to delete this worklog?</translation>
+    </message>
+    <message>
+        <source>Favorited</source>
+        <translation>Favorited</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favorite</translation>
+    </message>
+</context>
+<context>
+    <name>WorklogDetailPage</name>
+    <message>
+        <source>Add Worklog</source>
+        <translation>Add Worklog</translation>
+    </message>
+    <message>
+        <source>Worklog</source>
+        <translation>Worklog</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Provide a valid date and time.</source>
+        <translation>Provide a valid date and time.</translation>
+    </message>
+    <message>
+        <source>Provide the time spent.</source>
+        <translation>Provide the time spent.</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete this worklog?</source>
+        <translation>Do you really want to delete this worklog?</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Could not add worklog:</source>
+        <translation>Could not add worklog:</translation>
+    </message>
+    <message>
+        <source>Could not save worklog:</source>
+        <translation>Could not save worklog:</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Open issue in browser</source>
+        <translation>Open issue in browser</translation>
+    </message>
+    <message>
+        <source>Delete This Worklog</source>
+        <translation>Delete This Worklog</translation>
+    </message>
+    <message>
+        <source>Click to open issue</source>
+        <translation>Click to open issue</translation>
+    </message>
+    <message>
+        <source>Date Started:</source>
+        <translation>Date Started:</translation>
+    </message>
+    <message>
+        <source>Enter Date Started in &lt;b&gt;%1&lt;/b&gt; format</source>
+        <translation>Enter Date Started in &lt;b&gt;%1&lt;/b&gt; format</translation>
+    </message>
+    <message>
+        <source>Time Started:</source>
+        <translation>Time Started:</translation>
+    </message>
+    <message>
+        <source>Enter Time Started in &lt;b&gt;%1&lt;/b&gt; format</source>
+        <translation>Enter Time Started in &lt;b&gt;%1&lt;/b&gt; format</translation>
+    </message>
+    <message>
+        <source>Time Spent:</source>
+        <translation>Time Spent:</translation>
+    </message>
+    <message>
+        <source>Enter Time Spent in &lt;b&gt;%1&lt;/b&gt; format</source>
+        <translation>Enter Time Spent in &lt;b&gt;%1&lt;/b&gt; format</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Start Timer</source>
+        <translation>Start Timer</translation>
+    </message>
+    <message>
+        <source>Delete Worklog</source>
+        <translation>Delete Worklog</translation>
+    </message>
+    <message>
+        <source>Add Worklog for %1</source>
+        <translation>Add Worklog for %1</translation>
+    </message>
+    <message>
+        <source>Start Timer for %1</source>
+        <translation>Start Timer for %1</translation>
+    </message>
+    <message>
+        <source>Adjust Time Started automatically when changing Time Spent</source>
+        <translation>Adjust Time Started automatically when changing Time Spent</translation>
+    </message>
+</context>
+<context>
+    <name>WorklogMobileDelegate</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Log work</source>
+        <translation>Log work</translation>
+    </message>
+    <message>
+        <source>Copy log</source>
+        <translation>Copy log</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favorite</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
     </message>
 </context>
 </TS>

@@ -54,7 +54,7 @@ TestCase {
         spy.wait(10000)
         compare(spy.signalArguments[0][0], "10002")
         compare(fixture.requests("POST", "/rest/api/2/search")[0].json,
-                { jql: "id in (10002)", expand: ["renderedFields"] })
+                { jql: "id in (\"10002\")", expand: ["renderedFields"] })
         tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000)
         var issue = fixture.model.issues["10002"]
         compare(issue.key, "PRJ-2")
@@ -79,7 +79,7 @@ TestCase {
         spy.wait(10000)
         compare(spy.signalArguments[0][0], row.key)
         compare(fixture.requests("POST", "/rest/api/2/search")[0].json.jql,
-                "key in (" + row.key + ")")
+                "key in (\"" + row.key + "\")")
         wait(100)
         compare(fixture.model.getIssueIdForKey(row.key), row.id)
     }
@@ -96,14 +96,37 @@ TestCase {
         verify(!fixture.model.hasIssue("10001"))
     }
 
-    function test_issueIdsJoinedWithoutQuotes() {
+    function test_issueIdsAreQuoted() {
         fixture.server.addIssue({ id: "10003", key: "PRJ-3", summary: "Third" })
         fixture.addServerWorklog("10001", 60, 0)
         fixture.addServerWorklog("10002", 60, 0)
         fixture.addServerWorklog("10003", 60, 0)
         fixture.signInBasic(testCase)
         compare(fixture.requests("POST", "/rest/api/2/search")[0].json.jql,
-                "id in (10001,10002,10003)")
+                "id in (\"10001\",\"10002\",\"10003\")")
+    }
+
+    // A key as the user typed it stays one value of the query, whatever it holds.
+    function test_keysCannotChangeTheQuery_data() {
+        return [
+            { tag: "quote", key: 'PRJ-1") OR key in ("PRJ-2',
+              jql: 'key in ("PRJ-1\\") OR key in (\\"PRJ-2")' },
+            { tag: "backslash", key: 'PRJ-1\\',
+              jql: 'key in ("PRJ-1\\\\")' },
+            { tag: "single quote", key: "PRJ-2' OR id > 0",
+              jql: 'key in ("PRJ-2\\\' OR id > 0")' },
+        ]
+    }
+
+    function test_keysCannotChangeTheQuery(row) {
+        fixture.signInBasic(testCase)
+        watch("issueLoadedByKey")
+        fixture.logic.loadIssueByKey(row.key)
+        spy.wait(10000)
+        compare(fixture.requests("POST", "/rest/api/2/search")[0].json.jql, row.jql)
+        compare(fixture.model.getIssueIdForKey("PRJ-1"), undefined)
+        compare(fixture.model.getIssueIdForKey("PRJ-2"), undefined)
+        verify(!fixture.model.hasIssue("10001") && !fixture.model.hasIssue("10002"))
     }
 
     // Merges that overlap must not undo one another.
@@ -172,7 +195,12 @@ TestCase {
         compare(fixture.model.searchResults.count, 0)
     }
 
+    function keys(model) {
+        return rows(model).map(function (row) { return row.key })
+    }
+
     function test_pickerSearch() {
+        fixture.server.setJqlResult("issuekey in issueHistory()", ["10001", "10002"])
         fixture.signInBasic(testCase)
         watch("issuesSearched")
         fixture.logic.doSearch("export")
@@ -181,7 +209,7 @@ TestCase {
         var request = fixture.requests("GET", "/rest/api/2/issue/picker")[0]
         compare(request.query, { query: "export", showSubTasks: "true", currentJQL: "" })
         var found = rows(fixture.model.searchResults)
-        compare(found.length, 1, "only the current-search section")
+        compare(found.length, 1, "the issue once, though both sections list it")
         compare(found[0].key, "PRJ-2")
         compare(found[0].statusName, "")
         compare(found[0].statusColorName, "")
@@ -199,14 +227,111 @@ TestCase {
         compare(fixture.model.searchResults.count, 0)
     }
 
-    function test_pickerWithoutCurrentSection() {
+    // Both sections of the picker's answer give rows: the current search first, then the
+    // history, each issue once.
+    function test_pickerSections_data() {
+        return [
+            { tag: "history only", sections: [{ id: "hs", issues: [{ id: 1, key: "A-1" }] }],
+              keys: ["A-1"] },
+            { tag: "both, each issue once",
+              sections: [{ id: "hs", issues: [{ id: 2, key: "A-2" }, { id: 1, key: "A-1" }] },
+                         { id: "cs", issues: [{ id: 1, key: "A-1" }, { id: 3, key: "A-3" }] }],
+              keys: ["A-1", "A-3", "A-2"] },
+            { tag: "no sections", sections: [], keys: [] },
+            { tag: "broken entries", sections: [null, { id: "cs", issues: [null, { key: "X" }] },
+                                                { id: "hs" }],
+              keys: [] },
+        ]
+    }
+
+    function test_pickerSections(row) {
         fixture.signInBasic(testCase)
-        fixture.server.failNext("GET", "/picker", 200,
-                                { sections: [{ id: "hs", issues: [{ id: 1, key: "A-1" }] }] })
+        fixture.server.failNext("GET", "/picker", 200, { sections: row.sections })
         watch("issuesSearched")
         fixture.logic.searchIssues("anything")
         spy.wait(10000)
+        compare(keys(fixture.model.searchResults), row.keys)
+    }
+
+    // A text that is an issue key finds that issue, even where the picker lists it nowhere.
+    function test_searchByExactKey_data() {
+        return [
+            { tag: "as typed", query: "PRJ-2", keys: ["PRJ-2"] },
+            { tag: "lower case", query: "prj-2", keys: ["PRJ-2"] },
+            { tag: "unknown key", query: "NOPE-7", keys: [] },
+        ]
+    }
+
+    function test_searchByExactKey(row) {
+        fixture.signInBasic(testCase)
+        fixture.server.failNext("GET", "/picker", 200, { sections: [{ id: "cs", issues: [] }] })
+        watch("issuesSearched")
+        fixture.logic.searchIssues(row.query)
+        spy.wait(10000)
+        compare(keys(fixture.model.searchResults), row.keys)
+        var lookups = fixture.requests("POST", "/rest/api/2/search")
+        compare(lookups[lookups.length - 1].json.jql, 'key = "' + row.query.toUpperCase() + '"')
+    }
+
+    // Type "Login", then "export": the answer to the older text arrives last and changes
+    // nothing.
+    function test_olderAnswerNeverReplacesNewer_data() {
+        return [ { tag: "picker" }, { tag: "query" } ]
+    }
+
+    function test_olderAnswerNeverReplacesNewer(row) {
+        fixture.server.setJqlResult("project = OLD", ["10001"])
+        fixture.server.setJqlResult("project = NEW", ["10002"])
+        fixture.signInBasic(testCase)
+        var path = row.tag === "picker" ? "/picker" : "/search"
+        fixture.server.holdRequests(path)
+        if (row.tag === "picker") {
+            fixture.logic.searchIssues("Login")
+            fixture.logic.searchIssues("export")
+        } else {
+            fixture.logic.queryIssues("project = OLD")
+            fixture.logic.queryIssues("project = NEW")
+        }
+        tryVerify(function () { return fixture.server.heldCount() === 2 }, 10000)
+        var newer = row.tag === "picker" ? "searched export" : "queried project = NEW"
+        var older = row.tag === "picker" ? "searched Login" : "queried project = OLD"
+        fixture.server.releaseNewestHeldRequest()
+        tryVerify(function () { return order.indexOf(newer) >= 0 }, 10000)
+        compare(keys(fixture.model.searchResults), ["PRJ-2"])
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return order.indexOf(older) >= 0 }, 10000)
+        compare(keys(fixture.model.searchResults), ["PRJ-2"])
+
+        // Nor does an answer that arrives after the rows were cleared.
+        fixture.server.holdRequests(path)
+        if (row.tag === "picker")
+            fixture.logic.searchIssues("Login")
+        else
+            fixture.logic.queryIssues("project = OLD")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.clearSearchResults()
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return order.lastIndexOf(older) > order.indexOf(older) }, 10000)
         compare(fixture.model.searchResults.count, 0)
+    }
+
+    // Texts with characters that mean something in a URL reach Jira as typed.
+    function test_searchTextReachesJiraUnchanged_data() {
+        return [
+            { tag: "plus", query: "C++" },
+            { tag: "percent", query: "100%" },
+            { tag: "ampersand", query: "R&D" },
+            { tag: "umlaut", query: "Müller" },
+            { tag: "equals and hash", query: "a=b #3" },
+        ]
+    }
+
+    function test_searchTextReachesJiraUnchanged(row) {
+        fixture.signInBasic(testCase)
+        watch("issuesSearched")
+        fixture.logic.searchIssues(row.query)
+        spy.wait(10000)
+        compare(fixture.requests("GET", "/rest/api/2/issue/picker")[0].query.query, row.query)
     }
 
     function test_pickerFailureOrder() {
@@ -273,7 +398,7 @@ TestCase {
         tryVerify(function () {
             var searches = fixture.requests("POST", "/search")
             for (var i = 0; i < searches.length; ++i) {
-                if (searches[i].json.jql === "id in (10001)")
+                if (searches[i].json.jql === "id in (\"10001\")")
                     return true
             }
             return false

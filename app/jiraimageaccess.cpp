@@ -1,0 +1,90 @@
+#include "jiraimageaccess.h"
+
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
+namespace {
+
+class AuthorizingManager : public QNetworkAccessManager
+{
+public:
+    AuthorizingManager(const JiraImageAccess *access, QObject *parent)
+        : QNetworkAccessManager(parent), m_access(access)
+    {
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override
+    {
+        // Requests that bring their own authorisation (the data model's) keep it.
+        if (operation == GetOperation && !request.hasRawHeader("Authorization")) {
+            const QByteArray authorization = m_access->authorizationFor(request.url());
+            if (!authorization.isEmpty()) {
+                QNetworkRequest authorized(request);
+                authorized.setRawHeader("Authorization", authorization);
+                return QNetworkAccessManager::createRequest(operation, authorized, outgoingData);
+            }
+        }
+        return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    }
+
+private:
+    const JiraImageAccess *m_access;
+};
+
+} // namespace
+
+JiraImageAccess::JiraImageAccess(QObject *parent) : QObject(parent) { }
+
+QNetworkAccessManager *JiraImageAccess::create(QObject *parent)
+{
+    return new AuthorizingManager(this, parent);
+}
+
+void JiraImageAccess::setCredentials(const QString &baseUrl, const QString &authorization)
+{
+    const QUrl base(baseUrl);
+    QMutexLocker locker(&m_mutex);
+    if (!base.isValid() || base.host().isEmpty() || authorization.isEmpty()
+        || (base.scheme() != QLatin1String("https") && base.scheme() != QLatin1String("http"))) {
+        m_base.clear();
+        m_authorization.clear();
+        return;
+    }
+    m_base = base;
+    m_authorization = authorization.toUtf8();
+}
+
+void JiraImageAccess::clearCredentials()
+{
+    QMutexLocker locker(&m_mutex);
+    m_base.clear();
+    m_authorization.clear();
+}
+
+QByteArray JiraImageAccess::authorizationFor(const QUrl &url) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_authorization.isEmpty() || !belongsTo(m_base, url))
+        return {};
+    return m_authorization;
+}
+
+bool JiraImageAccess::belongsTo(const QUrl &base, const QUrl &url)
+{
+    if (!base.isValid() || !url.isValid())
+        return false;
+    if (url.scheme().compare(base.scheme(), Qt::CaseInsensitive) != 0
+        || url.host().compare(base.host(), Qt::CaseInsensitive) != 0
+        || url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+                != base.port(base.scheme() == QLatin1String("https") ? 443 : 80))
+        return false;
+    QString prefix = base.path(QUrl::FullyEncoded);
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    const QString path = url.path(QUrl::FullyEncoded);
+    return prefix == QLatin1String("/") || path.startsWith(prefix)
+            || path + QLatin1Char('/') == prefix;
+}

@@ -1,0 +1,352 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+import ZoluTest 1.0
+
+// Every main screen of the application's window as a person sees it, drawn under the X
+// server at a desktop size and at the narrowest size, against the fake Jira with realistic
+// data: long summaries, text beyond ASCII, a busy day. Each screen is kept as a screenshot in
+// $SARVO_TEST_ARTEFACTS and checked for what a picture shows: no text cut off at the window's
+// edge, no blank picture, no back arrow where there is nothing to go back to, English texts.
+TestCase {
+    id: testCase
+    name: "Screens"
+    when: windowShown
+
+    property var window: null
+    property string sizeName: ""
+
+    FakeJira { id: jira }
+
+    function object(name) {
+        return findChild(window, name)
+    }
+
+    function jiraTime(date) {
+        return date.toISOString().replace("Z", "+0000")
+    }
+
+    function at(daysBack, hours, minutes) {
+        var date = new Date()
+        date.setDate(date.getDate() - daysBack)
+        date.setHours(hours, minutes, 0, 0)
+        return date
+    }
+
+    function initTestCase() {
+        verify(jira.start())
+        jira.addUser({ name: "anna", password: "secret", accountId: "acc-anna",
+                       displayName: "Anna Müller-Lüdenscheidt" })
+        var summaries = [
+            "Überarbeitung der Zeiterfassung für das Quartalsende – Abstimmung mit Buchhaltung und Controlling",
+            "Fix the login",
+            "Prepare the release notes for version 4.2 including the migration guide for self-hosted customers",
+            "Café menu: ½ price on Fridays ☕",
+        ]
+        for (var i = 0; i < summaries.length; ++i) {
+            jira.addIssue({ id: String(10001 + i), key: "OPERATIONS-" + (1201 + i),
+                            summary: summaries[i], status: i % 2 ? "Done" : "In Progress",
+                            statusColor: i % 2 ? "green" : "yellow",
+                            description: "Steps:\n1. Öffnen\n2. Prüfen" })
+        }
+        // A busy day, and a few before it.
+        for (var w = 0; w < 12; ++w) {
+            jira.addWorklog({ issueId: String(10001 + w % 4), author: "anna",
+                              started: jiraTime(at(0, 7 + w, 0)), timeSpentSeconds: 1800 + 60 * w,
+                              comment: w % 3 ? "Abstimmung mit dem Team über die nächsten Schritte und offene Fragen" : "" })
+        }
+        for (var d = 1; d < 4; ++d) {
+            jira.addWorklog({ issueId: "10002", author: "anna", started: jiraTime(at(d, 9, 30)),
+                              timeSpentSeconds: 7200, comment: "Review" })
+        }
+        jira.setJqlResult("issuekey in issueHistory()", ["10001", "10002", "10003"])
+        jira.addFilter("Sprint board of the operations team (current and next sprint)",
+                       "ORDER BY created DESC")
+    }
+
+    function createWindow(width, height) {
+        var store = Qt.createQmlObject("import Sarvo 4.0; Storage {}", testCase)
+        store.clearAll()
+        store.destroy()
+        var component = Qt.createComponent("qrc:/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        // Nothing the hints say is under test here.
+        window.settings.setValue("firstAddedWorklog", true)
+        window.settings.setValue("firstWorklogEdit", true)
+        window.width = Math.max(width, window.minimumWidth)
+        window.height = Math.max(height, window.minimumHeight)
+        window.visible = true
+        tryVerify(function () { return object("dataModel").initialized }, 10000)
+    }
+
+    function destroyWindow() {
+        var model = object("dataModel")
+        tryVerify(function () { return !model.loading }, 10000)
+        model.dispatcher = null
+        window.destroy()
+        window = null
+        wait(0)
+    }
+
+    function effectivelyVisible(item) {
+        for (var it = item; it; it = it.parent) {
+            if (it.visible === false || it.opacity === 0)
+                return false
+        }
+        return true
+    }
+
+    function visit(root, action) {
+        if (!root || root.visible === false || root.opacity === 0)
+            return
+        action(root)
+        var children = root.children || []
+        for (var i = 0; i < children.length; ++i)
+            visit(children[i], action)
+    }
+
+    function isText(item) {
+        return typeof item.text === "string" && item.contentWidth !== undefined
+                && item.font !== undefined && item.horizontalAlignment !== undefined
+                && item.wrapMode !== undefined
+    }
+
+    function isPicture(item) {
+        return item.status !== undefined && item.sourceSize !== undefined
+                && item.fillMode !== undefined && item.progress !== undefined
+    }
+
+    // Texts that begin inside the window and run over its left or right edge.
+    function cutTexts() {
+        var cut = []
+        var W = window.contentItem.width
+        var H = window.contentItem.height
+        visit(window.contentItem, function (item) {
+            if (!isText(item) || item.text === "" || item.contentWidth <= 0)
+                return
+            var p = item.mapToItem(window.contentItem, 0, 0)
+            if (p.y + item.height <= 0 || p.y >= H)
+                return
+            var cw = item.contentWidth
+            var offset = 0
+            if (item.horizontalAlignment === Text.AlignRight)
+                offset = item.width - cw
+            else if (item.horizontalAlignment === Text.AlignHCenter)
+                offset = (item.width - cw) / 2
+            var x0 = p.x + offset
+            var x1 = x0 + cw
+            // What an item that clips (a text field, a list) hides is not cut by the window.
+            for (var it = item; it && it !== window.contentItem; it = it.parent) {
+                if (it.clip) {
+                    var c = it.mapToItem(window.contentItem, 0, 0)
+                    x0 = Math.max(x0, c.x)
+                    x1 = Math.min(x1, c.x + it.width)
+                }
+            }
+            if (x1 <= 0 || x0 >= W || x1 <= x0)
+                return
+            if (x0 < -1 || x1 > W + 1)
+                cut.push(JSON.stringify(item.text).substring(0, 60) + " at " + Math.round(x0)
+                         + ".." + Math.round(x1) + " of " + W)
+        })
+        return cut
+    }
+
+    function pictures() {
+        var found = []
+        var W = window.contentItem.width
+        var H = window.contentItem.height
+        visit(window.contentItem, function (item) {
+            if (!isPicture(item) || String(item.source) === "" || item.width < 6 || item.height < 6)
+                return
+            var p = item.mapToItem(window.contentItem, 0, 0)
+            if (p.x + item.width <= 0 || p.x >= W || p.y + item.height <= 0 || p.y >= H)
+                return
+            found.push(item)
+        })
+        return found
+    }
+
+    function blankPictures(image) {
+        var blank = []
+        var list = pictures()
+        for (var i = 0; i < list.length; ++i) {
+            var item = list[i]
+            // A row made again since the screen settled starts its picture anew.
+            if (item.status === Image.Null || item.status === Image.Loading)
+                continue
+            if (item.status !== Image.Ready) {
+                blank.push(String(item.source) + " (failed)")
+                continue
+            }
+            var p = item.mapToItem(window.contentItem, 0, 0)
+            var colours = {}
+            var count = 0
+            for (var y = 1; y < item.height - 1; y += Math.max(1, Math.floor(item.height / 8))) {
+                for (var x = 1; x < item.width - 1; x += Math.max(1, Math.floor(item.width / 8))) {
+                    var px = Math.round(p.x + x), py = Math.round(p.y + y)
+                    if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+                        continue
+                    var c = String(image.pixel(px, py))
+                    if (!colours[c]) {
+                        colours[c] = true
+                        ++count
+                    }
+                }
+            }
+            if (count < 2)
+                blank.push(String(item.source))
+        }
+        return blank
+    }
+
+    // Navigation bars on the screen that show a way back.
+    function backArrows() {
+        var bars = []
+        visit(window.contentItem, function (item) {
+            if (item.backButtonVisible === true && item.backButtonItem !== undefined)
+                bars.push(item)
+        })
+        return bars.length
+    }
+
+    // Pictures come over the network; the screen is judged once every one of them has ended.
+    function settle() {
+        tryVerify(function () {
+            var list = pictures()
+            for (var i = 0; i < list.length; ++i) {
+                if (list[i].status === Image.Loading || list[i].status === Image.Null)
+                    return false
+            }
+            var busy = false
+            visit(window.contentItem, function (item) {
+                if (item.busy === true && item.depth !== undefined)
+                    busy = true
+            })
+            return !busy && !object("dataModel").loading
+        }, 15000)
+        waitForRendering(window.contentItem)
+    }
+
+    function shoot(name, expectBack) {
+        settle()
+        var image = grabImage(window.contentItem)
+        var dir = system.env.SARVO_TEST_ARTEFACTS
+        if (dir)
+            image.save(dir + "/screen-" + sizeName + "-" + name + ".png")
+        var cut = cutTexts()
+        verify(cut.length === 0, name + ": text cut off at the window's edge: " + cut.join("; "))
+        var blank = blankPictures(image)
+        verify(blank.length === 0, name + ": blank pictures: " + blank.join("; "))
+        if (expectBack === false)
+            compare(backArrows(), 0, name + ": a back arrow with nothing to go back to")
+        else if (expectBack === true)
+            verify(backArrows() > 0, name + ": no way back")
+    }
+
+    function stack(index) {
+        var navigation = object("navigation")
+        return navigation.getNavigationItem(index).navigationStack
+    }
+
+    function show(index) {
+        object("navigation").currentIndex = index
+        tryVerify(function () { return stack(index) && stack(index).currentPage }, 5000)
+        return stack(index).currentPage
+    }
+
+    function resize(size) {
+        sizeName = size.tag
+        window.width = Math.max(size.width, window.minimumWidth)
+        window.height = Math.max(size.height, window.minimumHeight)
+        waitForRendering(window.contentItem)
+    }
+
+    readonly property var sizes: [
+        { tag: "desktop", width: 1280, height: 800 },
+        { tag: "narrow", width: 0, height: 700 },
+    ]
+
+    // One window for every screen and size: the sign-in page's browser engine is made once.
+    function test_screens() {
+        createWindow(sizes[0].width, sizes[0].height)
+        var login = object("loginLoader")
+        tryVerify(function () { return login.item !== null }, 10000)
+        login.item.isCloudLogin = false
+        for (var s = 0; s < sizes.length; ++s) {
+            resize(sizes[s])
+            shoot("signin-server", null)
+        }
+
+        object("logic").login(false, jira.baseUrl, "anna", "secret")
+        tryVerify(function () { return object("dataModel").initialDataLoaded }, 15000)
+        var navigation = object("navigation")
+        compare([0, 1, 2, 3, 4].map(function (i) { return navigation.getNavigationItem(i).title }),
+                ["Worklogs", "Search", "Filters", "Favorites", "More"])
+        object("logic").startNewWorklog("10001")
+        for (s = 0; s < sizes.length; ++s) {
+            resize(sizes[s])
+            screensOfTheSignedIn()
+        }
+    }
+
+    function screensOfTheSignedIn() {
+        // The worklogs of a busy day with a running timer.
+        var timing = show(0)
+        tryVerify(function () { return timing.listView.count >= 16 }, 15000)
+        shoot("worklogs", false)
+        // The editor of the first worklog that is not running.
+        for (var i = 0; i < timing.listView.count; ++i) {
+            if (!timing.sortedModel.get(i).tracking) {
+                timing._selected(i)
+                break
+            }
+        }
+        tryVerify(function () { return stack(0).depth === 2 || (stack(0).splitViewActive && stack(0).currentPage !== timing) }, 10000)
+        shoot("editor", null)
+        stack(0).popAllExceptFirst()
+
+        // The issue detail, from the search's results.
+        var search = show(1)
+        shoot("search-recent", false)
+        search._search("Zeiterfassung")
+        tryVerify(function () { return object("dataModel").searchResults.count > 0 }, 10000)
+        shoot("search-results", false)
+        object("viewHelper").openIssue("10001", search)
+        tryVerify(function () { return stack(1).currentPage !== search }, 10000)
+        tryVerify(function () { return stack(1).currentPage.issueId === "10001" }, 10000)
+        // Beside the list in the split view there is nothing to go back to.
+        shoot("issue-detail", stack(1).splitViewActive ? null : true)
+        stack(1).popAllExceptFirst()
+        search._search("nothing matches this")
+        tryVerify(function () { return object("dataModel").searchResults.count === 0 }, 10000)
+        shoot("search-empty", false)
+
+        show(2)
+        shoot("filters", false)
+
+        var favourites = object("dataModel").favorites
+        show(3)
+        favourites.setFavorite("10003", false)
+        tryVerify(function () { return favourites.favoritesModel.count === 0 }, 10000)
+        shoot("favorites-empty", false)
+        favourites.setFavorite("10003", true)
+        tryVerify(function () { return favourites.favoritesModel.count === 1 }, 10000)
+        shoot("favorites", false)
+
+        var settingsPage = show(4)
+        shoot("settings", false)
+        stack(4).push(Qt.resolvedUrl("qrc:/qml/pages/AboutPage.qml"))
+        tryVerify(function () { return stack(4).depth === 2 }, 5000)
+        shoot("about", true)
+        stack(4).popAllExceptFirst()
+
+    }
+
+    function cleanupTestCase() {
+        if (window)
+            destroyWindow()
+    }
+}
