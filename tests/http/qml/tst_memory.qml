@@ -188,22 +188,29 @@ TestCase {
         }
     }
 
-    function test_settledPromisesAreFreed() {
-        var start = startCounts()
-        var state = { all: [], race: [], chained: [], settle: [] }
-        combine(300, state)
+    // Makes the chains, lets the collector run while they wait, then settles them; all in a
+    // frame of its own, so that nothing of the test function keeps a promise.
+    function combineAndSettle(count, state) {
+        var settle = []
+        combine(count, { all: state.all, race: state.race, chained: state.chained,
+                         settle: settle })
         // Nothing is settled yet, and the collector must not drop the waiting chains.
         gc()
         wait(0)
         gc()
-        for (var i = 0; i < state.settle.length; ++i)
-            state.settle[i][0](state.settle[i][1])
+        for (var i = 0; i < settle.length; ++i)
+            settle[i][0](settle[i][1])
+    }
+
+    function test_settledPromisesAreFreed() {
+        var start = startCounts()
+        var state = { all: [], race: [], chained: [] }
+        combineAndSettle(300, state)
         compare(state.all.length, 300)
         verify(state.all.every(function(v) { return v === "0,1,2" }))
         compare(state.race.length, 300)
         compare(state.chained.length, 300)
         verify(state.chained.every(function(v) { return v === 2 }))
-        state = null
         verifyFreedDownTo(start)
     }
 }
