@@ -6,14 +6,46 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 
 FileDownloader::FileDownloader(const QString &url, const QString &targetPath, QObject *parent)
     : QObject(parent)
     , m_url(url)
     , m_targetPath(targetPath)
     , m_manager(new QNetworkAccessManager(this))
+    , m_stallTimer(new QTimer(this))
 {
     connect(m_manager, &QNetworkAccessManager::finished, this, &FileDownloader::fileDownloaded);
+    m_stallTimer->setSingleShot(true);
+    connect(m_stallTimer, &QTimer::timeout, this,
+            [this] { failTransfer(DownloadNetworkError); });
+}
+
+void FileDownloader::setStallTimeout(int milliseconds)
+{
+    if (m_stallTimeout == milliseconds)
+        return;
+    m_stallTimeout = milliseconds;
+    if (m_stallTimer->isActive())
+        restartStallTimer();
+    emit stallTimeoutChanged();
+}
+
+void FileDownloader::restartStallTimer()
+{
+    if (m_stallTimeout > 0 && m_reply)
+        m_stallTimer->start(m_stallTimeout);
+    else
+        m_stallTimer->stop();
+}
+
+void FileDownloader::failTransfer(DownloadStatus status)
+{
+    if (!m_reply)
+        return;
+    m_failure = status;
+    // Aborting finishes the reply at once, and fileDownloaded() ends the transfer.
+    m_reply->abort();
 }
 
 void FileDownloader::setAdditionalHeader(const QByteArray &name, const QByteArray &value)
@@ -35,13 +67,15 @@ void FileDownloader::download()
         return;
     }
     m_file = new QFile(m_targetPath, this);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write the disk cannot take fails at once, where it is checked.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         delete m_file;
         m_file = nullptr;
         emit downloadFinished(DownloadFileError);
         return;
     }
     m_cancelled = false;
+    m_failure.reset();
     m_redirectCount = 0;
     m_lastRedirectTarget = QUrl();
     startRequest(QUrl::fromEncoded(m_url.toLocal8Bit(), QUrl::TolerantMode), true);
@@ -72,12 +106,19 @@ void FileDownloader::startRequest(const QUrl &url, bool withAdditionalHeaders)
     connect(m_reply, &QNetworkReply::errorOccurred, this, &FileDownloader::replyError);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &FileDownloader::downloadProgress);
     connect(m_reply, &QNetworkReply::sslErrors, this, &FileDownloader::sslErrors);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &FileDownloader::restartStallTimer);
+    restartStallTimer();
 }
 
 void FileDownloader::replyReadyRead()
 {
-    if (m_file && m_reply)
-        m_file->write(m_reply->readAll());
+    if (!m_file || !m_reply)
+        return;
+    restartStallTimer();
+    const QByteArray chunk = m_reply->readAll();
+    // A short write (a full disk) leaves a file that is not the resource.
+    if (m_file->write(chunk) != chunk.size())
+        failTransfer(DownloadFileError);
 }
 
 void FileDownloader::replyError(QNetworkReply::NetworkError error)
@@ -96,7 +137,7 @@ QUrl FileDownloader::redirectToFollow(QNetworkReply *reply, bool *refused)
 {
     *refused = false;
     const QUrl named = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    if (named.isEmpty() || m_cancelled) {
+    if (named.isEmpty() || m_cancelled || m_failure) {
         m_lastRedirectTarget = QUrl();
         return QUrl();
     }
@@ -144,6 +185,10 @@ void FileDownloader::fileDownloaded(QNetworkReply *reply)
         finishTransfer(DownloadCancelled);
         return;
     }
+    if (m_failure) {
+        finishTransfer(*m_failure);
+        return;
+    }
     switch (reply->error()) {
     case QNetworkReply::NoError:
         // An unfollowed redirect is not the resource, however the network layer judged it.
@@ -161,9 +206,13 @@ void FileDownloader::fileDownloaded(QNetworkReply *reply)
 
 void FileDownloader::finishTransfer(DownloadStatus status)
 {
+    m_stallTimer->stop();
     if (m_file) {
+        if (status == DownloadSucceeded
+            && (!m_file->flush() || m_file->error() != QFileDevice::NoError)) {
+            status = DownloadFileError;
+        }
         if (status == DownloadSucceeded) {
-            m_file->flush();
             m_file->close();
         } else {
             m_file->close();

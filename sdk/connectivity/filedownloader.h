@@ -10,7 +10,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 class QFile;
+class QTimer;
 class QNetworkAccessManager;
 
 // Fetches one URL with HTTP GET into one local file, writing the body as it arrives, so large
@@ -18,6 +21,9 @@ class QNetworkAccessManager;
 class FileDownloader : public QObject
 {
     Q_OBJECT
+    // Milliseconds without a single byte after which a transfer fails instead of waiting for
+    // ever on a server that stopped sending; 0 or less waits without limit.
+    Q_PROPERTY(int stallTimeout READ stallTimeout WRITE setStallTimeout NOTIFY stallTimeoutChanged)
 
 public:
     enum DownloadStatus {
@@ -31,6 +37,7 @@ public:
 
     // More hops than any sane server chain needs; a loop between targets ends here.
     static constexpr int MaxRedirects = 20;
+    static constexpr int DefaultStallTimeout = 60000;
 
     FileDownloader(const QString &url, const QString &targetPath, QObject *parent = nullptr);
 
@@ -38,7 +45,11 @@ public:
     void download();
     void cancelDownload();
 
+    int stallTimeout() const { return m_stallTimeout; }
+    void setStallTimeout(int milliseconds);
+
 signals:
+    void stallTimeoutChanged();
     void downloadFinished(int status);
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
 
@@ -52,6 +63,8 @@ private:
     void startRequest(const QUrl &url, bool withAdditionalHeaders);
     QUrl redirectToFollow(QNetworkReply *reply, bool *refused);
     void finishTransfer(DownloadStatus status);
+    void failTransfer(DownloadStatus status);
+    void restartStallTimer();
 
     QString m_url;
     QString m_targetPath;
@@ -62,4 +75,9 @@ private:
     QMap<QByteArray, QByteArray> m_additionalHeaders;
     QUrl m_lastRedirectTarget;
     int m_redirectCount = 0;
+    int m_stallTimeout = DefaultStallTimeout;
+    QTimer *m_stallTimer = nullptr;
+    // Set when the downloader itself ended the transfer (stalled, short write): the status
+    // the aborted reply finishes with.
+    std::optional<DownloadStatus> m_failure;
 };

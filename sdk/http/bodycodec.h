@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QJSValue>
+#include <QList>
+#include <QString>
 
 class QQmlEngine;
 
@@ -18,8 +20,20 @@ public:
     virtual QByteArray stringify(const QJSValue &value) = 0;
     virtual QJSValue parse(const QByteArray &bytes) = 0;
 
+    // Why the last stringify produced nothing usable; empty when it succeeded.
+    QString errorString() const { return m_errorString; }
+
 protected:
+    // Marks the start of walking an object; false (with the error set) when the object is
+    // already being walked further up, that is, when the value refers to itself.
+    bool enter(const QJSValue &object);
+    void leave() { m_walking.removeLast(); }
+
     QQmlEngine *m_engine;
+    QString m_errorString;
+
+private:
+    QList<QJSValue> m_walking;
 };
 
 } // namespace com::mossgrove::plumeagent

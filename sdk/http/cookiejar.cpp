@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkCookie>
-#include <QTextStream>
 
 namespace com::mossgrove::plumeagent {
 
@@ -17,6 +16,7 @@ CookieJar::CookieJar(const QString &path, QObject *parent)
 
 CookieJar::~CookieJar()
 {
+    m_savePending = false;
     save();
 }
 
@@ -24,7 +24,7 @@ bool CookieJar::insertCookie(const QNetworkCookie &cookie)
 {
     const bool changed = QNetworkCookieJar::insertCookie(cookie);
     if (changed)
-        save();
+        scheduleSave();
     return changed;
 }
 
@@ -32,20 +32,40 @@ bool CookieJar::deleteCookie(const QNetworkCookie &cookie)
 {
     const bool changed = QNetworkCookieJar::deleteCookie(cookie);
     if (changed)
-        save();
+        scheduleSave();
     return changed;
+}
+
+void CookieJar::scheduleSave()
+{
+    if (m_savePending)
+        return;
+    m_savePending = true;
+    QMetaObject::invokeMethod(this, &CookieJar::savePending, Qt::QueuedConnection);
+}
+
+void CookieJar::savePending()
+{
+    if (!m_savePending)
+        return;
+    m_savePending = false;
+    save();
 }
 
 void CookieJar::load()
 {
+    // Read as bytes, not as text: cookie values are bytes, and a text device would drop a
+    // carriage return and a text stream would replace bytes that are not UTF-8.
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return;
     QList<QNetworkCookie> loaded;
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    while (!stream.atEnd())
-        loaded += QNetworkCookie::parseCookies(stream.readLine().toUtf8());
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        loaded += QNetworkCookie::parseCookies(line);
+    }
     file.close();
     setAllCookies(loaded);
 }
@@ -62,21 +82,21 @@ void CookieJar::save() const
     // existed before with wider permissions.
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, ownerOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly)) {
         qWarning("Could not open file for writing: %s", qPrintable(m_path));
         return;
     }
     file.setPermissions(ownerOnly);
 
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
+    QByteArray text;
     const QList<QNetworkCookie> cookies = allCookies();
     for (const QNetworkCookie &cookie : cookies) {
         if (cookie.isSessionCookie() && !m_persistSessions)
             continue;
-        stream << QString::fromUtf8(cookie.toRawForm(QNetworkCookie::Full)) << '\n';
+        text += cookie.toRawForm(QNetworkCookie::Full);
+        text += '\n';
     }
-    stream.flush();
+    file.write(text);
     file.close();
 }
 
@@ -111,7 +131,7 @@ QString CookieJar::cookies() const
 void CookieJar::clearAll()
 {
     setAllCookies({});
-    save();
+    scheduleSave();
 }
 
 void CookieJar::setPersistSessions(bool persistSessions)

@@ -6,7 +6,8 @@
 namespace com::mossgrove::plumeagent {
 
 // A cookie jar kept in a text file, one Set-Cookie value per line, loaded when the jar is
-// made and written back after every change.
+// made and written back after changes: once per turn of the event loop however many cookies
+// changed in it (a response may set thousands), and once more when the jar goes.
 class CookieJar : public QNetworkCookieJar
 {
     Q_OBJECT
@@ -26,8 +27,12 @@ public:
     void setPersistSessions(bool persistSessions);
 
 private:
+    void scheduleSave();
+    void savePending();
+
     QString m_path;
     bool m_persistSessions = false;
+    bool m_savePending = false;
 };
 
 } // namespace com::mossgrove::plumeagent

@@ -10,18 +10,38 @@ namespace com::mossgrove::plumeagent {
 QByteArray FormUrlEncodedCodec::stringify(const QJSValue &value)
 {
     Pairs pairs;
-    if (value.isObject()) {
+    if (value.isObject() && enter(value)) {
         // The top level walks every own key, an array's length included.
         QJSValueIterator it(value);
         while (it.hasNext()) {
             it.next();
             pairs += stringifyValue(it.name(), it.value());
         }
+        leave();
     }
+    if (!m_errorString.isEmpty())
+        return QByteArray();
     QUrlQuery query;
     for (const auto &pair : std::as_const(pairs))
-        query.addQueryItem(pair.first, pair.second);
+        query.addQueryItem(queryText(pair.first), queryText(pair.second));
     return query.query(QUrl::FullyEncoded).toUtf8();
+}
+
+QString FormUrlEncodedCodec::queryText(const QString &text)
+{
+    if (!text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('+')))
+        return text;
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%'))
+            escaped += QLatin1String("%25");
+        else if (c == QLatin1Char('+'))
+            escaped += QLatin1String("%2B");
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 QJSValue FormUrlEncodedCodec::parse(const QByteArray &bytes)
@@ -38,13 +58,23 @@ FormUrlEncodedCodec::Pairs FormUrlEncodedCodec::stringifyValue(const QString &pr
     if (value.isObject()) {
         QJSValue toJson = value.property(QStringLiteral("toJSON"));
         if (toJson.isCallable()) {
+            if (!enter(value))
+                return {};
             const QJSValue replaced = toJson.callWithInstance(value);
             // An object handed back is walked as it stands, never asked for toJSON again.
+            const bool itself = replaced.strictlyEquals(value);
+            if (itself)
+                leave();
+            Pairs pairs;
             if (replaced.isArray())
-                return stringifyArray(prefix, replaced);
-            if (replaced.isObject())
-                return stringifyObject(prefix, replaced);
-            return stringifyValue(prefix, replaced);
+                pairs = stringifyArray(prefix, replaced);
+            else if (replaced.isObject())
+                pairs = stringifyObject(prefix, replaced);
+            else
+                pairs = stringifyValue(prefix, replaced);
+            if (!itself)
+                leave();
+            return pairs;
         }
         return stringifyObject(prefix, value);
     }
@@ -61,12 +91,15 @@ FormUrlEncodedCodec::Pairs FormUrlEncodedCodec::stringifyObject(const QString &p
                                                                 const QJSValue &object)
 {
     Pairs pairs;
+    if (!enter(object))
+        return pairs;
     QJSValueIterator it(object);
     while (it.hasNext()) {
         it.next();
         pairs += stringifyValue(prefix + QLatin1Char('[') + it.name() + QLatin1Char(']'),
                                 it.value());
     }
+    leave();
     return pairs;
 }
 
@@ -74,11 +107,14 @@ FormUrlEncodedCodec::Pairs FormUrlEncodedCodec::stringifyArray(const QString &pr
                                                                const QJSValue &array)
 {
     Pairs pairs;
+    if (!enter(array))
+        return pairs;
     const quint32 length = array.property(QStringLiteral("length")).toUInt();
     for (quint32 i = 0; i < length; ++i) {
         pairs += stringifyValue(prefix + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'),
                                 array.property(i));
     }
+    leave();
     return pairs;
 }
 

@@ -28,7 +28,8 @@ Image::Image(QQmlEngine *engine, const QString &path) : m_engine(engine)
     m_reader->setDecideFormatFromContent(true);
 
     QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
-    m_self = engine->newQObject(this);
+    // Wrapped now, so that the garbage collector decides when the object goes.
+    engine->newQObject(this);
 }
 
 Image::~Image()
@@ -65,25 +66,25 @@ QJSValue Image::setScaledSize(int width, int height, const QJSValue &mode)
             qWarning("Invalid scale mode");
     }
     m_reader->setScaledSize(scaled);
-    return m_self;
+    return self();
 }
 
 QJSValue Image::setClipRect(int x, int y, int width, int height)
 {
     m_reader->setClipRect(QRect(x, y, width, height));
-    return m_self;
+    return self();
 }
 
 QJSValue Image::setScaledClipRect(int x, int y, int width, int height)
 {
     m_reader->setClipRect(QRect(x, y, width, height));
-    return m_self;
+    return self();
 }
 
 QJSValue Image::setAutoTransform(bool enabled)
 {
     m_reader->setAutoTransform(enabled);
-    return m_self;
+    return self();
 }
 
 QString Image::toJSON()
@@ -110,7 +111,7 @@ QJSValue Image::read(const QJSValue &options)
     const QImage image = m_reader->read();
     if (image.isNull()) {
         qWarning("Error reading image: %s", qPrintable(m_reader->errorString()));
-        return m_self;
+        return self();
     }
 
     QByteArray encoded;
@@ -119,7 +120,12 @@ QJSValue Image::read(const QJSValue &options)
     image.save(&output, format.constData(), quality);
     m_data = encoded;
     m_mimeType = QStringLiteral("image/%1").arg(QString::fromUtf8(format));
-    return m_self;
+    return self();
+}
+
+QJSValue Image::self()
+{
+    return m_engine->newQObject(this);
 }
 
 } // namespace com::mossgrove::plumeagent

@@ -23,7 +23,9 @@ public:
 
     QByteArray data() override { return m_data; }
     QString mimeType() override { return m_mimeType; }
-    QJSValue self() const { return m_self; }
+    // The script object; held by nothing here, so that the garbage collector frees the object
+    // once no script refers to it.
+    QJSValue self();
 
     Q_INVOKABLE QJSValue size();
     Q_INVOKABLE int fileSize();
@@ -40,7 +42,6 @@ private:
     std::unique_ptr<QImageReader> m_reader;
     QByteArray m_data;
     QString m_mimeType;
-    QJSValue m_self;
 };
 
 } // namespace com::mossgrove::plumeagent

@@ -14,6 +14,21 @@ bool isSkipped(const QJSValue &value)
 
 } // namespace
 
+void JsonCodec::defineOwnProperty(QJSValue &object, const QString &name, const QJSValue &value)
+{
+    // Assigning "__proto__" would replace the object's prototype instead of adding a member;
+    // the engine's own JSON.parse defines it as an ordinary property, and so does this.
+    QJSValue descriptor = m_engine->newObject();
+    descriptor.setProperty(QStringLiteral("value"), value);
+    descriptor.setProperty(QStringLiteral("writable"), true);
+    descriptor.setProperty(QStringLiteral("enumerable"), true);
+    descriptor.setProperty(QStringLiteral("configurable"), true);
+    QJSValue define = m_engine->globalObject()
+                              .property(QStringLiteral("Object"))
+                              .property(QStringLiteral("defineProperty"));
+    define.call({ object, name, descriptor });
+}
+
 QByteArray JsonCodec::stringify(const QJSValue &value)
 {
     QJsonDocument document;
@@ -21,7 +36,7 @@ QByteArray JsonCodec::stringify(const QJSValue &value)
         document.setArray(stringifyArray(value));
     else if (value.isObject())
         document.setObject(stringifyObject(value));
-    if (document.isNull())
+    if (document.isNull() || !m_errorString.isEmpty())
         return QByteArray();
     return document.toJson(QJsonDocument::Compact);
 }
@@ -43,8 +58,12 @@ QJSValue JsonCodec::parseJsonDocument(const QJsonDocument &document)
 QJSValue JsonCodec::parseJsonObject(const QJsonObject &object)
 {
     QJSValue result = m_engine->newObject();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        result.setProperty(it.key(), parseJsonValue(it.value()));
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == QLatin1String("__proto__"))
+            defineOwnProperty(result, it.key(), parseJsonValue(it.value()));
+        else
+            result.setProperty(it.key(), parseJsonValue(it.value()));
+    }
     return result;
 }
 
@@ -79,6 +98,8 @@ QJSValue JsonCodec::parseJsonValue(const QJsonValue &value)
 QJsonArray JsonCodec::stringifyArray(const QJSValue &array)
 {
     QJsonArray result;
+    if (!enter(array))
+        return result;
     const quint32 length = array.property(QStringLiteral("length")).toUInt();
     for (quint32 i = 0; i < length; ++i) {
         const QJSValue element = array.property(i);
@@ -86,12 +107,15 @@ QJsonArray JsonCodec::stringifyArray(const QJSValue &array)
             continue;
         result.append(stringifyValue(element));
     }
+    leave();
     return result;
 }
 
 QJsonObject JsonCodec::stringifyObject(const QJSValue &object)
 {
     QJsonObject result;
+    if (!enter(object))
+        return result;
     QJSValueIterator it(object);
     while (it.hasNext()) {
         it.next();
@@ -100,6 +124,7 @@ QJsonObject JsonCodec::stringifyObject(const QJSValue &object)
             continue;
         result.insert(it.name(), stringifyValue(member));
     }
+    leave();
     return result;
 }
 
@@ -110,14 +135,26 @@ QJsonValue JsonCodec::stringifyValue(const QJSValue &value)
     if (value.isObject()) {
         QJSValue toJson = value.property(QStringLiteral("toJSON"));
         if (toJson.isCallable()) {
+            // The object stays marked while its replacement is walked: a replacement that
+            // holds the object again is a body that refers to itself.
+            if (!enter(value))
+                return QJsonValue();
             const QJSValue replaced = toJson.callWithInstance(value);
             // A replacement that is an object again is taken as it stands, so that a toJSON
             // returning its own object cannot recurse without end.
+            const bool itself = replaced.strictlyEquals(value);
+            if (itself)
+                leave();
+            QJsonValue result;
             if (replaced.isArray())
-                return stringifyArray(replaced);
-            if (replaced.isObject())
-                return stringifyObject(replaced);
-            return stringifyValue(replaced);
+                result = stringifyArray(replaced);
+            else if (replaced.isObject())
+                result = stringifyObject(replaced);
+            else
+                result = stringifyValue(replaced);
+            if (!itself)
+                leave();
+            return result;
         }
         return stringifyObject(value);
     }

@@ -24,6 +24,7 @@ private:
     QJSValue parseJsonObject(const QJsonObject &object);
     QJSValue parseJsonArray(const QJsonArray &array);
     QJSValue parseJsonValue(const QJsonValue &value);
+    void defineOwnProperty(QJSValue &object, const QString &name, const QJSValue &value);
 
     QJsonArray stringifyArray(const QJSValue &array);
     QJsonObject stringifyObject(const QJSValue &object);

@@ -11,8 +11,7 @@ const char *const valueIndexProperty = "value_index";
 MultiPromiseExecutor::MultiPromiseExecutor(QQmlEngine *engine, Behavior behavior)
     : m_engine(engine), m_behavior(behavior)
 {
-    QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
-    m_self = engine->newQObject(this);
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }
 
 MultiPromiseExecutor::~MultiPromiseExecutor() = default;
@@ -21,6 +20,7 @@ QJSValue MultiPromiseExecutor::addIterable(const QJSValue &array)
 {
     m_combined = new Promise(m_engine);
     const QJSValue combined = m_combined->self();
+    setParent(m_combined);
     m_missing = array.property(QStringLiteral("length")).toInt();
     m_results = m_engine->newArray(uint(qMax(m_missing, 0)));
 
@@ -31,15 +31,26 @@ QJSValue MultiPromiseExecutor::addIterable(const QJSValue &array)
     for (qint32 i = 0; i < length; ++i) {
         const QJSValue element = array.property(quint32(i));
         auto *promise = qobject_cast<Promise *>(element.toQObject());
+        QJSValue script = element;
         if (!promise) {
             promise = new Promise(m_engine);
+            script = promise->self();
             promise->fulfill(element);
         }
         promise->setProperty(valueIndexProperty, m_index++);
-        if (!promise->isPending())
+        if (!promise->isPending()) {
             promiseDone(promise);
-        else
-            connect(promise, &Promise::settled, this, &MultiPromiseExecutor::handlePromise);
+        } else {
+            // A pending element keeps the combined promise alive, as the reaction a script
+            // promise registers on each element would; the link goes when the element settles.
+            connect(
+                    promise, &Promise::settled, this,
+                    [this, promise, combined](Promise::State, const QJSValue &) {
+                        Q_UNUSED(combined);
+                        promiseDone(promise);
+                    },
+                    Qt::SingleShotConnection);
+        }
     }
     return combined;
 }

@@ -9,7 +9,8 @@ class QQmlEngine;
 
 namespace com::mossgrove::plumeagent {
 
-// Combines the promises of an array for Promise.all and Promise.race.
+// Combines the promises of an array for Promise.all and Promise.race. It belongs to the
+// combined promise and goes with it.
 class MultiPromiseExecutor : public QObject
 {
     Q_OBJECT
@@ -32,7 +33,6 @@ private:
     quint32 m_index = 0;
     qint32 m_missing = 0;
     Behavior m_behavior;
-    QJSValue m_self;
     QJSValue m_results;
     Promise *m_combined = nullptr;
 };

@@ -9,17 +9,33 @@ Promise::Promise(QQmlEngine *engine, const QJSValue &executor, bool scriptOwned)
 {
     QQmlEngine::setObjectOwnership(this, scriptOwned ? QQmlEngine::JavaScriptOwnership
                                                      : QQmlEngine::CppOwnership);
-    m_self = engine->newQObject(this);
-    m_self.setProperty(QStringLiteral("catch"), m_self.property(QStringLiteral("katch")));
+    const QJSValue script = self();
 
     if (executor.isCallable()) {
         // A throwing executor leaves the promise pending; its result is of no interest.
-        QJSValue(executor).call({ m_self.property(QStringLiteral("fulfill")),
-                                  m_self.property(QStringLiteral("reject")) });
+        QJSValue(executor).call({ settler(script, QStringLiteral("fulfill")),
+                                  settler(script, QStringLiteral("reject")) });
     }
 }
 
 Promise::~Promise() = default;
+
+QJSValue Promise::self()
+{
+    QJSValue script = m_engine->newQObject(this);
+    // A promise that the request owns may outlive its wrapper and get a new one.
+    if (!script.hasOwnProperty(QStringLiteral("catch")))
+        script.setProperty(QStringLiteral("catch"), script.property(QStringLiteral("katch")));
+    return script;
+}
+
+QJSValue Promise::settler(const QJSValue &script, const QString &name)
+{
+    // A method of a wrapped object does not keep the wrapper alive, but whoever may still
+    // settle a promise must keep the promise; a method bound to the wrapper does.
+    QJSValue method = script.property(name);
+    return method.property(QStringLiteral("bind")).callWithInstance(method, { script });
+}
 
 QJSValue Promise::then(const QJSValue &onFulfilled, const QJSValue &onRejected)
 {
@@ -30,7 +46,7 @@ QJSValue Promise::then(const QJSValue &onFulfilled, const QJSValue &onRejected)
     else if (m_state == FULFILLED)
         call(onFulfilled, m_value, derived);
     else
-        m_handlers.append({ onFulfilled, onRejected, derived });
+        m_handlers.append({ onFulfilled, onRejected, derived, derivedSelf });
     return derivedSelf;
 }
 
@@ -105,8 +121,8 @@ void Promise::call(const QJSValue &handler, const QJSValue &value, Promise *deri
     }
     if (then.isCallable()) {
         const QJSValue outcome = then.callWithInstance(
-                result, { derived->self().property(QStringLiteral("fulfill")),
-                          derived->self().property(QStringLiteral("reject")) });
+                result, { settler(derived->self(), QStringLiteral("fulfill")),
+                          settler(derived->self(), QStringLiteral("reject")) });
         if (outcome.isError())
             derived->reject(outcome);
         return;
@@ -116,9 +132,17 @@ void Promise::call(const QJSValue &handler, const QJSValue &value, Promise *deri
 
 void Promise::merge(Promise *other)
 {
-    if (other->isPending())
-        connect(other, &Promise::settled, this, &Promise::settle);
-    else
+    if (other->isPending()) {
+        // The promise followed keeps its follower alive until it settles, as a script promise
+        // keeps the reactions registered on it; then the link goes.
+        connect(
+                other, &Promise::settled, this,
+                [this, follower = self()](Promise::State state, const QJSValue &value) {
+                    Q_UNUSED(follower);
+                    settle(state, value);
+                },
+                Qt::SingleShotConnection);
+    } else
         settle(other->state(), other->value());
 }
 

@@ -39,7 +39,10 @@ public:
 
     State state() const { return m_state; }
     QJSValue value() const { return m_value; }
-    QJSValue self() const { return m_self; }
+    // The promise's script object. Nothing in the promise holds it, so that the garbage
+    // collector frees a promise no script refers to; the engine hands back the same wrapper as
+    // long as one lives.
+    QJSValue self();
 
 signals:
     void settled(com::mossgrove::plumeagent::Promise::State state, const QJSValue &value);
@@ -53,14 +56,16 @@ private:
         QJSValue onFulfilled;
         QJSValue onRejected;
         Promise *derived;
+        // Keeps the derived promise alive until this one settles: its handlers wait for that.
+        QJSValue derivedSelf;
     };
 
     void settleWith(State state, const QJSValue &value);
     void call(const QJSValue &handler, const QJSValue &value, Promise *derived);
     void merge(Promise *other);
+    static QJSValue settler(const QJSValue &script, const QString &name);
 
     QQmlEngine *m_engine;
-    QJSValue m_self;
     State m_state = PENDING;
     QJSValue m_value;
     QList<Handler> m_handlers;

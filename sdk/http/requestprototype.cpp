@@ -81,11 +81,16 @@ RequestPrototype::RequestPrototype(QQmlEngine *engine, Method method, const QUrl
     m_query = QUrlQuery(url);
 
     QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
-    m_self = engine->newQObject(this);
+    engine->newQObject(this);
     m_headers = engine->newObject();
 }
 
 RequestPrototype::~RequestPrototype() = default;
+
+QJSValue RequestPrototype::self()
+{
+    return m_engine->newQObject(this);
+}
 
 QString RequestPrototype::method() const
 {
@@ -128,90 +133,90 @@ QJSValue RequestPrototype::use(const QJSValue &fn)
 {
     if (!fn.isCallable()) {
         qWarning("'use' expects a function");
-        return m_self;
+        return self();
     }
-    callAndCheckError(fn, { m_self });
-    return m_self;
+    callAndCheckError(fn, { self() });
+    return self();
 }
 
 QJSValue RequestPrototype::timeout(int ms)
 {
     m_timeout = ms;
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::clearTimeout()
 {
     m_timeout = -1;
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::abort()
 {
     if (m_reply && m_reply->isRunning())
         m_reply->abort();
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::set(const QJSValue &object)
 {
     if (!object.isObject())
-        return m_self;
+        return self();
     QJSValueIterator it(object);
     while (it.hasNext()) {
         it.next();
         m_headers.setProperty(it.name(), it.value().toString());
     }
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::set(const QJSValue &name, const QJSValue &value)
 {
     m_headers.setProperty(name.toString(), value.toString());
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::unset(const QString &name)
 {
     m_headers.deleteProperty(name);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::type(const QJSValue &type)
 {
     m_request.setRawHeader(contentTypeHeader, mediaType(type));
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::accept(const QJSValue &type)
 {
     m_request.setRawHeader(QByteArrayLiteral("Accept"), mediaType(type));
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::auth(const QString &user, const QString &password)
 {
     const QByteArray credentials = (user + QLatin1Char(':') + password).toUtf8().toBase64();
     m_request.setRawHeader(QByteArrayLiteral("Authorization"), "Basic " + credentials);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::redirects(int limit)
 {
     m_redirectLimit = limit;
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::cacheSave(bool save)
 {
     m_request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, save);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::cacheLoad(int mode)
 {
     m_request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, mode);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::query(const QJSValue &query)
@@ -220,17 +225,20 @@ QJSValue RequestPrototype::query(const QJSValue &query)
         QJSValueIterator it(query);
         while (it.hasNext()) {
             it.next();
-            m_query.addQueryItem(it.name(), it.value().toString());
+            m_query.addQueryItem(FormUrlEncodedCodec::queryText(it.name()),
+                                 FormUrlEncodedCodec::queryText(it.value().toString()));
         }
     } else if (query.isString()) {
+        // A query string is already encoded: its items are taken over as the caller wrote
+        // them, so that an escaped "+" or "%" keeps meaning what it meant.
         const QUrlQuery parsed(query.toString());
-        const auto items = parsed.queryItems(QUrl::FullyDecoded);
+        const auto items = parsed.queryItems(QUrl::FullyEncoded);
         for (const auto &item : items)
             m_query.addQueryItem(item.first, item.second);
     } else {
         qWarning("'query' expects an object or string");
     }
-    return m_self;
+    return self();
 }
 
 QHttpMultiPart *RequestPrototype::multiPart()
@@ -248,7 +256,7 @@ QJSValue RequestPrototype::field(const QJSValue &name, const QJSValue &value)
                       "form-data; name=\"" + name.toString().toUtf8() + "\";");
     part.setBody(value.toString().toUtf8());
     body->append(part);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::attach(const QJSValue &name, const QJSValue &source,
@@ -264,7 +272,7 @@ QJSValue RequestPrototype::attach(const QJSValue &name, const QJSValue &source,
         auto *multipartSource = qobject_cast<AbstractMultipartSource *>(source.toQObject());
         if (!multipartSource) {
             qWarning("Object must subclass AbstractMultipartSource");
-            return m_self;
+            return self();
         }
         auto *buffer = new QBuffer;
         buffer->setData(multipartSource->data());
@@ -279,12 +287,12 @@ QJSValue RequestPrototype::attach(const QJSValue &name, const QJSValue &source,
         if (!file->exists()) {
             qWarning("File does not exist");
             delete file;
-            return m_self;
+            return self();
         }
         if (!file->open(QIODevice::ReadOnly)) {
             qWarning("Could not open file for reading");
             delete file;
-            return m_self;
+            return self();
         }
         if (fileName.isEmpty())
             fileName = QFileInfo(path).fileName();
@@ -300,7 +308,7 @@ QJSValue RequestPrototype::attach(const QJSValue &name, const QJSValue &source,
     m_cleanup.add(device);
     part.setBodyDevice(device);
     body->append(part);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::send(const QJSValue &data)
@@ -330,37 +338,37 @@ QJSValue RequestPrototype::send(const QJSValue &data)
     if (contentType.isEmpty())
         contentType = contentTypes().value(QStringLiteral("json"));
     m_request.setRawHeader(contentTypeHeader, contentType);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::withCredentials()
 {
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::on(const QJSValue &event, const QJSValue &fn)
 {
     if (!event.isString()) {
         qWarning("'on' expects a string as first argument");
-        return m_self;
+        return self();
     }
     if (!fn.isCallable()) {
         qWarning("'on' expects a function as second argument");
-        return m_self;
+        return self();
     }
     m_listeners[event.toString().toLower()].append(fn);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::setCertificatePath(const QString &path)
 {
     m_certificatePath = path;
-    return m_self;
+    return self();
 }
 
 bool RequestPrototype::inFlight() const
 {
-    return m_reply && m_reply->isRunning();
+    return m_exchanging;
 }
 
 void RequestPrototype::beginExchange(const QJSValue &callback)
@@ -370,6 +378,8 @@ void RequestPrototype::beginExchange(const QJSValue &callback)
     m_error = QJSValue();
     m_redirectCount = 0;
     m_crossOrigin = false;
+    m_exchanging = true;
+    m_keepAlive = self();
     dispatchRequest();
 }
 
@@ -379,16 +389,16 @@ QJSValue RequestPrototype::end(const QJSValue &callback)
     // the first completion read the second's state, so later callers share the outcome.
     if (inFlight()) {
         m_sharedCallbacks.append(callback);
-        return m_self;
+        return self();
     }
     beginExchange(callback);
-    return m_self;
+    return self();
 }
 
 QJSValue RequestPrototype::then(const QJSValue &onFulfilled, const QJSValue &onRejected)
 {
     if (!m_promise) {
-        m_promise = new Promise(m_engine, m_self.property(QStringLiteral("executor")), false);
+        m_promise = new Promise(m_engine, self().property(QStringLiteral("executor")), false);
         m_promise->setParent(this);
     }
     return m_promise->then(onFulfilled, onRejected);
@@ -398,7 +408,7 @@ void RequestPrototype::executor(const QJSValue &resolve, const QJSValue &reject)
 {
     m_resolve = resolve;
     m_reject = reject;
-    const QJSValue callback = m_self.property(QStringLiteral("endCallback"));
+    const QJSValue callback = self().property(QStringLiteral("endCallback"));
     if (inFlight()) {
         m_sharedCallbacks.append(callback);
         return;
@@ -408,10 +418,13 @@ void RequestPrototype::executor(const QJSValue &resolve, const QJSValue &reject)
 
 void RequestPrototype::endCallback(const QJSValue &err, const QJSValue &res)
 {
+    // The promise settles once; its functions are not needed after that.
+    const QJSValue resolve = std::exchange(m_resolve, QJSValue());
+    const QJSValue reject = std::exchange(m_reject, QJSValue());
     if (err.isError())
-        callAndCheckError(m_reject, { err });
+        callAndCheckError(reject, { err });
     else
-        callAndCheckError(m_resolve, { res });
+        callAndCheckError(resolve, { res });
 }
 
 void RequestPrototype::dispatchRequest()
@@ -441,6 +454,18 @@ void RequestPrototype::dispatchRequest()
                                         QSslCertificate::PatternSyntax::FixedString);
     m_request.setPeerVerifyName(pinned.isEmpty() ? QString() : url.host());
 
+    const bool withBody = m_method == PATCH
+            || ((m_method == PUT || m_method == POST) && !m_multiPart);
+    const QByteArray body = withBody ? serializeData() : QByteArray();
+    if (withBody && !m_bodyError.isEmpty()) {
+        // Nothing goes on the wire; the exchange still ends the usual way, one turn later,
+        // so that end() and then() return before their callbacks run.
+        m_error = createError(m_bodyError, ReplyError);
+        m_reply = nullptr;
+        QMetaObject::invokeMethod(this, [this] { complete(nullptr); }, Qt::QueuedConnection);
+        return;
+    }
+
     QNetworkReply *reply = nullptr;
     switch (m_method) {
     case HEAD:
@@ -454,15 +479,15 @@ void RequestPrototype::dispatchRequest()
         break;
     case PUT:
         reply = m_multiPart ? m_manager->put(m_request, m_multiPart)
-                            : m_manager->put(m_request, serializeData());
+                            : m_manager->put(m_request, body);
         break;
     case POST:
         reply = m_multiPart ? m_manager->post(m_request, m_multiPart)
-                            : m_manager->post(m_request, serializeData());
+                            : m_manager->post(m_request, body);
         break;
     case PATCH: {
         m_request.setAttribute(QNetworkRequest::CustomVerbAttribute, QByteArrayLiteral("PATCH"));
-        m_patchData = serializeData();
+        m_patchData = body;
         auto *buffer = new QBuffer(&m_patchData, this);
         buffer->open(QIODevice::ReadOnly);
         reply = m_manager->sendCustomRequest(m_request, QByteArrayLiteral("PATCH"), buffer);
@@ -481,7 +506,7 @@ void RequestPrototype::dispatchRequest()
 
     NetworkActivityIndicator::instance()->incrementActivityCount();
     emit started();
-    emitEvent(QStringLiteral("request"), m_self);
+    emitEvent(QStringLiteral("request"), self());
 
     connect(reply, &QNetworkReply::finished, this, &RequestPrototype::handleFinished);
     connect(reply, &QNetworkReply::downloadProgress, this,
@@ -496,16 +521,25 @@ void RequestPrototype::dispatchRequest()
 
 QByteArray RequestPrototype::serializeData()
 {
+    m_bodyError.clear();
     // A request given no body sends an empty one, not the text "undefined".
     if (m_data.isUndefined())
         return QByteArray();
     if (m_data.isString())
         return m_data.toString().toUtf8();
     const QByteArray contentType = m_request.rawHeader(contentTypeHeader);
-    if (contentType.contains(contentTypes().value(QStringLiteral("json"))))
-        return JsonCodec(m_engine).stringify(m_data);
-    if (contentType.contains(contentTypes().value(QStringLiteral("form"))))
-        return FormUrlEncodedCodec(m_engine).stringify(m_data);
+    if (contentType.contains(contentTypes().value(QStringLiteral("json")))) {
+        JsonCodec codec(m_engine);
+        const QByteArray body = codec.stringify(m_data);
+        m_bodyError = codec.errorString();
+        return body;
+    }
+    if (contentType.contains(contentTypes().value(QStringLiteral("form")))) {
+        FormUrlEncodedCodec codec(m_engine);
+        const QByteArray body = codec.stringify(m_data);
+        m_bodyError = codec.errorString();
+        return body;
+    }
     return m_data.toString().toUtf8();
 }
 
@@ -533,7 +567,14 @@ void RequestPrototype::handleFinished()
         if (status >= 400)
             m_error.setProperty(QStringLiteral("status"), status);
     }
+    complete(reply);
+}
 
+void RequestPrototype::complete(QNetworkReply *reply)
+{
+    m_exchanging = false;
+    // Alive until the callbacks have run; one of them may start the next exchange.
+    const QJSValue keepAlive = std::exchange(m_keepAlive, QJSValue());
     emitEvent(QStringLiteral("end"), QJSValue());
     m_cleanup.clear();
     if (m_multiPart) {
@@ -547,9 +588,10 @@ void RequestPrototype::handleFinished()
     emitEvent(QStringLiteral("response"), responseValue);
 
     const QJSValue error = m_error;
-    QJSValueList callbacks = { m_callback };
-    callbacks += m_sharedCallbacks;
-    m_sharedCallbacks.clear();
+    // Let go of the callbacks: a callback that refers to this request would otherwise keep it
+    // alive for ever.
+    QJSValueList callbacks = { std::exchange(m_callback, QJSValue()) };
+    callbacks += std::exchange(m_sharedCallbacks, {});
     for (const QJSValue &callback : std::as_const(callbacks)) {
         if (callback.isCallable())
             callAndCheckError(callback, { error, responseValue });
@@ -567,7 +609,10 @@ bool RequestPrototype::followRedirect(int status, const QUrl &target)
     }
 
     const QUrl resolved = m_request.url().resolved(target);
-    if (resolved.scheme() == QLatin1String("file")) {
+    // Only the web is followed: a server must not make the client read local files or
+    // resources ("file:", "qrc:"), nor hand it content of its own making ("data:").
+    const QString scheme = resolved.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         qWarning("Invalid redirect URL scheme");
         m_error = createError(QStringLiteral("Invalid redirect URL scheme"), RedirectError);
         return false;

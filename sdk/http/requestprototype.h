@@ -39,7 +39,10 @@ public:
     RequestPrototype(QQmlEngine *engine, Method method, const QUrl &url);
     ~RequestPrototype() override;
 
-    QJSValue self() const { return m_self; }
+    // The request's script object. The request holds it only while an exchange is under way, so
+    // that a running request is never collected and a settled one is once no script refers to
+    // it.
+    QJSValue self();
 
     QString method() const;
     void setMethod(const QString &method);
@@ -96,6 +99,7 @@ private:
     bool inFlight() const;
     void beginExchange(const QJSValue &callback);
     void dispatchRequest();
+    void complete(QNetworkReply *reply);
     QByteArray serializeData();
     bool followRedirect(int status, const QUrl &target);
     QJSValue createError(const QString &text, ErrorType type);
@@ -105,7 +109,7 @@ private:
     QHttpMultiPart *multiPart();
 
     Method m_method;
-    QJSValue m_self;
+    QJSValue m_keepAlive;
     QQmlEngine *m_engine;
     QNetworkAccessManager *m_manager;
     QNetworkRequest m_request;
@@ -133,6 +137,10 @@ private:
     QJSValueList m_sharedCallbacks;
     // Set once a redirect left the first origin: credentials stay behind from then on.
     bool m_crossOrigin = false;
+    // From end() or then() until the completion: a request under way, also while it waits to
+    // report a body that could not be encoded.
+    bool m_exchanging = false;
+    QString m_bodyError;
 };
 
 } // namespace com::mossgrove::plumeagent

@@ -26,6 +26,12 @@ QString decodeText(const QByteArray &bytes, const QString &charset)
 ResponsePrototype::ResponsePrototype(QQmlEngine *engine, QNetworkReply *reply)
     : m_engine(engine), m_reply(reply)
 {
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
+    m_header = engine->newObject();
+    // A request that failed before it was sent has no reply: status 0, no body.
+    if (!reply)
+        return;
+
     const QString contentType =
             QString::fromUtf8(reply->rawHeader(QByteArrayLiteral("Content-Type")));
 
@@ -52,13 +58,10 @@ ResponsePrototype::ResponsePrototype(QQmlEngine *engine, QNetworkReply *reply)
         }
     }
 
-    m_header = engine->newObject();
     for (const auto &pair : reply->rawHeaderPairs()) {
         m_header.setProperty(QString::fromUtf8(pair.first).toLower(),
                              QString::fromUtf8(pair.second));
     }
-
-    QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
 }
 
 QJSValue ResponsePrototype::self()

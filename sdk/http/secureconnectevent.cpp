@@ -11,7 +11,8 @@ SecureConnectEvent::SecureConnectEvent(QQmlEngine *engine, const QSslConfigurati
     : m_engine(engine), m_configuration(configuration)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
-    m_self = engine->newQObject(this);
+    // Wrapped now, so that the garbage collector decides when the object goes.
+    engine->newQObject(this);
 }
 
 SecureConnectEvent::~SecureConnectEvent() = default;
@@ -46,6 +47,11 @@ QJSValue SecureConnectEvent::getCipher()
     result.setProperty(QStringLiteral("name"), cipher.name());
     result.setProperty(QStringLiteral("version"), cipher.protocolString());
     return result;
+}
+
+QJSValue SecureConnectEvent::self()
+{
+    return m_engine->newQObject(this);
 }
 
 } // namespace com::mossgrove::plumeagent

@@ -17,14 +17,15 @@ public:
     SecureConnectEvent(QQmlEngine *engine, const QSslConfiguration &configuration);
     ~SecureConnectEvent() override;
 
-    QJSValue self() const { return m_self; }
+    // The script object; held by nothing here, so that the garbage collector frees the object
+    // once no script refers to it.
+    QJSValue self();
 
     Q_INVOKABLE QJSValue getPeerCertificate();
     Q_INVOKABLE QString getProtocol();
     Q_INVOKABLE QJSValue getCipher();
 
 private:
-    QJSValue m_self;
     QQmlEngine *m_engine;
     QSslConfiguration m_configuration;
 };

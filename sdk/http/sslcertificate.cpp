@@ -28,7 +28,8 @@ SslCertificate::SslCertificate(QQmlEngine *engine, const QSslCertificate &certif
     : m_engine(engine), m_certificate(certificate)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
-    m_self = engine->newQObject(this);
+    // Wrapped now, so that the garbage collector decides when the object goes.
+    engine->newQObject(this);
 }
 
 SslCertificate::~SslCertificate() = default;
@@ -74,6 +75,11 @@ QString SslCertificate::hexPairs(const QByteArray &bytes)
     for (const char byte : bytes)
         pieces << QStringLiteral("%1").arg(quint8(byte), 2, 16, QLatin1Char('0'));
     return pieces.join(QLatin1Char(':'));
+}
+
+QJSValue SslCertificate::self()
+{
+    return m_engine->newQObject(this);
 }
 
 } // namespace com::mossgrove::plumeagent

@@ -26,7 +26,9 @@ public:
     SslCertificate(QQmlEngine *engine, const QSslCertificate &certificate);
     ~SslCertificate() override;
 
-    QJSValue self() const { return m_self; }
+    // The script object; held by nothing here, so that the garbage collector frees the object
+    // once no script refers to it.
+    QJSValue self();
 
     QJSValue subject() const;
     QJSValue issuerInfo() const;
@@ -41,7 +43,6 @@ public:
     static QString hexPairs(const QByteArray &bytes);
 
 private:
-    QJSValue m_self;
     QQmlEngine *m_engine;
     QSslCertificate m_certificate;
 };

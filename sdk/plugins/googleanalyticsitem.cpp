@@ -20,6 +20,15 @@ bool validCustomIndex(int id)
     return id >= 1 && id <= kMaxCustomIndex;
 }
 
+// QUrlQuery reads "%" as the start of an escape and leaves "+" raw, which the collector's form
+// decoder turns into a space; escaped here, every other character is escaped by QUrlQuery.
+void addItem(QUrlQuery &query, const QString &key, QString value)
+{
+    value.replace(QLatin1Char('%'), QLatin1String("%25"));
+    value.replace(QLatin1Char('+'), QLatin1String("%2B"));
+    query.addQueryItem(key, value);
+}
+
 } // namespace
 
 GoogleAnalyticsItem::GoogleAnalyticsItem(QQuickItem *parent)
@@ -64,7 +73,7 @@ void GoogleAnalyticsItem::logScreen(const QString &screenName)
     if (!isReadyInternal(QStringLiteral("void GoogleAnalyticsItem::logScreen(const QString &)")))
         return;
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("cd"), screenName);
+    addItem(query, QStringLiteral("cd"), screenName);
     send(QStringLiteral("screenview"), query);
 }
 
@@ -75,12 +84,12 @@ void GoogleAnalyticsItem::logEvent(const QString &eventCategory, const QString &
                                         "const QString &, const QString &, int)")))
         return;
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("ec"), eventCategory);
-    query.addQueryItem(QStringLiteral("ea"), eventAction);
+    addItem(query, QStringLiteral("ec"), eventCategory);
+    addItem(query, QStringLiteral("ea"), eventAction);
     if (!eventLabel.isEmpty())
-        query.addQueryItem(QStringLiteral("el"), eventLabel);
+        addItem(query, QStringLiteral("el"), eventLabel);
     if (value >= 0)
-        query.addQueryItem(QStringLiteral("ev"), QString::number(value));
+        addItem(query, QStringLiteral("ev"), QString::number(value));
     send(QStringLiteral("event"), query);
 }
 
@@ -128,7 +137,7 @@ void GoogleAnalyticsItem::startSession()
         || m_sessionRunning)
         return;
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("sc"), QStringLiteral("start"));
+    addItem(query, QStringLiteral("sc"), QStringLiteral("start"));
     send(QStringLiteral("event"), query);
     m_sessionRunning = true;
 }
@@ -139,7 +148,7 @@ void GoogleAnalyticsItem::stopSession()
         || !m_sessionRunning)
         return;
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("sc"), QStringLiteral("end"));
+    addItem(query, QStringLiteral("sc"), QStringLiteral("end"));
     send(QStringLiteral("event"), query);
     m_sessionRunning = false;
 }
@@ -165,28 +174,28 @@ void GoogleAnalyticsItem::lastWindowClosed()
 void GoogleAnalyticsItem::send(const QString &hitType, QUrlQuery &query)
 {
     PlatformUtils *platform = PlatformUtils::instance();
-    query.addQueryItem(QStringLiteral("v"), QStringLiteral("1"));
-    query.addQueryItem(QStringLiteral("tid"), m_propertyId);
-    query.addQueryItem(QStringLiteral("aip"), m_anonymizeIp ? QStringLiteral("1")
+    addItem(query, QStringLiteral("v"), QStringLiteral("1"));
+    addItem(query, QStringLiteral("tid"), m_propertyId);
+    addItem(query, QStringLiteral("aip"), m_anonymizeIp ? QStringLiteral("1")
                                                              : QStringLiteral("0"));
-    query.addQueryItem(QStringLiteral("ds"), QStringLiteral("app"));
-    query.addQueryItem(QStringLiteral("qt"), QStringLiteral("0"));
-    query.addQueryItem(QStringLiteral("cid"), platform->deviceUuid());
-    query.addQueryItem(QStringLiteral("sr"), platform->screenResolution());
-    query.addQueryItem(QStringLiteral("sd"), platform->screenColors());
-    query.addQueryItem(QStringLiteral("ul"), m_userLanguage.isEmpty() ? platform->userLanguage()
+    addItem(query, QStringLiteral("ds"), QStringLiteral("app"));
+    addItem(query, QStringLiteral("qt"), QStringLiteral("0"));
+    addItem(query, QStringLiteral("cid"), platform->deviceUuid());
+    addItem(query, QStringLiteral("sr"), platform->screenResolution());
+    addItem(query, QStringLiteral("sd"), platform->screenColors());
+    addItem(query, QStringLiteral("ul"), m_userLanguage.isEmpty() ? platform->userLanguage()
                                                                       : m_userLanguage);
-    query.addQueryItem(QStringLiteral("an"), platform->appTitle());
-    query.addQueryItem(QStringLiteral("aid"), platform->appId());
-    query.addQueryItem(QStringLiteral("av"), platform->appVersionName());
+    addItem(query, QStringLiteral("an"), platform->appTitle());
+    addItem(query, QStringLiteral("aid"), platform->appId());
+    addItem(query, QStringLiteral("av"), platform->appVersionName());
     if (!m_userId.isEmpty())
-        query.addQueryItem(QStringLiteral("uid"), m_userId);
+        addItem(query, QStringLiteral("uid"), m_userId);
     for (auto it = m_customDimensions.cbegin(); it != m_customDimensions.cend(); ++it)
-        query.addQueryItem(QStringLiteral("cd%1").arg(it.key()), it.value());
+        addItem(query, QStringLiteral("cd%1").arg(it.key()), it.value());
     for (auto it = m_customMetrics.cbegin(); it != m_customMetrics.cend(); ++it)
-        query.addQueryItem(QStringLiteral("cm%1").arg(it.key()), it.value());
-    query.addQueryItem(QStringLiteral("t"), hitType);
-    query.addQueryItem(QStringLiteral("z"), QString::number(m_random.generate() % 100000 + 1));
+        addItem(query, QStringLiteral("cm%1").arg(it.key()), it.value());
+    addItem(query, QStringLiteral("t"), hitType);
+    addItem(query, QStringLiteral("z"), QString::number(m_random.generate() % 100000 + 1));
 
     QNetworkRequest request(collectionUrl());
     request.setHeader(QNetworkRequest::ContentTypeHeader,

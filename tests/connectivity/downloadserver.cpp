@@ -99,6 +99,13 @@ void DownloadServer::readFrom(QTcpSocket *socket)
     answer(socket, target.path());
 }
 
+void DownloadServer::silence(const QString &path)
+{
+    Route route;
+    route.silent = true;
+    m_routes.insert(path, route);
+}
+
 void DownloadServer::answer(QTcpSocket *socket, const QString &path)
 {
     Route route;
@@ -108,6 +115,8 @@ void DownloadServer::answer(QTcpSocket *socket, const QString &path)
         route.status = 404;
         route.body = QByteArrayLiteral("not here");
     }
+    if (route.silent)
+        return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
     head += "Content-Type: application/octet-stream\r\n";
     head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";

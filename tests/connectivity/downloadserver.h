@@ -26,6 +26,8 @@ public:
         Headers headers;
         // Sends the headers and half the body, then keeps the connection open.
         bool hang = false;
+        // Reads the request and never answers.
+        bool silent = false;
     };
 
     explicit DownloadServer(QObject *parent = nullptr);
@@ -37,6 +39,7 @@ public:
     void serveStatus(const QString &path, int status, const QByteArray &body = QByteArray());
     void redirect(const QString &path, const QByteArray &location, int status = 302);
     void hang(const QString &path, const QByteArray &body);
+    void silence(const QString &path);
 
     QList<QVariantMap> requests() const { return m_requests; }
     QList<QVariantMap> requestsTo(const QString &path) const;

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TestFileDownloader : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,10 @@ private slots:
     void cancelDuringTransfer();
     void cancelWithoutTransferDoesNothing();
     void unreachableServer();
+    void stallTimeoutProperty();
+    void stalledTransferFails_data();
+    void stalledTransferFails();
+    void shortWriteFails();
 
 private:
     static QByteArray bytes(int size);
@@ -238,6 +245,85 @@ void TestFileDownloader::unreachableServer()
     const QString target = m_dir->filePath(QStringLiteral("gone.bin"));
     FileDownloader downloader(url, target);
     QCOMPARE(finish(&downloader), int(FileDownloader::DownloadNetworkError));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestFileDownloader::stallTimeoutProperty()
+{
+    FileDownloader downloader(m_server->url(QStringLiteral("/a")),
+                              m_dir->filePath(QStringLiteral("a")));
+    QCOMPARE(downloader.stallTimeout(), 60000);
+    QSignalSpy changed(&downloader, &FileDownloader::stallTimeoutChanged);
+    downloader.setStallTimeout(250);
+    downloader.setStallTimeout(250);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(downloader.property("stallTimeout").toInt(), 250);
+}
+
+void TestFileDownloader::stalledTransferFails_data()
+{
+    QTest::addColumn<bool>("partBodySent");
+    QTest::newRow("server never answers") << false;
+    QTest::newRow("server stops half-way") << true;
+}
+
+void TestFileDownloader::stalledTransferFails()
+{
+    QFETCH(bool, partBodySent);
+    if (partBodySent)
+        m_server->hang(QStringLiteral("/stall"), bytes(100000));
+    else
+        m_server->silence(QStringLiteral("/stall"));
+    const QString target = m_dir->filePath(QStringLiteral("stall.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/stall")), target);
+    downloader.setStallTimeout(300);
+    QSignalSpy finished(&downloader, &FileDownloader::downloadFinished);
+    downloader.download();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(finished.first().first().toInt(), int(FileDownloader::DownloadNetworkError));
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/stall")).size(), 1);
+    QVERIFY(!QFile::exists(target));
+}
+
+namespace {
+
+// Lets this process write files of at most the given size, as a full disk would, for as long
+// as it lives; the kernel then fails the write itself.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved {};
+    bool m_active = false;
+};
+
+} // namespace
+
+void TestFileDownloader::shortWriteFails()
+{
+    const QByteArray body = bytes(256 * 1024);
+    m_server->serve(QStringLiteral("/big.bin"), body);
+    const QString target = m_dir->filePath(QStringLiteral("big.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/big.bin")), target);
+    QSignalSpy finished(&downloader, &FileDownloader::downloadFinished);
+    {
+        FileSizeLimit limit(16 * 1024);
+        QVERIFY(limit.active());
+        downloader.download();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    }
+    QCOMPARE(finished.first().first().toInt(), int(FileDownloader::DownloadFileError));
     QVERIFY(!QFile::exists(target));
 }
 

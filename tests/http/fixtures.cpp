@@ -8,6 +8,8 @@
 #include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QUrlQuery>
+#include <QVariantMap>
 
 #include "sslcertificate.h"
 
@@ -84,4 +86,39 @@ int Fixtures::permissions(const QString &path) const
     if (permissions & QFile::WriteOther) mode |= 0002;
     if (permissions & QFile::ExeOther) mode |= 0001;
     return mode;
+}
+
+namespace {
+
+QVariantMap pair(const QString &name, const QString &value)
+{
+    return { { QStringLiteral("name"), name }, { QStringLiteral("value"), value } };
+}
+
+} // namespace
+
+QVariantList Fixtures::queryItems(const QString &encoded) const
+{
+    QVariantList items;
+    const auto pairs = QUrlQuery(encoded).queryItems(QUrl::FullyDecoded);
+    for (const auto &item : pairs)
+        items << pair(item.first, item.second);
+    return items;
+}
+
+QVariantList Fixtures::formItems(const QString &encoded) const
+{
+    QVariantList items;
+    const QList<QByteArray> sequences = encoded.toUtf8().split('&');
+    for (QByteArray sequence : sequences) {
+        if (sequence.isEmpty())
+            continue;
+        sequence.replace('+', ' ');
+        const int equals = sequence.indexOf('=');
+        const QByteArray name = equals < 0 ? sequence : sequence.left(equals);
+        const QByteArray value = equals < 0 ? QByteArray() : sequence.mid(equals + 1);
+        items << pair(QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+    return items;
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 // Files and facts the QML tests need beside the servers: the test certificate, pictures and a
 // text file to upload, and reading back files the client wrote.
@@ -32,6 +33,12 @@ public:
     Q_INVOKABLE bool exists(const QString &path) const;
     Q_INVOKABLE QString cookieFilePath() const;
     Q_INVOKABLE int permissions(const QString &path) const;
+
+    // Pairs {name, value} of an encoded query or form body, as two standard readers give them
+    // back: QUrlQuery's fully decoded items, and the urlencoded parser of web forms ("+" is a
+    // space, then percent-decoding as UTF-8).
+    Q_INVOKABLE QVariantList queryItems(const QString &encoded) const;
+    Q_INVOKABLE QVariantList formItems(const QString &encoded) const;
 
 private:
     QTemporaryDir m_dir;

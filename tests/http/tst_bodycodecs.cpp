@@ -20,6 +20,9 @@ private slots:
     void formStringify_data();
     void formStringify();
     void formParseGivesEmptyObject();
+    void selfReference_data();
+    void selfReference();
+    void protoKeyIsOwnMember();
 
 private:
     QQmlEngine m_engine;
@@ -91,7 +94,11 @@ void TestBodyCodecs::formStringify_data()
     QTest::newRow("array under key") << "({tags: ['x', 'y']})"
                                      << QByteArray("tags[0]=x&tags[1]=y");
     QTest::newRow("empty and null") << "({e: '', n: null})" << QByteArray("e=&n");
-    QTest::newRow("delimiters") << "({q: 'a&b=c'})" << QByteArray("q=a%26b%3Dc");
+    QTest::newRow("delimiters") << "({q: 'a&b=c#d'})" << QByteArray("q=a%26b%3Dc%23d");
+    QTest::newRow("plus and percent") << "({'k+%': '50%41 a+b'})"
+                                      << QByteArray("k%2B%25=50%2541%20a%2Bb");
+    QTest::newRow("brackets of nested keys") << "({o: {'[x]': '[y]'}})"
+                                             << QByteArray("o[[x]]=[y]");
     QTest::newRow("undefined") << "({u: undefined})" << QByteArray("u=undefined");
     QTest::newRow("top-level array keeps length") << "['x']" << QByteArray("0=x&length=1");
     QTest::newRow("date") << "({d: new Date(Date.UTC(2024, 0, 2))})"
@@ -113,6 +120,67 @@ void TestBodyCodecs::formParseGivesEmptyObject()
     const QJSValue parsed = FormUrlEncodedCodec(&m_engine).parse("a=1&b=2");
     QVERIFY(parsed.isObject());
     QVERIFY(!parsed.hasOwnProperty(QStringLiteral("a")));
+}
+
+void TestBodyCodecs::selfReference_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("refersToItself");
+    QTest::newRow("object") << "(function() { var o = {a: 1}; o.o = o; return o })()" << true;
+    QTest::newRow("array") << "(function() { var a = [1]; a.push(a); return {a: a} })()" << true;
+    QTest::newRow("top-level array") << "(function() { var a = []; a.push({a: a}); return a })()"
+                                     << true;
+    QTest::newRow("deep") << "(function() { var o = {}; o.x = {y: {z: [o]}}; return o })()"
+                          << true;
+    QTest::newRow("through toJSON")
+            << "(function() { var o = {}; o.n = {toJSON: function() { return {o: o} }};"
+               " return o })()"
+            << true;
+    QTest::newRow("toJSON making new objects")
+            << "(function() { var n = {toJSON: function() { return {again: n} }};"
+               " return {n: n} })()"
+            << true;
+    QTest::newRow("shared, not a loop")
+            << "(function() { var s = {v: 1}; return {a: s, b: [s, s]} })()" << false;
+}
+
+void TestBodyCodecs::selfReference()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, refersToItself);
+    const QJSValue value = m_engine.evaluate(script);
+    QVERIFY(!value.isError());
+    const QString message = refersToItself
+            ? QStringLiteral("Cannot encode a body that refers to itself")
+            : QString();
+
+    JsonCodec json(&m_engine);
+    const QByteArray jsonBody = json.stringify(value);
+    QCOMPARE(json.errorString(), message);
+    QCOMPARE(jsonBody.isEmpty(), refersToItself);
+
+    FormUrlEncodedCodec form(&m_engine);
+    const QByteArray formBody = form.stringify(value);
+    QCOMPARE(form.errorString(), message);
+    QCOMPARE(formBody.isEmpty(), refersToItself);
+}
+
+void TestBodyCodecs::protoKeyIsOwnMember()
+{
+    const QByteArray text = R"({"__proto__":{"polluted":1},"a":{"__proto__":null}})";
+    const QJSValue parsed = JsonCodec(&m_engine).parse(text);
+    QJSValue check = m_engine.evaluate(QStringLiteral(
+            "(function(body, text) {"
+            "  var expected = JSON.parse(text);"
+            "  return JSON.stringify(body) === JSON.stringify(expected)"
+            "      && Object.getPrototypeOf(body) === Object.prototype"
+            "      && Object.getPrototypeOf(body.a) === Object.prototype"
+            "      && Object.keys(body).join() === '__proto__,a'"
+            "      && body.polluted === undefined"
+            "      && body['__proto__'].polluted === 1"
+            "      && body.a['__proto__'] === null;"
+            "})"));
+    QVERIFY(check.call({ parsed, QString::fromUtf8(text) }).toBool());
 }
 
 QTEST_GUILESS_MAIN(TestBodyCodecs)

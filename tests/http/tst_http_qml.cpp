@@ -2,6 +2,7 @@
 // prepared the way the application prepares its own. Each QML file runs in a process of its
 // own, since the client's options and cookie jar apply once per process.
 #include "fixtures.h"
+#include "liveobjects.h"
 #include "sarvoapplication.h"
 #include "testhttpserver.h"
 
@@ -51,6 +52,7 @@ public slots:
                     qFatal("Could not start a test server on 127.0.0.1");
             }
             m_fixtures = new Fixtures(this);
+            m_liveObjects = new LiveObjects(this);
         }
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("server"), m_server);
@@ -58,6 +60,7 @@ public slots:
         context->setContextProperty(QStringLiteral("tlsServer"), m_tls);
         context->setContextProperty(QStringLiteral("tls13Server"), m_tls13);
         context->setContextProperty(QStringLiteral("fixtures"), m_fixtures);
+        context->setContextProperty(QStringLiteral("liveObjects"), m_liveObjects);
     }
 
 private:
@@ -67,10 +70,12 @@ private:
     TestHttpServer *m_tls = nullptr;
     TestHttpServer *m_tls13 = nullptr;
     Fixtures *m_fixtures = nullptr;
+    LiveObjects *m_liveObjects = nullptr;
 };
 
 int main(int argc, char **argv)
 {
+    LiveObjects::install();
     QApplication app(argc, argv);
     Setup setup;
     return quick_test_main_with_setup(argc, argv, "tst_http_qml", nullptr, &setup);

@@ -250,8 +250,13 @@ void tst_GoogleAnalytics::encoding()
 {
     GoogleAnalyticsItem *item = create("autoStartSession: false");
     QVERIFY(item);
-    item->logScreen(QString::fromUtf8("a b&c=d+\xc3\xa9"));
-    QCOMPARE(value(pairs(waitForHit(0)), "cd"), QStringLiteral("a%20b%26c%3Dd+%C3%A9"));
+    const QString screen = QString::fromUtf8("50%41 a b&c=d+\xc3\xa9#");
+    item->logScreen(screen);
+    QString sent = value(pairs(waitForHit(0)), "cd");
+    QCOMPARE(sent, QStringLiteral("50%2541%20a%20b%26c%3Dd%2B%C3%A9%23"));
+    // What a collector reading the form body gets back.
+    sent.replace(QLatin1Char('+'), QLatin1Char(' '));
+    QCOMPARE(QUrl::fromPercentEncoding(sent.toUtf8()), screen);
 }
 
 void tst_GoogleAnalytics::sessions()

@@ -33,7 +33,8 @@ TestCase {
 
     function test_2_fileHoldsPersistentCookiesForOwnerOnly() {
         var path = fixtures.cookieFilePath()
-        verify(fixtures.exists(path), path)
+        // The jar writes its file on the turn of the event loop after a change.
+        tryVerify(function() { return fixtures.readFile(path).length > 0 }, 5000, path)
         compare(fixtures.permissions(path), 0o600)
         var text = fixtures.readFile(path)
         verify(text.indexOf("keep=1; expires=") === 0, text)
@@ -54,15 +55,18 @@ TestCase {
         compare(HttpRequest.cookie, "a=2", "nor replaced by scripts")
         HttpRequest.cookie = "b=3; expires=Wed, 01-Jan-2031 00:00:00 GMT"
         compare(HttpRequest.cookie, "a=2;b=3; expires=Wed, 01-Jan-2031 00:00:00 GMT")
-        verify(fixtures.readFile(fixtures.cookieFilePath()).indexOf("b=3") === 0)
+        tryVerify(function() {
+            return fixtures.readFile(fixtures.cookieFilePath()).indexOf("b=3") === 0
+        }, 5000)
     }
 
     function test_4_clearCookiesEmptiesTheFile() {
         HttpRequest.cookie = "c=4; Max-Age=3600"
-        verify(fixtures.readFile(fixtures.cookieFilePath()).length > 0)
+        tryVerify(function() { return fixtures.readFile(fixtures.cookieFilePath()).length > 0 },
+                  5000)
         HttpRequest.clearCookies()
         compare(HttpRequest.cookie, "")
-        compare(fixtures.readFile(fixtures.cookieFilePath()), "")
+        tryVerify(function() { return fixtures.readFile(fixtures.cookieFilePath()) === "" }, 5000)
         run(HttpRequest.get(server.url("/echo")))
         compare(server.lastRequest().headers["cookie"], undefined)
     }

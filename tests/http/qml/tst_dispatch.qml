@@ -188,13 +188,34 @@ TestCase {
         compare(server.count(), 3)
     }
 
-    function test_redirectToFileScheme() {
+    // Only http and https are followed; a server cannot send the client to local files,
+    // resources or content of its own making.
+    function test_redirectToOtherScheme_data() {
+        return [
+            { tag: "file", to: "file:///etc/passwd", status: 302 },
+            { tag: "qrc", to: "qrc:/qml/Main.qml", status: 302 },
+            { tag: "qrc short", to: "qrc:///qt-project.org/qmldir", status: 307 },
+            { tag: "data", to: "data:text/plain,injected", status: 301 },
+            { tag: "ftp", to: "ftp://127.0.0.1/file", status: 303 },
+            { tag: "upper-case FILE", to: "FILE:///etc/passwd", status: 308 },
+        ]
+    }
+
+    function test_redirectToOtherScheme(row) {
         ignoreWarning("Invalid redirect URL scheme")
-        var result = run(HttpRequest.get(server.url("/redirect-to/302?to=" +
-                                                    encodeURIComponent("file:///etc/passwd"))))
+        var result = run(HttpRequest.get(server.url("/redirect-to/" + row.status + "?to=" +
+                                                    encodeURIComponent(row.to))))
         compare(result.err.message, "Invalid redirect URL scheme")
-        compare(result.res.status, 302)
+        compare(result.res.status, row.status)
         compare(server.count(), 1)
+    }
+
+    function test_redirectToOtherWebSchemeIsFollowed() {
+        var result = run(HttpRequest.get(server.url("/redirect-to/302?to=" +
+                                                    encodeURIComponent(otherServer.url("/echo")))))
+        compare(result.err, undefined)
+        compare(result.res.status, 200)
+        compare(otherServer.lastRequest().path, "/echo")
     }
 
     // Qt names a redirection target only for 301, 302, 303, 307 and 308; any other 3xx

@@ -100,7 +100,7 @@ TestCase {
             { tag: "nested", data: { user: { name: "a b", tags: ["x", "y"] }, n: null },
               body: "user[name]=a%20b&user[tags][0]=x&user[tags][1]=y&n" },
             { tag: "delimiters stay in one pair", data: { q: "a&b=c#d", plus: "1+1" },
-              body: "q=a%26b%3Dc%23d&plus=1+1" },
+              body: "q=a%26b%3Dc%23d&plus=1%2B1" },
             { tag: "empty and undefined", data: { e: "", u: undefined, t: true, z: 0 },
               body: "e=&u=undefined&t=true&z=0" },
             { tag: "non-ASCII", data: { w: "\u00e4" }, body: "w=%C3%A4" },
@@ -114,6 +114,112 @@ TestCase {
         var request = received()
         compare(request.headers["content-type"], "application/x-www-form-urlencoded")
         compare(request.body, row.body)
+    }
+
+    // What the caller gives is what the server reads back, whichever standard reader it uses.
+    function test_encodingRoundTrip_data() {
+        return [
+            { tag: "percent, plus, space, ampersand", value: "50%41 a+b c&d" },
+            { tag: "equals and hash", value: "k=v#frag" },
+            { tag: "escapes stay text", value: "%2B%20%25%" },
+            { tag: "plus alone", value: "+" },
+            { tag: "non-ASCII", value: "\u00e4\u20ac \ud83d\ude00" },
+            { tag: "reserved characters", value: "a/b?c:d;e,f@g$h!i'j(k)l*m[n]o~p" },
+            { tag: "empty", value: "" },
+        ]
+    }
+
+    function test_encodingRoundTrip(row) {
+        run(HttpRequest.get(server.url("/echo")).query({ "q+%": row.value }))
+        var query = received().query
+        server.clear()
+        run(HttpRequest.post(server.url("/echo")).type("form").send({ "q+%": row.value }))
+        var body = received().body
+        var readers = [
+            ["query, QUrlQuery", fixtures.queryItems(query)],
+            ["query, form reader", fixtures.formItems(query)],
+            ["body, QUrlQuery", fixtures.queryItems(body)],
+            ["body, form reader", fixtures.formItems(body)],
+        ]
+        for (var i = 0; i < readers.length; ++i) {
+            var items = readers[i][1]
+            compare(items.length, 1, readers[i][0] + ": " + query + " / " + body)
+            compare(items[0].name, "q+%", readers[i][0])
+            compare(items[0].value, row.value, readers[i][0])
+        }
+    }
+
+    function test_plusAndPercentAreEscaped() {
+        run(HttpRequest.get(server.url("/echo")).query({ q: "50%41 a+b c&d" }))
+        compare(received().query, "q=50%2541%20a%2Bb%20c%26d")
+    }
+
+    // A query string is already encoded: it reaches the server as written.
+    function test_queryStringKeepsItsEscapes() {
+        run(HttpRequest.get(server.url("/echo")).query("a=x%2By&b=1%252&c=d+e"))
+        compare(received().query, "a=x%2By&b=1%252&c=d+e")
+    }
+
+    function test_bodyReferringToItself_data() {
+        var loop = { name: "a" }
+        loop.self = loop
+        var deep = { list: [] }
+        deep.list.push({ back: deep })
+        var viaToJson = { inner: { toJSON: function() { return { again: viaToJson } } } }
+        var shared = { n: 1 }
+        return [
+            { tag: "json object", type: "json", data: loop, fails: true },
+            { tag: "json through array", type: "json", data: deep, fails: true },
+            { tag: "json through toJSON", type: "json", data: viaToJson, fails: true },
+            { tag: "form object", type: "form", data: loop, fails: true },
+            { tag: "form through array", type: "form", data: deep, fails: true },
+            { tag: "form through toJSON", type: "form", data: viaToJson, fails: true },
+            // The same object twice is no loop.
+            { tag: "json shared", type: "json", data: { a: shared, b: shared }, fails: false },
+            { tag: "form shared", type: "form", data: { a: shared, b: shared }, fails: false },
+        ]
+    }
+
+    function test_bodyReferringToItself(row) {
+        var events = []
+        var request = HttpRequest.post(server.url("/echo")).type(row.type).send(row.data)
+            .on("end", function() { events.push("end") })
+        var result = { done: false }
+        request.end(function(err, res) {
+            result.err = err
+            result.res = res
+            result.done = true
+        })
+        verify(!result.done, "the callback runs after end() returned")
+        tryVerify(function() { return result.done }, 5000)
+        if (!row.fails) {
+            compare(result.err, undefined)
+            compare(server.count(), 1)
+            return
+        }
+        verify(result.err instanceof Error)
+        compare(result.err.message, "Cannot encode a body that refers to itself")
+        compare(result.res.status, 0)
+        compare(result.res.body, undefined)
+        compare(events, ["end"])
+        wait(50)
+        compare(server.count(), 0, "nothing was sent")
+    }
+
+    function test_bodyReferringToItselfRejectsPromise() {
+        var loop = {}
+        loop.loop = loop
+        var result = { done: false }
+        HttpRequest.put(server.url("/echo")).send(loop).then(function(res) {
+            result.res = res
+            result.done = true
+        }).catch(function(err) {
+            result.err = err
+            result.done = true
+        })
+        tryVerify(function() { return result.done }, 5000)
+        compare(result.err.message, "Cannot encode a body that refers to itself")
+        compare(server.count(), 0)
     }
 
     function test_formDateUsesIsoText() {

@@ -51,6 +51,33 @@ TestCase {
             compare(Object.keys(res.body), row.keys)
     }
 
+    // "__proto__" in an answer is a member like any other, as the engine's JSON.parse makes it:
+    // it neither replaces the body's prototype nor hides a member.
+    function test_protoKeyIsOrdinaryMember_data() {
+        return [
+            { tag: "object", body: '{"__proto__":{"polluted":true},"a":1}' },
+            { tag: "nested", body: '{"o":{"__proto__":{"x":1}}}' },
+            { tag: "in array", body: '[{"__proto__":[1,2]}]' },
+            { tag: "scalar", body: '{"__proto__":5}' },
+        ]
+    }
+
+    function test_protoKeyIsOrdinaryMember(row) {
+        var body = content("application/json", row.body).body
+        var expected = JSON.parse(row.body)
+        compare(JSON.stringify(body), JSON.stringify(expected))
+        var object = body.o || (Array.isArray(body) ? body[0] : body)
+        verify(Object.prototype.hasOwnProperty.call(object, "__proto__"))
+        verify(Object.getPrototypeOf(object) === Object.prototype
+               || Object.getPrototypeOf(object) === Object.getPrototypeOf({}))
+        compare(object.polluted, undefined)
+        compare(object.x, undefined)
+        compare(JSON.stringify(object["__proto__"]),
+                JSON.stringify((expected.o || (Array.isArray(expected) ? expected[0] : expected))
+                               ["__proto__"]))
+        compare(({}).polluted, undefined)
+    }
+
     function test_capitalisedJsonTypeIsText() {
         var res = content("Application/JSON", "[1]")
         compare(res.body, "[1]")
