@@ -14,6 +14,14 @@
         <source>Starred</source>
         <translation>Markiert</translation>
     </message>
+    <message>
+        <source>The address does not look like a Jira server: it did not answer with a Jira user profile.</source>
+        <translation>Die Adresse scheint kein Jira-Server zu sein: Sie hat nicht mit einem Jira-Benutzerprofil geantwortet.</translation>
+    </message>
+    <message>
+        <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
+        <translation>Jira hat die Anmeldung abgelehnt (403 Forbidden). Das Konto muss sich zuerst im Browser anmelden: Melde dich auf der Jira-Webseite an (und beantworte das CAPTCHA, falls eines angezeigt wird), und versuche es dann hier erneut.</translation>
+    </message>
 </context>
 <context>
     <name>DatePickerOverlay</name>
@@ -251,6 +259,10 @@
         <source>&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Note:&lt;/b&gt; Login with password is available only for older Jira accounts. New accounts require to enter an API token instead. You can manage tokens with your atlassian account here: </source>
         <translation>&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Hinweis:&lt;/b&gt; Die Anmeldung mit Passwort ist nur für ältere Jira-Konten möglich. Neue Konten benötigen stattdessen ein API-Token. Deine Tokens verwaltest du mit deinem Atlassian-Konto hier: </translation>
     </message>
+    <message>
+        <source>This address uses http://, so the connection is not encrypted: your password will be sent readable by anyone on the network. Use https:// unless the server is in a network you trust.</source>
+        <translation>Diese Adresse verwendet http://, die Verbindung ist also nicht verschlüsselt: Dein Passwort wird für jeden im Netzwerk lesbar übertragen. Verwende https://, außer der Server steht in einem Netzwerk, dem du vertraust.</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>
@@ -329,6 +341,44 @@
     <message>
         <source>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</source>
         <translation>Nach Links swipen oder auf den Stern klicken, um einen Vorgang zu den Favoriten hinzuzufügen. Im Tab Favoriten findest du ihn dann schnell wieder.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthClient</name>
+    <message>
+        <source>Jira Cloud no longer accepts this sign-in. Please sign in again.</source>
+        <translation>Jira Cloud akzeptiert diese Anmeldung nicht mehr. Bitte melde dich erneut an.</translation>
+    </message>
+    <message>
+        <source>Your Jira Cloud sign-in has expired and could not be renewed. Please sign in again.</source>
+        <translation>Deine Jira-Cloud-Anmeldung ist abgelaufen und konnte nicht erneuert werden. Bitte melde dich erneut an.</translation>
+    </message>
+    <message>
+        <source>Jira Cloud did not complete the sign-in (HTTP status %1).</source>
+        <translation>Jira Cloud hat die Anmeldung nicht abgeschlossen (HTTP-Status %1).</translation>
+    </message>
+    <message>
+        <source>Jira Cloud could not be reached to complete the sign-in: %1</source>
+        <translation>Jira Cloud war nicht erreichbar, um die Anmeldung abzuschließen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthLoginPage</name>
+    <message>
+        <source>Access to your Jira account was not granted.</source>
+        <translation>Der Zugriff auf dein Jira-Konto wurde nicht gewährt.</translation>
+    </message>
+    <message>
+        <source>Jira Cloud could not complete the sign-in (%1).</source>
+        <translation>Jira Cloud konnte die Anmeldung nicht abschließen (%1).</translation>
+    </message>
+    <message>
+        <source>The sign-in did not complete.</source>
+        <translation>Die Anmeldung wurde nicht abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
     </message>
 </context>
 <context>

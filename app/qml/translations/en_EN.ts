@@ -14,6 +14,14 @@
         <source>Starred</source>
         <translation>Starred</translation>
     </message>
+    <message>
+        <source>The address does not look like a Jira server: it did not answer with a Jira user profile.</source>
+        <translation>The address does not look like a Jira server: it did not answer with a Jira user profile.</translation>
+    </message>
+    <message>
+        <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
+        <translation>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</translation>
+    </message>
 </context>
 <context>
     <name>DatePickerOverlay</name>
@@ -251,6 +259,10 @@
         <source>&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Note:&lt;/b&gt; Login with password is available only for older Jira accounts. New accounts require to enter an API token instead. You can manage tokens with your atlassian account here: </source>
         <translation>&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Note:&lt;/b&gt; Login with password is available only for older Jira accounts. New accounts require to enter an API token instead. You can manage tokens with your atlassian account here: </translation>
     </message>
+    <message>
+        <source>This address uses http://, so the connection is not encrypted: your password will be sent readable by anyone on the network. Use https:// unless the server is in a network you trust.</source>
+        <translation>This address uses http://, so the connection is not encrypted: your password will be sent readable by anyone on the network. Use https:// unless the server is in a network you trust.</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>
@@ -329,6 +341,44 @@
     <message>
         <source>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</source>
         <translation>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthClient</name>
+    <message>
+        <source>Jira Cloud no longer accepts this sign-in. Please sign in again.</source>
+        <translation>Jira Cloud no longer accepts this sign-in. Please sign in again.</translation>
+    </message>
+    <message>
+        <source>Your Jira Cloud sign-in has expired and could not be renewed. Please sign in again.</source>
+        <translation>Your Jira Cloud sign-in has expired and could not be renewed. Please sign in again.</translation>
+    </message>
+    <message>
+        <source>Jira Cloud did not complete the sign-in (HTTP status %1).</source>
+        <translation>Jira Cloud did not complete the sign-in (HTTP status %1).</translation>
+    </message>
+    <message>
+        <source>Jira Cloud could not be reached to complete the sign-in: %1</source>
+        <translation>Jira Cloud could not be reached to complete the sign-in: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthLoginPage</name>
+    <message>
+        <source>Access to your Jira account was not granted.</source>
+        <translation>Access to your Jira account was not granted.</translation>
+    </message>
+    <message>
+        <source>Jira Cloud could not complete the sign-in (%1).</source>
+        <translation>Jira Cloud could not complete the sign-in (%1).</translation>
+    </message>
+    <message>
+        <source>The sign-in did not complete.</source>
+        <translation>The sign-in did not complete.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Try Again</translation>
     </message>
 </context>
 <context>
