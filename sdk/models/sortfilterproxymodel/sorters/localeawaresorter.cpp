@@ -93,13 +93,15 @@ void LocaleAwareSorter::setLocale(const QLocale &locale)
 
 void LocaleAwareSorter::sortStarted(const QQmlSortFilterProxyModel &proxyModel)
 {
+    RoleSorter::sortStarted(proxyModel);
+    ++m_pass;
     const int rows = std::max(proxyModel.count(), 0);
     m_chunkCache.resize(m_chunkCache.size() + std::size_t(rows));
 }
 
 void LocaleAwareSorter::sortFinished(const QQmlSortFilterProxyModel &proxyModel)
 {
-    Q_UNUSED(proxyModel)
+    RoleSorter::sortFinished(proxyModel);
     QTimer::singleShot(0, this, &LocaleAwareSorter::sortCleanup);
 }
 
@@ -217,9 +219,27 @@ LocaleAwareSorter::cachedChunks(int row, const QString &text) const
     return entry.chunks;
 }
 
+const QList<LocaleAwareSorter::StringChunk> &
+LocaleAwareSorter::passChunks(const QModelIndex &sourceIndex,
+                              const QQmlSortFilterProxyModel &proxyModel) const
+{
+    const int row = std::max(sourceIndex.row(), 0);
+    CacheEntry &entry = m_chunkCache[std::size_t(row)];
+    if (entry.pass != m_pass) {
+        cachedChunks(row, passValue(sourceIndex, proxyModel).toString());
+        entry.pass = m_pass;
+    }
+    return entry.chunks;
+}
+
 int LocaleAwareSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
                                const QQmlSortFilterProxyModel &proxyModel) const
 {
+    if (inSortPass(proxyModel)) {
+        growPassCache(m_chunkCache, sourceLeft, sourceRight, proxyModel);
+        return alphanum(passChunks(sourceLeft, proxyModel), passChunks(sourceRight, proxyModel));
+    }
+
     const QPair<QVariant, QVariant> values = sourceData(sourceLeft, sourceRight, proxyModel);
 
     const int leftRow = std::max(sourceLeft.row(), 0);
