@@ -48,7 +48,8 @@ QVariantMap QSDiffRunnerAlgo::compareMap(const QVariantMap &previous, const QVar
     auto found = previous.cbegin();
     const auto previousEnd = previous.cend();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
-        while (found != previousEnd && found.key() < it.key())
+        // Rows of one list mostly hold the same fields, so the names usually meet at once.
+        while (found != previousEnd && found.key() != it.key() && found.key() < it.key())
             ++found;
         if (found != previousEnd && found.key() == it.key() && found.value() == it.value())
             continue;
@@ -220,59 +221,51 @@ void QSDiffRunnerAlgo::assignKeyIds()
     const int countF = qMax(0, nOld - m_startIndex);
     const int countT = qMax(0, nNew - m_startIndex);
 
-    QVector<QVariant> keys;
-    keys.reserve(countF + countT);
+    // Integer keys are gathered as numbers until a key of another kind turns up; from then on
+    // every key is gathered as text.
+    const auto keyAt = [&](int i) {
+        return i < countF ? keyValue(m_fromList.at(m_startIndex + i), m_keyField)
+                          : keyValue(m_toList.at(m_startIndex + i - countF), m_keyField);
+    };
+    const int total = countF + countT;
+    std::vector<qint64> numbers;
+    numbers.reserve(std::size_t(total));
     bool integers = true;
-    for (int i = m_startIndex; i < nOld; ++i) {
-        keys.append(keyValue(m_fromList.at(i), m_keyField));
-        integers = integers && isIntegerKey(keys.constLast());
-    }
-    for (int i = m_startIndex; i < nNew; ++i) {
-        keys.append(keyValue(m_toList.at(i), m_keyField));
-        integers = integers && isIntegerKey(keys.constLast());
+    qint64 lowest = 0;
+    qint64 highest = -1;
+    for (int i = 0; i < total && integers; ++i) {
+        const QVariant key = keyAt(i);
+        integers = isIntegerKey(key);
+        const qint64 value = key.toLongLong();
+        lowest = i == 0 ? value : std::min(lowest, value);
+        highest = i == 0 ? value : std::max(highest, value);
+        numbers.push_back(value);
     }
 
     // The id of a key is one less than its slot's value, so that a new slot (0) is told apart.
-    std::vector<int> ids(std::size_t(keys.size()));
+    std::vector<int> ids(static_cast<std::size_t>(total));
     m_keyCount = 0;
-    qint64 lowest = 0;
-    qint64 highest = -1;
-    if (integers && !keys.isEmpty()) {
-        lowest = highest = keys.constFirst().toLongLong();
-        for (const QVariant &key : std::as_const(keys)) {
-            const qint64 value = key.toLongLong();
-            lowest = std::min(lowest, value);
-            highest = std::max(highest, value);
-        }
-    }
+    const auto assign = [&](int i, int &slot) {
+        if (slot == 0)
+            slot = ++m_keyCount;
+        ids[std::size_t(i)] = slot - 1;
+    };
     // Integers from a range not much wider than the lists, such as row numbers or serial ids,
     // index a table directly instead of a hash.
-    if (integers && highest - lowest < 4 * qint64(keys.size()) + 1024) {
-        std::vector<int> idOfKey(std::size_t(highest - lowest + 1), 0);
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            int &slot = idOfKey[std::size_t(keys.at(i).toLongLong() - lowest)];
-            if (slot == 0)
-                slot = ++m_keyCount;
-            ids[std::size_t(i)] = slot - 1;
-        }
+    if (integers && highest - lowest < 4 * qint64(total) + 1024) {
+        std::vector<int> idOfKey(std::size_t(std::max<qint64>(highest - lowest + 1, 0)), 0);
+        for (int i = 0; i < total; ++i)
+            assign(i, idOfKey[std::size_t(numbers[std::size_t(i)] - lowest)]);
     } else if (integers) {
         QHash<qint64, int> idOfKey;
-        idOfKey.reserve(keys.size());
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            int &slot = idOfKey[keys.at(i).toLongLong()];
-            if (slot == 0)
-                slot = ++m_keyCount;
-            ids[std::size_t(i)] = slot - 1;
-        }
+        idOfKey.reserve(total);
+        for (int i = 0; i < total; ++i)
+            assign(i, idOfKey[numbers[std::size_t(i)]]);
     } else {
         QHash<QString, int> idOfKey;
-        idOfKey.reserve(keys.size());
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            int &slot = idOfKey[keys.at(i).toString()];
-            if (slot == 0)
-                slot = ++m_keyCount;
-            ids[std::size_t(i)] = slot - 1;
-        }
+        idOfKey.reserve(total);
+        for (int i = 0; i < total; ++i)
+            assign(i, idOfKey[keyAt(i).toString()]);
     }
     m_keysF.assign(ids.cbegin(), ids.cbegin() + countF);
     m_keysT.assign(ids.cbegin() + countF, ids.cend());

@@ -111,7 +111,12 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
 {
     chunks.clear();
 
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    // No character below U+00C0 has a canonical decomposition, so most texts are their own
+    // decomposed form and need no copy.
+    const bool decomposable = std::any_of(text.cbegin(), text.cend(),
+                                          [](QChar c) { return c.unicode() >= 0xC0; });
+    const QString decomposed
+        = decomposable ? text.normalized(QString::NormalizationForm_D) : text;
     if (decomposed.isEmpty())
         return;
 
@@ -133,35 +138,51 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
                 || (isSet(exponential) && c == exponential)
                 || (isSet(groupSeparator) && c == groupSeparator));
     };
-
-    bool numberRun = false;
-    StringChunk current;
-    auto closeChunk = [&]() {
-        if (numberRun) {
-            bool ok = false;
-            current.number = m_locale.toDouble(current.foldedText, &ok);
-            current.isNumber = ok;
-        } else {
-            current.isNumber = false;
-        }
-        chunks.append(current);
+    auto isLeftOut = [&](QChar c, bool inNumberRun) {
+        return isCombiningMark(c) || (inNumberRun && isSet(groupSeparator) && c == groupSeparator);
     };
 
-    for (const QChar character : decomposed) {
-        const bool numberCharacter = isNumberCharacter(character, numberRun);
-        if (m_numericMode && numberCharacter != numberRun) {
-            if (!current.text.isEmpty())
-                closeChunk();
-            current = StringChunk();
-            numberRun = numberCharacter;
+    // A chunk is a slice of the decomposed text; its folded text is the same slice unless a
+    // character of it is left out.
+    bool numberRun = false;
+    qsizetype start = 0;
+    bool foldsDiffer = false;
+    auto closeChunk = [&](qsizetype end) {
+        StringChunk chunk;
+        chunk.text = decomposed.mid(start, end - start);
+        if (foldsDiffer) {
+            for (const QChar character : std::as_const(chunk.text)) {
+                if (!isLeftOut(character, numberRun))
+                    chunk.foldedText.append(character);
+            }
+        } else {
+            chunk.foldedText = chunk.text;
         }
-        current.text.append(character);
-        if (!isCombiningMark(character)
-            && !(numberRun && isSet(groupSeparator) && character == groupSeparator))
-            current.foldedText.append(character);
+        if (numberRun) {
+            bool ok = false;
+            chunk.number = m_locale.toDouble(chunk.foldedText, &ok);
+            chunk.isNumber = ok;
+        }
+        chunks.append(chunk);
+    };
+
+    const qsizetype length = decomposed.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar character = decomposed.at(i);
+        if (m_numericMode) {
+            const bool numberCharacter = isNumberCharacter(character, numberRun);
+            if (numberCharacter != numberRun) {
+                if (i > start)
+                    closeChunk(i);
+                start = i;
+                foldsDiffer = false;
+                numberRun = numberCharacter;
+            }
+        }
+        foldsDiffer = foldsDiffer || isLeftOut(character, numberRun);
     }
-    if (!current.text.isEmpty())
-        closeChunk();
+    if (length > start)
+        closeChunk(length);
 }
 
 int LocaleAwareSorter::compareTexts(const StringChunk &left, const StringChunk &right) const
