@@ -144,6 +144,8 @@ void QSListModel::insert(int index, const QVariantList &rows)
     beginInsertRows(QModelIndex(), index, index + int(rows.size()) - 1);
     if (m_sequence) {
         m_sequence->insert(index, rows);
+    } else if (m_storage.isEmpty()) {
+        m_storage = rows;
     } else {
         QVariantList merged;
         merged.reserve(m_storage.size() + rows.size());
@@ -207,6 +209,8 @@ void QSListModel::remove(int index, int count)
     beginRemoveRows(QModelIndex(), index, index + count - 1);
     if (m_sequence)
         m_sequence->remove(index, count);
+    else if (count == m_storage.size())
+        m_storage = QVariantList(); // shared rows are released, not copied and then erased
     else
         m_storage.erase(m_storage.begin() + index, m_storage.begin() + index + count);
     endRemoveRows();
