@@ -10,7 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -23,12 +26,16 @@ QVariantMap worklogRow(int id, int revision = 0)
                          { QStringLiteral("started"), QStringLiteral("2024-06-11T09:00:00") } };
 }
 
+// The rows of one size are made once and shared by every case of that size.
 QVariantList baseRows(int size)
 {
-    QVariantList rows;
-    rows.reserve(size);
-    for (int i = 0; i < size; ++i)
-        rows << worklogRow(i);
+    static std::map<int, QVariantList> made;
+    QVariantList &rows = made[size];
+    if (rows.isEmpty()) {
+        rows.reserve(size);
+        for (int i = 0; i < size; ++i)
+            rows << worklogRow(i);
+    }
     return rows;
 }
 
@@ -47,26 +54,51 @@ QVariantList onePercentChanged(const QVariantList &old)
     return rows;
 }
 
+// A tenth of the rows, chosen at random, each put back at a random place among the others.
 QVariantList tenPercentMoved(const QVariantList &old)
 {
-    QVariantList rows = old;
     QRandomGenerator random(2);
-    const int moves = qMax(1, int(rows.size()) / 10);
-    for (int m = 0; m < moves; ++m) {
-        const QVariant row = rows.takeAt(random.bounded(int(rows.size())));
-        rows.insert(random.bounded(int(rows.size()) + 1), row);
+    const int size = int(old.size());
+    const int moves = qMax(1, size / 10);
+    std::vector<bool> moved(std::size_t(size), false);
+    for (int m = 0; m < moves;) {
+        const int at = random.bounded(size);
+        if (!moved[std::size_t(at)]) {
+            moved[std::size_t(at)] = true;
+            ++m;
+        }
+    }
+    QVariantList kept;
+    kept.reserve(size - moves);
+    std::vector<std::pair<int, int>> places; // (place among the kept rows, old position)
+    places.reserve(std::size_t(moves));
+    for (int i = 0; i < size; ++i) {
+        if (moved[std::size_t(i)])
+            places.emplace_back(0, i);
+        else
+            kept << old.at(i);
+    }
+    for (auto &place : places)
+        place.first = random.bounded(int(kept.size()) + 1);
+    std::sort(places.begin(), places.end());
+    QVariantList rows;
+    rows.reserve(size);
+    std::size_t next = 0;
+    for (int i = 0; i <= kept.size(); ++i) {
+        while (next < places.size() && places[next].first == i)
+            rows << old.at(places[next++].second);
+        if (i < kept.size())
+            rows << kept.at(i);
     }
     return rows;
 }
 
 QVariantList tenPercentBlockMoved(const QVariantList &old)
 {
-    QVariantList rows = old;
-    const int size = int(rows.size());
-    const QVariantList block = rows.mid(size / 2, size / 10);
-    rows.erase(rows.begin() + size / 2, rows.begin() + size / 2 + size / 10);
-    for (int i = 0; i < block.size(); ++i)
-        rows.insert(size / 10 + i, block.at(i));
+    const int size = int(old.size());
+    QVariantList rows = old.mid(0, size / 10);
+    rows << old.mid(size / 2, size / 10) << old.mid(size / 10, size / 2 - size / 10)
+         << old.mid(size / 2 + size / 10);
     return rows;
 }
 
@@ -86,6 +118,27 @@ QVariantList allNew(const QVariantList &old)
     for (int i = 0; i < old.size(); ++i)
         rows << worklogRow(int(old.size()) + i);
     return rows;
+}
+
+// The new list as a worker script delivers it: equal rows are equal in value, never shared.
+QVariantList delivered(const QVariantList &rows)
+{
+    QVariantList fresh;
+    fresh.reserve(rows.size());
+    for (const QVariant &row : rows) {
+        QVariantMap copy;
+        const QVariantMap map = row.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (it.value().typeId() == QMetaType::QString) {
+                const QString text = it.value().toString();
+                copy.insert(it.key(), QString(text.constData(), text.size()));
+            } else {
+                copy.insert(it.key(), it.value());
+            }
+        }
+        fresh << copy;
+    }
+    return fresh;
 }
 
 // Reads what a list view would read after each notification: every role of every row after a
@@ -141,7 +194,7 @@ const Case cases[] = {
 void diff(benchmark::State &state, const Case &c)
 {
     const QVariantList old = baseRows(int(state.range(0)));
-    const QVariantList next = c.make(old);
+    const QVariantList next = delivered(c.make(old));
     QSDiffRunner runner;
     runner.setKeyField(QStringLiteral("id"));
     qsizetype patches = 0;
@@ -158,7 +211,7 @@ void diff(benchmark::State &state, const Case &c)
 void modelUpdate(benchmark::State &state, const Case &c)
 {
     const QVariantList old = baseRows(int(state.range(0)));
-    const QVariantList next = c.make(old);
+    const QVariantList next = delivered(c.make(old));
     QSJsonListModel model;
     model.setKeyField(QStringLiteral("id"));
     model.componentComplete();
@@ -183,7 +236,7 @@ void modelUpdate(benchmark::State &state, const Case &c)
 void modelReset(benchmark::State &state, const Case &c)
 {
     const QVariantList old = baseRows(int(state.range(0)));
-    const QVariantList next = c.make(old);
+    const QVariantList next = delivered(c.make(old));
     QSJsonListModel model;
     model.setStorage(old);
     RowReader reader(&model);
@@ -224,6 +277,9 @@ int main(int argc, char **argv)
                 ->Arg(1000)
                 ->Arg(10000)
                 ->Arg(100000)
+                // Cases of few patches must stay linear up to here, the random moves within
+                // n log n.
+                ->Arg(1000000)
                 ->Unit(benchmark::kMillisecond);
         }
     }

@@ -2,6 +2,7 @@
 #include "sorters/localeawaresorter.h"
 
 #include <QStandardItemModel>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using qqsfpm::LocaleAwareSorter;
@@ -16,6 +17,7 @@ private slots:
     void compareTexts();
     void cacheFollowsRowsChangedInTheSameTurn();
     void settingsAskForANewPass();
+    void chunksMatchCharacterByCharacterCutting();
 
 private:
     static QStringList proxyTexts(const QQmlSortFilterProxyModel &model);
@@ -165,6 +167,96 @@ QStringList TestLocaleAwareSorter::proxyTexts(const QQmlSortFilterProxyModel &mo
     for (int row = 0; row < model.rowCount(); ++row)
         texts.append(model.index(row, 0).data().toString());
     return texts;
+}
+
+namespace {
+
+// Cuts a text the plain way, one character at a time, as the chunks are defined.
+QList<LocaleAwareSorter::StringChunk> plainChunks(const QString &text, const QLocale &locale,
+                                                  bool numericMode)
+{
+    const auto single = [](const QString &s) { return s.size() == 1 ? s.at(0) : QChar(); };
+    const QChar plus = single(locale.positiveSign());
+    const QChar minus = single(locale.negativeSign());
+    const QChar point = single(locale.decimalPoint());
+    const QChar exponent = single(locale.exponential());
+    const QChar group = single(locale.groupSeparator());
+    const auto isNumberCharacter = [&](QChar c, bool inRun) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            return true;
+        if ((!plus.isNull() && c == plus) || (!minus.isNull() && c == minus))
+            return true;
+        return inRun
+            && ((!point.isNull() && c == point) || (!exponent.isNull() && c == exponent)
+                || (!group.isNull() && c == group));
+    };
+    QList<LocaleAwareSorter::StringChunk> chunks;
+    LocaleAwareSorter::StringChunk current;
+    bool run = false;
+    const auto close = [&]() {
+        if (run) {
+            bool ok = false;
+            current.number = locale.toDouble(current.foldedText, &ok);
+            current.isNumber = ok;
+        }
+        chunks.append(current);
+    };
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        const bool numberCharacter = isNumberCharacter(c, run);
+        if (numericMode && numberCharacter != run) {
+            if (!current.text.isEmpty())
+                close();
+            current = LocaleAwareSorter::StringChunk();
+            run = numberCharacter;
+        }
+        current.text.append(c);
+        const bool mark = c.category() == QChar::Mark_NonSpacing
+            || c.category() == QChar::Mark_SpacingCombining
+            || c.category() == QChar::Mark_Enclosing;
+        if (!mark && !(run && !group.isNull() && c == group))
+            current.foldedText.append(c);
+    }
+    if (!current.text.isEmpty())
+        close();
+    return chunks;
+}
+
+} // namespace
+
+// Texts without decomposable characters skip the decomposition and chunks share their text
+// with their folded text where nothing is left out; the chunks must be those of the plain way.
+void TestLocaleAwareSorter::chunksMatchCharacterByCharacterCutting()
+{
+    const QList<QChar> alphabet { u'a', u'B', u'z', u'0', u'7', u'9', u'-', u'+', u'.', u',',
+                                  u'e', u'E', u' ', u'\u00e9', u'\u00c0', u'\u0301', u'\u00bf',
+                                  u'\u00a0', u'\u2009', u'\u0663', u'\u00df', u'\u20dd' };
+    const QList<QLocale> locales { QLocale::c(), QLocale(QLocale::German),
+                                   QLocale(QLocale::French), QLocale(QLocale::Arabic) };
+    QRandomGenerator random(2718);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = random.bounded(12);
+        for (int i = 0; i < length; ++i)
+            text.append(alphabet.at(random.bounded(int(alphabet.size()))));
+        const QLocale locale = locales.at(random.bounded(int(locales.size())));
+        const bool numericMode = random.bounded(4) != 0;
+
+        LocaleAwareSorter sorter;
+        sorter.setLocale(locale);
+        sorter.setNumericMode(numericMode);
+        QList<LocaleAwareSorter::StringChunk> chunks;
+        sorter.chunkify(text, chunks);
+        const QList<LocaleAwareSorter::StringChunk> expected
+            = plainChunks(text, locale, numericMode);
+        QCOMPARE(chunks.size(), expected.size());
+        for (qsizetype i = 0; i < chunks.size(); ++i) {
+            QCOMPARE(chunks.at(i).text, expected.at(i).text);
+            QCOMPARE(chunks.at(i).foldedText, expected.at(i).foldedText);
+            QCOMPARE(chunks.at(i).isNumber, expected.at(i).isNumber);
+            if (expected.at(i).isNumber)
+                QCOMPARE(chunks.at(i).number, expected.at(i).number);
+        }
+    }
 }
 
 QTEST_MAIN(TestLocaleAwareSorter)

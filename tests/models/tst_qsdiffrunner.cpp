@@ -168,6 +168,9 @@ private slots:
     void patchDebugText_data();
     void patchDebugText();
     void patchSkipsNullAndEmptyUpdate();
+    void integerKeysMatchTextKeys_data();
+    void integerKeysMatchTextKeys();
+    void patchSeriesMatchesFlatRows();
 };
 
 void TestQSDiffRunner::keyedExamples_data()
@@ -564,6 +567,151 @@ void TestQSDiffRunner::patchSkipsNullAndEmptyUpdate()
     QVERIFY(QSDiffRunner().patch(&model, { QSPatch(), QSPatch(QSPatch::Update, 0, 0, 1) }));
     QCOMPARE(changed.size(), 0);
     QCOMPARE(model.storage(), rows("ab"));
+}
+
+void TestQSDiffRunner::integerKeysMatchTextKeys_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<bool>("mixed");
+    QTest::newRow("serial ids") << 1 << false;
+    QTest::newRow("sparse ids") << 1000003 << false;
+    QTest::newRow("numbers and texts of numbers") << 1 << true;
+}
+
+// Integer keys are told apart without their text; the patches must be those of the same
+// lists keyed by text.
+void TestQSDiffRunner::integerKeysMatchTextKeys()
+{
+    QFETCH(int, spread);
+    QFETCH(bool, mixed);
+    QRandomGenerator random(77);
+    QSDiffRunner runner;
+    runner.setKeyField(QStringLiteral("id"));
+    const auto withKeys = [&](const QVariantList &list, bool asText) {
+        QVariantList keyedList;
+        for (const QVariant &element : list) {
+            QVariantMap row = element.toMap();
+            const qint64 key
+                = qint64(row.value(QStringLiteral("id")).toString().mid(1).toInt()) * spread;
+            if (asText || (mixed && random.bounded(2)))
+                row.insert(QStringLiteral("id"), QString::number(key));
+            else
+                row.insert(QStringLiteral("id"), key);
+            keyedList << row;
+        }
+        return keyedList;
+    };
+    const auto shape = [](const QList<QSPatch> &patches) {
+        QStringList list;
+        for (const QSPatch &patch : patches) {
+            list << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(patch.type())
+                        .arg(patch.from())
+                        .arg(patch.to())
+                        .arg(patch.count())
+                        .arg(patch.data().size());
+        }
+        return list;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        int nextKey = 0;
+        QVariantList old;
+        const int size = random.bounded(30);
+        for (int i = 0; i < size; ++i)
+            old << randomRow(random, nextKey++);
+        QVariantList next = randomEdit(random, old, &nextKey);
+        if (random.bounded(10) == 0 && !next.isEmpty())
+            next << next.at(random.bounded(int(next.size()))); // a repeated key
+        const QVariantList oldNumbers = withKeys(old, false);
+        const QVariantList nextNumbers = withKeys(next, false);
+        const QVariantList oldTexts = withKeys(old, true);
+        const QVariantList nextTexts = withKeys(next, true);
+        QCOMPARE(shape(runner.compare(oldNumbers, nextNumbers)),
+                 shape(runner.compare(oldTexts, nextTexts)));
+    }
+}
+
+// What a view sees of the model after each notification.
+class NotificationLog : public QObject
+{
+public:
+    explicit NotificationLog(QAbstractItemModel *model)
+        : m_model(model)
+    {
+        const auto rows = [this](const char *what) {
+            return [this, what](const QModelIndex &, int first, int last) {
+                record(QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(first).arg(last));
+            };
+        };
+        connect(model, &QAbstractItemModel::rowsInserted, this, rows("insert"));
+        connect(model, &QAbstractItemModel::rowsRemoved, this, rows("remove"));
+        connect(model, &QAbstractItemModel::rowsMoved, this,
+                [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                    record(QStringLiteral("move %1 %2 %3").arg(first).arg(last).arg(to));
+                });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &, const QList<int> &roles) {
+                    QStringList names;
+                    for (int role : roles)
+                        names << QString::fromUtf8(m_model->roleNames().value(role));
+                    record(QStringLiteral("change %1 %2").arg(topLeft.row()).arg(names.join(',')));
+                });
+    }
+
+    QStringList entries;
+
+private:
+    void record(const QString &what)
+    {
+        QStringList rows;
+        const QList<int> roles = m_model->roleNames().keys();
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            QStringList values;
+            for (int role : roles)
+                values << m_model->index(row, 0).data(role).toString();
+            rows << values.join(',');
+        }
+        entries << what + QStringLiteral(": ") + rows.join(' ');
+    }
+
+    QAbstractItemModel *m_model;
+};
+
+// Rows held in a tree while a series of patches is applied must look and notify exactly as
+// rows held in a flat list.
+void TestQSDiffRunner::patchSeriesMatchesFlatRows()
+{
+    QRandomGenerator random(123);
+    QSDiffRunner runner;
+    runner.setKeyField(QStringLiteral("id"));
+    for (int round = 0; round < 400; ++round) {
+        int nextKey = 0;
+        QVariantList old;
+        const int size = random.bounded(40);
+        for (int i = 0; i < size; ++i)
+            old << randomRow(random, nextKey++);
+        const QVariantList next = randomEdit(random, old, &nextKey);
+        const QList<QSPatch> patches = runner.compare(old, next);
+
+        QSListModel flat;
+        flat.setStorage(old);
+        NotificationLog flatLog(&flat);
+        runner.patch(&flat, patches);
+
+        QSListModel series;
+        series.setStorage(old);
+        QAbstractItemModelTester tester(&series,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        NotificationLog seriesLog(&series);
+        series.beginPatchSeries();
+        runner.patch(&series, patches);
+        QCOMPARE(series.storage(), next);
+        series.endPatchSeries();
+
+        QCOMPARE(seriesLog.entries, flatLog.entries);
+        QCOMPARE(series.storage(), next);
+        QCOMPARE(flat.storage(), next);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestQSDiffRunner)

@@ -3,13 +3,20 @@
 #include "proxyroles/joinrole.h"
 #include "qqmlsortfilterproxymodel.h"
 #include "qqsfpmtypes.h"
+#include "sorters/localeawaresorter.h"
 #include "sorters/rolesorter.h"
+#include "sorters/stringsorter.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace qqsfpm;
 
@@ -30,6 +37,8 @@ private slots:
     void passesModelTesterWhileChanging();
     void delayedPassesWithTester();
     void lateRolesWithTester();
+    void sortPassMatchesSingleComparisons_data();
+    void sortPassMatchesSingleComparisons();
 };
 
 namespace {
@@ -394,6 +403,101 @@ void TestSortFilterProxyModel::lateRolesWithTester()
     QVERIFY(label >= 0);
     QCOMPARE(column(*model, label), QStringList({ "c", "z", "b" }));
     QCOMPARE(model->get(0, QStringLiteral("both")).toString(), QStringLiteral("keep c"));
+}
+
+// Values of every kind a role may hold, so that numbers, texts, mixtures and missing values
+// meet in one pass.
+QVariant randomValue(QRandomGenerator &random)
+{
+    static const QStringList words { "file", "File", "école", "ecole", "item-", "Zeta", "",
+                                     "1.5", "10", "9", "a1", "ab", "x10b", "x10a" };
+    switch (random.bounded(6)) {
+    case 0:
+        return int(random.bounded(20)) - 5;
+    case 1:
+        return random.bounded(4.0);
+    case 2:
+        return QVariant();
+    case 3:
+        return QString::number(random.bounded(30));
+    default:
+        return words.at(random.bounded(int(words.size())))
+            + (random.bounded(2) ? QString::number(random.bounded(200)) : QString());
+    }
+}
+
+void TestSortFilterProxyModel::sortPassMatchesSingleComparisons_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("RoleSorter") << "role";
+    QTest::newRow("StringSorter") << "string";
+    QTest::newRow("LocaleAwareSorter") << "natural";
+    QTest::newRow("LocaleAwareSorter, numeric, case-insensitive") << "natural-numeric";
+    QTest::newRow("two sorters") << "two";
+}
+
+// A sort pass reads each row's value once and keeps it for the pass; comparisons outside a
+// pass read the rows every time. Both must give the same order.
+void TestSortFilterProxyModel::sortPassMatchesSingleComparisons()
+{
+    QFETCH(QString, kind);
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 40; ++round) {
+        QStandardItemModel source;
+        source.setItemRoleNames({ { Qt::UserRole, "value" }, { Qt::UserRole + 1, "other" } });
+        const int rows = random.bounded(200);
+        for (int row = 0; row < rows; ++row) {
+            auto *item = new QStandardItem;
+            item->setData(randomValue(random), Qt::UserRole);
+            item->setData(randomValue(random), Qt::UserRole + 1);
+            source.appendRow(item);
+        }
+
+        QQmlSortFilterProxyModel model;
+        model.setSourceModel(&source);
+        std::vector<std::unique_ptr<Sorter>> sorters;
+        const auto addRoleSorter = [&](RoleSorter *sorter, const QString &role) {
+            sorter->setRoleName(role);
+            sorter->setSortOrder(random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+            sorters.emplace_back(sorter);
+            model.appendSorter(sorter);
+        };
+        if (kind == "role" || kind == "two")
+            addRoleSorter(new RoleSorter, QStringLiteral("value"));
+        if (kind == "string" || kind == "two") {
+            auto *sorter = new StringSorter;
+            sorter->setLocale(QLocale::c());
+            addRoleSorter(sorter, kind == "two" ? QStringLiteral("other") : QStringLiteral("value"));
+        }
+        if (kind.startsWith("natural")) {
+            auto *sorter = new LocaleAwareSorter;
+            sorter->setLocale(QLocale::c());
+            if (kind == "natural-numeric") {
+                sorter->setNumericMode(true);
+                sorter->setCaseSensitivity(Qt::CaseInsensitive);
+            }
+            addRoleSorter(sorter, QStringLiteral("value"));
+        }
+        model.componentComplete();
+        QCoreApplication::processEvents();
+
+        QList<int> expected;
+        for (int row = 0; row < rows; ++row)
+            expected.append(row);
+        std::stable_sort(expected.begin(), expected.end(), [&](int left, int right) {
+            for (const auto &sorter : sorters) {
+                const int comparison = sorter->compareRows(source.index(left, 0),
+                                                           source.index(right, 0), model);
+                if (comparison != 0)
+                    return comparison < 0;
+            }
+            return left < right;
+        });
+        QList<int> sorted;
+        for (int row = 0; row < model.rowCount(); ++row)
+            sorted.append(model.mapToSource(row));
+        QCOMPARE(sorted, expected);
+    }
 }
 
 QTEST_MAIN(TestSortFilterProxyModel)

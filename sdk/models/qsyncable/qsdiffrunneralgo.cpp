@@ -1,17 +1,59 @@
 #include "qsdiffrunneralgo.h"
 
+#include <algorithm>
+
 using namespace QSAlgoTypes;
 
 QSDiffRunnerAlgo::QSDiffRunnerAlgo() = default;
 
+namespace {
+
+// Rows are maps held in variants; reading one in place spares a copy per row and comparison.
+const QVariantMap &asMap(const QVariant &row, QVariantMap &converted)
+{
+    if (row.metaType() == QMetaType::fromType<QVariantMap>())
+        return *static_cast<const QVariantMap *>(row.constData());
+    converted = row.toMap();
+    return converted;
+}
+
+QVariant keyValue(const QVariant &row, const QString &keyField)
+{
+    QVariantMap converted;
+    return asMap(row, converted).value(keyField);
+}
+
+// Integers of these types have equal texts exactly when they are equal, so their keys can be
+// told apart without making the text.
+bool isIntegerKey(const QVariant &key)
+{
+    switch (key.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QVariantMap QSDiffRunnerAlgo::compareMap(const QVariantMap &previous, const QVariantMap &current)
 {
     QVariantMap diff;
+    if (previous.isSharedWith(current))
+        return diff;
+    // Both maps are ordered by field name: one walk through each finds every pair.
+    auto found = previous.cbegin();
+    const auto previousEnd = previous.cend();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
-        const auto found = previous.constFind(it.key());
-        if (found != previous.cend() && found.value() == it.value())
+        // Rows of one list mostly hold the same fields, so the names usually meet at once.
+        while (found != previousEnd && found.key() != it.key() && found.key() < it.key())
+            ++found;
+        if (found != previousEnd && found.key() == it.key() && found.value() == it.value())
             continue;
-        diff.insert(it.key(), it.value());
+        diff.insert(diff.cend(), it.key(), it.value());
     }
     return diff;
 }
@@ -22,9 +64,12 @@ QList<QSPatch> QSDiffRunnerAlgo::compareWithoutKey(const QVariantList &from, con
     const int nOld = int(from.size());
     const int nNew = int(to.size());
     const int n = qMax(nOld, nNew);
+    QVariantMap convertedF;
+    QVariantMap convertedT;
     for (int i = 0; i < n; ++i) {
         if (i < nOld && i < nNew) {
-            const QVariantMap diff = compareMap(from.at(i).toMap(), to.at(i).toMap());
+            const QVariantMap diff
+                = compareMap(asMap(from.at(i), convertedF), asMap(to.at(i), convertedT));
             if (!diff.isEmpty())
                 patches << QSPatch::createUpdate(i, diff);
         } else if (i >= nOld) {
@@ -60,11 +105,10 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
 
     for (;;) {
         // Walk the old list up to the next row that waits for its place in the new list.
-        m_keyF = QString();
+        m_keyF = -1;
         while (m_indexF < nOld) {
-            m_itemF = m_fromList.at(m_indexF).toMap();
-            m_keyF = m_keysF.at(m_indexF - m_startIndex);
-            State st = m_hash.value(m_keyF);
+            m_keyF = m_keysF[std::size_t(m_indexF - m_startIndex)];
+            State &st = m_states[std::size_t(m_keyF)];
             if (st.posT < 0) {
                 if (m_removeStart < 0)
                     m_removeStart = m_indexF;
@@ -72,16 +116,15 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
                 if (m_indexF == nOld - 1)
                     appendRemovePatches();
                 st.posF = m_indexF;
-                m_hash.insert(m_keyF, st);
                 m_indexF++;
             } else if (!st.isMoved) {
                 if (m_removeStart >= 0)
                     appendRemovePatches();
                 st.posF = m_indexF;
-                m_hash.insert(m_keyF, st);
                 break;
             } else {
-                markItemAtFromList(Move, st);
+                State moved = st;
+                markItemAtFromList(Move, moved);
                 m_indexF++;
             }
         }
@@ -93,9 +136,8 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
 
         // Walk the new list until it meets the waiting old row.
         while (m_indexT < nNew) {
-            m_itemT = m_toList.at(m_indexT).toMap();
-            m_keyT = m_keysT.at(m_indexT - m_startIndex);
-            State st = m_hash.value(m_keyT);
+            m_keyT = m_keysT[std::size_t(m_indexT - m_startIndex)];
+            State st = m_states[std::size_t(m_keyT)];
             if (st.posF < 0) {
                 if (m_insertStart < 0)
                     m_insertStart = m_indexT;
@@ -134,14 +176,16 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
     const int nNew = int(to.size());
     const int n = qMin(nOld, nNew);
     int prefix = n;
+    QVariantMap convertedF;
+    QVariantMap convertedT;
     for (int i = 0; i < n; ++i) {
-        m_itemF = from.at(i).toMap();
-        m_itemT = to.at(i).toMap();
-        if (m_itemF.value(m_keyField) != m_itemT.value(m_keyField)) {
+        const QVariantMap &itemF = asMap(from.at(i), convertedF);
+        const QVariantMap &itemT = asMap(to.at(i), convertedT);
+        if (itemF.value(m_keyField) != itemT.value(m_keyField)) {
             prefix = i;
             break;
         }
-        const QVariantMap diff = compareMap(m_itemF, m_itemT);
+        const QVariantMap diff = compareMap(itemF, itemT);
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(i, diff);
     }
@@ -157,80 +201,116 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
     }
 }
 
-QString QSDiffRunnerAlgo::keyText(const QVariant &row) const
-{
-    return row.toMap().value(m_keyField).toString();
-}
-
 // The sweep pairs every waiting old row with the new row of the same key. A key that occurs
 // twice breaks that pairing and can leave an old row waiting forever, so repeated keys are
 // told apart by their occurrence: the n-th "x" of the old list pairs with the n-th "x" of the
 // new list, and every other row keeps its usual pairing.
 void QSDiffRunnerAlgo::buildHashTable()
 {
-    const int nOld = int(m_fromList.size());
-    const int nNew = int(m_toList.size());
-
-    m_keysF.clear();
-    m_keysF.reserve(qMax(0, nOld - m_startIndex));
-    for (int i = m_startIndex; i < nOld; ++i)
-        m_keysF.append(keyText(m_fromList.at(i)));
-    m_keysT.clear();
-    m_keysT.reserve(qMax(0, nNew - m_startIndex));
-    for (int i = m_startIndex; i < nNew; ++i)
-        m_keysT.append(keyText(m_toList.at(i)));
-
-    if (!fillHashTable(true)) {
+    assignKeyIds();
+    if (!fillStates(true)) {
         tagRepeatedKeys();
-        fillHashTable(false);
+        fillStates(false);
     }
 }
 
-bool QSDiffRunnerAlgo::fillHashTable(bool reportRepeats)
+void QSDiffRunnerAlgo::assignKeyIds()
 {
-    m_hash.clear();
-    m_hash.reserve((qMax(m_fromList.size(), m_toList.size()) - m_startIndex) * 2 + 100);
+    const int nOld = int(m_fromList.size());
+    const int nNew = int(m_toList.size());
+    const int countF = qMax(0, nOld - m_startIndex);
+    const int countT = qMax(0, nNew - m_startIndex);
 
+    // Integer keys are gathered as numbers until a key of another kind turns up; from then on
+    // every key is gathered as text.
+    const auto keyAt = [&](int i) {
+        return i < countF ? keyValue(m_fromList.at(m_startIndex + i), m_keyField)
+                          : keyValue(m_toList.at(m_startIndex + i - countF), m_keyField);
+    };
+    const int total = countF + countT;
+    std::vector<qint64> numbers;
+    numbers.reserve(std::size_t(total));
+    bool integers = true;
+    qint64 lowest = 0;
+    qint64 highest = -1;
+    for (int i = 0; i < total && integers; ++i) {
+        const QVariant key = keyAt(i);
+        integers = isIntegerKey(key);
+        const qint64 value = key.toLongLong();
+        lowest = i == 0 ? value : std::min(lowest, value);
+        highest = i == 0 ? value : std::max(highest, value);
+        numbers.push_back(value);
+    }
+
+    // The id of a key is one less than its slot's value, so that a new slot (0) is told apart.
+    std::vector<int> ids(static_cast<std::size_t>(total));
+    m_keyCount = 0;
+    const auto assign = [&](int i, int &slot) {
+        if (slot == 0)
+            slot = ++m_keyCount;
+        ids[std::size_t(i)] = slot - 1;
+    };
+    // Integers from a range not much wider than the lists, such as row numbers or serial ids,
+    // index a table directly instead of a hash.
+    if (integers && highest - lowest < 4 * qint64(total) + 1024) {
+        std::vector<int> idOfKey(std::size_t(std::max<qint64>(highest - lowest + 1, 0)), 0);
+        for (int i = 0; i < total; ++i)
+            assign(i, idOfKey[std::size_t(numbers[std::size_t(i)] - lowest)]);
+    } else if (integers) {
+        QHash<qint64, int> idOfKey;
+        idOfKey.reserve(total);
+        for (int i = 0; i < total; ++i)
+            assign(i, idOfKey[numbers[std::size_t(i)]]);
+    } else {
+        QHash<QString, int> idOfKey;
+        idOfKey.reserve(total);
+        for (int i = 0; i < total; ++i)
+            assign(i, idOfKey[keyAt(i).toString()]);
+    }
+    m_keysF.assign(ids.cbegin(), ids.cbegin() + countF);
+    m_keysT.assign(ids.cbegin() + countF, ids.cend());
+}
+
+bool QSDiffRunnerAlgo::fillStates(bool reportRepeats)
+{
+    m_states.assign(std::size_t(m_keyCount), State());
     bool unique = true;
-    for (int i = 0; i < m_keysF.size(); ++i) {
-        const QString &key = m_keysF.at(i);
-        auto it = m_hash.find(key);
-        if (it != m_hash.end()) {
+    for (std::size_t i = 0; i < m_keysF.size(); ++i) {
+        State &st = m_states[std::size_t(m_keysF[i])];
+        if (st.posF >= 0) {
             unique = false;
             if (reportRepeats)
                 qWarning("QSDiffRunner.compare() - Duplicated or missing key.");
-            it.value() = State { m_startIndex + i, -1, false };
-        } else {
-            m_hash.insert(key, State { m_startIndex + i, -1, false });
         }
+        st = State { m_startIndex + int(i), -1, false };
     }
-    for (int i = 0; i < m_keysT.size(); ++i) {
-        const QString &key = m_keysT.at(i);
-        auto it = m_hash.find(key);
-        if (it != m_hash.end()) {
-            if (it.value().posT >= 0)
-                unique = false;
-            it.value().posT = m_startIndex + i;
-        } else {
-            m_hash.insert(key, State { -1, m_startIndex + i, false });
-        }
+    for (std::size_t i = 0; i < m_keysT.size(); ++i) {
+        State &st = m_states[std::size_t(m_keysT[i])];
+        if (st.posT >= 0)
+            unique = false;
+        st.posT = m_startIndex + int(i);
     }
     return unique;
 }
 
 void QSDiffRunnerAlgo::tagRepeatedKeys()
 {
-    // "<occurrence>:<key>" is unambiguous, as the occurrence ends at the first colon.
-    const auto tag = [](QVector<QString> &keys) {
-        QHash<QString, int> seen;
-        seen.reserve(keys.size());
-        for (QString &key : keys) {
-            int &occurrence = seen[key];
-            key = QString::number(occurrence++) + QLatin1Char(':') + key;
+    // A key and its occurrence within its list make the new key.
+    QHash<quint64, int> tagged;
+    int taggedCount = 0;
+    const auto tag = [&](std::vector<int> &keys) {
+        std::vector<int> seen(std::size_t(m_keyCount), 0);
+        for (int &key : keys) {
+            const int occurrence = seen[std::size_t(key)]++;
+            int &slot = tagged[(quint64(quint32(occurrence)) << 32) | quint32(key)];
+            if (slot == 0)
+                slot = ++taggedCount;
+            key = slot - 1;
         }
     };
     tag(m_keysF);
     tag(m_keysT);
+    m_keyCount = taggedCount;
 }
 
 void QSDiffRunnerAlgo::markItemAtFromList(Type type, State &state)
@@ -249,7 +329,7 @@ void QSDiffRunnerAlgo::markItemAtFromList(Type type, State &state)
     }
 
     state.posF = m_indexF;
-    m_hash.insert(m_keyF, state);
+    m_states[std::size_t(m_keyF)] = state;
 }
 
 void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
@@ -270,7 +350,7 @@ void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
             m_pendingMove = MoveOp { state.posF, newFrom, m_indexT, 1 };
         }
         state.isMoved = true;
-        m_hash.insert(m_keyT, state);
+        m_states[std::size_t(m_keyT)] = state;
     } else {
         if (type == Insert && m_insertStart < 0)
             m_insertStart = m_indexT;
@@ -283,7 +363,10 @@ void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
     }
 
     if (m_indexT < m_toList.size() && (type == Move || type == NoMove)) {
-        const QVariantMap diff = compareMap(m_fromList.at(state.posF).toMap(), m_itemT);
+        QVariantMap convertedF;
+        QVariantMap convertedT;
+        const QVariantMap diff = compareMap(asMap(m_fromList.at(state.posF), convertedF),
+                                            asMap(m_toList.at(m_indexT), convertedT));
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(m_indexT, diff);
     }

@@ -11,6 +11,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <vector>
+
 // The working state of one keyed comparison between an old and a new list of rows. One
 // instance serves one call of compare().
 class QSDiffRunnerAlgo
@@ -28,9 +30,9 @@ public:
 private:
     void preprocess(const QVariantList &from, const QVariantList &to);
     void buildHashTable();
-    bool fillHashTable(bool reportRepeats);
+    void assignKeyIds();
+    bool fillStates(bool reportRepeats);
     void tagRepeatedKeys();
-    QString keyText(const QVariant &row) const;
     void markItemAtFromList(QSAlgoTypes::Type type, QSAlgoTypes::State &state);
     void markItemAtToList(QSAlgoTypes::Type type, QSAlgoTypes::State &state);
     void appendPatch(const QSPatch &patch, bool merge = false);
@@ -44,20 +46,20 @@ private:
     QVariantList m_toList;
     QList<QSPatch> m_patches;
     QList<QSPatch> m_updatePatches;
-    QHash<QString, QSAlgoTypes::State> m_hash;
-    // Key texts of the rows after the common prefix, computed once for the hash and the sweep.
-    QVector<QString> m_keysF;
-    QVector<QString> m_keysT;
+    // Keys are compared by their text. Each distinct key text after the common prefix gets a
+    // dense id, so that the sweep indexes a vector of states instead of hashing texts.
+    std::vector<QSAlgoTypes::State> m_states;
+    std::vector<int> m_keysF;
+    std::vector<int> m_keysT;
+    int m_keyCount = 0;
     int m_removeStart = -1;
     int m_removeCount = 0;
     int m_insertStart = -1;
     int m_startIndex = 0;
-    QString m_keyF;
-    QString m_keyT;
+    int m_keyF = -1;
+    int m_keyT = -1;
     int m_indexF = -1;
     int m_indexT = -1;
-    QVariantMap m_itemF;
-    QVariantMap m_itemT;
     QSAlgoTypes::MoveOp m_pendingMove;
     QSTree m_tree;
     QString m_keyField;

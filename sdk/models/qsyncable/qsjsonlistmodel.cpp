@@ -55,8 +55,23 @@ void QSJsonListModel::sync()
     QSDiffRunner runner;
     runner.setKeyField(m_keyField);
     const QList<QSPatch> patches = runner.compare(storage(), m_source);
-    if (!patches.isEmpty())
-        runner.patch(this, patches);
+    if (patches.isEmpty())
+        return;
+
+    // On a flat list every structural patch shifts the rows behind it; past a few of them the
+    // sequence, built and flattened once, costs less than the shifting.
+    qsizetype structural = 0;
+    for (const QSPatch &patch : patches) {
+        if (patch.type() == QSPatch::Insert || patch.type() == QSPatch::Remove
+            || patch.type() == QSPatch::Move)
+            ++structural;
+    }
+    const bool series = structural > PatchSeriesThreshold && count() > PatchSeriesThreshold;
+    if (series)
+        beginPatchSeries();
+    runner.patch(this, patches);
+    if (series)
+        endPatchSeries();
 }
 
 void QSJsonListModel::syncModelToSource()

@@ -39,6 +39,8 @@ signals:
     void fieldsChanged();
 
 private:
+    static constexpr qsizetype PatchSeriesThreshold = 16;
+
     void sync();
     void patchToSource(const QList<QSPatch> &patches);
     void moveSourceBlock(int from, int to, int count);

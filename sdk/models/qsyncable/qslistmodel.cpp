@@ -9,23 +9,58 @@ QSListModel::QSListModel(QObject *parent)
 int QSListModel::rowCount(const QModelIndex &parent) const
 {
     Q_UNUSED(parent)
-    return int(m_storage.size());
+    return count();
 }
 
 QVariant QSListModel::data(const QModelIndex &index, int role) const
 {
     const int row = index.row();
-    if (row < 0 || row >= m_storage.size())
+    if (row < 0 || row >= count())
         return QVariant();
-    const auto name = m_roles.constFind(role);
-    if (name == m_roles.cend())
+    const auto field = m_roleFields.constFind(role);
+    if (field == m_roleFields.cend())
         return QVariant();
-    return m_storage.at(row).toMap().value(QString::fromUtf8(name.value()));
+    const QVariant &value = rowAt(row);
+    if (value.metaType() == QMetaType::fromType<QVariantMap>())
+        return static_cast<const QVariantMap *>(value.constData())->value(field.value());
+    return value.toMap().value(field.value());
 }
 
 QHash<int, QByteArray> QSListModel::roleNames() const { return m_roles; }
 
-int QSListModel::count() const { return int(m_storage.size()); }
+int QSListModel::count() const
+{
+    return m_sequence ? m_sequence->size() : int(m_storage.size());
+}
+
+const QVariant &QSListModel::rowAt(int index) const
+{
+    return m_sequence ? m_sequence->at(index) : m_storage.at(index);
+}
+
+void QSListModel::replaceRow(int index, const QVariant &row)
+{
+    if (m_sequence)
+        m_sequence->replace(index, row);
+    else
+        m_storage[index] = row;
+}
+
+void QSListModel::beginPatchSeries()
+{
+    if (m_sequence)
+        return;
+    m_sequence = std::make_unique<QSRowSequence>(m_storage);
+    m_storage = QVariantList();
+}
+
+void QSListModel::endPatchSeries()
+{
+    if (!m_sequence)
+        return;
+    m_storage = m_sequence->toList();
+    m_sequence.reset();
+}
 
 void QSListModel::setRoleNames(const QVariantMap &value)
 {
@@ -36,10 +71,12 @@ void QSListModel::setRoleNames(const QStringList &fields)
 {
     m_roles.clear();
     m_roleIds.clear();
+    m_roleFields.clear();
     int role = Qt::UserRole;
     for (const QString &field : fields) {
         m_roles.insert(role, field.toUtf8());
         m_roleIds.insert(field, role);
+        m_roleFields.insert(role, field);
         ++role;
     }
 }
@@ -50,7 +87,10 @@ void QSListModel::buildRolesIfEmpty(const QVariant &row)
         setRoleNames(row.toMap());
 }
 
-QVariantList QSListModel::storage() const { return m_storage; }
+QVariantList QSListModel::storage() const
+{
+    return m_sequence ? m_sequence->toList() : m_storage;
+}
 
 void QSListModel::setStorage(const QVariantList &value)
 {
@@ -58,6 +98,7 @@ void QSListModel::setStorage(const QVariantList &value)
     if (m_roles.isEmpty() && !value.isEmpty())
         buildRolesIfEmpty(value.first());
     beginResetModel();
+    m_sequence.reset();
     m_storage = value;
     endResetModel();
     if (previousCount != count())
@@ -69,7 +110,10 @@ void QSListModel::append(const QVariantMap &value)
     buildRolesIfEmpty(value);
     const int row = count();
     beginInsertRows(QModelIndex(), row, row);
-    m_storage.append(value);
+    if (m_sequence)
+        m_sequence->insert(row, QVariantList { value });
+    else
+        m_storage.append(value);
     endInsertRows();
     emit countChanged();
 }
@@ -80,7 +124,10 @@ void QSListModel::insert(int index, const QVariantMap &value)
         return;
     buildRolesIfEmpty(value);
     beginInsertRows(QModelIndex(), index, index);
-    m_storage.insert(index, value);
+    if (m_sequence)
+        m_sequence->insert(index, QVariantList { value });
+    else
+        m_storage.insert(index, value);
     endInsertRows();
     emit countChanged();
 }
@@ -95,21 +142,29 @@ void QSListModel::insert(int index, const QVariantList &rows)
     }
     buildRolesIfEmpty(rows.first());
     beginInsertRows(QModelIndex(), index, index + int(rows.size()) - 1);
-    QVariantList merged;
-    merged.reserve(m_storage.size() + rows.size());
-    merged.append(m_storage.mid(0, index));
-    merged.append(rows);
-    merged.append(m_storage.mid(index));
-    m_storage = merged;
+    if (m_sequence) {
+        m_sequence->insert(index, rows);
+    } else if (m_storage.isEmpty()) {
+        m_storage = rows;
+    } else {
+        QVariantList merged;
+        merged.reserve(m_storage.size() + rows.size());
+        merged.append(m_storage.mid(0, index));
+        merged.append(rows);
+        merged.append(m_storage.mid(index));
+        m_storage = merged;
+    }
     endInsertRows();
     emit countChanged();
 }
 
 void QSListModel::clear()
 {
-    if (m_storage.isEmpty())
+    if (count() == 0)
         return;
     beginRemoveRows(QModelIndex(), 0, count() - 1);
+    if (m_sequence)
+        m_sequence->remove(0, count());
     m_storage.clear();
     endRemoveRows();
     emit countChanged();
@@ -136,8 +191,12 @@ void QSListModel::move(int from, int to, int count)
         return;
 
     beginMoveRows(QModelIndex(), first, first + size - 1, QModelIndex(), target + size);
-    const auto begin = m_storage.begin();
-    std::rotate(begin + first, begin + first + size, begin + target + size);
+    if (m_sequence) {
+        m_sequence->moveForward(first, size, target);
+    } else {
+        const auto begin = m_storage.begin();
+        std::rotate(begin + first, begin + first + size, begin + target + size);
+    }
     endMoveRows();
 }
 
@@ -148,7 +207,12 @@ void QSListModel::remove(int index, int count)
     if (count < 1 || index < 0 || index + count > this->count())
         return;
     beginRemoveRows(QModelIndex(), index, index + count - 1);
-    m_storage.erase(m_storage.begin() + index, m_storage.begin() + index + count);
+    if (m_sequence)
+        m_sequence->remove(index, count);
+    else if (count == m_storage.size())
+        m_storage = QVariantList(); // shared rows are released, not copied and then erased
+    else
+        m_storage.erase(m_storage.begin() + index, m_storage.begin() + index + count);
     endRemoveRows();
     emit countChanged();
 }
@@ -157,8 +221,8 @@ void QSListModel::remove(int index) { remove(index, 1); }
 
 int QSListModel::indexOf(const QString &field, const QVariant &value) const
 {
-    for (int i = 0; i < m_storage.size(); ++i) {
-        const QVariantMap row = m_storage.at(i).toMap();
+    for (int i = 0; i < count(); ++i) {
+        const QVariantMap row = rowAt(i).toMap();
         const auto found = row.constFind(field);
         if (found != row.cend() && found.value() == value)
             return i;
@@ -168,18 +232,18 @@ int QSListModel::indexOf(const QString &field, const QVariant &value) const
 
 QVariantMap QSListModel::get(int index) const
 {
-    if (index < 0 || index >= m_storage.size())
+    if (index < 0 || index >= count())
         return QVariantMap();
-    return m_storage.at(index).toMap();
+    return rowAt(index).toMap();
 }
 
 void QSListModel::setProperty(int index, const QString &property, const QVariant &value)
 {
-    if (index < 0 || index >= m_storage.size())
+    if (index < 0 || index >= count())
         return;
-    QVariantMap row = m_storage.at(index).toMap();
+    QVariantMap row = rowAt(index).toMap();
     row.insert(property, value);
-    m_storage[index] = row;
+    replaceRow(index, row);
 
     QList<int> roles;
     const auto role = m_roleIds.constFind(property);
@@ -198,7 +262,7 @@ void QSListModel::set(int index, const QVariantMap &data)
         return;
     }
 
-    QVariantMap row = m_storage.at(index).toMap();
+    QVariantMap row = rowAt(index).toMap();
     QList<int> roles;
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         const auto found = row.constFind(it.key());
@@ -209,7 +273,7 @@ void QSListModel::set(int index, const QVariantMap &data)
             roles << role.value();
         row.insert(it.key(), it.value());
     }
-    m_storage[index] = row;
+    replaceRow(index, row);
 
     const QModelIndex changed = QAbstractListModel::index(index);
     emit dataChanged(changed, changed, roles);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "qspatchable.h"
+#include "qsrowsequence.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <memory>
 
 // A list model whose rows are maps of field names to values and whose roles are field names.
 class QSListModel : public QAbstractListModel, public QSPatchable
@@ -31,6 +34,12 @@ public:
     QVariantList storage() const;
     void setStorage(const QVariantList &value);
 
+    // Between these two calls the rows live in a sequence that inserts, removes and moves
+    // blocks in logarithmic time, for applying many patches at once; reading a row costs a
+    // logarithmic walk meanwhile. The model behaves and notifies the same either way.
+    void beginPatchSeries();
+    void endPatchSeries();
+
     using QObject::setProperty;
 
 public slots:
@@ -52,8 +61,14 @@ signals:
 
 private:
     void buildRolesIfEmpty(const QVariant &row);
+    const QVariant &rowAt(int index) const;
+    void replaceRow(int index, const QVariant &row);
 
     QHash<int, QByteArray> m_roles;
     QHash<QString, int> m_roleIds;
+    // Role id to field name, so that reading a value does not decode the name each time.
+    QHash<int, QString> m_roleFields;
     QVariantList m_storage;
+    // The rows while a series of patches is applied; m_storage is empty meanwhile.
+    std::unique_ptr<QSRowSequence> m_sequence;
 };

@@ -185,13 +185,48 @@ QVariant QQmlSortFilterProxyModel::data(const QModelIndex &index, int role) cons
 
 void QQmlSortFilterProxyModel::sort(int column, Qt::SortOrder order)
 {
+    runSortPass([this, column, order]() { QSortFilterProxyModel::sort(column, order); });
+}
+
+template<typename SortFunction>
+void QQmlSortFilterProxyModel::runSortPass(SortFunction sortRows)
+{
     const QList<Sorter *> sorters = m_sorters;
     for (Sorter *sorter : sorters)
         sorter->sortStarted(*this);
-    QSortFilterProxyModel::sort(column, order);
+
+    // A pass may start inside another (a sorter's hook that sorts); the outer one keeps its
+    // order of sorters.
+    const bool outerPass = !m_sortPassRunning;
+    if (outerPass) {
+        QVarLengthArray<const Sorter *, 8> ordered;
+        orderSorters(ordered);
+        m_passSorters = QList<const Sorter *>(ordered.cbegin(), ordered.cend());
+        m_sortPassRunning = true;
+    }
+    sortRows();
+    if (outerPass) {
+        m_sortPassRunning = false;
+        m_passSorters.clear();
+    }
+
     for (Sorter *sorter : sorters)
         sorter->sortFinished(*this);
     emit sortFinished();
+}
+
+// Enabled sorters, higher priority first, list order among equal priorities.
+void QQmlSortFilterProxyModel::orderSorters(QVarLengthArray<const Sorter *, 8> &sorters) const
+{
+    for (const Sorter *sorter : m_sorters) {
+        if (sorter->enabled())
+            sorters.append(sorter);
+    }
+    if (sorters.size() > 1) {
+        std::stable_sort(sorters.begin(), sorters.end(), [](const Sorter *a, const Sorter *b) {
+            return a->priority() > b->priority();
+        });
+    }
 }
 
 QHash<int, QByteArray> QQmlSortFilterProxyModel::roleNames() const
@@ -311,16 +346,20 @@ bool QQmlSortFilterProxyModel::lessThan(const QModelIndex &sourceLeft,
             return !m_ascendingSortOrder;
     }
 
-    // Runs for every comparison of a pass: order a small copy on the stack, not the list.
-    QVarLengthArray<const Sorter *, 8> sorters(m_sorters.cbegin(), m_sorters.cend());
-    if (sorters.size() > 1) {
-        std::stable_sort(sorters.begin(), sorters.end(), [](const Sorter *a, const Sorter *b) {
-            return a->priority() > b->priority();
-        });
+    if (m_sortPassRunning) {
+        for (const Sorter *sorter : m_passSorters) {
+            const int comparison = sorter->compareRows(sourceLeft, sourceRight, *this);
+            if (comparison != 0)
+                return comparison < 0;
+        }
+        return sourceLeft.row() < sourceRight.row();
     }
+
+    // Rows placed one by one outside a pass (dynamic sorting): order a small copy on the
+    // stack, not the list.
+    QVarLengthArray<const Sorter *, 8> sorters;
+    orderSorters(sorters);
     for (const Sorter *sorter : std::as_const(sorters)) {
-        if (!sorter->enabled())
-            continue;
         const int comparison = sorter->compareRows(sourceLeft, sourceRight, *this);
         if (comparison != 0)
             return comparison < 0;
@@ -383,11 +422,13 @@ void QQmlSortFilterProxyModel::updateSorting()
 {
     m_sortQueued = false;
     // The base class skips a sort whose column and order are unchanged while dynamic sorting
-    // is on; switching it off around the call makes it sort again.
-    if (dynamicSortFilter()) {
-        setDynamicSortFilter(false);
-        sort(0, Qt::AscendingOrder);
-        setDynamicSortFilter(true);
+    // is on. Switching dynamic sorting on sorts by itself, so switching it off and on again
+    // is the one pass; an explicit sort between the two would sort every row twice.
+    if (dynamicSortFilter() && sortColumn() == 0 && sortOrder() == Qt::AscendingOrder) {
+        runSortPass([this]() {
+            setDynamicSortFilter(false);
+            setDynamicSortFilter(true);
+        });
     } else {
         sort(0, Qt::AscendingOrder);
     }

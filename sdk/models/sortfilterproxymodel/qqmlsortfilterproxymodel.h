@@ -12,6 +12,7 @@
 #include <QQmlParserStatus>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariantMap>
 
 namespace qqsfpm {
@@ -159,6 +160,9 @@ private slots:
     void invalidateProxyRoles();
 
 private:
+    template<typename SortFunction>
+    void runSortPass(SortFunction sortRows);
+    void orderSorters(QVarLengthArray<const Sorter *, 8> &sorters) const;
     QVariantMap modelDataMap(const QModelIndex &modelIndex) const;
     void updateRegularExpression();
     int lookupRole(const QString &roleName) const;
@@ -195,6 +199,11 @@ private:
     QList<int> m_customSortOrder;
     QString m_filterPattern;
     PatternSyntax m_filterPatternSyntax = RegExp;
+    // The enabled sorters in the order lessThan consults them, fixed while a sort pass runs:
+    // priorities and switches cannot change inside a pass, and ordering them per comparison
+    // would cost more than most comparisons themselves.
+    QList<const Sorter *> m_passSorters;
+    bool m_sortPassRunning = false;
 };
 
 } // namespace qqsfpm

@@ -93,13 +93,15 @@ void LocaleAwareSorter::setLocale(const QLocale &locale)
 
 void LocaleAwareSorter::sortStarted(const QQmlSortFilterProxyModel &proxyModel)
 {
+    RoleSorter::sortStarted(proxyModel);
+    ++m_pass;
     const int rows = std::max(proxyModel.count(), 0);
     m_chunkCache.resize(m_chunkCache.size() + std::size_t(rows));
 }
 
 void LocaleAwareSorter::sortFinished(const QQmlSortFilterProxyModel &proxyModel)
 {
-    Q_UNUSED(proxyModel)
+    RoleSorter::sortFinished(proxyModel);
     QTimer::singleShot(0, this, &LocaleAwareSorter::sortCleanup);
 }
 
@@ -109,7 +111,12 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
 {
     chunks.clear();
 
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    // No character below U+00C0 has a canonical decomposition, so most texts are their own
+    // decomposed form and need no copy.
+    const bool decomposable = std::any_of(text.cbegin(), text.cend(),
+                                          [](QChar c) { return c.unicode() >= 0xC0; });
+    const QString decomposed
+        = decomposable ? text.normalized(QString::NormalizationForm_D) : text;
     if (decomposed.isEmpty())
         return;
 
@@ -131,35 +138,51 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
                 || (isSet(exponential) && c == exponential)
                 || (isSet(groupSeparator) && c == groupSeparator));
     };
-
-    bool numberRun = false;
-    StringChunk current;
-    auto closeChunk = [&]() {
-        if (numberRun) {
-            bool ok = false;
-            current.number = m_locale.toDouble(current.foldedText, &ok);
-            current.isNumber = ok;
-        } else {
-            current.isNumber = false;
-        }
-        chunks.append(current);
+    auto isLeftOut = [&](QChar c, bool inNumberRun) {
+        return isCombiningMark(c) || (inNumberRun && isSet(groupSeparator) && c == groupSeparator);
     };
 
-    for (const QChar character : decomposed) {
-        const bool numberCharacter = isNumberCharacter(character, numberRun);
-        if (m_numericMode && numberCharacter != numberRun) {
-            if (!current.text.isEmpty())
-                closeChunk();
-            current = StringChunk();
-            numberRun = numberCharacter;
+    // A chunk is a slice of the decomposed text; its folded text is the same slice unless a
+    // character of it is left out.
+    bool numberRun = false;
+    qsizetype start = 0;
+    bool foldsDiffer = false;
+    auto closeChunk = [&](qsizetype end) {
+        StringChunk chunk;
+        chunk.text = decomposed.mid(start, end - start);
+        if (foldsDiffer) {
+            for (const QChar character : std::as_const(chunk.text)) {
+                if (!isLeftOut(character, numberRun))
+                    chunk.foldedText.append(character);
+            }
+        } else {
+            chunk.foldedText = chunk.text;
         }
-        current.text.append(character);
-        if (!isCombiningMark(character)
-            && !(numberRun && isSet(groupSeparator) && character == groupSeparator))
-            current.foldedText.append(character);
+        if (numberRun) {
+            bool ok = false;
+            chunk.number = m_locale.toDouble(chunk.foldedText, &ok);
+            chunk.isNumber = ok;
+        }
+        chunks.append(chunk);
+    };
+
+    const qsizetype length = decomposed.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar character = decomposed.at(i);
+        if (m_numericMode) {
+            const bool numberCharacter = isNumberCharacter(character, numberRun);
+            if (numberCharacter != numberRun) {
+                if (i > start)
+                    closeChunk(i);
+                start = i;
+                foldsDiffer = false;
+                numberRun = numberCharacter;
+            }
+        }
+        foldsDiffer = foldsDiffer || isLeftOut(character, numberRun);
     }
-    if (!current.text.isEmpty())
-        closeChunk();
+    if (length > start)
+        closeChunk(length);
 }
 
 int LocaleAwareSorter::compareTexts(const StringChunk &left, const StringChunk &right) const
@@ -217,9 +240,27 @@ LocaleAwareSorter::cachedChunks(int row, const QString &text) const
     return entry.chunks;
 }
 
+const QList<LocaleAwareSorter::StringChunk> &
+LocaleAwareSorter::passChunks(const QModelIndex &sourceIndex,
+                              const QQmlSortFilterProxyModel &proxyModel) const
+{
+    const int row = std::max(sourceIndex.row(), 0);
+    CacheEntry &entry = m_chunkCache[std::size_t(row)];
+    if (entry.pass != m_pass) {
+        cachedChunks(row, passValue(sourceIndex, proxyModel).toString());
+        entry.pass = m_pass;
+    }
+    return entry.chunks;
+}
+
 int LocaleAwareSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
                                const QQmlSortFilterProxyModel &proxyModel) const
 {
+    if (inSortPass(proxyModel)) {
+        growPassCache(m_chunkCache, sourceLeft, sourceRight, proxyModel);
+        return alphanum(passChunks(sourceLeft, proxyModel), passChunks(sourceRight, proxyModel));
+    }
+
     const QPair<QVariant, QVariant> values = sourceData(sourceLeft, sourceRight, proxyModel);
 
     const int leftRow = std::max(sourceLeft.row(), 0);

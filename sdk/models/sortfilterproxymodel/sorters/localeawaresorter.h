@@ -79,15 +79,21 @@ private:
     {
         QString text;
         QList<StringChunk> chunks;
+        // The pass that last checked the entry against its row; within a pass rows cannot
+        // change, so a checked entry needs no further reading of the row.
+        quint64 pass = 0;
     };
 
     const QList<StringChunk> &cachedChunks(int row, const QString &text) const;
+    const QList<StringChunk> &passChunks(const QModelIndex &sourceIndex,
+                                         const QQmlSortFilterProxyModel &proxyModel) const;
 
     // Chunks of each source row, filled at its first comparison in a pass and kept until the
     // event loop runs again, so that a pass cuts every text at most once. Each entry keeps the
     // text it was cut from: rows inserted, moved or changed before the cleanup must not be
     // ordered by another row's chunks.
     mutable std::vector<CacheEntry> m_chunkCache;
+    quint64 m_pass = 0;
 };
 
 } // namespace qqsfpm

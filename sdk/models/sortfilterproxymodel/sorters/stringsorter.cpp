@@ -1,5 +1,7 @@
 #include "sorters/stringsorter.h"
 
+#include <algorithm>
+
 namespace qqsfpm {
 
 Qt::CaseSensitivity StringSorter::caseSensitivity() const { return m_collator.caseSensitivity(); }
@@ -49,8 +51,36 @@ void StringSorter::setNumericMode(bool numericMode)
 int StringSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
                           const QQmlSortFilterProxyModel &proxyModel) const
 {
+    if (inSortPass(proxyModel)) {
+        growPassCache(m_passTexts, sourceLeft, sourceRight, proxyModel);
+        return m_collator.compare(passText(sourceLeft, proxyModel),
+                                  passText(sourceRight, proxyModel));
+    }
     const QPair<QVariant, QVariant> values = sourceData(sourceLeft, sourceRight, proxyModel);
     return m_collator.compare(values.first.toString(), values.second.toString());
+}
+
+void StringSorter::sortStarted(const QQmlSortFilterProxyModel &proxyModel)
+{
+    RoleSorter::sortStarted(proxyModel);
+    m_passTexts.clear();
+}
+
+void StringSorter::sortFinished(const QQmlSortFilterProxyModel &proxyModel)
+{
+    RoleSorter::sortFinished(proxyModel);
+    m_passTexts = std::vector<PassText>();
+}
+
+const QString &StringSorter::passText(const QModelIndex &sourceIndex,
+                                      const QQmlSortFilterProxyModel &proxyModel) const
+{
+    PassText &entry = m_passTexts[std::size_t(std::max(sourceIndex.row(), 0))];
+    if (!entry.filled) {
+        entry.text = passValue(sourceIndex, proxyModel).toString();
+        entry.filled = true;
+    }
+    return entry.text;
 }
 
 } // namespace qqsfpm

@@ -33,6 +33,9 @@ public:
     bool numericMode() const;
     void setNumericMode(bool numericMode);
 
+    void sortStarted(const QQmlSortFilterProxyModel &proxyModel) override;
+    void sortFinished(const QQmlSortFilterProxyModel &proxyModel) override;
+
 signals:
     void caseSensitivityChanged();
     void ignorePunctationChanged();
@@ -44,7 +47,17 @@ protected:
                 const QQmlSortFilterProxyModel &proxyModel) const override;
 
 private:
+    struct PassText
+    {
+        bool filled = false;
+        QString text;
+    };
+    const QString &passText(const QModelIndex &sourceIndex,
+                            const QQmlSortFilterProxyModel &proxyModel) const;
+
     QCollator m_collator;
+    // Each row's text, read once per sort pass.
+    mutable std::vector<PassText> m_passTexts;
 };
 
 } // namespace qqsfpm
