@@ -45,6 +45,9 @@ public:
     QString applicationDirPath() const;
 
     static QString engineBasePathStatic();
+    // False in a publish build: relative paths are then never looked up in the working
+    // directory. Decided once per process from the shipped configuration.
+    static bool workingDirectoryLookupAllowed();
 
 public slots:
     // Path and URL resolution.
