@@ -92,6 +92,7 @@ private:
     void setValueRaw(const QByteArray &bytes);
     bool readable() const;
     bool writable() const;
+    void writeAssignedValue(const QByteArray &bytes);
     void reportReadNotAllowed();
     BluetoothLeService *serviceParent() const;
 
