@@ -37,10 +37,10 @@ class DownloadableResourceItem : public QQuickItem
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
 
 public:
-    enum Status { UnAvailable = 0, Available = 1, Downloading = 2, Extracting = 3 };
+    enum Status : int { UnAvailable = 0, Available = 1, Downloading = 2, Extracting = 3 };
     Q_ENUM(Status)
 
-    enum DownloadError {
+    enum DownloadError : int {
         NoError = 0,
         NetworkError = 1,
         UnauthorizedError = 2,

@@ -20,7 +20,7 @@ class FileDownloader : public QObject
     Q_OBJECT
 
 public:
-    enum DownloadStatus {
+    enum DownloadStatus : int {
         DownloadSucceeded = 0,
         DownloadNetworkError = 1,
         DownloadAccessDenied = 2,

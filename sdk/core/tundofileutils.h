@@ -16,7 +16,7 @@ class TundoFileUtils : public QObject
     Q_PROPERTY(QStringList searchPaths READ searchPaths)
 
 public:
-    enum StorageLocation {
+    enum StorageLocation : int {
         DesktopLocation = QStandardPaths::DesktopLocation,
         DocumentsLocation = QStandardPaths::DocumentsLocation,
         FontsLocation = QStandardPaths::FontsLocation,

@@ -26,7 +26,7 @@ class BluetoothLeCharacteristic : public QObject
     Q_PROPERTY(QVariantList descriptors READ descriptors NOTIFY descriptorsChanged)
 
 public:
-    enum PropertyType {
+    enum PropertyType : int {
         Unknown = 0,
         Broadcasting = 1,
         Read = 2,
@@ -40,7 +40,11 @@ public:
     Q_DECLARE_FLAGS(PropertyTypes, PropertyType)
     Q_FLAG(PropertyTypes)
 
-    enum CharacteristicReadWriteError { NoError = 0, ReadNotAllowed = 1, WriteNotAllowed = 2 };
+    enum CharacteristicReadWriteError : int {
+        NoError = 0,
+        ReadNotAllowed = 1,
+        WriteNotAllowed = 2,
+    };
     Q_ENUM(CharacteristicReadWriteError)
 
     explicit BluetoothLeCharacteristic(QObject *parent = nullptr);
