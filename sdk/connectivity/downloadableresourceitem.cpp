@@ -289,6 +289,7 @@ void DownloadableResourceItem::startExtraction()
     setStatus(Extracting);
     const QString archive = m_targetPath;
     const QString packageDirectory = localStoragePath();
+    const PackageExtractor::Limits limits = m_extractionLimits;
     // The destructor cancels and waits for the task, so the item outlives every report the
     // task posts; reports still queued when the item goes are dropped with it.
     m_extraction = QtConcurrent::run(QThreadPool::globalInstance(), [=]() {
@@ -298,7 +299,8 @@ void DownloadableResourceItem::startExtraction()
                 Qt::QueuedConnection);
         };
         const bool success
-            = PackageExtractor::extract(archive, packageDirectory, m_extractionCancelled, report);
+            = PackageExtractor::extract(archive, packageDirectory, m_extractionCancelled, report,
+                                        limits);
         QMetaObject::invokeMethod(
             this, [this, success]() { fileExtractFinished(success); }, Qt::QueuedConnection);
         return success;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "packageextractor.h"
 #include "tundofileutils.h"
 
 #include <QFuture>
@@ -36,10 +37,10 @@ class DownloadableResourceItem : public QQuickItem
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
 
 public:
-    enum Status { UnAvailable = 0, Available = 1, Downloading = 2, Extracting = 3 };
+    enum Status : int { UnAvailable = 0, Available = 1, Downloading = 2, Extracting = 3 };
     Q_ENUM(Status)
 
-    enum DownloadError {
+    enum DownloadError : int {
         NoError = 0,
         NetworkError = 1,
         UnauthorizedError = 2,
@@ -72,6 +73,9 @@ public:
     QString statusText() const;
     int progress() const { return m_progress; }
     bool available() const { return m_available; }
+    // Applies to extractions started afterwards.
+    PackageExtractor::Limits extractionLimits() const { return m_extractionLimits; }
+    void setExtractionLimits(const PackageExtractor::Limits &limits) { m_extractionLimits = limits; }
 
     // The request token a server checks: SHA-1 over "identifier:secret:timestamp" in hex.
     static QString requestToken(const QString &identifier, const QString &secret,
@@ -133,6 +137,7 @@ private:
     Status m_status = UnAvailable;
     int m_progress = 0;
     bool m_available = false;
+    PackageExtractor::Limits m_extractionLimits;
 
     QString m_targetPath;
     int m_lastDownloadPercent = -1;

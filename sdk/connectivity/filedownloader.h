@@ -26,7 +26,7 @@ class FileDownloader : public QObject
     Q_PROPERTY(int stallTimeout READ stallTimeout WRITE setStallTimeout NOTIFY stallTimeoutChanged)
 
 public:
-    enum DownloadStatus {
+    enum DownloadStatus : int {
         DownloadSucceeded = 0,
         DownloadNetworkError = 1,
         DownloadAccessDenied = 2,

@@ -88,7 +88,7 @@ QString readEntryName(unzFile archive, unz_file_info *info, bool *ok)
 }
 
 bool extractFile(unzFile archive, const QString &name, const QString &destination,
-                 const QString &packageDirectory)
+                 const QString &packageDirectory, qint64 declaredSize)
 {
     if (unzOpenCurrentFile(archive) != UNZ_OK) {
         qWarning().noquote() << "DownloadableResource: Can not open file" << name;
@@ -115,6 +115,7 @@ bool extractFile(unzFile archive, const QString &name, const QString &destinatio
         return false;
     }
     QByteArray buffer(kChunkSize, Qt::Uninitialized);
+    qint64 written = 0;
     for (;;) {
         const int read = unzReadCurrentFile(archive, buffer.data(), unsigned(buffer.size()));
         if (read < 0) {
@@ -126,9 +127,32 @@ bool extractFile(unzFile archive, const QString &name, const QString &destinatio
         }
         if (read == 0)
             break;
-        file.write(buffer.constData(), read);
+        if (file.write(buffer.constData(), read) != read) {
+            qWarning().noquote() << "DownloadableResource: Can not write destination file"
+                                 << destination;
+            file.close();
+            unzCloseCurrentFile(archive);
+            return false;
+        }
+        written += read;
     }
+    // Buffered bytes reach the disk only now; a full disk shows here.
+    const bool flushed = file.flush();
     file.close();
+    if (!flushed || file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << "DownloadableResource: Can not write destination file"
+                             << destination;
+        unzCloseCurrentFile(archive);
+        return false;
+    }
+    // minizip checks the checksum only for an entry read to its declared end, so a stream
+    // that stops early would pass as a good, shorter file.
+    if (written != declaredSize) {
+        qWarning().noquote() << "DownloadableResource: Can not read zip file" << name
+                             << "entry ends before its declared size";
+        unzCloseCurrentFile(archive);
+        return false;
+    }
     // A damaged entry may inflate without complaint; only its checksum tells.
     const int closed = unzCloseCurrentFile(archive);
     if (closed != UNZ_OK) {
@@ -142,7 +166,8 @@ bool extractFile(unzFile archive, const QString &name, const QString &destinatio
 } // namespace
 
 bool PackageExtractor::extract(const QString &archivePath, const QString &packageDirectory,
-                               const std::atomic_bool &cancelled, const ProgressCallback &progress)
+                               const std::atomic_bool &cancelled, const ProgressCallback &progress,
+                               const Limits &limits)
 {
     Archive archive(archivePath);
     if (!archive.handle()) {
@@ -158,6 +183,11 @@ bool PackageExtractor::extract(const QString &archivePath, const QString &packag
     progress(0);
 
     const uLong count = globalInfo.number_entry;
+    if (qint64(count) > limits.maxEntries) {
+        qWarning().noquote() << "DownloadableResource: Archive has too many entries:" << count;
+        return false;
+    }
+    qint64 totalBytes = 0;
     for (uLong i = 0; i < count; ++i) {
         if (cancelled)
             return false;
@@ -181,8 +211,25 @@ bool PackageExtractor::extract(const QString &archivePath, const QString &packag
                     << "DownloadableResource: Can not create directory" << destination;
                 return false;
             }
-        } else if (!extractFile(archive.handle(), name, destination, packageDirectory)) {
-            return false;
+        } else {
+            // Sizes are taken from the archive's directory; extractFile makes sure that the
+            // entry really has that size, so the checks below bound what lands on disk.
+            const qint64 size = qint64(info.uncompressed_size);
+            if (size > qint64(info.compressed_size) * limits.maxCompressionRatio) {
+                qWarning().noquote()
+                    << "DownloadableResource: Entry is compressed beyond the allowed ratio:"
+                    << name;
+                return false;
+            }
+            totalBytes += size;
+            if (size > limits.maxTotalBytes || totalBytes > limits.maxTotalBytes) {
+                qWarning().noquote()
+                    << "DownloadableResource: Archive unpacks to more than the allowed size:"
+                    << name;
+                return false;
+            }
+            if (!extractFile(archive.handle(), name, destination, packageDirectory, size))
+                return false;
         }
         if (i + 1 < count && unzGoToNextFile(archive.handle()) != UNZ_OK) {
             qWarning("DownloadableResource: Can not read next file");

@@ -1,9 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
 #include <functional>
+
+// Bounds on what one archive may unpack to, so that a small download cannot fill the disk.
+struct PackageExtractionLimits
+{
+    qint64 maxTotalBytes = qint64(1) << 30;
+    qint64 maxEntries = 100000;
+    // Deflate cannot shrink data by much more than 1:1000; an entry claiming more is forged.
+    qint64 maxCompressionRatio = 1000;
+};
 
 // Unpacks a zip archive into a package directory. Runs on a worker thread: it touches only
 // its own arguments, reports whole percentages through the callback and stops before the next
@@ -14,6 +24,9 @@ class PackageExtractor
 public:
     using ProgressCallback = std::function<void(int percent)>;
 
+    using Limits = PackageExtractionLimits;
+
     static bool extract(const QString &archivePath, const QString &packageDirectory,
-                        const std::atomic_bool &cancelled, const ProgressCallback &progress);
+                        const std::atomic_bool &cancelled, const ProgressCallback &progress,
+                        const Limits &limits = Limits());
 };

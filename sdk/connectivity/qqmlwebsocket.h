@@ -24,7 +24,7 @@ class QQmlWebSocket : public QObject, public QQmlParserStatus
     Q_PROPERTY(int timeoutMs READ timeoutMs WRITE setTimeoutMs NOTIFY timeoutMsChanged)
 
 public:
-    enum Status { Connecting = 0, Open = 1, Closing = 2, Closed = 3, Error = 4 };
+    enum Status : int { Connecting = 0, Open = 1, Closing = 2, Closed = 3, Error = 4 };
     Q_ENUM(Status)
 
     explicit QQmlWebSocket(QObject *parent = nullptr);

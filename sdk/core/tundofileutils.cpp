@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -59,9 +61,43 @@ QString TundoFileUtils::engineBaseUrlPath() const
     return QStringLiteral("file://%1").arg(engineBasePath());
 }
 
+namespace {
+
+// The stage of the configuration that ships with the program (compiled in or installed beside
+// it); a configuration in the working directory has no say in it.
+bool shippedConfigurationIsPublish()
+{
+    const QString name = QStringLiteral("qml/config.json");
+    const QStringList candidates {
+        QStringLiteral("%1/%2").arg(TundoFileUtils::engineBasePathStatic(), name),
+        kResourcePrefix + name,
+    };
+    for (const QString &candidate : candidates) {
+        QFile file(candidate);
+        if (!file.exists())
+            continue;
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QJsonObject config = QJsonDocument::fromJson(file.readAll()).object();
+        return config.value(QLatin1String("stage")).toString() == QLatin1String("publish");
+    }
+    return false;
+}
+
+} // namespace
+
+bool TundoFileUtils::workingDirectoryLookupAllowed()
+{
+    static const bool allowed = !shippedConfigurationIsPublish();
+    return allowed;
+}
+
 QString TundoFileUtils::findFileOrDirectoryIncludingResources(const QString &path) const
 {
-    if (exists(path))
+    // A publish build must not pick up QML code or a configuration from wherever the user
+    // starts it; only development builds let the working directory override shipped files.
+    const bool useWorkingDirectory = workingDirectoryLookupAllowed();
+    if ((useWorkingDirectory || QDir::isAbsolutePath(path)) && exists(path))
         return path;
     if (QDir::isRelativePath(path)) {
         const QString underBase = QStringLiteral("%1/%2").arg(engineBasePath(), path);
@@ -82,7 +118,7 @@ QString TundoFileUtils::findFileOrDirectoryIncludingResources(const QString &pat
     }
     if (isResource || isQrc) {
         const QString relative = path.mid(isQrc ? kQrcResourcePrefix.size() : kResourcePrefix.size());
-        if (exists(relative))
+        if (useWorkingDirectory && exists(relative))
             return relative;
     }
     return QString();
@@ -363,6 +399,9 @@ bool TundoFileUtils::removeDir(const QString &dirName) const
     const QFileInfo target(p);
     if (!target.exists() && !target.isSymLink())
         return true;
+    // A link is removed like any other entry; walking it would empty the folder it points to.
+    if (target.isSymLink())
+        return QFile::remove(p);
     QDir dir(p);
     const QFileInfoList entries =
             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

@@ -16,7 +16,7 @@ class TundoFileUtils : public QObject
     Q_PROPERTY(QStringList searchPaths READ searchPaths)
 
 public:
-    enum StorageLocation {
+    enum StorageLocation : int {
         DesktopLocation = QStandardPaths::DesktopLocation,
         DocumentsLocation = QStandardPaths::DocumentsLocation,
         FontsLocation = QStandardPaths::FontsLocation,
@@ -45,6 +45,9 @@ public:
     QString applicationDirPath() const;
 
     static QString engineBasePathStatic();
+    // False in a publish build: relative paths are then never looked up in the working
+    // directory. Decided once per process from the shipped configuration.
+    static bool workingDirectoryLookupAllowed();
 
 public slots:
     // Path and URL resolution.

@@ -9,7 +9,13 @@ EveryFrame::EveryFrame(QQuickItem *parent)
     connect(this, &QQuickItem::windowChanged, this, &EveryFrame::onWindowChanged);
 }
 
-EveryFrame::~EveryFrame() { disconnect(m_frameConnection); }
+EveryFrame::~EveryFrame()
+{
+    // QQuickItem's destructor leaves the window and announces it; by then this object's own
+    // members are gone, so the slot must not run any more.
+    disconnect(this, &QQuickItem::windowChanged, this, &EveryFrame::onWindowChanged);
+    disconnect(m_frameConnection);
+}
 
 qint64 EveryFrame::currentTimeMs() const { return QDateTime::currentMSecsSinceEpoch(); }
 

@@ -3,6 +3,7 @@
 #include "system.h"
 #include "tundofileutils.h"
 
+#include <QDebug>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -172,7 +173,17 @@ void ParticleItem::applyEmitterValue(const QString &key, const QVariant &value)
         // naming each other would never stop: a particle file cannot redirect the item.
         return;
     } else {
-        setProperty(key.toUtf8().constData(), value);
+        // Only the emitter's own settings: a file, which may come with a downloaded package,
+        // must not hide, move, resize or disable the item, nor reach a derived type's members.
+        const QByteArray name = key.toUtf8();
+        const QMetaObject &own = ParticleItem::staticMetaObject;
+        if (own.indexOfProperty(name.constData()) < own.propertyOffset()) {
+            qWarning().noquote() << "[ParticleItem] WARNING: Ignoring key of the particle file "
+                                    "that is no particle setting:"
+                                 << key;
+            return;
+        }
+        setProperty(name.constData(), value);
     }
 }
 

@@ -92,13 +92,13 @@ class ParticleItem : public QQuickItem
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
 
 public:
-    enum PositionType { Free = 0, Relative = 1, Grouped = 2 };
+    enum PositionType : int { Free = 0, Relative = 1, Grouped = 2 };
     Q_ENUM(PositionType)
-    enum EmitterType { Gravity = 0, Radius = 1 };
+    enum EmitterType : int { Gravity = 0, Radius = 1 };
     Q_ENUM(EmitterType)
-    enum Duration { Infinite = 0 };
+    enum Duration : int { Infinite = 0 };
     Q_ENUM(Duration)
-    enum BlendFunction {
+    enum BlendFunction : int {
         GL_ZERO = 0,
         GL_ONE = 1,
         GL_SRC_COLOR = 768,

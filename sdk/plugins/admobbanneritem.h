@@ -11,7 +11,14 @@ class AdMobBannerItem : public AdMobItem
     Q_PROPERTY(BannerType banner READ getBannerSize WRITE setBannerSize)
 
 public:
-    enum BannerType { None = 0, Standard = 1, Medium = 2, Large = 3, LeaderBoard = 4, Smart = 5 };
+    enum BannerType : int {
+        None = 0,
+        Standard = 1,
+        Medium = 2,
+        Large = 3,
+        LeaderBoard = 4,
+        Smart = 5,
+    };
     Q_ENUM(BannerType)
 
     explicit AdMobBannerItem(QQuickItem *parent = nullptr);

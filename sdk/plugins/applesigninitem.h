@@ -12,7 +12,7 @@ class AppleSignInItem : public UnsupportedPluginItem
     Q_OBJECT
 
 public:
-    enum CredentialState {
+    enum CredentialState : int {
         CredentialRevoked = 0,
         CredentialAuthorized = 1,
         CredentialNotFound = 2,

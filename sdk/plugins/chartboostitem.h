@@ -26,7 +26,7 @@ class ChartboostItem : public UnsupportedPluginItem
                        setShouldPrefetchVideoContent)
 
 public:
-    enum Location {
+    enum Location : int {
         DefaultLocation = 0,
         StartupLocation,
         HomeScreenLocation,

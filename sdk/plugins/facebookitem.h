@@ -23,7 +23,7 @@ class FacebookItem : public UnsupportedPluginItem
     Q_PROPERTY(QString accessToken READ accessToken)
 
 public:
-    enum SessionState {
+    enum SessionState : int {
         NoSession = 0,
         SessionOpened,
         SessionClosed,
@@ -32,7 +32,12 @@ public:
         SessionPermissionDenied
     };
     Q_ENUM(SessionState)
-    enum ResultState { ResultOk = 0, ResultError, ResultInvalidSession, ResultPermissionDenied };
+    enum ResultState : int {
+        ResultOk = 0,
+        ResultError,
+        ResultInvalidSession,
+        ResultPermissionDenied,
+    };
     Q_ENUM(ResultState)
 
     explicit FacebookItem(QQuickItem *parent = nullptr);

@@ -12,9 +12,11 @@ FirebaseStorageUploadTask::FirebaseStorageUploadTask(FirebaseStorageItem *parent
 
 void FirebaseStorageUploadTask::uploadProgress(qlonglong numBytes, qlonglong totalBytes)
 {
-    if (m_callback.isCallable())
-        m_callback.call({ QJSValue(numBytes * 100.0 / totalBytes), QJSValue(false),
-                          QJSValue(false) });
+    if (!m_callback.isCallable())
+        return;
+    // The platform reports a total of 0 while it does not know the size yet.
+    const double progress = totalBytes > 0 ? numBytes * 100.0 / double(totalBytes) : 0.0;
+    m_callback.call({ QJSValue(progress), QJSValue(false), QJSValue(false) });
 }
 
 void FirebaseStorageUploadTask::uploadFinished(bool success, const QString &downloadUrl)

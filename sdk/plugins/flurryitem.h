@@ -19,9 +19,14 @@ class FlurryItem : public UnsupportedPluginItem
                        eventLoggingEnabledChanged)
 
 public:
-    enum LogLevel { LogLevelNone = 0, LogLevelCriticalOnly = 1, LogLevelDebug = 2, LogLevelAll = 3 };
+    enum LogLevel : int {
+        LogLevelNone = 0,
+        LogLevelCriticalOnly = 1,
+        LogLevelDebug = 2,
+        LogLevelAll = 3,
+    };
     Q_ENUM(LogLevel)
-    enum UserGender { UserGenderNone = 0, UserGenderFemale = 1, UserGenderMale = 2 };
+    enum UserGender : int { UserGenderNone = 0, UserGenderFemale = 1, UserGenderMale = 2 };
     Q_ENUM(UserGender)
 
     explicit FlurryItem(QQuickItem *parent = nullptr)

@@ -18,16 +18,16 @@ NotificationItem::NotificationItem(const QVariantMap &params, QObject *parent)
     if (params.contains(QStringLiteral("number")))
         m_number = params.value(QStringLiteral("number")).toInt();
     if (params.contains(QStringLiteral("timestamp")))
-        m_timestamp = params.value(QStringLiteral("timestamp")).toInt();
+        m_timestamp = params.value(QStringLiteral("timestamp")).toLongLong();
     if (params.contains(QStringLiteral("timeInterval")))
-        m_timeInterval = params.value(QStringLiteral("timeInterval")).toInt();
+        m_timeInterval = params.value(QStringLiteral("timeInterval")).toLongLong();
 }
 
-int NotificationItem::calculatedTimestamp() const
+qint64 NotificationItem::calculatedTimestamp() const
 {
     if (m_timestamp > 0)
         return m_timestamp;
     if (m_timeInterval <= 0)
         return -1;
-    return int(QDateTime::currentSecsSinceEpoch() + m_timeInterval);
+    return QDateTime::currentSecsSinceEpoch() + m_timeInterval;
 }

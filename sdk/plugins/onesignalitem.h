@@ -23,7 +23,7 @@ class OneSignalItem : public UnsupportedPluginItem
     Q_PROPERTY(LogLevel logLevel MEMBER m_logLevel NOTIFY logLevelChanged)
 
 public:
-    enum LogLevel {
+    enum LogLevel : int {
         LogLevelNone = 0,
         LogLevelFatal,
         LogLevelError,

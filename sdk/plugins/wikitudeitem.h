@@ -31,11 +31,11 @@ class WikitudeItem : public UnsupportedPluginItem
                        locationAccuracyChanged)
 
 public:
-    enum CameraPosition { UnspecifiedCamera = 0, FrontCamera = 1, BackCamera = 2 };
+    enum CameraPosition : int { UnspecifiedCamera = 0, FrontCamera = 1, BackCamera = 2 };
     Q_ENUM(CameraPosition)
-    enum CameraResolution { SD = 0, HD = 1, FullHD = 2, AutoResolution = 3 };
+    enum CameraResolution : int { SD = 0, HD = 1, FullHD = 2, AutoResolution = 3 };
     Q_ENUM(CameraResolution)
-    enum CameraFocusMode { AutoFocus = 0, AutoFocusContinuous = 1, ManualFocus = 2 };
+    enum CameraFocusMode : int { AutoFocus = 0, AutoFocusContinuous = 1, ManualFocus = 2 };
     Q_ENUM(CameraFocusMode)
 
     explicit WikitudeItem(QQuickItem *parent = nullptr);

@@ -32,3 +32,41 @@ QByteArray TestZip::build(const QList<Entry> &entries, const QString &scratchPat
         return QByteArray();
     return file.readAll();
 }
+
+namespace {
+
+void putLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xff);
+}
+
+quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+const QByteArray kLocalHeader("PK\x03\x04", 4);
+const QByteArray kCentralHeader("PK\x01\x02", 4);
+
+} // namespace
+
+QByteArray TestZip::withDeclaredSize(QByteArray archive, quint32 size)
+{
+    for (qsizetype at = archive.indexOf(kLocalHeader); at >= 0;
+         at = archive.indexOf(kLocalHeader, at + 4))
+        putLittleEndian32(archive, at + 22, size);
+    for (qsizetype at = archive.indexOf(kCentralHeader); at >= 0;
+         at = archive.indexOf(kCentralHeader, at + 4))
+        putLittleEndian32(archive, at + 24, size);
+    return archive;
+}
+
+quint32 TestZip::compressedSize(const QByteArray &archive)
+{
+    const qsizetype at = archive.indexOf(kCentralHeader);
+    return at < 0 ? 0 : littleEndian32(archive, at + 20);
+}

@@ -18,4 +18,9 @@ public:
     };
 
     static QByteArray build(const QList<Entry> &entries, const QString &scratchPath);
+    // Rewrites the uncompressed size that the local header and the central directory declare
+    // for every entry, as a forged or cut archive would.
+    static QByteArray withDeclaredSize(QByteArray archive, quint32 size);
+    // The compressed size that the central directory declares for the first entry.
+    static quint32 compressedSize(const QByteArray &archive);
 };

@@ -19,6 +19,10 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 QStringList g_messages;
@@ -70,6 +74,11 @@ private slots:
     void downloadProgress();
     void linkedDirectoryInsidePackage_data();
     void linkedDirectoryInsidePackage();
+    void extractionLimits_data();
+    void extractionLimits();
+    void highlyCompressedEntryIsRefused();
+    void shortWriteFailsExtraction();
+    void limitsReachTheExtraction();
 
 private:
     DownloadableResourceItem *create(const QString &body, QQmlEngine *engine = nullptr);
@@ -424,6 +433,18 @@ void TestDownloadableResource::failures_data()
     QTest::newRow("damaged entry")
         << 200 << damaged << extraction
         << QStringLiteral("Can not read zip file plain.txt error code is");
+    // minizip checks the checksum only of an entry read to its declared end.
+    const QByteArray stored
+        = TestZip::build({ { "plain.txt", QByteArray(64, 'p'), false, true } }, scratch);
+    QTest::newRow("stored entry shorter than declared")
+        << 200 << TestZip::withDeclaredSize(stored, 100) << extraction
+        << QStringLiteral("Can not read zip file plain.txt entry ends before its declared size");
+    QTest::newRow("deflated entry shorter than declared")
+        << 200 << TestZip::withDeclaredSize(good, 6000) << extraction
+        << QStringLiteral("Can not read zip file a.txt entry ends before its declared size");
+    QTest::newRow("forged compression ratio")
+        << 200 << TestZip::withDeclaredSize(good, TestZip::compressedSize(good) * 1000 + 1)
+        << extraction << QStringLiteral("Entry is compressed beyond the allowed ratio: a.txt");
     const char *escapes[] = { "../evil.txt", "a/../../evil.txt", "..\\evil.txt", "/tmp/evil.txt" };
     for (const char *name : escapes) {
         QTest::newRow(name) << 200
@@ -719,6 +740,137 @@ void TestDownloadableResource::linkedDirectoryInsidePackage()
                                        [&](int percent) { percents.append(percent); }));
     QCOMPARE(percents, QList<int> { 0 });
     QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestDownloadableResource::extractionLimits_data()
+{
+    QTest::addColumn<qint64>("maxEntries");
+    QTest::addColumn<qint64>("maxTotalBytes");
+    QTest::addColumn<QString>("warning");
+
+    const qint64 manyBytes = qint64(1) << 30;
+    // The four-entry archive holds 20010 bytes in three files.
+    QTest::newRow("entries at the limit") << qint64(4) << manyBytes << QString();
+    QTest::newRow("one entry too many")
+        << qint64(3) << manyBytes
+        << QStringLiteral("DownloadableResource: Archive has too many entries: 4");
+    QTest::newRow("bytes at the limit") << qint64(100000) << qint64(20010) << QString();
+    QTest::newRow("one byte too many")
+        << qint64(100000) << qint64(20009)
+        << QStringLiteral("DownloadableResource: Archive unpacks to more than the allowed size: "
+                          "dir/sub/c.txt");
+}
+
+void TestDownloadableResource::extractionLimits()
+{
+    QFETCH(qint64, maxEntries);
+    QFETCH(qint64, maxTotalBytes);
+    QFETCH(QString, warning);
+    const QString archive = m_scratch->filePath(QStringLiteral("four.zip"));
+    QVERIFY(!fourEntryZip().isEmpty());
+    const QString package = m_scratch->filePath(QStringLiteral("package"));
+    PackageExtractor::Limits limits;
+    limits.maxEntries = maxEntries;
+    limits.maxTotalBytes = maxTotalBytes;
+    std::atomic_bool cancelled { false };
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QCOMPARE(PackageExtractor::extract(archive, package, cancelled, [](int) {}, limits),
+             warning.isEmpty());
+    if (warning.isEmpty())
+        QCOMPARE(QFileInfo(package + QStringLiteral("/dir/sub/c.txt")).size(), qint64(20000));
+}
+
+void TestDownloadableResource::highlyCompressedEntryIsRefused()
+{
+    // Zeros are the best case of deflate: a real entry, not a forged header.
+    const QString archive = m_scratch->filePath(QStringLiteral("zeros.zip"));
+    const QByteArray bytes = TestZip::build({ { "zeros.bin", QByteArray(4 << 20, '\0') } }, archive);
+    const quint32 compressed = TestZip::compressedSize(bytes);
+    QVERIFY2(compressed > 0 && (4u << 20) > compressed * 1000u, qPrintable(QString::number(compressed)));
+    const QString package = m_scratch->filePath(QStringLiteral("package"));
+    std::atomic_bool cancelled { false };
+    QTest::ignoreMessage(
+        QtWarningMsg, "DownloadableResource: Entry is compressed beyond the allowed ratio: zeros.bin");
+    QVERIFY(!PackageExtractor::extract(archive, package, cancelled, [](int) {}));
+    QVERIFY(!QFile::exists(package + QStringLiteral("/zeros.bin")));
+}
+
+namespace {
+
+// Lets this process write no more than `bytes` into any file while it lives, as a full disk
+// would; the write that crosses the line fails instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_applied = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    bool applied() const { return m_applied; }
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+    bool m_applied = false;
+};
+
+} // namespace
+
+void TestDownloadableResource::shortWriteFailsExtraction()
+{
+    const QString archive = m_scratch->filePath(QStringLiteral("big.zip"));
+    QByteArray data(256 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7919 % 251);
+    QVERIFY(!TestZip::build({ { "big.bin", data, false, true } }, archive).isEmpty());
+    const QString package = m_scratch->filePath(QStringLiteral("package"));
+    QVERIFY(QDir().mkpath(package));
+    std::atomic_bool cancelled { false };
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("DownloadableResource: Can not write "
+                                                   "destination file ")
+                                    + package + QStringLiteral("/big.bin")));
+    bool extracted = true;
+    {
+        FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.applied());
+        extracted = PackageExtractor::extract(archive, package, cancelled, [](int) {});
+    }
+    QVERIFY(!extracted);
+}
+
+void TestDownloadableResource::limitsReachTheExtraction()
+{
+    // The item hands its limits to the task and removes what was unpacked when they stop it.
+    m_server->serve(QStringLiteral("/four.zip"), fourEntryZip());
+    DownloadableResourceItem *item = create(QStringLiteral("storageName: \"four\"; source: \"%1\"")
+                                                .arg(m_server->url(QStringLiteral("/four.zip"))));
+    QVERIFY(item);
+    const PackageExtractor::Limits defaults = item->extractionLimits();
+    QCOMPARE(defaults.maxTotalBytes, qint64(1) << 30);
+    QCOMPARE(defaults.maxEntries, qint64(100000));
+    QCOMPARE(defaults.maxCompressionRatio, qint64(1000));
+    PackageExtractor::Limits limits;
+    limits.maxTotalBytes = 20009;
+    item->setExtractionLimits(limits);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "DownloadableResource: Archive unpacks to more than the allowed size: "
+                         "dir/sub/c.txt");
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::FileExtractionError));
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/four")));
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/four.zip")));
 }
 
 QTEST_MAIN(TestDownloadableResource)

@@ -52,6 +52,7 @@ private slots:
     void listFiles();
     void removeFileAndDir();
     void removeDirDoesNotFollowLinks();
+    void removeDirOfLinkRemovesOnlyTheLink();
     void saveImage();
     void openFileWithoutNativeUtils();
 
@@ -367,6 +368,19 @@ void TestFileUtils::removeDirDoesNotFollowLinks()
 
     QVERIFY(m_files.removeDir(tree));
     QVERIFY(!QFileInfo::exists(tree));
+    QCOMPARE(m_files.readFile(outside + "/precious.txt"), QString("keep me"));
+}
+
+void TestFileUtils::removeDirOfLinkRemovesOnlyTheLink()
+{
+    const QString outside = m_workDir->filePath("outside");
+    writeText(outside + "/precious.txt", "keep me");
+    const QString link = m_workDir->filePath("link-to-outside");
+    QVERIFY(QFile::link(outside, link));
+
+    QVERIFY(m_files.removeDir(link));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(!QFileInfo::exists(link));
     QCOMPARE(m_files.readFile(outside + "/precious.txt"), QString("keep me"));
 }
 

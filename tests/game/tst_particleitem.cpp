@@ -105,6 +105,7 @@ private slots:
     void reloadKeepsRecordedValues();
     void textureResolution();
     void otherKeysThroughPropertySystem();
+    void onlyParticleSettingsFromFile();
     void withoutSystemNothingLoads();
     void runningAndAutoStart();
     void stopLivingParticlesAsksTheRenderer();
@@ -380,13 +381,43 @@ void TestParticleItem::otherKeysThroughPropertySystem()
     const QString file
         = writeFile("keys.json",
                     R"({"a":{"finishColor": "#336699", "emitterType": 1, "blendFuncSource": 770.8,
-                     "somethingElse": "kept", "positionType": 2}})");
+                     "positionType": 2}})");
     auto item = particle("fileName: '" + file.toUtf8() + "'");
     QCOMPARE(item->finishColor(), QColor("#336699"));
     QCOMPARE(item->emitterType(), int(ParticleItem::Radius));
     QCOMPARE(item->positionType(), int(ParticleItem::Grouped));
     QCOMPARE(item->blendFuncSource(), 770.0);
-    QCOMPARE(item->property("somethingElse").toString(), QStringLiteral("kept"));
+}
+
+void TestParticleItem::onlyParticleSettingsFromFile()
+{
+    // Keys of the item itself, of QObject, of a derived type or of nothing at all: a particle
+    // file (which may come with a downloaded package) sets none of them.
+    const QString file = writeFile(
+        "foreign.json",
+        R"({"a":{"enabled": false, "extra": 7, "height": 40, "objectName": "renamed",
+                 "opacity": 0, "somethingElse": "x", "speed": 9, "visible": false,
+                 "width": 300, "z": 5}})");
+    for (const char *key : { "enabled", "extra", "height", "objectName", "opacity",
+                             "somethingElse", "visible", "width", "z" })
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("[ParticleItem] WARNING: Ignoring key of "
+                                                       "the particle file that is no particle "
+                                                       "setting: %1")
+                                                .arg(QLatin1String(key))));
+    auto item = particle("property int extra: 1; fileName: '" + file.toUtf8() + "'");
+    QVERIFY(item);
+    QCOMPARE(item->speed(), 9.0);
+    QCOMPARE(item->isEnabled(), true);
+    QCOMPARE(item->isVisible(), true);
+    QCOMPARE(item->opacity(), 1.0);
+    QCOMPARE(item->z(), 0.0);
+    QCOMPARE(item->width(), 0.0);
+    QCOMPARE(item->height(), 0.0);
+    QCOMPARE(item->objectName(), QString());
+    QCOMPARE(item->property("extra").toInt(), 1);
+    QVERIFY(!item->property("somethingElse").isValid());
+    QVERIFY(item->dynamicPropertyNames().isEmpty());
 }
 
 void TestParticleItem::withoutSystemNothingLoads()

@@ -127,25 +127,31 @@ void tst_PluginDetails::locations()
 void tst_PluginDetails::notificationTimes_data()
 {
     QTest::addColumn<QVariantMap>("params");
-    QTest::addColumn<int>("expected"); // -2: now plus the interval
-    QTest::newRow("interval only") << QVariantMap { { "timeInterval", 60 } } << -2;
+    QTest::addColumn<qint64>("expected"); // -2: now plus the interval
+    QTest::newRow("interval only") << QVariantMap { { "timeInterval", 60 } } << qint64(-2);
     QTest::newRow("timestamp wins") << QVariantMap { { "timestamp", 500 }, { "timeInterval", 60 } }
-                                    << 500;
+                                    << qint64(500);
     QTest::newRow("nothing valid") << QVariantMap { { "timestamp", 0 }, { "timeInterval", 0 } }
-                                   << -1;
-    QTest::newRow("defaults") << QVariantMap {} << -1;
+                                   << qint64(-1);
+    QTest::newRow("defaults") << QVariantMap {} << qint64(-1);
+    // 2100-01-01: past the end of 32-bit seconds in January 2038.
+    QTest::newRow("timestamp after 2038")
+            << QVariantMap { { "timestamp", qint64(4102444800) } } << qint64(4102444800);
+    QTest::newRow("interval reaching past 2038")
+            << QVariantMap { { "timeInterval", qint64(1) << 31 } } << qint64(-2);
 }
 
 void tst_PluginDetails::notificationTimes()
 {
     QFETCH(QVariantMap, params);
-    QFETCH(int, expected);
+    QFETCH(qint64, expected);
     NotificationItem notification(params);
     if (expected == -2) {
+        const qint64 interval = params.value("timeInterval").toLongLong();
         const qint64 before = QDateTime::currentSecsSinceEpoch();
-        const int at = notification.calculatedTimestamp();
-        QVERIFY(at >= before + 60 && at <= QDateTime::currentSecsSinceEpoch() + 60);
-        QCOMPARE(notification.timestamp(), -1);
+        const qint64 at = notification.calculatedTimestamp();
+        QVERIFY(at >= before + interval && at <= QDateTime::currentSecsSinceEpoch() + interval);
+        QCOMPARE(notification.timestamp(), qint64(-1));
         QCOMPARE(notification.number(), 0);
         QCOMPARE(notification.message(), QString());
     } else {

@@ -265,6 +265,16 @@ void tst_Store::productLists_data()
             << QStringList { "[SKU]\ts\ts\tConsumable\tyes\t[PRICE TIER]\tS\tSD\tnow",
                              "[SKU]\tp\tp\tConsumable\tyes\t[PRICE TIER]\tP\tPD\tnow" }
             << 1;
+    // Separators inside texts must not start new fields or lines of either list.
+    QTest::newRow("separators in texts")
+            << QByteArray("goods: [ SingleUseGood { name: 'Gold, \"big\"; pack';\n"
+                          "  description: 'a\\\\b\\tc\\nd';\n"
+                          "  purchaseType: StorePurchase { productId: 'x,y'; price: 1 } } ]")
+            << QStringList { "\"x,y\",published,managed_by_publisher,false,"
+                             "\"en_US;Gold, \"\"big\"\"\\; pack;a\\\\b\tc\nd\",true,1000000," }
+            << QStringList { "[SKU]\tx,y\tx,y\tConsumable\tyes\t[PRICE TIER]\t"
+                             "Gold, \"big\"; pack\ta\\b c d\tnow" }
+            << 0;
 }
 
 void tst_Store::productLists()

@@ -307,17 +307,38 @@ void BluetoothLeCharacteristic::rawValue(const QByteArray &bytes, bool internal)
         emit valueChanged(m_value);
         return;
     }
-    if (!writable())
-        emit readWriteError(name(), uuid().toString(), WriteNotAllowed);
+    writeAssignedValue(bytes);
 }
 
 void BluetoothLeCharacteristic::base64value(const QString &text, bool internal)
 {
-    Q_UNUSED(text)
-    if (internal || writable())
+    if (internal) {
         emit valueChanged(m_value);
-    else
+        return;
+    }
+    if (!writable()) {
         emit readWriteError(name(), uuid().toString(), WriteNotAllowed);
+        return;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        qWarning() << "Characteristic valueBase64 is not Base64 text, nothing written:" << text;
+        return;
+    }
+    writeAssignedValue(*decoded);
+}
+
+// An assigned value goes to the device; the stored value changes only when the device
+// reports it back (a read or a notification).
+void BluetoothLeCharacteristic::writeAssignedValue(const QByteArray &bytes)
+{
+    BluetoothLeService *service = serviceParent();
+    if (!writable() || !service || !service->platformService()) {
+        emit readWriteError(name(), uuid().toString(), WriteNotAllowed);
+        return;
+    }
+    write(bytes, QLowEnergyService::WriteWithResponse);
 }
 
 void BluetoothLeCharacteristic::setValueBase64(const QString &text) { base64value(text, false); }

@@ -26,7 +26,7 @@ class BluetoothLeCharacteristic : public QObject
     Q_PROPERTY(QVariantList descriptors READ descriptors NOTIFY descriptorsChanged)
 
 public:
-    enum PropertyType {
+    enum PropertyType : int {
         Unknown = 0,
         Broadcasting = 1,
         Read = 2,
@@ -40,7 +40,11 @@ public:
     Q_DECLARE_FLAGS(PropertyTypes, PropertyType)
     Q_FLAG(PropertyTypes)
 
-    enum CharacteristicReadWriteError { NoError = 0, ReadNotAllowed = 1, WriteNotAllowed = 2 };
+    enum CharacteristicReadWriteError : int {
+        NoError = 0,
+        ReadNotAllowed = 1,
+        WriteNotAllowed = 2,
+    };
     Q_ENUM(CharacteristicReadWriteError)
 
     explicit BluetoothLeCharacteristic(QObject *parent = nullptr);
@@ -92,6 +96,7 @@ private:
     void setValueRaw(const QByteArray &bytes);
     bool readable() const;
     bool writable() const;
+    void writeAssignedValue(const QByteArray &bytes);
     void reportReadNotAllowed();
     BluetoothLeService *serviceParent() const;
 

@@ -25,7 +25,7 @@ class BluetoothLeDevice : public QObject
     Q_CLASSINFO("DefaultProperty", "services")
 
 public:
-    enum Error {
+    enum Error : int {
         NoError = QLowEnergyController::NoError,
         UnknownError = QLowEnergyController::UnknownError,
         UnknownRemoteDeviceError = QLowEnergyController::UnknownRemoteDeviceError,

@@ -32,9 +32,9 @@ class BluetoothLeManager : public QObject, public QQmlParserStatus
     Q_CLASSINFO("DefaultProperty", "devices")
 
 public:
-    enum ManagerState { PoweredOff = 0, PoweredOn = 1 };
+    enum ManagerState : int { PoweredOff = 0, PoweredOn = 1 };
     Q_ENUM(ManagerState)
-    enum ManagerError {
+    enum ManagerError : int {
         NoError = 0,
         PoweredOffError = 1,
         InputOutputError = 2,
@@ -43,7 +43,7 @@ public:
         UnknownError = 5
     };
     Q_ENUM(ManagerError)
-    enum Role { Central = 0, Peripheral = 1 };
+    enum Role : int { Central = 0, Peripheral = 1 };
     Q_ENUM(Role)
 
     explicit BluetoothLeManager(QObject *parent = nullptr);

@@ -74,6 +74,7 @@ ServiceBrowser::ServiceBrowser(QObject *parent)
 {
     m_queryTimer.setSingleShot(true);
     connect(&m_queryTimer, &QTimer::timeout, this, &ServiceBrowser::sendBrowseQuery);
+    m_clock.start();
 }
 
 ServiceBrowser::~ServiceBrowser() = default;
@@ -211,6 +212,9 @@ void ServiceBrowser::sendQuery(const QList<DnsMessage::Question> &questions)
 
 void ServiceBrowser::sendBrowseQuery()
 {
+    // The repeated query is the browser's heartbeat: instances that no responder confirmed
+    // within their time-to-live are gone by now.
+    dropExpired();
     const bool unicast = !m_socket || m_socket->localPort() != MulticastPort;
     sendQuery({ { m_browseName, DnsMessage::Ptr, unicast } });
     // Queries repeat at growing intervals for as long as the search runs.
@@ -232,50 +236,122 @@ void ServiceBrowser::readDatagrams()
 
 void ServiceBrowser::handleMessage(const DnsMessage &message)
 {
+    dropExpired();
     const QByteArray browseKey = DnsMessage::nameKey(m_browseName);
-    QList<QByteArrayList> found;
+    // Only records of this search are kept: anyone on the link may send any number of others.
+    // Pointers come first, so that the services and addresses that came with them count.
+    QList<QByteArray> newInstances;
     QList<QByteArrayList> gone;
-    // Every record of the message is taken in before any service is looked at, so that a
-    // service is resolved from the records that came together with its pointer.
+    for (const DnsMessage::Record &record : message.records) {
+        if (record.type != DnsMessage::Ptr || DnsMessage::nameKey(record.name) != browseKey)
+            continue;
+        if (record.ttl == 0)
+            gone.append(record.target);
+        else if (serviceFound(record.target, expiryOf(record.ttl)))
+            newInstances.append(DnsMessage::nameKey(record.target));
+    }
     for (const DnsMessage::Record &record : message.records) {
         const QByteArray key = DnsMessage::nameKey(record.name);
-        switch (record.type) {
-        case DnsMessage::Ptr:
-            if (key == browseKey)
-                (record.ttl == 0 ? gone : found).append(record.target);
-            break;
-        case DnsMessage::Srv:
+        if ((record.type != DnsMessage::Srv && record.type != DnsMessage::Txt)
+            || !m_instances.contains(key))
+            continue;
+        if (record.type == DnsMessage::Srv) {
             if (record.ttl == 0)
                 m_services.remove(key);
             else
-                m_services.insert(key, { record.target, record.port });
-            break;
-        case DnsMessage::Txt:
+                m_services.insert(key, { record.target, record.port, expiryOf(record.ttl) });
+        } else {
             if (record.ttl == 0)
                 m_texts.remove(key);
             else
-                m_texts.insert(key, record.texts);
-            break;
-        case DnsMessage::A:
-        case DnsMessage::Aaaa: {
-            QList<QHostAddress> &addresses = m_addresses[key];
-            if (record.ttl == 0)
-                addresses.removeAll(record.address);
-            else if (!addresses.contains(record.address))
-                addresses.append(record.address);
-            break;
-        }
-        default:
-            break;
+                m_texts.insert(key, { record.texts, expiryOf(record.ttl) });
         }
     }
-    for (const QByteArrayList &instance : std::as_const(found))
-        serviceFound(instance);
+    for (const DnsMessage::Record &record : message.records) {
+        if (record.type != DnsMessage::A && record.type != DnsMessage::Aaaa)
+            continue;
+        const QByteArray key = DnsMessage::nameKey(record.name);
+        if (record.ttl != 0) {
+            if (isServiceHost(key))
+                keepAddress(key, record.address, expiryOf(record.ttl));
+            continue;
+        }
+        const auto it = m_addresses.find(key);
+        if (it == m_addresses.end())
+            continue;
+        it->removeIf([&record](const Address &entry) { return entry.address == record.address; });
+        if (it->isEmpty())
+            m_addresses.erase(it);
+    }
+    for (const QByteArray &key : std::as_const(newInstances)) {
+        const auto it = m_instances.constFind(key);
+        if (it != m_instances.constEnd() && !m_services.contains(key))
+            sendQuery({ { it->name, DnsMessage::Srv, true }, { it->name, DnsMessage::Txt, true } });
+    }
     for (const QByteArrayList &instance : std::as_const(gone))
         serviceGone(instance);
     const QList<QByteArray> keys = m_instances.keys();
     for (const QByteArray &key : keys)
         tryResolve(key);
+}
+
+bool ServiceBrowser::isServiceHost(const QByteArray &hostKey) const
+{
+    for (const Service &service : m_services) {
+        if (DnsMessage::nameKey(service.host) == hostKey)
+            return true;
+    }
+    return false;
+}
+
+void ServiceBrowser::keepAddress(const QByteArray &hostKey, const QHostAddress &address,
+                                 qint64 expiresAt)
+{
+    auto it = m_addresses.find(hostKey);
+    if (it == m_addresses.end()) {
+        if (m_addresses.size() >= MaxCachedNames)
+            return;
+        it = m_addresses.insert(hostKey, {});
+    }
+    for (Address &entry : *it) {
+        if (entry.address == address) {
+            entry.expiresAt = expiresAt;
+            return;
+        }
+    }
+    if (it->size() < MaxAddressesPerHost)
+        it->append({ address, expiresAt });
+}
+
+qint64 ServiceBrowser::expiryOf(quint32 ttl) const
+{
+    return m_clock.elapsed() + qint64(ttl) * 1000;
+}
+
+void ServiceBrowser::dropExpired()
+{
+    const qint64 now = m_clock.elapsed();
+    m_services.removeIf([now](const auto &entry) { return entry.value().expiresAt <= now; });
+    m_texts.removeIf([now](const auto &entry) { return entry.value().expiresAt <= now; });
+    for (auto it = m_addresses.begin(); it != m_addresses.end();) {
+        it->removeIf([now](const Address &entry) { return entry.expiresAt <= now; });
+        it = it->isEmpty() ? m_addresses.erase(it) : std::next(it);
+    }
+    QList<QByteArrayList> expired;
+    for (const Instance &instance : std::as_const(m_instances)) {
+        if (instance.expiresAt <= now)
+            expired.append(instance.name);
+    }
+    for (const QByteArrayList &instance : std::as_const(expired))
+        serviceGone(instance);
+}
+
+int ServiceBrowser::cachedRecordCount() const
+{
+    int count = int(m_instances.size() + m_services.size() + m_texts.size());
+    for (const QList<Address> &addresses : m_addresses)
+        count += int(addresses.size());
+    return count;
 }
 
 bool ServiceBrowser::belongsToSearch(const QByteArrayList &instance) const
@@ -291,23 +367,27 @@ QVariantMap ServiceBrowser::identity(const QByteArrayList &instance) const
              { QStringLiteral("type"), m_type } };
 }
 
-void ServiceBrowser::serviceFound(const QByteArrayList &instance)
+bool ServiceBrowser::serviceFound(const QByteArrayList &instance, qint64 expiresAt)
 {
     if (!belongsToSearch(instance))
-        return;
+        return false;
     const QByteArray key = DnsMessage::nameKey(instance);
-    if (m_instances.contains(key))
-        return;
+    const auto known = m_instances.find(key);
+    if (known != m_instances.end()) {
+        known->expiresAt = expiresAt;
+        return false;
+    }
+    if (m_instances.size() >= MaxCachedNames)
+        return false;
     Instance entry;
     entry.name = instance;
+    entry.expiresAt = expiresAt;
     entry.timer = new QTimer(this);
     entry.timer->setSingleShot(true);
     connect(entry.timer, &QTimer::timeout, this, [this, key]() { giveUp(key); });
     entry.timer->start(m_resolveTimeout);
     m_instances.insert(key, entry);
-    if (!m_services.contains(key)) {
-        sendQuery({ { instance, DnsMessage::Srv, true }, { instance, DnsMessage::Txt, true } });
-    }
+    return true;
 }
 
 void ServiceBrowser::serviceGone(const QByteArrayList &instance)
@@ -331,7 +411,9 @@ void ServiceBrowser::tryResolve(const QByteArray &key)
     const auto service = m_services.constFind(key);
     if (service == m_services.constEnd())
         return;
-    const QList<QHostAddress> addresses = m_addresses.value(DnsMessage::nameKey(service->host));
+    QList<QHostAddress> addresses;
+    for (const Address &entry : m_addresses.value(DnsMessage::nameKey(service->host)))
+        addresses.append(entry.address);
     if (addresses.isEmpty()) {
         if (!it->hostQueried) {
             it->hostQueried = true;
@@ -351,7 +433,7 @@ void ServiceBrowser::tryResolve(const QByteArray &key)
     data.insert(QStringLiteral("hostName"), dottedName(service->host));
     data.insert(QStringLiteral("port"), qint64(service->port));
     data.insert(QStringLiteral("addresses"), addressTexts);
-    data.insert(QStringLiteral("attributes"), attributes(m_texts.value(key)));
+    data.insert(QStringLiteral("attributes"), attributes(m_texts.value(key).texts));
     emit serviceDiscovered(data);
 }
 

@@ -3,6 +3,7 @@
 #include "dnsmessage.h"
 
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
@@ -33,6 +34,10 @@ public:
     Q_ENUM(Error)
 
     static constexpr int DefaultResolveTimeout = 5000;
+    // Most names kept in each of the browser's tables (instances, services, TXT records,
+    // host addresses); anyone on the link can send records, so the cache must not grow with them.
+    static constexpr int MaxCachedNames = 256;
+    static constexpr int MaxAddressesPerHost = 16;
 
     explicit ServiceBrowser(QObject *parent = nullptr);
     ~ServiceBrowser() override;
@@ -49,6 +54,9 @@ public:
 
     static QVariantMap errorData(Error code, const QString &message);
 
+    // Names and addresses held in the cache at this moment.
+    int cachedRecordCount() const;
+
 signals:
     void searchStarted();
     void searchStopped();
@@ -58,18 +66,33 @@ signals:
     void serviceRemoved(const QVariantMap &serviceData);
 
 private:
+    // Every cached record lives until its time-to-live has passed (milliseconds on m_clock).
     struct Instance
     {
         QByteArrayList name;
         bool resolving = true;
         bool hostQueried = false;
         QTimer *timer = nullptr;
+        qint64 expiresAt = 0;
     };
 
     struct Service
     {
         QByteArrayList host;
         quint16 port = 0;
+        qint64 expiresAt = 0;
+    };
+
+    struct Texts
+    {
+        QByteArrayList texts;
+        qint64 expiresAt = 0;
+    };
+
+    struct Address
+    {
+        QHostAddress address;
+        qint64 expiresAt = 0;
     };
 
     void failLater(Error code, const QString &message);
@@ -78,12 +101,17 @@ private:
     void handleMessage(const DnsMessage &message);
     void sendBrowseQuery();
     void sendQuery(const QList<DnsMessage::Question> &questions);
-    void serviceFound(const QByteArrayList &instance);
+    // Whether the instance is new to the browser.
+    bool serviceFound(const QByteArrayList &instance, qint64 expiresAt);
     void serviceGone(const QByteArrayList &instance);
     void tryResolve(const QByteArray &key);
     void giveUp(const QByteArray &key);
     QVariantMap identity(const QByteArrayList &instance) const;
     bool belongsToSearch(const QByteArrayList &instance) const;
+    bool isServiceHost(const QByteArray &hostKey) const;
+    qint64 expiryOf(quint32 ttl) const;
+    void dropExpired();
+    void keepAddress(const QByteArray &hostKey, const QHostAddress &address, qint64 expiresAt);
 
     QUdpSocket *m_socket = nullptr;
     QTimer m_queryTimer;
@@ -95,8 +123,9 @@ private:
     QString m_type;
     QString m_domain;
 
+    QElapsedTimer m_clock;
     QHash<QByteArray, Instance> m_instances;
     QHash<QByteArray, Service> m_services;
-    QHash<QByteArray, QByteArrayList> m_texts;
-    QHash<QByteArray, QList<QHostAddress>> m_addresses;
+    QHash<QByteArray, Texts> m_texts;
+    QHash<QByteArray, QList<Address>> m_addresses;
 };

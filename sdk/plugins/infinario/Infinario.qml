@@ -111,6 +111,11 @@ Item {
 
     property bool _identified: false
     property int _counter: _flushCounter
+    // Batches posted and not yet answered: their rows stay queued until the answer settles
+    // them, but a flush that overlaps must not send them a second time. A batch that has had
+    // no answer for _batchTimeout is given up, so that its rows are sent again.
+    property var _batchesInFlight: []
+    readonly property int _batchTimeout: 60000
 
     function _database() {
         var db = LocalStorage.openDatabaseSync("InfinarioDB", "1.0",
@@ -132,23 +137,64 @@ Item {
         })
     }
 
+    function _inFlightIds() {
+        var ids = []
+        _batchesInFlight.forEach(function(batch) { ids = ids.concat(batch.ids) })
+        return ids
+    }
+
+    // The condition and arguments that leave out the rows of batches in flight.
+    function _notInFlight() {
+        var ids = _inFlightIds()
+        if (ids.length === 0)
+            return { where: "", args: [] }
+        var marks = ids.map(function() { return "?" }).join(",")
+        return { where: " WHERE id NOT IN (" + marks + ")", args: ids }
+    }
+
     function _pop(limit) {
         var popped = []
+        var filter = _notInFlight()
         _database().readTransaction(function(tx) {
-            var rows = tx.executeSql("SELECT id, command FROM commands ORDER BY id ASC LIMIT ?",
-                                     [limit === undefined ? _batchLimit : limit]).rows
+            var rows = tx.executeSql("SELECT id, command FROM commands" + filter.where
+                                     + " ORDER BY id ASC LIMIT ?",
+                                     filter.args.concat([limit === undefined ? _batchLimit
+                                                                             : limit])).rows
             for (var i = 0; i < rows.length; ++i)
                 popped.push({ id: rows.item(i).id, command: JSON.parse(rows.item(i).command) })
         })
         return popped
     }
 
+    // Whether no queued command waits to be sent (rows in flight are not waiting).
     function _isEmpty() {
         var empty = true
+        var filter = _notInFlight()
         _database().readTransaction(function(tx) {
-            empty = tx.executeSql("SELECT COUNT(*) AS n FROM commands").rows.item(0).n === 0
+            empty = tx.executeSql("SELECT COUNT(*) AS n FROM commands" + filter.where,
+                                  filter.args).rows.item(0).n === 0
         })
         return empty
+    }
+
+    function _giveUpLostBatches() {
+        var now = Date.now()
+        var lost = _batchesInFlight.filter(function(batch) {
+            return now - batch.sentAt >= _batchTimeout
+        })
+        if (lost.length === 0)
+            return
+        _batchesInFlight = _batchesInFlight.filter(function(batch) {
+            return lost.indexOf(batch) < 0
+        })
+        lost.forEach(function(batch) {
+            batch.abandoned = true
+            batch.request.abort()
+        })
+    }
+
+    function _landed(batch) {
+        _batchesInFlight = _batchesInFlight.filter(function(other) { return other !== batch })
     }
 
     function _clearAfterAnswer(successfulIds, failedIds) {
@@ -211,6 +257,7 @@ Item {
     }
 
     function _sendBatch(done) {
+        _giveUpLostBatches()
         var rows = _pop(_batchLimit)
         if (rows.length === 0) {
             done(false)
@@ -219,9 +266,12 @@ Item {
         var nowSeconds = Math.floor(Date.now() / 1000)
         var commands = rows.map(function(row) { return _wireCommand(row.command, nowSeconds) })
         var request = new XMLHttpRequest()
+        var batch = { ids: rows.map(function(row) { return row.id }), sentAt: Date.now(),
+                      request: request, abandoned: false }
         request.onreadystatechange = function() {
-            if (request.readyState !== XMLHttpRequest.DONE)
+            if (request.readyState !== XMLHttpRequest.DONE || batch.abandoned)
                 return
+            _landed(batch)
             var answer
             try {
                 answer = JSON.parse(request.responseText)
@@ -250,6 +300,7 @@ Item {
                           + failedIds.length + " failed out of " + rows.length)
             done(successful.length + failedIds.length > 0)
         }
+        _batchesInFlight = _batchesInFlight.concat([batch])
         request.open("POST", target + _bulkUrl)
         request.setRequestHeader("Content-Type", "application/json")
         request.setRequestHeader("Accept", "application/json")

@@ -3,6 +3,8 @@
 #include "lifetimegooditem.h"
 #include "marketpurchaseitem.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -142,6 +144,41 @@ void StoreItem::storePurchased(const QString &itemId)
     emit storePurchased(itemId, QVariant());
 }
 
+namespace {
+
+// A field of Google Play's CSV: quoted, with doubled quotes, where a separator, a quote or a
+// line break would otherwise split it.
+QString csvField(const QString &text)
+{
+    static const QRegularExpression needsQuotes(QStringLiteral("[,\"\r\n]"));
+    if (!text.contains(needsQuotes))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A part of the locale field, whose parts Google Play separates by ";" and which escapes ";"
+// and "\" with a backslash.
+QString localePart(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char(';'), QStringLiteral("\\;"));
+    return escaped;
+}
+
+// A field of the App Store's tab-separated list, which has no escapes: tabs and line breaks
+// inside a field become blanks.
+QString tsvField(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\t\r\n]"));
+    QString field = text;
+    return field.replace(separators, QStringLiteral(" "));
+}
+
+} // namespace
+
 QStringList StoreItem::productListLines() const
 {
     QStringList playLines;
@@ -151,21 +188,23 @@ QStringList StoreItem::productListLines() const
     const auto addProduct = [&](const BaseItem *item, const MarketPurchaseItem *purchase,
                                 bool lifetime) {
         const qint64 micros = qint64(std::round(purchase->price() * 1000000.0));
-        playLines.append(QStringList { purchase->productId(), QStringLiteral("published"),
+        playLines.append(QStringList { csvField(purchase->productId()),
+                                       QStringLiteral("published"),
                                        lifetime ? QStringLiteral("managed_by_android")
                                                 : QStringLiteral("managed_by_publisher"),
                                        QStringLiteral("false"),
-                                       QStringLiteral("en_US;%1;%2")
-                                               .arg(item->name(), item->description()),
+                                       csvField(QStringLiteral("en_US;%1;%2")
+                                                        .arg(localePart(item->name()),
+                                                             localePart(item->description()))),
                                        QStringLiteral("true"), QString::number(micros),
                                        QString() }
                                  .join(QLatin1Char(',')));
-        appStoreLines.append(QStringList { QStringLiteral("[SKU]"), purchase->productId(),
-                                           purchase->productId(),
+        appStoreLines.append(QStringList { QStringLiteral("[SKU]"), tsvField(purchase->productId()),
+                                           tsvField(purchase->productId()),
                                            lifetime ? QStringLiteral("Non-Consumable")
                                                     : QStringLiteral("Consumable"),
                                            QStringLiteral("yes"), QStringLiteral("[PRICE TIER]"),
-                                           item->name(), item->description(),
+                                           tsvField(item->name()), tsvField(item->description()),
                                            QStringLiteral("now") }
                                      .join(QLatin1Char('\t')));
     };

@@ -1,9 +1,14 @@
 // Characteristic items and value decoding: everything that needs no Bluetooth adapter.
 #include "bluetoothhelper.h"
 #include "bluetoothlecharacteristic.h"
+#include "bluetoothleservice.h"
 
+#include <QLowEnergyCharacteristicData>
+#include <QLowEnergyController>
+#include <QLowEnergyServiceData>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml>
@@ -35,6 +40,8 @@ private slots:
     void readingWithoutPermission_data();
     void readingWithoutPermission();
     void assigningWithoutPermission();
+    void assigningWritesToTheDevice_data();
+    void assigningWritesToTheDevice();
     void internalBase64ReannouncesValue();
     void settersChangeOnlyOnDifference();
     void readAndWriteWithoutService();
@@ -268,6 +275,61 @@ void TestBluetoothCharacteristic::assigningWithoutPermission()
         QCOMPARE(error.at(2).value<Error>(), BluetoothLeCharacteristic::WriteNotAllowed);
     QCOMPARE(rawChanged.count(), 0);
     QCOMPARE(valueChanged.count(), 0);
+}
+
+void TestBluetoothCharacteristic::assigningWritesToTheDevice_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("assigned");
+    QTest::addColumn<QByteArray>("written"); // null: nothing written
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("raw bytes") << QByteArray("valueRaw") << QVariant(QByteArray("\x00\x7f\xff", 3))
+                               << QByteArray("\x00\x7f\xff", 3) << QString();
+    QTest::newRow("Base64 text") << QByteArray("valueBase64") << QVariant(QStringLiteral("eHl6"))
+                                 << QByteArray("xyz") << QString();
+    QTest::newRow("text that is no Base64")
+            << QByteArray("valueBase64") << QVariant(QStringLiteral("not base64!")) << QByteArray()
+            << QStringLiteral("Characteristic valueBase64 is not Base64 text, nothing written: "
+                              "\"not base64!\"");
+}
+
+void TestBluetoothCharacteristic::assigningWritesToTheDevice()
+{
+    // A local GATT server of Qt's own stands in for a device: its service holds real, writable
+    // characteristics and keeps what is written to them, without an adapter.
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, assigned);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, warning);
+
+    std::unique_ptr<QLowEnergyController> controller(QLowEnergyController::createPeripheral());
+    QLowEnergyCharacteristicData level;
+    level.setUuid(QBluetoothUuid(quint32(0x2a19)));
+    level.setProperties(QLowEnergyCharacteristic::Read | QLowEnergyCharacteristic::Write);
+    level.setValue(QByteArray("initial"));
+    QLowEnergyServiceData data;
+    data.setType(QLowEnergyServiceData::ServiceTypePrimary);
+    data.setUuid(QBluetoothUuid(quint32(0x180f)));
+    data.addCharacteristic(level);
+    QLowEnergyService *platform = controller->addService(data);
+    QVERIFY(platform);
+    QCOMPARE(platform->characteristics().size(), 1);
+    const QLowEnergyCharacteristic characteristic = platform->characteristics().first();
+    QVERIFY(characteristic.isValid());
+
+    BluetoothLeService service(nullptr, platform);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^CharacteristicPresentationFormat not found for "));
+    auto *item = new BluetoothLeCharacteristic(&service, characteristic);
+    QSignalSpy errors(item, &BluetoothLeCharacteristic::readWriteError);
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+
+    QVERIFY(item->setProperty(property.constData(), assigned));
+    QCOMPARE(errors.count(), 0);
+    const QByteArray stored = platform->characteristic(characteristic.uuid()).value();
+    QCOMPARE(stored, written.isNull() ? QByteArray("initial") : written);
 }
 
 void TestBluetoothCharacteristic::internalBase64ReannouncesValue()

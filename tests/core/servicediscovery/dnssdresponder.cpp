@@ -97,6 +97,11 @@ QByteArray txtData(const DnssdResponder::Service &service)
     return rdata;
 }
 
+quint32 ttlOf(const DnssdResponder::Service &service, quint32 usual)
+{
+    return service.ttl != 0 ? service.ttl : usual;
+}
+
 QByteArray addressData(const QHostAddress &address)
 {
     QByteArray rdata;
@@ -115,15 +120,17 @@ void writeResolution(Writer &writer, const DnssdResponder::Service &service, int
     put16(&srv, 0);
     put16(&srv, 0);
     put16(&srv, service.port);
-    writer.record(instanceName(service), TypeSrv, 120, srv, labelsOf(service.host), 6);
+    writer.record(instanceName(service), TypeSrv, ttlOf(service, 120), srv,
+                  labelsOf(service.host), 6);
     ++*count;
     if (service.hasTxt) {
-        writer.record(instanceName(service), TypeTxt, 4500, txtData(service));
+        writer.record(instanceName(service), TypeTxt, ttlOf(service, 4500), txtData(service));
         ++*count;
     }
     for (const QHostAddress &address : service.addresses) {
         const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
-        writer.record(labelsOf(service.host), v4 ? TypeA : TypeAaaa, 120, addressData(address));
+        writer.record(labelsOf(service.host), v4 ? TypeA : TypeAaaa, ttlOf(service, 120),
+                      addressData(address));
         ++*count;
     }
 }
@@ -209,7 +216,7 @@ QByteArray DnssdResponder::answer(const QList<Query> &questions) const
             const QByteArray browseName = (service.type + ".local").toLower();
             const QByteArray instance = instanceName(service).join('.').toLower();
             if (query.type == TypePtr && query.name.toLower() == browseName) {
-                writer.record(labelsOf(browseName), TypePtr, 4500, QByteArray(),
+                writer.record(labelsOf(browseName), TypePtr, ttlOf(service, 4500), QByteArray(),
                               instanceName(service), 0);
                 ++count;
                 if (service.inlineRecords && service.answersResolution)
@@ -220,18 +227,20 @@ QByteArray DnssdResponder::answer(const QList<Query> &questions) const
                 put16(&srv, 0);
                 put16(&srv, 0);
                 put16(&srv, service.port);
-                writer.record(instanceName(service), TypeSrv, 120, srv, labelsOf(service.host), 6);
+                writer.record(instanceName(service), TypeSrv, ttlOf(service, 120), srv,
+                              labelsOf(service.host), 6);
                 ++count;
             } else if (service.answersResolution && service.hasTxt && query.type == TypeTxt
                        && query.name.toLower() == instance) {
-                writer.record(instanceName(service), TypeTxt, 4500, txtData(service));
+                writer.record(instanceName(service), TypeTxt, ttlOf(service, 4500),
+                              txtData(service));
                 ++count;
             } else if (service.answersResolution && (query.type == TypeA || query.type == TypeAaaa)
                        && query.name.toLower() == service.host.toLower()) {
                 for (const QHostAddress &address : service.addresses) {
                     const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
                     if (v4 == (query.type == TypeA)) {
-                        writer.record(labelsOf(service.host), query.type, 120,
+                        writer.record(labelsOf(service.host), query.type, ttlOf(service, 120),
                                       addressData(address));
                         ++count;
                     }
@@ -258,7 +267,7 @@ void DnssdResponder::sendAnnouncement(const Service &service)
     Writer writer;
     writer.data = QByteArray(12, '\0');
     int count = 1;
-    writer.record(labelsOf(service.type + ".local"), TypePtr, 4500, QByteArray(),
+    writer.record(labelsOf(service.type + ".local"), TypePtr, ttlOf(service, 4500), QByteArray(),
                   instanceName(service), 0);
     writeResolution(writer, service, &count);
     sendRaw(message(writer.data.mid(12), count));

@@ -27,6 +27,7 @@ public:
         QList<QHostAddress> addresses { QHostAddress::LocalHost };
         bool answersResolution = true; // SRV, TXT and addresses
         bool inlineRecords = false;    // everything together with the pointer
+        quint32 ttl = 0;               // when set, the time-to-live of every record
     };
 
     struct Query
@@ -41,6 +42,8 @@ public:
     QByteArray endpoint() const;
 
     void addService(const Service &service) { m_services.append(service); }
+    // Stops answering for every service, as a responder that left without a goodbye.
+    void removeServices() { m_services.clear(); }
     const QList<Query> &queries() const { return m_queries; }
     bool hasBeenAsked() const { return m_lastPeerPort != 0; }
 

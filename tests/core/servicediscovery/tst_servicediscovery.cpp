@@ -34,11 +34,15 @@ private slots:
     void malformedMessagesAreIgnored();
     void otherTypesAreIgnored();
     void destroyedWhileSearching();
+    void burstOfForeignRecords_data();
+    void burstOfForeignRecords();
+    void recordsExpireByTheirTimeToLive();
     void nameHelpers();
 
 private:
     static QVariantMap findByName(const QList<QList<QVariant>> &spy, const QString &name);
     void startSearch(const QString &type = QStringLiteral("_sarvotest._tcp"));
+    ServiceBrowser *browser() const;
 
     DnssdResponder *m_responder = nullptr;
     NativeUtils *m_nativeUtils = nullptr;
@@ -365,6 +369,95 @@ void TestServiceDiscovery::destroyedWhileSearching()
     m_nativeUtils = nullptr;
     m_responder->sendAnnouncement(service);
     QTest::qWait(100);
+}
+
+ServiceBrowser *TestServiceDiscovery::browser() const
+{
+    return m_nativeUtils->findChild<ServiceBrowser *>();
+}
+
+void TestServiceDiscovery::burstOfForeignRecords_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<int>("limit");
+    // What the anchor service itself holds: its instance, SRV and TXT records and one address.
+    QTest::newRow("names outside the browse") << QByteArray("_other._tcp") << 4;
+    QTest::newRow("more instances of the browsed type than the cache holds")
+            << QByteArray("_sarvotest._tcp") << 4 * ServiceBrowser::MaxCachedNames;
+}
+
+void TestServiceDiscovery::burstOfForeignRecords()
+{
+    // Anyone on the link may answer; the cache must not grow with what they send.
+    QFETCH(QByteArray, type);
+    QFETCH(int, limit);
+    DnssdResponder::Service anchor;
+    anchor.instance = "Anchor";
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    QSignalSpy removed(m_nativeUtils, &NativeUtils::networkServiceRemoved);
+    startSearch();
+    QTRY_VERIFY(m_responder->hasBeenAsked());
+    m_responder->sendAnnouncement(anchor);
+    QTRY_COMPARE(discovered.count(), 1);
+    QVERIFY(browser());
+
+    // Small batches, each followed by a goodbye and a return of the anchor that the test waits
+    // for: the loopback socket's buffer never overflows, and every batch has been read before
+    // the next one goes out.
+    const int batches = 40;
+    const int batchSize = 20;
+    int flooded = 0;
+    for (int batch = 0; batch < batches; ++batch) {
+        for (int i = 0; i < batchSize; ++i, ++flooded) {
+            DnssdResponder::Service flood;
+            flood.instance = "Flood " + QByteArray::number(flooded);
+            flood.type = type;
+            flood.host = "flood-" + QByteArray::number(flooded) + ".local";
+            m_responder->sendAnnouncement(flood);
+        }
+        m_responder->sendGoodbye(anchor);
+        QTRY_COMPARE(removed.count(), batch + 1);
+        const int discoveredBefore = int(discovered.count());
+        m_responder->sendAnnouncement(anchor);
+        QTRY_COMPARE(discovered.count(), discoveredBefore + 1);
+        QCOMPARE(findByName(discovered.mid(discoveredBefore), QStringLiteral("Anchor"))
+                         .value("resolved")
+                         .toBool(),
+                 true);
+    }
+    QVERIFY2(browser()->cachedRecordCount() <= limit,
+             qPrintable(QString::number(browser()->cachedRecordCount())));
+}
+
+void TestServiceDiscovery::recordsExpireByTheirTimeToLive()
+{
+    DnssdResponder::Service brief;
+    brief.instance = "Brief";
+    brief.port = 1111;
+    brief.ttl = 1;
+    m_responder->addService(brief);
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    QSignalSpy removed(m_nativeUtils, &NativeUtils::networkServiceRemoved);
+    startSearch();
+    QTRY_COMPARE(discovered.count(), 1);
+    QCOMPARE(discovered.first().first().toMap().value("port").toLongLong(), 1111);
+
+    // The responder leaves without a goodbye: once its records have lived their second, the
+    // browser's next query finds the service gone.
+    m_responder->removeServices();
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 30000);
+    QCOMPARE(removed.first().first().toMap().value("name").toString(), "Brief");
+
+    // It comes back elsewhere: nothing of the old records may be used.
+    DnssdResponder::Service back = brief;
+    back.port = 2222;
+    back.ttl = 0;
+    back.addresses = { QHostAddress(QStringLiteral("::1")) };
+    m_responder->addService(back);
+    QTRY_COMPARE_WITH_TIMEOUT(discovered.count(), 2, 30000);
+    const QVariantMap data = discovered.last().first().toMap();
+    QCOMPARE(data.value("port").toLongLong(), 2222);
+    QCOMPARE(data.value("addresses").toStringList(), QStringList({ "::1" }));
 }
 
 void TestServiceDiscovery::nameHelpers()

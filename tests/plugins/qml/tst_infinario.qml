@@ -182,6 +182,44 @@ TestCase {
         compare(rows()[0].retries, 0)
     }
 
+    function test_overlappingFlushesSendEachRowOnce() {
+        item.identify("someone")
+        item.track("a")
+        server.hanging = true
+        item.flush()
+        compare(posted(0).length, 2)
+        item.track("b")
+        item.flush()
+        var second = posted(1)
+        compare(second.length, 1, "rows of the unanswered batch are not sent again")
+        compare(second[0].data.type, "b")
+        compare(rows().length, 3)
+    }
+
+    function test_answeredBatchReleasesItsRows() {
+        item.identify("someone")
+        server.queueAnswer(200, '{"results":[{"status":"retry"}]}')
+        server.setDefaultAnswer(200, okAnswer(1))
+        item.flush()
+        posted(0)
+        tryVerify(function() { return rows().length === 0 }, 10000)
+        compare(posted(1).length, 1, "a row answered with retry goes out with the next batch")
+        compare(item._batchesInFlight.length, 0)
+    }
+
+    function test_lostBatchIsSentAgain() {
+        item.identify("someone")
+        server.hanging = true
+        item.flush()
+        posted(0)
+        compare(item._batchesInFlight.length, 1)
+        // A batch unanswered for longer than the time-out is given up at the next flush.
+        item._batchesInFlight[0].sentAt -= item._batchTimeout
+        item.flush()
+        compare(posted(1).length, 1)
+        compare(item._batchesInFlight.length, 1)
+    }
+
     function test_delayedFlushCounter() {
         item.identify("someone")
         item.enableAutomaticFlushing()

@@ -69,6 +69,11 @@ TestCase {
         calls = []
         task.uploadProgress(50, 200)
         compare(calls, [[25, false, false, undefined]])
+        // A platform that does not know the size yet reports a total of 0.
+        calls = []
+        task.uploadProgress(0, 0)
+        task.uploadProgress(10, 0)
+        compare(calls, [[0, false, false, undefined], [0, false, false, undefined]])
         storage.destroy()
     }
 
@@ -161,6 +166,11 @@ TestCase {
         compare(first.timestamp, -1)
         compare(first.timeInterval, -1)
         compare(first.number, 0)
+        // 2100-01-01, beyond 32-bit seconds.
+        first.timestamp = 4102444800
+        compare(first.timestamp, 4102444800)
+        first.timeInterval = 3000000000
+        compare(first.timeInterval, 3000000000)
     }
 
     function test_wikitudeComparisons() {
