@@ -42,7 +42,9 @@ Item {
 
     function createTempWorklogId() {
         var now = new Date().toISOString().replace("Z", "+0000")
-        return "UNSAVED_" + Qt.md5(now)
+        // Ids made within the same millisecond differ by their sequence number.
+        _tempIdSequence += 1
+        return "UNSAVED_" + Qt.md5(now + "#" + _tempIdSequence)
     }
 
     function startNewWorklog(issueId) {
@@ -104,6 +106,8 @@ Item {
     }
 
     // Internals
+    property int _tempIdSequence: 0
+
     function _publishBuild() {
         return System.publishBuild
     }
