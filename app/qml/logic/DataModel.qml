@@ -221,13 +221,51 @@ Item {
             .set("Accept-Language", "en-US").set("Authorization", authorization)
         console.debug(requestTag, method, endpoint)
         request.timeout(requestTimeout)
-        request.end(function (err, res) {
+        var answered = false
+        var end = function (err, res) {
+            // A reply aborted at its time-out may report its end twice, or not at all; one
+            // request has exactly one outcome.
+            if (answered) {
+                console.debug("Second end of one request ignored:", method, endpoint)
+                return
+            }
+            answered = true
+            _unendedRequests = _unendedRequests.filter(function (entry) {
+                return entry.end !== end
+            })
+            if (_unendedRequests.length === 0)
+                answerWatchdog.stop()
             _numRequests = Math.max(0, _numRequests - 1)
             var answer = _answerOf(res, err)
             console.debug(responseTag, answer.status, method, endpoint)
             callback(answer.status, answer.body, answer.err)
-        })
+        }
+        _endAtTheLatest(end)
+        request.end(end)
         _numRequests += 1
+    }
+
+    // Requests whose end has not been reported: each is ended as failed a while after its
+    // time-out, so that nothing waits for an answer forever.
+    property var _unendedRequests: []
+
+    function _endAtTheLatest(end) {
+        var grace = Math.max(1000, requestTimeout)
+        _unendedRequests.push({ deadline: Date.now() + requestTimeout + grace, end: end })
+        answerWatchdog.interval = Math.max(50, Math.min(1000, Math.round(grace / 2)))
+        answerWatchdog.start()
+    }
+
+    function _endOverdueRequests() {
+        var now = Date.now()
+        var overdue = _unendedRequests.filter(function (entry) { return entry.deadline <= now })
+        _unendedRequests = _unendedRequests.filter(function (entry) {
+            return entry.deadline > now
+        })
+        for (var i = 0; i < overdue.length; ++i)
+            overdue[i].end(new Error(qsTr("No answer from Jira")), undefined)
+        if (_unendedRequests.length === 0)
+            answerWatchdog.stop()
     }
 
     // A reply that ended in a transport error (a time-out, a connection closed early, a body
@@ -1386,6 +1424,12 @@ Item {
             }
             dataModel._postIssueMerge()
         }
+    }
+
+    Timer {
+        id: answerWatchdog
+        repeat: true
+        onTriggered: dataModel._endOverdueRequests()
     }
 
     Timer {
