@@ -220,16 +220,22 @@ Item {
         request.accept("application/json").type("application/json")
             .set("Accept-Language", "en-US").set("Authorization", authorization)
         console.debug(requestTag, method, endpoint)
-        request.timeout(requestTimeout)
+        // The request fails at its time-out (below). Aborting a reply in the network layer is
+        // not safe while its answer arrives (it may then report its end twice, or never), so
+        // the client's own time-out only frees a connection that never ends.
+        request.timeout(Math.max(60000, 2 * requestTimeout))
         var answered = false
-        var end = function (err, res) {
-            // A reply aborted at its time-out may report its end twice, or not at all; one
-            // request has exactly one outcome.
+        var end = function (err, res, timedOut) {
+            // One request has exactly one outcome; its real end after a time-out only says
+            // that it no longer runs.
             if (answered) {
-                console.debug("Second end of one request ignored:", method, endpoint)
+                if (!timedOut)
+                    _lingering(endpoint, -1)
                 return
             }
             answered = true
+            if (timedOut)
+                _lingering(endpoint, 1)
             _unendedRequests = _unendedRequests.filter(function (entry) {
                 return entry.end !== end
             })
@@ -245,15 +251,36 @@ Item {
         _numRequests += 1
     }
 
-    // Requests whose end has not been reported: each is ended as failed a while after its
-    // time-out, so that nothing waits for an answer forever.
+    // Requests whose end has not been reported: each ends as failed at its time-out, so that
+    // nothing waits for an answer forever.
     property var _unendedRequests: []
+    // Per endpoint, the requests that timed out but still run: the network layer may still
+    // deliver (or send again) such a request, so a newer write to the same endpoint waits.
+    property var _lingeringRequests: ({})
 
     function _endAtTheLatest(end) {
-        var grace = Math.max(1000, requestTimeout)
-        _unendedRequests.push({ deadline: Date.now() + requestTimeout + grace, end: end })
-        answerWatchdog.interval = Math.max(50, Math.min(1000, Math.round(grace / 2)))
+        _unendedRequests.push({ deadline: Date.now() + requestTimeout, end: end })
+        answerWatchdog.interval = Math.max(20, Math.min(1000, Math.round(requestTimeout / 10)))
         answerWatchdog.start()
+    }
+
+    function _lingering(endpoint, change) {
+        var entry = _lingeringRequests[endpoint] || { count: 0, until: 0 }
+        entry.count += change
+        // The client's own time-out ends such a request at the latest.
+        if (change > 0)
+            entry.until = Date.now() + Math.max(60000, 2 * requestTimeout) + 1000
+        if (entry.count > 0)
+            _lingeringRequests = _with(_lingeringRequests, endpoint, entry)
+        else
+            _lingeringRequests = _without(_lingeringRequests, endpoint)
+    }
+
+    function _isLingering(endpoint) {
+        var entry = _lingeringRequests[endpoint]
+        if (entry && entry.until <= Date.now())
+            _lingeringRequests = _without(_lingeringRequests, endpoint)
+        return !!_lingeringRequests[endpoint]
     }
 
     function _endOverdueRequests() {
@@ -263,7 +290,8 @@ Item {
             return entry.deadline > now
         })
         for (var i = 0; i < overdue.length; ++i)
-            overdue[i].end(new Error(qsTr("No answer from Jira")), undefined)
+            overdue[i].end(new Error(qsTr("Timeout: no answer from Jira within %1 ms")
+                                     .arg(requestTimeout)), undefined, true)
         if (_unendedRequests.length === 0)
             answerWatchdog.stop()
     }
@@ -275,7 +303,14 @@ Item {
         var status = res ? res.status : 0
         if (err && status < 400)
             return { status: 0, body: undefined, err: err }
-        return { status: status, body: res ? res.body : undefined, err: err }
+        return { status: status, body: res ? _ownCopy(res.body) : undefined, err: err }
+    }
+
+    // The data model keeps and changes what Jira sent (worklogs, issues); it does so on a copy
+    // of its own rather than on the objects the HTTP client made.
+    function _ownCopy(body) {
+        return body !== null && typeof body === "object" ? JSON.parse(JSON.stringify(body))
+                                                         : body
     }
 
     function _doRequest(method, endpoint, body, callback) {
@@ -817,7 +852,11 @@ Item {
         var entry = appStorage.unsavedWorklogs[tempId]
         if (!entry || !entry.outbox || _writesInFlight[key])
             return
-        _writesInFlight[key] = true
+        if (_isLingering("/rest/api/2/issue/" + entry.outbox.issueId + "/worklog")) {
+            retryTimer.start()
+            return
+        }
+        _writesInFlight = _with(_writesInFlight, key, true)
         var box = entry.outbox
         var earlierAttempt = box.attempts > 0
         box.attempts += 1
@@ -826,7 +865,7 @@ Item {
             _doRequest("POST", "/rest/api/2/issue/" + box.issueId + "/worklog",
                        _worklogBody(box.started, box.timeSpentSeconds, box.comment),
                        function (statusCode, response, err) {
-                delete _writesInFlight[key]
+                _writesInFlight = _without(_writesInFlight, key)
                 var outcome = _writeOutcome(statusCode, [201], response, true)
                 if (outcome === "done") {
                     _worklogPostDone(tempId, response)
@@ -844,10 +883,10 @@ Item {
         // An earlier attempt may have reached Jira although its answer did not reach us.
         _findSentWorklog(box, function (found, worklogs, response, err) {
             if (found === undefined) {
-                delete _writesInFlight[key]
+                _writesInFlight = _without(_writesInFlight, key)
                 _worklogPostUnknown(tempId, response, err)
             } else if (found) {
-                delete _writesInFlight[key]
+                _writesInFlight = _without(_writesInFlight, key)
                 _worklogPostDone(tempId, worklogs[0])
                 _deleteResentCopies(box, worklogs[0], worklogs)
             } else {
@@ -913,11 +952,17 @@ Item {
     property int _copyChecksRunning: 0
 
     function _checkForResentCopies(box, kept) {
+        // An earlier attempt still under way may yet make a copy: look once it has ended.
+        if (_isLingering("/rest/api/2/issue/" + box.issueId + "/worklog")) {
+            _copyChecks = _copyChecks.concat([{ box: box, kept: kept }])
+            retryTimer.start()
+            return
+        }
         _copyChecksRunning += 1
         _findSentWorklog(box, function (found, worklogs) {
             _copyChecksRunning -= 1
             if (found === undefined) {
-                _copyChecks.push({ box: box, kept: kept })
+                _copyChecks = _copyChecks.concat([{ box: box, kept: kept }])
                 retryTimer.start()
             } else if (found) {
                 _deleteResentCopies(box, kept, worklogs)
@@ -1012,6 +1057,25 @@ Item {
         _writeWorklog({ kind: "delete", worklogId: String(worklogId), issueId: String(issueId) })
     }
 
+    // The bookkeeping maps of writes change often; each change makes a new map rather than
+    // adding to and deleting from one object over and over.
+    function _with(map, key, value) {
+        var result = {}
+        for (var k in map)
+            result[k] = map[k]
+        result[key] = value
+        return result
+    }
+
+    function _without(map, key) {
+        var result = {}
+        for (var k in map) {
+            if (k !== String(key))
+                result[k] = map[k]
+        }
+        return result
+    }
+
     function _sameWrite(a, b) {
         return !!a && !!b && JSON.stringify(a) === JSON.stringify(b)
     }
@@ -1024,33 +1088,38 @@ Item {
                 console.debug("Same write already under way, ignoring:", write.worklogId)
                 return
             }
-            _queuedWorklogWrites[key] = write
+            _queuedWorklogWrites = _with(_queuedWorklogWrites, key, write)
             return
         }
-        delete _retriedWorklogWrites[key]
-        _writesInFlight[key] = write
+        _retriedWorklogWrites = _without(_retriedWorklogWrites, key)
+        var path = "/rest/api/2/issue/" + write.issueId + "/worklog/" + write.worklogId
+        if (_isLingering(path)) {
+            _retriedWorklogWrites = _with(_retriedWorklogWrites, key, write)
+            retryTimer.start()
+            return
+        }
+        _writesInFlight = _with(_writesInFlight, key, write)
         var finish = function () {
-            delete _writesInFlight[key]
+            _writesInFlight = _without(_writesInFlight, key)
             var next = _queuedWorklogWrites[key]
-            delete _queuedWorklogWrites[key]
+            _queuedWorklogWrites = _without(_queuedWorklogWrites, key)
             if (next)
                 _writeWorklog(next)
         }
         var unknown = function (response, err) {
             console.debug("Write not confirmed by Jira, sending again later:", write.kind,
                           write.worklogId, err)
-            delete _writesInFlight[key]
+            _writesInFlight = _without(_writesInFlight, key)
             var next = _queuedWorklogWrites[key]
-            delete _queuedWorklogWrites[key]
+            _queuedWorklogWrites = _without(_queuedWorklogWrites, key)
             // A later change replaces this one; nothing replaces a deletion.
             if (next && write.kind !== "delete") {
                 _writeWorklog(next)
                 return
             }
-            _retriedWorklogWrites[key] = write
+            _retriedWorklogWrites = _with(_retriedWorklogWrites, key, write)
             retryTimer.start()
         }
-        var path = "/rest/api/2/issue/" + write.issueId + "/worklog/" + write.worklogId
         if (write.kind === "update") {
             _doRequest("PUT", path,
                        _worklogBody(write.started, write.timeSpentSeconds, write.comment),
@@ -1106,6 +1175,7 @@ Item {
 
     function _hasPendingWrites() {
         if (Object.keys(_retriedWorklogWrites).length > 0 || _copyChecks.length > 0
+                || Object.keys(_lingeringRequests).some(_isLingering)
                 || _copyChecksRunning > 0 || Object.keys(_writesInFlight).length > 0)
             return true
         var unsaved = appStorage.unsavedWorklogs

@@ -19,8 +19,15 @@ TestCase {
     function init() {
         fixture.reset()
         fixture.createModel()
-        fixture.model.requestTimeout = 1000
-        fixture.model.retryInterval = 100
+        shortenWaits()
+    }
+
+    // Time-outs and retries short enough for a test.
+    function shortenWaits() {
+        if ("requestTimeout" in fixture.model)
+            fixture.model.requestTimeout = 1000
+        if ("retryInterval" in fixture.model)
+            fixture.model.retryInterval = 100
     }
 
     function cleanup() {
@@ -257,7 +264,8 @@ TestCase {
         fixture.signInBasic(testCase)
         var tempId = startTimer()
         var started = fixture.model.runningTimers[tempId].started
-        fixture.model.retryInterval = 3600000
+        if ("retryInterval" in fixture.model)
+            fixture.model.retryInterval = 3600000
         watch(fixture.model, "worklogSaved", "saveWorklogFailed")
         fixture.server.failNext("POST", "/issue/10001/worklog", 503)
         stop(tempId, "Across restart")
@@ -266,6 +274,7 @@ TestCase {
         compare(serverWorklogs("Across restart").length, 0)
 
         fixture.createModel()
+        shortenWaits()
         watch(fixture.model, "worklogSaved", "saveWorklogFailed")
         verify(fixture.model.hasUnsavedWorklogs())
         spy.wait(20000)
@@ -295,7 +304,8 @@ TestCase {
 
     function test_requestTimesOut() {
         fixture.signInBasic(testCase)
-        fixture.model.requestTimeout = 200
+        if ("requestTimeout" in fixture.model)
+            fixture.model.requestTimeout = 200
         watch(fixture.model, "worklogSaved")
         fixture.server.setDelay("/worklog/updated", 3000)
         fixture.logic.reloadWorklogs()

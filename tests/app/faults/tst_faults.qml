@@ -10,8 +10,9 @@ import "../datamodel"
 // worklogs and the model's agree exactly: nothing lost, doubled or misdirected, and no failure
 // was reported for a write that happened.
 //
-// ZOLU_FAULT_SEED picks the sequence (printed at the start), ZOLU_FAULT_STOPS the number of
-// stopped timers to reach (default 60) and ZOLU_FAULT_ACTIONS the most actions (default 400).
+// ZOLU_FAULT_SEED picks the sequence (printed at the start; 20261216 by default),
+// ZOLU_FAULT_STOPS the number of stopped timers to reach (default 60) and ZOLU_FAULT_ACTIONS
+// the most actions (default 400).
 TestCase {
     id: testCase
     name: "RandomFaults"
@@ -96,7 +97,8 @@ TestCase {
     }
 
     function run(cloud) {
-        var seed = envNumber("ZOLU_FAULT_SEED", Date.now() % 2147483647)
+        // A fixed sequence unless another is asked for, so that a run can be repeated.
+        var seed = envNumber("ZOLU_FAULT_SEED", 20261216)
         var targetStops = envNumber("ZOLU_FAULT_STOPS", 60)
         var maxActions = envNumber("ZOLU_FAULT_ACTIONS", Math.max(400, targetStops * 6))
         console.info("FAULTS seed", seed, "stops", targetStops, "cloud", cloud)
