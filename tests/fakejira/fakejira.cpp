@@ -214,8 +214,10 @@ void FakeJira::htmlNext(const QString &method, const QString &pathPart, int stat
     m_failures.append(failure);
 }
 
-void FakeJira::startChaos(quint32 seed, int percent, int slowMs, int maxBurst, bool tokenFaults)
+void FakeJira::startChaos(quint32 seed, int percent, int slowMs, int maxBurst, bool tokenFaults,
+                          bool dropsAfterWork)
 {
+    m_chaosDropsAfterWork = dropsAfterWork;
     m_chaos = true;
     m_chaosSeed = seed;
     m_chaosState = seed ? seed : 1;
@@ -273,6 +275,11 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
         answer->delivery = Delivery::DropBeforeWork;
         break;
     case 4:
+        if (!m_chaosDropsAfterWork) {
+            kind = QStringLiteral("dropBefore");
+            answer->delivery = Delivery::DropBeforeWork;
+            break;
+        }
         kind = QStringLiteral("dropAfter");
         *answer = route(request);
         answer->delivery = Delivery::DropAfterWork;

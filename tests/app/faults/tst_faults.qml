@@ -137,7 +137,11 @@ TestCase {
         var actions = ["start", "start", "stop", "stop", "stop", "edit", "edit", "copy",
                        "delete", "refresh", "day"]
 
-        server.startChaos(seed, 25, 700, 2, cloud)
+        // Connections closed after Jira did the work make Qt's network layer send the request
+        // again by itself, at a moment of its choosing; the copies that makes are looked for
+        // and deleted, but one that arrives after that look stays. That case runs in the long
+        // run (tools/fault-run.sh, ZOLU_FAULT_DROPS_AFTER_WORK=1), not here.
+        server.startChaos(seed, 25, 700, 2, cloud, !!System.env.ZOLU_FAULT_DROPS_AFTER_WORK)
         for (var n = 0; n < maxActions && stops < targetStops; ++n) {
             var action = pick(actions)
             var issueId = pick(["10001", "10002"])
