@@ -155,6 +155,12 @@ App {
             logic.logEvent("Failed Save Worklog", { error: String(err) })
             app._showError(qsTr("Could not save worklog:"), response, err)
         }
+        onWorklogPending: (tempId, response, err) => {
+            logic.logEvent("Failed Save Worklog", { error: String(err), kept: true })
+            app._showError(qsTr("Jira did not confirm the worklog, so it is not saved yet. "
+                                + "It is kept and sent again until Jira answers:"),
+                           response, err)
+        }
         onWorklogDeleted: (worklogId, response) => console.debug("Deleted worklog:", worklogId)
         onDeleteWorklogFailed: (response, err) => {
             logic.logEvent("Failed Delete Worklog", { error: String(err) })

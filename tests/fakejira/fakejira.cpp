@@ -197,6 +197,131 @@ void FakeJira::answerNextWithPage(const QString &method, const QString &pathPart
     m_failures.append(failure);
 }
 
+void FakeJira::dropNext(const QString &method, const QString &pathPart, bool afterWork,
+                        int times)
+{
+    Failure failure;
+    failure.method = method;
+    failure.pathPart = pathPart;
+    failure.delivery = afterWork ? Delivery::DropAfterWork : Delivery::DropBeforeWork;
+    failure.times = times;
+    m_failures.append(failure);
+}
+
+void FakeJira::truncateNext(const QString &method, const QString &pathPart)
+{
+    Failure failure;
+    failure.method = method;
+    failure.pathPart = pathPart;
+    failure.delivery = Delivery::Truncated;
+    m_failures.append(failure);
+}
+
+void FakeJira::htmlNext(const QString &method, const QString &pathPart, int status,
+                        const QString &body)
+{
+    Failure failure;
+    failure.method = method;
+    failure.pathPart = pathPart;
+    failure.status = status;
+    failure.body = body.toUtf8();
+    failure.contentType = "text/html;charset=UTF-8";
+    m_failures.append(failure);
+}
+
+void FakeJira::startChaos(quint32 seed, int percent, int slowMs, int maxBurst, bool tokenFaults,
+                          bool dropsAfterWork)
+{
+    m_chaosDropsAfterWork = dropsAfterWork;
+    m_chaos = true;
+    m_chaosSeed = seed;
+    m_chaosState = seed ? seed : 1;
+    m_chaosPercent = percent;
+    m_chaosSlowMs = slowMs;
+    m_chaosMaxBurst = maxBurst;
+    m_chaosBurst = 0;
+    m_chaosTokenFaults = tokenFaults;
+    m_chaosCounts.clear();
+}
+
+void FakeJira::stopChaos()
+{
+    m_chaos = false;
+}
+
+// A small generator of our own, so that a seed gives the same faults on every platform.
+quint32 FakeJira::nextChaosNumber()
+{
+    m_chaosState ^= m_chaosState << 13;
+    m_chaosState ^= m_chaosState >> 7;
+    m_chaosState ^= m_chaosState << 17;
+    return quint32(m_chaosState >> 16);
+}
+
+bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
+{
+    if (!m_chaos || !request.value("path").toString().contains(QLatin1String("/rest/")))
+        return false;
+    if (m_chaosBurst >= m_chaosMaxBurst || int(nextChaosNumber() % 100) >= m_chaosPercent) {
+        m_chaosBurst = 0;
+        return false;
+    }
+    ++m_chaosBurst;
+    const bool bearer = request.value("headers").toMap().value("authorization").toString()
+                                .startsWith(QLatin1String("Bearer "));
+    const int kinds = m_chaosTokenFaults && bearer ? 7 : 6;
+    QString kind;
+    switch (nextChaosNumber() % kinds) {
+    case 0:
+        kind = QStringLiteral("500");
+        *answer = error(500, QStringLiteral("Internal server error"));
+        break;
+    case 1:
+        kind = QStringLiteral("503");
+        *answer = error(503, QStringLiteral("Service unavailable"));
+        break;
+    case 2:
+        kind = QStringLiteral("429");
+        *answer = error(429, QStringLiteral("Rate limit exceeded"));
+        answer->headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
+        break;
+    case 3:
+        kind = QStringLiteral("dropBefore");
+        answer->delivery = Delivery::DropBeforeWork;
+        break;
+    case 4:
+        if (!m_chaosDropsAfterWork) {
+            kind = QStringLiteral("dropBefore");
+            answer->delivery = Delivery::DropBeforeWork;
+            break;
+        }
+        kind = QStringLiteral("dropAfter");
+        *answer = route(request);
+        answer->delivery = Delivery::DropAfterWork;
+        break;
+    case 5:
+        kind = QStringLiteral("slow");
+        *answer = route(request);
+        answer->delayMs = m_chaosSlowMs;
+        break;
+    default:
+        kind = QStringLiteral("401");
+        expireAccessTokens();
+        *answer = route(request);
+        break;
+    }
+    m_chaosCounts.insert(kind, m_chaosCounts.value(kind).toInt() + 1);
+    return true;
+}
+
+QVariantList FakeJira::worklogs() const
+{
+    QVariantList all;
+    for (const QVariantMap &worklog : m_worklogs)
+        all << worklogObject(worklog).toVariantMap();
+    return all;
+}
+
 void FakeJira::setDelay(const QString &pathPart, int milliseconds)
 {
     if (milliseconds > 0)
@@ -217,10 +342,54 @@ void FakeJira::releaseHeldRequests()
     for (const Held &entry : held) {
         if (!entry.socket)
             continue;
-        Answer answer;
-        if (!takeFailure(entry.request, &answer))
-            answer = route(entry.request);
-        send(entry.socket, answer);
+        deliver(entry.socket, answerFor(entry.request));
+    }
+}
+
+FakeJira::Answer FakeJira::answerFor(const QVariantMap &request)
+{
+    Answer answer;
+    if (takeFailure(request, &answer)) {
+        if (answer.delivery == Delivery::DropAfterWork || answer.delivery == Delivery::Truncated) {
+            const Delivery delivery = answer.delivery;
+            answer = route(request);
+            answer.delivery = delivery;
+        }
+        return answer;
+    }
+    if (takeChaos(request, &answer))
+        return answer;
+    return route(request);
+}
+
+void FakeJira::deliver(QTcpSocket *socket, const Answer &answer)
+{
+    if (answer.delayMs > 0) {
+        QPointer<QTcpSocket> guarded(socket);
+        Answer now = answer;
+        now.delayMs = 0;
+        QTimer::singleShot(answer.delayMs, this, [this, guarded, now] {
+            if (guarded)
+                deliver(guarded, now);
+        });
+        return;
+    }
+    switch (answer.delivery) {
+    case Delivery::DropBeforeWork:
+    case Delivery::DropAfterWork:
+        socket->abort();
+        return;
+    case Delivery::Truncated: {
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                "Content-Length: 2147483648\r\n\r\n";
+        socket->write(head + answer.body.left(answer.body.size() / 2));
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
+    case Delivery::Whole:
+        send(socket, answer);
+        return;
     }
 }
 
@@ -266,9 +435,12 @@ bool FakeJira::takeFailure(const QVariantMap &request, Answer *answer)
             continue;
         }
         answer->status = failure.status;
-        answer->body = failure.malformed ? QByteArray("{\"values\": [1, 2,") : failure.body;
+        answer->delivery = failure.delivery;
         if (!failure.contentType.isEmpty())
             answer->contentType = failure.contentType;
+        if (failure.status == 429 && m_strict)
+            answer->headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
+        answer->body = failure.malformed ? QByteArray("{\"values\": [1, 2,") : failure.body;
         if (!failure.malformed && failure.body.isEmpty() && failure.status >= 400) {
             answer->body = QJsonDocument(QJsonObject{
                     { "errorMessages", QJsonArray{ QStringLiteral("Failure %1 on request")
@@ -338,20 +510,12 @@ void FakeJira::dispatch(QTcpSocket *socket, const QVariantMap &request)
             return;
         }
     }
-    Answer answer;
-    if (!takeFailure(request, &answer))
-        answer = route(request);
+    Answer answer = answerFor(request);
     for (auto it = m_delays.constBegin(); it != m_delays.constEnd(); ++it) {
-        if (path.contains(it.key())) {
-            QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(it.value(), this, [this, guarded, answer] {
-                if (guarded)
-                    send(guarded, answer);
-            });
-            return;
-        }
+        if (path.contains(it.key()))
+            answer.delayMs = qMax(answer.delayMs, it.value());
     }
-    send(socket, answer);
+    deliver(socket, answer);
 }
 
 void FakeJira::send(QTcpSocket *socket, const Answer &answer)
@@ -429,8 +593,10 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
         if (!known)
             return error(404, QStringLiteral("Site not found"));
         if (!authorization.startsWith(QLatin1String("Bearer ")))
-            return error(401, QStringLiteral("Unauthorized"));
+            return m_strict ? strictUnauthorized() : error(401, QStringLiteral("Unauthorized"));
         path = match.captured(2);
+        if (m_strict && authenticate(request).isEmpty())
+            return strictUnauthorized();
     } else if (!authorization.startsWith(QLatin1String("Basic "))) {
         return error(401, QStringLiteral("You are not authenticated."));
     }
@@ -518,8 +684,12 @@ FakeJira::Answer FakeJira::routeRest(const QVariantMap &request, const QString &
         return worklogsChangedSince(request, false);
     if (path == QLatin1String("/rest/api/2/worklog/deleted") && method == QLatin1String("GET"))
         return worklogsChangedSince(request, true);
-    if (path == QLatin1String("/rest/api/2/worklog/list") && method == QLatin1String("POST"))
+    if (path == QLatin1String("/rest/api/2/worklog/list") && method == QLatin1String("POST")) {
+        const QString problem = m_strict ? strictWorklogListProblem(body) : QString();
+        if (!problem.isEmpty())
+            return error(400, problem);
         return worklogList(body);
+    }
     if (path == QLatin1String("/rest/api/2/search") && method == QLatin1String("POST"))
         return search(body);
     if (path == QLatin1String("/rest/api/2/issue/picker") && method == QLatin1String("GET"))
@@ -531,6 +701,17 @@ FakeJira::Answer FakeJira::routeRest(const QVariantMap &request, const QString &
     if (match.hasMatch()) {
         const QString issueId = match.captured(1);
         const QString worklogId = match.captured(2);
+        if (m_strict && !m_issues.contains(issueId.toLongLong()))
+            return error(404, QStringLiteral("Issue Does Not Exist"));
+        if (m_strict && (method == QLatin1String("POST") || method == QLatin1String("PUT"))) {
+            const QString problem = strictWorklogBodyProblem(request,
+                                                             method == QLatin1String("PUT"));
+            if (!problem.isEmpty())
+                return json(400, QJsonObject{ { "errorMessages", QJsonArray{ problem } },
+                                              { "errors", QJsonObject() } });
+        }
+        if (worklogId.isEmpty() && method == QLatin1String("GET"))
+            return issueWorklogs(issueId, request);
         if (worklogId.isEmpty() && method == QLatin1String("POST"))
             return addWorklogRest(issueId, body, user);
         if (!worklogId.isEmpty() && method == QLatin1String("PUT"))
@@ -715,6 +896,9 @@ FakeJira::Answer FakeJira::addWorklogRest(const QString &issueId, const QJsonObj
     if (body.contains("comment"))
         worklog.insert("comment", body.value("comment").toString());
     const QString id = addWorklog(worklog);
+    QVariantMap created = worklog;
+    created.insert("id", id);
+    m_created.append(created);
     return json(201, worklogObject(m_worklogs.value(id.toLongLong())));
 }
 
@@ -860,17 +1044,95 @@ FakeJira::Answer FakeJira::search(const QJsonObject &body)
     }
     if (!understood)
         return error(400, QStringLiteral("Error in the JQL Query: '%1'.").arg(jql));
-    QJsonArray issues;
+    QJsonArray all;
     for (const QString &id : std::as_const(ids)) {
         const QJsonObject issue = issueObject(id);
         if (!issue.isEmpty())
-            issues.append(issue);
+            all.append(issue);
     }
+    // Jira answers a page: 50 issues unless fewer are asked for, and may give fewer than
+    // asked.
+    const int startAt = qMax(0, body.value("startAt").toInt(0));
+    const int maxResults = m_strict
+            ? qBound(0, body.value("maxResults").toInt(50), m_searchPageLimit)
+            : int(all.size());
+    QJsonArray issues;
+    for (int i = startAt; i < all.size() && issues.size() < maxResults; ++i)
+        issues.append(all.at(i));
     return json(200, QJsonObject{ { "expand", "schema,names" },
-                                  { "startAt", 0 },
-                                  { "maxResults", 50 },
-                                  { "total", issues.size() },
+                                  { "startAt", startAt },
+                                  { "maxResults", maxResults },
+                                  { "total", all.size() },
                                   { "issues", issues } });
+}
+
+// Strict mode -----------------------------------------------------------------------------
+
+QString FakeJira::strictWorklogListProblem(const QJsonObject &body) const
+{
+    const QJsonArray ids = body.value("ids").toArray();
+    if (ids.isEmpty())
+        return QStringLiteral("The request contains no worklog ids.");
+    if (ids.size() > 1000)
+        return QStringLiteral("The request contains more than 1000 worklog ids.");
+    return {};
+}
+
+QString FakeJira::strictWorklogBodyProblem(const QVariantMap &request, bool update) const
+{
+    QJsonParseError parseError;
+    const QJsonDocument document =
+            QJsonDocument::fromJson(request.value("body").toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return QStringLiteral("Unexpected character in the request body.");
+    const QJsonObject body = document.object();
+    const QJsonValue started = body.value("started");
+    if (!update || body.contains("started")) {
+        static const QRegularExpression form(QStringLiteral(
+                "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d{4}$"));
+        if (!started.isString() || !form.match(started.toString()).hasMatch())
+            return QStringLiteral("Can not deserialize value of the field 'started'.");
+    }
+    const QJsonValue seconds = body.value("timeSpentSeconds");
+    if (body.contains("timeSpentSeconds")
+        && (!seconds.isDouble() || seconds.toDouble() != double(seconds.toInteger())))
+        return QStringLiteral("Can not deserialize value of the field 'timeSpentSeconds'.");
+    if (body.contains("comment") && !body.value("comment").isString())
+        return QStringLiteral("Can not deserialize value of the field 'comment'.");
+    return {};
+}
+
+FakeJira::Answer FakeJira::strictUnauthorized() const
+{
+    // The cloud gateway's answer to a missing, unknown or expired bearer token.
+    return json(401, QJsonObject{ { "code", 401 }, { "message", "Unauthorized" } });
+}
+
+FakeJira::Answer FakeJira::issueWorklogs(const QString &issueId, const QVariantMap &request)
+{
+    if (!m_issues.contains(issueId.toLongLong()))
+        return error(404, QStringLiteral("Issue Does Not Exist"));
+    const QVariantMap query = request.value("query").toMap();
+    bool hasAfter = false, hasBefore = false;
+    const qint64 after = query.value("startedAfter").toString().toLongLong(&hasAfter);
+    const qint64 before = query.value("startedBefore").toString().toLongLong(&hasBefore);
+    QJsonArray found;
+    for (const QVariantMap &worklog : m_worklogs) {
+        if (worklog.value("issueId").toString() != issueId)
+            continue;
+        QString started = worklog.value("started").toString();
+        if (started.size() > 5 && (started.at(started.size() - 5) == '+'
+                                   || started.at(started.size() - 5) == '-'))
+            started.insert(started.size() - 2, ':');
+        const qint64 at = QDateTime::fromString(started, Qt::ISODateWithMs).toMSecsSinceEpoch();
+        if ((hasAfter && at < after) || (hasBefore && at > before))
+            continue;
+        found.append(worklogObject(worklog));
+    }
+    return json(200, QJsonObject{ { "startAt", 0 },
+                                  { "maxResults", 5000 },
+                                  { "total", found.size() },
+                                  { "worklogs", found } });
 }
 
 FakeJira::Answer FakeJira::picker(const QVariantMap &request)

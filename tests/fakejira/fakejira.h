@@ -25,7 +25,13 @@ class QTcpSocket;
 //   POST   /rest/api/2/issue/ID/worklog              PUT|DELETE /rest/api/2/issue/ID/worklog/WID
 //   POST   /rest/api/2/search {"jql": ...}           GET /rest/api/2/issue/picker?query=
 //   GET    /rest/api/2/filter/favourite
+//   GET    /rest/api/2/issue/ID/worklog?startedAfter=MS&startedBefore=MS
 //   GET    /authorize?...   POST /oauth/token   GET /oauth/token/accessible-resources
+//
+// In strict mode (the default) it refuses what Jira refuses, as Jira's API description says:
+// worklog/list with no ids or more than 1000, a malformed worklog body, unknown issues and
+// worklogs; a search answers a page at a time (startAt, maxResults); an unknown or expired
+// bearer token gets the gateway's 401 body; a 429 carries Retry-After.
 class FakeJira : public QTcpServer
 {
     Q_OBJECT
@@ -37,6 +43,9 @@ class FakeJira : public QTcpServer
     Q_PROPERTY(int tokenLifetime MEMBER m_tokenLifetime)
     // A Jira Server installed under a context path ("/jira"): its REST API answers only there.
     Q_PROPERTY(QString contextPath MEMBER m_contextPath)
+    Q_PROPERTY(bool strict MEMBER m_strict)
+    // The most issues a search answers at once in strict mode, whatever is asked for.
+    Q_PROPERTY(int searchPageLimit MEMBER m_searchPageLimit)
 
 public:
     explicit FakeJira(QObject *parent = nullptr);
@@ -89,6 +98,35 @@ public:
     // An HTML page instead of Jira's answer, as a web server or portal at the address gives.
     Q_INVOKABLE void answerNextWithPage(const QString &method, const QString &pathPart,
                                         int status = 200);
+    // The next `times` matching requests: the connection closes without an answer, before the
+    // request is carried out or (`afterWork`) after it.
+    Q_INVOKABLE void dropNext(const QString &method, const QString &pathPart, bool afterWork,
+                              int times = 1);
+    // The next matching request is carried out and answered with a Content-Length of 2 GB and
+    // a short body, then the connection closes.
+    Q_INVOKABLE void truncateNext(const QString &method, const QString &pathPart);
+    // The next matching request gets `body` as an HTML page with `status`.
+    Q_INVOKABLE void htmlNext(const QString &method, const QString &pathPart, int status,
+                              const QString &body);
+
+    // Faults at random on the REST API (never on the OAuth endpoints), drawn from `seed`: with
+    // probability `percent` a request gets one of 500, 503, 429, a dropped connection (before
+    // or after the work), an answer `slowMs` late (after the work), or a 401 that spends every
+    // access token (a cloud client must refresh it). At most `maxBurst` faults in a row.
+    // Without `dropsAfterWork` no connection closes after the work was done (Qt's network
+    // layer sends such a request again by itself).
+    Q_INVOKABLE void startChaos(quint32 seed, int percent, int slowMs, int maxBurst = 2,
+                                bool tokenFaults = false, bool dropsAfterWork = true);
+    Q_INVOKABLE void stopChaos();
+    // How many of each fault were given: "500", "503", "429", "dropBefore", "dropAfter",
+    // "slow", "401".
+    Q_INVOKABLE QVariantMap chaosCounts() const { return m_chaosCounts; }
+    // The worklogs as Jira holds them (Jira worklog objects).
+    Q_INVOKABLE QVariantList worklogs() const;
+    // Every worklog created through the REST API, also those deleted since: maps with "id",
+    // "issueId", "comment", "started" and "timeSpentSeconds" as first created.
+    Q_INVOKABLE QVariantList createdWorklogs() const { return m_created; }
+
     // Answers to requests whose path contains `pathPart` wait this long (0 removes it).
     Q_INVOKABLE void setDelay(const QString &pathPart, int milliseconds);
     // Requests whose path contains `pathPart` get no answer until released.
@@ -112,12 +150,16 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    // How an answer leaves: whole, not at all, or with a length it does not have.
+    enum class Delivery { Whole, DropBeforeWork, DropAfterWork, Truncated };
     struct Answer
     {
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json;charset=UTF-8";
         QList<QPair<QByteArray, QByteArray>> headers;
+        Delivery delivery = Delivery::Whole;
+        int delayMs = 0;
     };
     static Answer picture(const QString &path);
     struct Failure
@@ -128,6 +170,7 @@ private:
         QByteArray body;
         bool malformed = false;
         QByteArray contentType;
+        Delivery delivery = Delivery::Whole;
         int times = 1;
         int skip = 0;
     };
@@ -162,6 +205,20 @@ private:
                              const QJsonObject &body);
     Answer deleteWorklogRest(const QString &issueId, const QString &worklogId);
     Answer search(const QJsonObject &body);
+    bool m_strict = true;
+    int m_searchPageLimit = 50;
+    bool m_chaos = false;
+    quint32 m_chaosSeed = 0;
+    quint64 m_chaosState = 0;
+    int m_chaosPercent = 0;
+    int m_chaosSlowMs = 0;
+    int m_chaosMaxBurst = 2;
+    int m_chaosBurst = 0;
+    bool m_chaosTokenFaults = false;
+    bool m_chaosDropsAfterWork = true;
+    QVariantMap m_chaosCounts;
+    QVariantList m_created;
+    quint32 nextChaosNumber();
     Answer picker(const QVariantMap &request);
     Answer favouriteFilters();
 
@@ -170,6 +227,15 @@ private:
     QJsonObject userObject(const QString &name) const;
     qint64 nextChangeTime();
     bool takeFailure(const QVariantMap &request, Answer *answer);
+    Answer answerFor(const QVariantMap &request);
+    bool takeChaos(const QVariantMap &request, Answer *answer);
+    void deliver(QTcpSocket *socket, const Answer &answer);
+
+    // Strict mode: what Jira refuses (each "" when the request is acceptable).
+    QString strictWorklogListProblem(const QJsonObject &body) const;
+    QString strictWorklogBodyProblem(const QVariantMap &request, bool update) const;
+    Answer strictUnauthorized() const;
+    Answer issueWorklogs(const QString &issueId, const QVariantMap &request);
 
     static Answer json(int status, const QJsonValue &value);
     static Answer error(int status, const QString &message);

@@ -30,9 +30,11 @@ WorklogDelegate {
     signal addWorklogPressed(int index)
     signal copyWorklogPressed(int index)
     signal stopPressed(int index)
-    signal cancelPressed(int index)
+    // The worklog id travels along: the row may show another worklog by the time the
+    // action is carried out.
+    signal cancelPressed(int index, string worklogId)
     signal editPressed(int index)
-    signal deletePressed(int index)
+    signal deletePressed(int index, string worklogId)
 
     // The buttons' actions, in the bar's order; a button shows only while its condition holds.
     readonly property var _actions: [
@@ -63,13 +65,15 @@ WorklogDelegate {
     ]
 
     // The native dialog runs a nested event loop, during which this row may be destroyed, so
-    // it is opened outside the click handler and answers with the index it was asked for.
+    // it is opened outside the click handler. The answer names the worklog the question was
+    // about: rows move while it is open.
     function _confirmLater(question, action) {
         const rowIndex = index
+        const worklogId = id
         Qt.callLater(function () {
             NativeDialog.confirm(question, "", function (accepted) {
                 if (accepted)
-                    action(rowIndex)
+                    action(rowIndex, worklogId)
             }, true)
         })
     }

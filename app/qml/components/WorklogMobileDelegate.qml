@@ -23,9 +23,11 @@ SwipeOptionsContainer {
     signal addWorklogPressed(int index)
     signal copyWorklogPressed(int index)
     signal stopPressed(int index)
-    signal cancelPressed(int index)
+    // The worklog id travels along: the row may show another worklog by the time the
+    // action is carried out.
+    signal cancelPressed(int index, string worklogId)
     signal editPressed(int index)
-    signal deletePressed(int index)
+    signal deletePressed(int index, string worklogId)
 
     readonly property var _leftActions: [
         { icon: IconType.stop, text: qsTr("Stop"), background: viewHelper.jiraBlue,
@@ -50,13 +52,13 @@ SwipeOptionsContainer {
           } },
         { icon: IconType.trasho, text: qsTr("Discard"), background: viewHelper.jiraNeutral20,
           textColor: viewHelper.jiraNeutral, running: true,
-          run: function () { mobileDelegate.cancelPressed(mobileDelegate.index) } },
+          run: function () { mobileDelegate.cancelPressed(mobileDelegate.index, mobileDelegate.id) } },
         { icon: IconType.pencil, text: qsTr("Edit"), background: viewHelper.jiraNeutral20,
           textColor: viewHelper.jiraNeutral, running: false,
           run: function () { mobileDelegate.editPressed(mobileDelegate.index) } },
         { icon: IconType.trasho, text: qsTr("Delete"), background: viewHelper.jiraRed400,
           textColor: "white", running: false,
-          run: function () { mobileDelegate.deletePressed(mobileDelegate.index) } }
+          run: function () { mobileDelegate.deletePressed(mobileDelegate.index, mobileDelegate.id) } }
     ]
 
     width: ListView.view ? ListView.view.width : implicitWidth

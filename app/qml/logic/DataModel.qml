@@ -82,6 +82,12 @@ Item {
     signal worklogDeleted(string worklogId, var response)
     signal deleteWorklogFailed(var response, var err)
     signal reloadWorkLogsFailed(var response, var err)
+    // A stopped timer or new worklog that Jira has not confirmed: it is kept and sent again
+    // until Jira answers.
+    signal worklogPending(string tempId, var response, var err)
+
+    // Every request to Jira ends within this time (milliseconds); tests shorten it.
+    property int requestTimeout: 30000
 
     function getWorkdayTotal(workday) {
         var total = _workdayTotals[workday]
@@ -100,16 +106,28 @@ Item {
                                + (week1.getDay() + 6) % 7) / 7)
     }
 
+    // The ISO week-numbering year: the year of the Thursday of the date's week.
+    function _weekYear(date) {
+        var thursday = new Date(date.getTime())
+        thursday.setHours(0, 0, 0, 0)
+        thursday.setDate(thursday.getDate() + 3 - (thursday.getDay() + 6) % 7)
+        return thursday.getFullYear()
+    }
+
     function getCurrentWeekNumber() {
         return getWeekNumber(new Date(_currentDate.getTime()))
     }
 
     function getCurrentWeekTotal() {
         var week = getCurrentWeekNumber()
+        var weekYear = _weekYear(new Date(_currentDate.getTime()))
         var total = 0
         for (var i = 0; i < _worklogsModel.length; ++i) {
             var row = _worklogsModel[i]
-            if (getWeekNumber(JiraDates.parse(row.started)) === week)
+            var started = JiraDates.parse(row.started)
+            // The same week number of another year is another week.
+            if (getWeekNumber(new Date(started.getTime())) === week
+                    && _weekYear(started) === weekYear)
                 total += row.timeSpentSeconds ? row.timeSpentSeconds : 0
         }
         return total
@@ -225,19 +243,102 @@ Item {
         request.accept("application/json").type("application/json")
             .set("Accept-Language", "en-US").set("Authorization", authorization)
         console.debug(requestTag, method, endpoint)
+        // The request fails at its time-out (below). Aborting a reply in the network layer is
+        // not safe while its answer arrives (it may then report its end twice, or never), so
+        // the client's own time-out only frees a connection that never ends.
+        request.timeout(Math.max(60000, 2 * requestTimeout))
+        var answered = false
         var generation = _sessionGeneration
-        request.end(function (err, res) {
+        var end = function (err, res, timedOut) {
+            // One request has exactly one outcome; its real end after a time-out only says
+            // that it no longer runs.
+            if (answered) {
+                if (!timedOut)
+                    _lingering(endpoint, -1)
+                return
+            }
+            answered = true
+            if (timedOut)
+                _lingering(endpoint, 1)
+            _unendedRequests = _unendedRequests.filter(function (entry) {
+                return entry.end !== end
+            })
+            if (_unendedRequests.length === 0)
+                answerWatchdog.stop()
             _numRequests = Math.max(0, _numRequests - 1)
-            var statusCode = res ? res.status : 0
-            var response = res ? res.body : undefined
-            console.debug(responseTag, statusCode, method, endpoint)
+            var answer = _answerOf(res, err)
+            console.debug(responseTag, answer.status, method, endpoint)
             if (generation !== _sessionGeneration) {
                 console.debug("Dropped the answer to a request of an earlier sign-in")
                 return
             }
-            callback(statusCode, response, err)
-        })
+            callback(answer.status, answer.body, answer.err)
+        }
+        _endAtTheLatest(end)
+        request.end(end)
         _numRequests += 1
+    }
+
+    // Requests whose end has not been reported: each ends as failed at its time-out, so that
+    // nothing waits for an answer forever.
+    property var _unendedRequests: []
+    // Per endpoint, the requests that timed out but still run: the network layer may still
+    // deliver (or send again) such a request, so a newer write to the same endpoint waits.
+    property var _lingeringRequests: ({})
+
+    function _endAtTheLatest(end) {
+        _unendedRequests.push({ deadline: Date.now() + requestTimeout, end: end })
+        answerWatchdog.interval = Math.max(20, Math.min(1000, Math.round(requestTimeout / 10)))
+        answerWatchdog.start()
+    }
+
+    function _lingering(endpoint, change) {
+        var entry = _lingeringRequests[endpoint] || { count: 0, until: 0 }
+        entry.count += change
+        // The client's own time-out ends such a request at the latest.
+        if (change > 0)
+            entry.until = Date.now() + Math.max(60000, 2 * requestTimeout) + 1000
+        if (entry.count > 0)
+            _lingeringRequests = _with(_lingeringRequests, endpoint, entry)
+        else
+            _lingeringRequests = _without(_lingeringRequests, endpoint)
+    }
+
+    function _isLingering(endpoint) {
+        var entry = _lingeringRequests[endpoint]
+        if (entry && entry.until <= Date.now())
+            _lingeringRequests = _without(_lingeringRequests, endpoint)
+        return !!_lingeringRequests[endpoint]
+    }
+
+    function _endOverdueRequests() {
+        var now = Date.now()
+        var overdue = _unendedRequests.filter(function (entry) { return entry.deadline <= now })
+        _unendedRequests = _unendedRequests.filter(function (entry) {
+            return entry.deadline > now
+        })
+        for (var i = 0; i < overdue.length; ++i)
+            overdue[i].end(new Error(qsTr("Timeout: no answer from Jira within %1 ms")
+                                     .arg(requestTimeout)), undefined, true)
+        if (_unendedRequests.length === 0)
+            answerWatchdog.stop()
+    }
+
+    // A reply that ended in a transport error (a time-out, a connection closed early, a body
+    // cut short) holds no answer of Jira's, whatever status line came before the failure: it is
+    // a failed request with status 0 and no body.
+    function _answerOf(res, err) {
+        var status = res ? res.status : 0
+        if (err && status < 400)
+            return { status: 0, body: undefined, err: err }
+        return { status: status, body: res ? _ownCopy(res.body) : undefined, err: err }
+    }
+
+    // The data model keeps and changes what Jira sent (worklogs, issues); it does so on a copy
+    // of its own rather than on the objects the HTTP client made.
+    function _ownCopy(body) {
+        return body !== null && typeof body === "object" ? JSON.parse(JSON.stringify(body))
+                                                         : body
     }
 
     function _doRequest(method, endpoint, body, callback) {
@@ -385,6 +486,9 @@ Item {
     }
 
     function _clearCache() {
+        _queuedWorklogWrites = {}
+        _retriedWorklogWrites = {}
+        _copyChecks = []
         _worklogsModel = []
         _workdayTotals = {}
         appStorage.clearValue("issues")
@@ -446,6 +550,7 @@ Item {
             _loadDeletedWorklogs(function () {
                 _requestRefresh()
                 _initialDataLoaded = true
+                _retryPendingWrites()
             })
         })
         _loadFavouriteFilters()
@@ -461,25 +566,68 @@ Item {
                 reloadWorkLogsFailed(response, err)
                 return
             }
-            _loadDeletedWorklogs(function () {
+            _loadDeletedWorklogs(function (deletedLoaded, deletedResponse, deletedErr) {
                 _requestRefresh()
                 _reloadingWorklogs = false
+                if (!deletedLoaded) {
+                    reloadWorkLogsFailed(deletedResponse, deletedErr)
+                    return
+                }
+                _retryPendingWrites()
             })
         })
     }
 
-    function _loadUpdatedWorklogs(callback, sinceMs) {
+    // Synchronisation: answers that are not what Jira sends end it with a message
+    // Jira pages these lists by 1000; a longer run than this is a server that does not advance.
+    readonly property int _maxSyncPages: 200
+    // A cursor later than this past our clock is no time Jira can have reached.
+    readonly property int _maxClockSkewMs: 24 * 3600 * 1000
+
+    function _answerError(problem) {
+        return new Error(qsTr("Unexpected answer from Jira: %1").arg(problem))
+    }
+
+    // What is wrong with a page of worklog/updated or worklog/deleted, or "" when nothing is.
+    function _changePageProblem(response, since) {
+        if (!_isObject(response) || !Array.isArray(response.values))
+            return "no list of worklog changes"
+        var until = Number(response.until)
+        if (response.until === null || response.until === undefined || !isFinite(until))
+            return "the page has no end time"
+        if (until < since)
+            return "the page ends before it begins"
+        if (response.lastPage === false && until <= since)
+            return "the next page does not advance"
+        if (until > Date.now() + _maxClockSkewMs)
+            return "the page ends in the future"
+        for (var i = 0; i < response.values.length; ++i) {
+            var value = response.values[i]
+            if (!_isObject(value) || !isFinite(Number(value.worklogId))
+                    || value.worklogId === null || value.worklogId === "")
+                return "a change without worklog id"
+        }
+        return ""
+    }
+
+    function _loadUpdatedWorklogs(callback, sinceMs, pageNumber) {
         var since = sinceMs !== undefined ? sinceMs
                                            : appStorage.lastWorklogUpdatedLoadDate.getTime()
+        var page = pageNumber ? pageNumber : 1
         _doRequest("GET", "/rest/api/2/worklog/updated", { since: since },
                    function (statusCode, response, err) {
-            if (statusCode !== 200 || !_isObject(response)) {
+            if (statusCode !== 200) {
                 console.debug("Error:", err)
                 callback(false, response, err)
                 return
             }
-            var values = Array.isArray(response.values) ? response.values : []
-            var ids = values.map(function (value) { return value.worklogId })
+            var problem = _changePageProblem(response, since)
+            if (problem !== "") {
+                console.debug("Error:", problem)
+                callback(false, response, _answerError(problem))
+                return
+            }
+            var ids = response.values.map(function (value) { return String(value.worklogId) })
             console.debug("Parsed", ids.length, "updated worklog ids")
             console.debug("Loaded", ids.length, "worklogs since", new Date(since), "last page:",
                           response.lastPage)
@@ -488,16 +636,19 @@ Item {
                     callback(false, listResponse, listErr)
                     return
                 }
+                // Only now that the page's worklogs are stored may the sync point pass them.
                 appStorage.lastWorklogUpdatedLoadDate = new Date(Number(response.until))
                 appStorage.setValue("lastWorklogUpdatedLoadDate",
                                     appStorage.lastWorklogUpdatedLoadDate)
                 console.debug("Loaded updated worklogs until",
                               appStorage.lastWorklogUpdatedLoadDate)
-                if (response.lastPage === false) {
-                    console.debug("Continue with next page...")
-                    _loadUpdatedWorklogs(callback, Number(response.until))
-                } else {
+                if (response.lastPage !== false) {
                     callback(true, listResponse, listErr)
+                } else if (page >= _maxSyncPages) {
+                    callback(false, response, _answerError("too many pages of changes"))
+                } else {
+                    console.debug("Continue with next page...")
+                    _loadUpdatedWorklogs(callback, Number(response.until), page + 1)
                 }
             })
         })
@@ -516,63 +667,103 @@ Item {
         return !!profile.name && author.name === profile.name
     }
 
-    function _loadWorklogs(worklogIds, callback) {
-        _doRequest("POST", "/rest/api/2/worklog/list", { ids: worklogIds },
-                   function (statusCode, response, err) {
-            if (statusCode !== 200 || !Array.isArray(response)) {
-                console.debug("Error:", err)
-                callback(false, response, err)
-                return
-            }
-            var issueIds = []
-            var kept = 0
-            var saved = appStorage.savedWorklogs
-            for (var i = 0; i < response.length; ++i) {
-                var worklog = response[i]
-                if (!worklog || !_isOwnWorklog(worklog))
-                    continue
-                worklog.tracking = false
-                issueIds.push(String(worklog.issueId))
-                saved[worklog.id] = worklog
-                kept += 1
-            }
-            _storeSavedWorklogs()
-            console.debug("Parsed", kept, "user worklogs")
+    function _isReadableWorklog(worklog) {
+        return _isObject(worklog) && worklog.id !== undefined && worklog.id !== null
+                && worklog.id !== "" && worklog.issueId !== undefined
+                && worklog.issueId !== null && typeof worklog.started === "string"
+                && !isNaN(JiraDates.parse(worklog.started).getTime())
+                && isFinite(Number(worklog.timeSpentSeconds))
+    }
 
-            var unsaved = appStorage.unsavedWorklogs
-            for (var tempId in unsaved)
-                issueIds.push(String(unsaved[tempId].issueId))
-            var missing = []
-            for (var j = 0; j < issueIds.length; ++j) {
-                if (missing.indexOf(issueIds[j]) < 0 && !hasIssue(issueIds[j]))
-                    missing.push(issueIds[j])
-            }
-            if (missing.length === 0) {
-                console.debug("All issues already loaded, nothing to load for issues.")
-                callback(true, response, err)
+    // Jira takes at most this many ids per worklog/list request, and none at all is an error.
+    readonly property int _worklogListLimit: 1000
+
+    function _loadWorklogs(worklogIds, callback) {
+        var fetched = []
+        var fetchChunk = function (start) {
+            if (start >= worklogIds.length) {
+                _storeFetchedWorklogs(fetched, callback)
                 return
             }
-            _loadIssues(missing, [], function () {
-                callback(true, response, err)
+            var chunk = worklogIds.slice(start, start + _worklogListLimit)
+            _doRequest("POST", "/rest/api/2/worklog/list", { ids: chunk },
+                       function (statusCode, response, err) {
+                if (statusCode !== 200) {
+                    console.debug("Error:", err)
+                    callback(false, response, err)
+                    return
+                }
+                if (!Array.isArray(response) || !response.every(_isReadableWorklog)) {
+                    console.debug("Error: unreadable worklog list")
+                    callback(false, response, _answerError("unreadable worklogs"))
+                    return
+                }
+                fetched = fetched.concat(response)
+                fetchChunk(start + _worklogListLimit)
             })
+        }
+        fetchChunk(0)
+    }
+
+    function _storeFetchedWorklogs(worklogs, callback) {
+        var issueIds = []
+        var kept = 0
+        var saved = appStorage.savedWorklogs
+        for (var i = 0; i < worklogs.length; ++i) {
+            var worklog = worklogs[i]
+            if (!_isOwnWorklog(worklog))
+                continue
+            worklog.tracking = false
+            issueIds.push(String(worklog.issueId))
+            saved[worklog.id] = worklog
+            kept += 1
+        }
+        if (worklogs.length > 0)
+            _storeSavedWorklogs()
+        console.debug("Parsed", kept, "user worklogs")
+        _settleWorklogPostsWith(worklogs)
+
+        var unsaved = appStorage.unsavedWorklogs
+        for (var tempId in unsaved)
+            issueIds.push(String(unsaved[tempId].issueId))
+        var missing = []
+        for (var j = 0; j < issueIds.length; ++j) {
+            if (missing.indexOf(issueIds[j]) < 0 && !hasIssue(issueIds[j]))
+                missing.push(issueIds[j])
+        }
+        if (missing.length === 0) {
+            console.debug("All issues already loaded, nothing to load for issues.")
+            callback(true, worklogs, undefined)
+            return
+        }
+        _loadIssues(missing, [], function () {
+            callback(true, worklogs, undefined)
         })
     }
 
-    function _loadDeletedWorklogs(callback, sinceMs) {
+    function _loadDeletedWorklogs(callback, sinceMs, pageNumber) {
         var since = sinceMs !== undefined ? sinceMs
                                            : appStorage.lastWorklogDeletedLoadDate.getTime()
+        var page = pageNumber ? pageNumber : 1
         _doRequest("GET", "/rest/api/2/worklog/deleted", { since: since },
                    function (statusCode, response, err) {
-            if (statusCode !== 200 || !_isObject(response)) {
+            if (statusCode !== 200) {
                 console.debug("Error:", err)
                 callback(false, response, err)
                 return
             }
-            var values = Array.isArray(response.values) ? response.values : []
+            var problem = _changePageProblem(response, since)
+            if (problem !== "") {
+                console.debug("Error:", problem)
+                callback(false, response, _answerError(problem))
+                return
+            }
+            var values = response.values
             var saved = appStorage.savedWorklogs
             for (var i = 0; i < values.length; ++i) {
-                if (saved.hasOwnProperty(values[i].worklogId)) {
-                    delete saved[values[i].worklogId]
+                var worklogId = String(values[i].worklogId)
+                if (saved.hasOwnProperty(worklogId)) {
+                    delete saved[worklogId]
                     _storeSavedWorklogs()
                 }
             }
@@ -580,18 +771,20 @@ Item {
             appStorage.setValue("lastWorklogDeletedLoadDate",
                                 appStorage.lastWorklogDeletedLoadDate)
             console.debug("Loaded deleted worklogs until", appStorage.lastWorklogDeletedLoadDate)
-            if (response.lastPage === false) {
-                console.debug("Continue with next page...")
-                _loadDeletedWorklogs(callback, Number(response.until))
-            } else {
+            if (response.lastPage !== false) {
                 callback(true, response, err)
+            } else if (page >= _maxSyncPages) {
+                callback(false, response, _answerError("too many pages of deletions"))
+            } else {
+                console.debug("Continue with next page...")
+                _loadDeletedWorklogs(callback, Number(response.until), page + 1)
             }
         })
     }
 
     // Running entries and worklog changes
-    function _startWorklog(tempId, issueId, tracking) {
-        var issue = appStorage.issues[issueId]
+    function _startWorklog(tempId, issueId, tracking, issueObject) {
+        var issue = issueObject ? issueObject : appStorage.issues[issueId]
         if (!issue)
             return false
         var now = new Date()
@@ -607,7 +800,7 @@ Item {
             timeSpent: "",
             timeSpentSeconds: 0,
             tracking: tracking,
-            issueId: issue.id
+            issueId: String(issue.id)
         }
         appStorage.unsavedWorklogs[tempId] = entry
         _storeUnsavedWorklogs()
@@ -619,6 +812,10 @@ Item {
     }
 
     function _removeRunningWorklog(tempId) {
+        var entry = appStorage.unsavedWorklogs[tempId]
+        // A stopped timer whose worklog is on its way to Jira is no longer the user's to drop.
+        if (entry && entry.outbox && _writesInFlight["post:" + tempId])
+            return
         delete appStorage.unsavedWorklogs[tempId]
         _storeUnsavedWorklogs()
         _requestRefresh()
@@ -634,84 +831,464 @@ Item {
         return { "comment": comment, "started": started, "timeSpentSeconds": timeSpentSeconds }
     }
 
+    // What an answer to a write says about it: "done" (the expected status with a readable
+    // answer), "refused" (Jira answered and did not do it) or "unknown" (no answer, a server
+    // error, rate limiting or an unreadable success: the write may or may not have happened,
+    // and must be found out or sent again, never assumed).
+    function _writeOutcome(statusCode, expected, response, needsBody) {
+        if (expected.indexOf(statusCode) >= 0 && (!needsBody || _isObject(response)))
+            return "done"
+        if (statusCode === 0 || statusCode === 408 || statusCode === 429 || statusCode >= 500
+                || (statusCode >= 200 && statusCode < 300))
+            return "unknown"
+        return "refused"
+    }
+
+    // Writes the user asked for. A key is in flight while its request runs; a second press of
+    // the same action meanwhile is ignored.
+    property var _writesInFlight: ({})
+    // Per worklog: the change or deletion waiting for the one in flight, and writes whose
+    // outcome was unknown, to be sent again (changes and deletions are repeatable).
+    property var _queuedWorklogWrites: ({})
+    property var _retriedWorklogWrites: ({})
+    // Time between attempts to reach Jira with writes it has not confirmed; tests shorten it.
+    property int retryInterval: 30000
+
+    // Stopping a timer: the stop (time and comment) is kept with the running entry until Jira
+    // has the worklog, across restarts, so that an unreachable Jira loses nothing.
     function _saveWorklog(tempId, issueId, started, timeSpentSeconds, comment) {
         console.debug("Add worklog:", issueId, started, timeSpentSeconds, comment)
-        _doRequest("POST", "/rest/api/2/issue/" + issueId + "/worklog",
-                   _worklogBody(started, timeSpentSeconds, comment),
-                   function (statusCode, response, err) {
-            if (statusCode !== 201 || !_isObject(response)) {
-                console.debug("Error:", err)
-                saveWorklogFailed(response, err)
-                return
-            }
-            console.debug("Added worklog")
-            _keepWorklog(response)
-            _removeRunningWorklog(tempId)
-            _loadIssues([String(issueId)], [], function () {})
-            worklogSaved(tempId, response)
-        })
+        var entry = appStorage.unsavedWorklogs[tempId]
+        if (!entry || !entry.tracking) {
+            console.debug("Timer already stopped, ignoring:", tempId)
+            return
+        }
+        _queueWorklogPost(tempId, entry, "save", String(issueId), started, timeSpentSeconds,
+                          comment)
     }
 
     function _createWorklog(tempId, issueId, started, timeSpentSeconds, comment) {
-        if (!_startWorklog(tempId, issueId, false))
-            return
-        _doRequest("POST", "/rest/api/2/issue/" + issueId + "/worklog",
-                   _worklogBody(started, timeSpentSeconds, comment),
-                   function (statusCode, response, err) {
-            _removeRunningWorklog(tempId)
-            if (statusCode !== 201 || !_isObject(response)) {
-                console.debug("Error:", err)
-                createWorklogFailed(tempId, response, err)
+        var entry = appStorage.unsavedWorklogs[tempId]
+        if (entry && entry.outbox) {
+            if (_writesInFlight["post:" + tempId]) {
+                console.debug("Worklog already being created, ignoring:", tempId)
                 return
             }
-            _keepWorklog(response)
-            _loadIssues([String(issueId)], [], function () {})
-            worklogCreated(tempId, response)
+            _queueWorklogPost(tempId, entry, entry.outbox.kind, String(issueId), started,
+                              timeSpentSeconds, comment)
+            return
+        }
+        if (hasIssue(issueId)) {
+            _startWorklog(tempId, issueId, false)
+            _queueWorklogPost(tempId, appStorage.unsavedWorklogs[tempId], "create",
+                              String(issueId), started, timeSpentSeconds, comment)
+            return
+        }
+        // An issue the cache does not know yet is fetched first; one Jira does not know is
+        // reported, so that no worklog the user entered vanishes without a word.
+        console.debug("Issue not cached, loading it first:", issueId)
+        _loadIssues([String(issueId)], [], function (success, found, err) {
+            var issue = success ? found.filter(function (candidate) {
+                return candidate && String(candidate.id) === String(issueId)
+            })[0] : undefined
+            if (!issue) {
+                createWorklogFailed(tempId, success ? undefined : found,
+                                    success ? new Error(qsTr("The issue %1 was not found.")
+                                                        .arg(issueId)) : err)
+                return
+            }
+            _startWorklog(tempId, issueId, false, issue)
+            _queueWorklogPost(tempId, appStorage.unsavedWorklogs[tempId], "create",
+                              String(issueId), started, timeSpentSeconds, comment)
         })
     }
 
+    function _queueWorklogPost(tempId, entry, kind, issueId, started, timeSpentSeconds,
+                               comment) {
+        entry.tracking = false
+        entry.comment = comment
+        entry.outbox = {
+            kind: kind, issueId: issueId, started: started,
+            timeSpentSeconds: timeSpentSeconds, comment: comment,
+            attempts: entry.outbox ? entry.outbox.attempts : 0,
+            // Worklogs alike to this one before it was sent are not the one it became.
+            known: _alikeWorklogIds(issueId, started, timeSpentSeconds, comment)
+        }
+        _storeUnsavedWorklogs()
+        _requestRefresh()
+        _sendWorklogPost(tempId)
+    }
+
+    function _isAlikeWorklog(worklog, box) {
+        return !!worklog && String(worklog.issueId) === box.issueId
+                && Number(worklog.timeSpentSeconds) === Number(box.timeSpentSeconds)
+                && (worklog.comment ? worklog.comment : "") === (box.comment ? box.comment : "")
+                && Math.abs(JiraDates.parse(worklog.started).getTime()
+                            - JiraDates.parse(box.started).getTime()) < 1000
+    }
+
+    function _alikeWorklogIds(issueId, started, timeSpentSeconds, comment) {
+        var box = { issueId: issueId, started: started, timeSpentSeconds: timeSpentSeconds,
+                    comment: comment }
+        var saved = appStorage.savedWorklogs
+        return Object.keys(saved).filter(function (id) { return _isAlikeWorklog(saved[id], box) })
+    }
+
+    function _sendWorklogPost(tempId) {
+        var key = "post:" + tempId
+        var entry = appStorage.unsavedWorklogs[tempId]
+        if (!entry || !entry.outbox || _writesInFlight[key])
+            return
+        if (_isLingering("/rest/api/2/issue/" + entry.outbox.issueId + "/worklog")) {
+            retryTimer.start()
+            return
+        }
+        _writesInFlight = _with(_writesInFlight, key, true)
+        var box = entry.outbox
+        var earlierAttempt = box.attempts > 0
+        box.attempts += 1
+        _storeUnsavedWorklogs()
+        var post = function () {
+            _doRequest("POST", "/rest/api/2/issue/" + box.issueId + "/worklog",
+                       _worklogBody(box.started, box.timeSpentSeconds, box.comment),
+                       function (statusCode, response, err) {
+                _writesInFlight = _without(_writesInFlight, key)
+                var outcome = _writeOutcome(statusCode, [201], response, true)
+                if (outcome === "done") {
+                    _worklogPostDone(tempId, response)
+                    _checkForResentCopies(box, response)
+                } else if (outcome === "refused")
+                    _worklogPostRefused(tempId, response, err)
+                else
+                    _worklogPostUnknown(tempId, response, err)
+            })
+        }
+        if (!earlierAttempt) {
+            post()
+            return
+        }
+        // An earlier attempt may have reached Jira although its answer did not reach us.
+        _findSentWorklog(box, function (found, worklogs, response, err) {
+            if (found === undefined) {
+                _writesInFlight = _without(_writesInFlight, key)
+                _worklogPostUnknown(tempId, response, err)
+            } else if (found) {
+                _writesInFlight = _without(_writesInFlight, key)
+                _worklogPostDone(tempId, worklogs[0])
+                _deleteResentCopies(box, worklogs[0], worklogs)
+            } else {
+                post()
+            }
+        })
+    }
+
+    // Looks among the issue's worklogs (which Jira lists at once, unlike worklog/updated) for
+    // the ones this creation made: callback(true, worklogs), callback(false) when there is
+    // none, callback(undefined, response, err) when Jira could not tell.
+    function _findSentWorklog(box, callback) {
+        var startedMs = JiraDates.parse(box.started).getTime()
+        _doRequest("GET", "/rest/api/2/issue/" + box.issueId + "/worklog",
+                   { startedAfter: startedMs - 1000, startedBefore: startedMs + 1000 },
+                   function (statusCode, response, err) {
+            if (statusCode !== 200 || !_isObject(response) || !Array.isArray(response.worklogs)
+                    || !response.worklogs.every(_isReadableWorklog)) {
+                callback(undefined, response,
+                         statusCode === 200 ? _answerError("unreadable worklogs") : err)
+                return
+            }
+            var mine = response.worklogs.filter(function (worklog) {
+                return _isOwnWorklog(worklog) && _isAlikeWorklog(worklog, box)
+                        && box.known.indexOf(String(worklog.id)) < 0
+            })
+            if (mine.length > 0)
+                callback(true, mine)
+            else
+                callback(false)
+        })
+    }
+
+    // A worklog a synchronisation brought that an unconfirmed creation made settles that
+    // creation: it is done and is never sent again.
+    function _settleWorklogPostsWith(worklogs) {
+        var unsaved = appStorage.unsavedWorklogs
+        var settled = []
+        for (var tempId in unsaved) {
+            var box = unsaved[tempId] ? unsaved[tempId].outbox : undefined
+            if (!box || box.attempts === 0 || _writesInFlight["post:" + tempId])
+                continue
+            for (var i = 0; i < worklogs.length; ++i) {
+                if (_isOwnWorklog(worklogs[i]) && _isAlikeWorklog(worklogs[i], box)
+                        && box.known.indexOf(String(worklogs[i].id)) < 0) {
+                    settled.push({ tempId: tempId, worklog: worklogs[i] })
+                    break
+                }
+            }
+        }
+        for (var j = 0; j < settled.length; ++j) {
+            var settledBox = unsaved[settled[j].tempId].outbox
+            _worklogPostDone(settled[j].tempId, settled[j].worklog)
+            _checkForResentCopies(settledBox, settled[j].worklog)
+        }
+    }
+
+    // Qt's network layer sends a request again by itself when the connection closes before
+    // the answer, so a creation that reached Jira the first time is there twice. After each
+    // creation the issue's worklogs are looked at (again later when Jira cannot tell), and
+    // copies this creation made besides the one kept are deleted.
+    property var _copyChecks: []
+    property int _copyChecksRunning: 0
+
+    function _checkForResentCopies(box, kept) {
+        // An earlier attempt still under way may yet make a copy: look once it has ended.
+        if (_isLingering("/rest/api/2/issue/" + box.issueId + "/worklog")) {
+            _copyChecks = _copyChecks.concat([{ box: box, kept: kept }])
+            retryTimer.start()
+            return
+        }
+        _copyChecksRunning += 1
+        _findSentWorklog(box, function (found, worklogs) {
+            _copyChecksRunning -= 1
+            if (found === undefined) {
+                _copyChecks = _copyChecks.concat([{ box: box, kept: kept }])
+                retryTimer.start()
+            } else if (found) {
+                _deleteResentCopies(box, kept, worklogs)
+            }
+        })
+    }
+
+    function _deleteResentCopies(box, kept, worklogs) {
+        for (var i = 0; i < worklogs.length; ++i) {
+            if (String(worklogs[i].id) === String(kept.id))
+                continue
+            console.debug("Deleting a copy of worklog", kept.id, "made by a resent request:",
+                          worklogs[i].id)
+            _writeWorklog({ kind: "delete", worklogId: String(worklogs[i].id),
+                            issueId: box.issueId, quiet: true })
+        }
+    }
+
+    function _worklogPostDone(tempId, worklog) {
+        var entry = appStorage.unsavedWorklogs[tempId]
+        var kind = entry && entry.outbox ? entry.outbox.kind : "save"
+        console.debug("Added worklog")
+        _keepWorklog(worklog)
+        delete appStorage.unsavedWorklogs[tempId]
+        _storeUnsavedWorklogs()
+        _requestRefresh()
+        _loadIssues([String(worklog.issueId)], [], function () {})
+        if (kind === "create")
+            worklogCreated(tempId, worklog)
+        else
+            worklogSaved(tempId, worklog)
+    }
+
+    function _worklogPostRefused(tempId, response, err) {
+        console.debug("Error:", err)
+        var entry = appStorage.unsavedWorklogs[tempId]
+        if (!entry)
+            return
+        var kind = entry.outbox ? entry.outbox.kind : "save"
+        if (kind === "create") {
+            delete appStorage.unsavedWorklogs[tempId]
+            _storeUnsavedWorklogs()
+            _requestRefresh()
+            createWorklogFailed(tempId, response, err)
+            return
+        }
+        // Jira refused the worklog: the timer runs on, with the comment the user gave.
+        delete entry.outbox
+        entry.tracking = true
+        _storeUnsavedWorklogs()
+        _requestRefresh()
+        saveWorklogFailed(response, err)
+    }
+
+    function _worklogPostUnknown(tempId, response, err) {
+        console.debug("Worklog not confirmed by Jira, kept to send again:", tempId, err)
+        var entry = appStorage.unsavedWorklogs[tempId]
+        if (!entry || !entry.outbox)
+            return
+        if (!entry.outbox.told) {
+            entry.outbox.told = true
+            _storeUnsavedWorklogs()
+            worklogPending(tempId, response, err)
+        }
+        retryTimer.start()
+    }
+
+    // Changes and deletions of one worklog go to Jira one after another; a further press of
+    // the same change while one runs is ignored, a different one waits and replaces any other
+    // waiting one.
     function _updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment) {
         console.debug("Updating worklog:", worklogId, issueId, started, timeSpentSeconds,
                       comment)
-        _doRequest("PUT", "/rest/api/2/issue/" + issueId + "/worklog/" + worklogId,
-                   _worklogBody(started, timeSpentSeconds, comment),
-                   function (statusCode, response, err) {
-            if (statusCode === 200 && _isObject(response)) {
-                console.debug("Updated worklog")
-                _keepWorklog(response)
-                _requestRefresh()
-                _loadIssues([String(issueId)], [], function () {})
-                worklogUpdated(worklogId, response)
-                return
-            }
-            if (statusCode === 400)
-                console.debug("Error: Invalid input", err, JSON.stringify(response))
-            else
-                console.debug("Error:", statusCode, err)
-            updateWorklogFailed(worklogId, response, err)
-        })
+        _writeWorklog({ kind: "update", worklogId: String(worklogId), issueId: String(issueId),
+                        started: started, timeSpentSeconds: timeSpentSeconds,
+                        comment: comment })
     }
 
     function _deleteWorklog(issueId, worklogId) {
         console.debug("Delete worklog:", issueId, worklogId)
-        _doRequest("DELETE", "/rest/api/2/issue/" + issueId + "/worklog/" + worklogId, {},
-                   function (statusCode, response, err) {
-            if (statusCode === 204 || statusCode === 404) {
+        var entry = appStorage.unsavedWorklogs[worklogId]
+        if (entry) {
+            // A worklog not yet in Jira is dropped here, unless it is on its way.
+            if (_writesInFlight["post:" + worklogId])
+                return
+            delete appStorage.unsavedWorklogs[worklogId]
+            _storeUnsavedWorklogs()
+            _requestRefresh()
+            worklogDeleted(worklogId, undefined)
+            return
+        }
+        _writeWorklog({ kind: "delete", worklogId: String(worklogId), issueId: String(issueId) })
+    }
+
+    // The bookkeeping maps of writes change often; each change makes a new map rather than
+    // adding to and deleting from one object over and over.
+    function _with(map, key, value) {
+        var result = {}
+        for (var k in map)
+            result[k] = map[k]
+        result[key] = value
+        return result
+    }
+
+    function _without(map, key) {
+        var result = {}
+        for (var k in map) {
+            if (k !== String(key))
+                result[k] = map[k]
+        }
+        return result
+    }
+
+    function _sameWrite(a, b) {
+        return !!a && !!b && JSON.stringify(a) === JSON.stringify(b)
+    }
+
+    function _writeWorklog(write) {
+        var key = "worklog:" + write.worklogId
+        var running = _writesInFlight[key]
+        if (running) {
+            if (_sameWrite(running, write) || _sameWrite(_queuedWorklogWrites[key], write)) {
+                console.debug("Same write already under way, ignoring:", write.worklogId)
+                return
+            }
+            _queuedWorklogWrites = _with(_queuedWorklogWrites, key, write)
+            return
+        }
+        _retriedWorklogWrites = _without(_retriedWorklogWrites, key)
+        var path = "/rest/api/2/issue/" + write.issueId + "/worklog/" + write.worklogId
+        if (_isLingering(path)) {
+            _retriedWorklogWrites = _with(_retriedWorklogWrites, key, write)
+            retryTimer.start()
+            return
+        }
+        _writesInFlight = _with(_writesInFlight, key, write)
+        var finish = function () {
+            _writesInFlight = _without(_writesInFlight, key)
+            var next = _queuedWorklogWrites[key]
+            _queuedWorklogWrites = _without(_queuedWorklogWrites, key)
+            if (next)
+                _writeWorklog(next)
+        }
+        var unknown = function (response, err) {
+            console.debug("Write not confirmed by Jira, sending again later:", write.kind,
+                          write.worklogId, err)
+            _writesInFlight = _without(_writesInFlight, key)
+            var next = _queuedWorklogWrites[key]
+            _queuedWorklogWrites = _without(_queuedWorklogWrites, key)
+            // A later change replaces this one; nothing replaces a deletion.
+            if (next && write.kind !== "delete") {
+                _writeWorklog(next)
+                return
+            }
+            _retriedWorklogWrites = _with(_retriedWorklogWrites, key, write)
+            retryTimer.start()
+        }
+        if (write.kind === "update") {
+            _doRequest("PUT", path,
+                       _worklogBody(write.started, write.timeSpentSeconds, write.comment),
+                       function (statusCode, response, err) {
+                var outcome = _writeOutcome(statusCode, [200], response, true)
+                if (outcome === "unknown") {
+                    unknown(response, err)
+                    return
+                }
+                finish()
+                if (outcome === "done") {
+                    console.debug("Updated worklog")
+                    _keepWorklog(response)
+                    _requestRefresh()
+                    _loadIssues([write.issueId], [], function () {})
+                    worklogUpdated(write.worklogId, response)
+                    return
+                }
+                if (statusCode === 400)
+                    console.debug("Error: Invalid input", err, JSON.stringify(response))
+                else
+                    console.debug("Error:", statusCode, err)
+                updateWorklogFailed(write.worklogId, response, err)
+            })
+            return
+        }
+        _doRequest("DELETE", path, {}, function (statusCode, response, err) {
+            var outcome = _writeOutcome(statusCode, [204, 404], response, false)
+            if (outcome === "unknown") {
+                unknown(response, err)
+                return
+            }
+            finish()
+            if (outcome === "done") {
                 if (statusCode === 204)
                     console.debug("Deleted worklog")
                 else
                     console.debug("Warning: Worklog to delete not found, ignoring error and "
                                   + "removing from datamodel")
-                delete appStorage.savedWorklogs[worklogId]
+                delete appStorage.savedWorklogs[write.worklogId]
                 _storeSavedWorklogs()
                 _requestRefresh()
-                worklogDeleted(worklogId, response)
+                if (!write.quiet)
+                    worklogDeleted(write.worklogId, response)
                 return
             }
             console.debug("Error:", err)
-            _loadIssues([String(issueId)], [], function () {})
-            deleteWorklogFailed(response, err)
+            _loadIssues([write.issueId], [], function () {})
+            if (!write.quiet)
+                deleteWorklogFailed(response, err)
         })
+    }
+
+    function _hasPendingWrites() {
+        if (Object.keys(_retriedWorklogWrites).length > 0 || _copyChecks.length > 0
+                || Object.keys(_lingeringRequests).some(_isLingering)
+                || _copyChecksRunning > 0 || Object.keys(_writesInFlight).length > 0)
+            return true
+        var unsaved = appStorage.unsavedWorklogs
+        for (var tempId in unsaved) {
+            if (unsaved[tempId] && unsaved[tempId].outbox)
+                return true
+        }
+        return false
+    }
+
+    function _retryPendingWrites() {
+        if (!_loggedIn)
+            return
+        var retried = _retriedWorklogWrites
+        _retriedWorklogWrites = {}
+        for (var key in retried)
+            _writeWorklog(retried[key])
+        var checks = _copyChecks
+        _copyChecks = []
+        for (var c = 0; c < checks.length; ++c)
+            _checkForResentCopies(checks[c].box, checks[c].kept)
+        var unsaved = appStorage.unsavedWorklogs
+        for (var tempId in unsaved) {
+            if (unsaved[tempId] && unsaved[tempId].outbox)
+                _sendWorklogPost(tempId)
+        }
     }
 
     // Issue cache, queries, filters, sites
@@ -756,25 +1333,46 @@ Item {
         return "(" + values.map(_jqlString).join(",") + ")"
     }
 
+    // Jira answers a search a page at a time; this many pages are the most a load follows.
+    readonly property int _maxSearchPages: 100
+
     function _loadIssues(issueIds, issueKeys, callback) {
         var parts = []
         if (issueIds && issueIds.length > 0)
             parts.push("id in " + _jqlList(issueIds))
         if (issueKeys && issueKeys.length > 0)
             parts.push("key in " + _jqlList(issueKeys))
-        _doRequest("POST", "/rest/api/2/search",
-                   { "jql": parts.join(" OR "), "expand": ["renderedFields"] },
-                   function (statusCode, response, err) {
-            if (statusCode !== 200 || !_isObject(response)) {
-                console.debug("Error:", err)
-                callback(false, response, err)
-                return
-            }
-            var found = Array.isArray(response.issues) ? response.issues : []
-            console.debug("Loaded", response.total, "issues")
-            _mergeIssues(found)
-            callback(true, found, err)
-        })
+        var jql = parts.join(" OR ")
+        var found = []
+        var loadPage = function (startAt, page) {
+            _doRequest("POST", "/rest/api/2/search",
+                       { "jql": jql, "expand": ["renderedFields"], "startAt": startAt,
+                         "maxResults": 100 },
+                       function (statusCode, response, err) {
+                if (statusCode !== 200 || !_isObject(response)
+                        || !Array.isArray(response.issues)) {
+                    console.debug("Error:", err)
+                    var failure = statusCode === 200 ? _answerError("no list of issues") : err
+                    if (found.length > 0)
+                        _mergeIssues(found)
+                    callback(false, response, failure)
+                    return
+                }
+                var issues = response.issues.filter(_isObject)
+                found = found.concat(issues)
+                var total = Number(response.total)
+                var next = startAt + response.issues.length
+                if (issues.length > 0 && isFinite(total) && next < total
+                        && page < _maxSearchPages) {
+                    loadPage(next, page + 1)
+                    return
+                }
+                console.debug("Loaded", found.length, "of", response.total, "issues")
+                _mergeIssues(found)
+                callback(true, found, err)
+            })
+        }
+        loadPage(0, 1)
     }
 
     function _loadIssue(issueId) {
@@ -1033,9 +1631,23 @@ Item {
             if (message.generation === dataModel._issueCacheGeneration) {
                 appStorage.issues = message.model
                 appStorage.setValue("issues", message.model)
+                // Rows built before the issues arrived show a bare time until rebuilt.
+                dataModel._requestRefresh()
             }
             dataModel._postIssueMerge()
         }
+    }
+
+    Timer {
+        id: answerWatchdog
+        repeat: true
+        onTriggered: dataModel._endOverdueRequests()
+    }
+
+    Timer {
+        id: retryTimer
+        interval: dataModel.retryInterval
+        onTriggered: dataModel._retryPendingWrites()
     }
 
     Timer {

@@ -43,7 +43,9 @@ Item {
 
     function createTempWorklogId() {
         var now = new Date().toISOString().replace("Z", "+0000")
-        return "UNSAVED_" + Qt.md5(now)
+        // Ids made within the same millisecond differ by their sequence number.
+        _tempIdSequence += 1
+        return "UNSAVED_" + Qt.md5(now + "#" + _tempIdSequence)
     }
 
     function startNewWorklog(issueId) {
@@ -105,6 +107,8 @@ Item {
     }
 
     // Internals
+    property int _tempIdSequence: 0
+
     function _publishBuild() {
         return System.publishBuild
     }

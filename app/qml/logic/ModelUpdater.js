@@ -67,10 +67,18 @@ function syncModel(data, issues, dayNames) {
     }
     rows.sort(function (a, b) { return b._time - a._time })
 
+    // A day key carries no year: of the days that share one, only the newest counts, so a
+    // worklog of the same day in an earlier year never adds to a recent day's total.
     var totals = {}
+    var dayOfKey = {}
     for (var i = 0; i < rows.length; ++i) {
         var dayKey = rows[i]._dayKey
-        totals[dayKey] = (totals[dayKey] || 0) + rows[i].timeSpentSeconds
+        var day = new Date(rows[i]._time)
+        var date = day.getFullYear() + "-" + day.getMonth() + "-" + day.getDate()
+        if (dayOfKey[dayKey] === undefined)
+            dayOfKey[dayKey] = date
+        if (dayOfKey[dayKey] === date)
+            totals[dayKey] = (totals[dayKey] || 0) + rows[i].timeSpentSeconds
         delete rows[i]._time
         delete rows[i]._dayKey
     }

@@ -92,11 +92,29 @@ Item {
     }
 
     function errorMessage(response, err) {
-        if (response && Array.isArray(response.errorMessages))
-            return response.errorMessages.join(",")
+        var messages = response && Array.isArray(response.errorMessages)
+                ? response.errorMessages.filter(function (text) { return !!text }) : []
+        if (messages.length > 0)
+            return messages.join(",")
+        // Jira names refused fields in "errors" when it has no general message.
+        var errors = response && typeof response.errors === "object" && response.errors
+                ? Object.keys(response.errors).map(function (field) {
+                    return String(response.errors[field])
+                }) : []
+        if (errors.length > 0)
+            return errors.join(",")
+        if (err && err.status)
+            return _statusText(err)
         if (err)
             return String(err)
         return ""
+    }
+
+    // "HTTP 502 Bad Gateway": the status and the reason the server gave, which the network
+    // layer's message ends with.
+    function _statusText(err) {
+        var reason = /server replied: (.*)$/.exec(String(err.message))
+        return "HTTP " + err.status + (reason && reason[1] ? " " + reason[1] : "")
     }
 
     function setAlpha(color, alpha) {

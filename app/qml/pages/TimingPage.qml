@@ -38,12 +38,12 @@ AppPage {
         logic.logEvent(name, { "page": "WorklogsPage" })
     }
 
-    // A copy keeps the row's time of day (in UTC) and is dated today.
+    // A copy keeps the row's time of day and is dated today, the user's local today: just
+    // after local midnight the UTC date is still yesterday's.
     function copyStartedDate(started, now) {
         const source = new Date(started)
-        const result = new Date(now.getTime())
-        result.setUTCHours(source.getUTCHours(), source.getUTCMinutes(), source.getUTCSeconds())
-        return result
+        return new Date(now.getFullYear(), now.getMonth(), now.getDate(), source.getHours(),
+                        source.getMinutes(), source.getSeconds(), now.getMilliseconds())
     }
 
     // The time a stopped timer logs: whole seconds since its start, at least a minute.
@@ -74,7 +74,9 @@ AppPage {
         _openEditor({
                         "issueId": row.issueId,
                         "worklog": {
-                            "id": "",
+                            // Its own temporary id, so that two copies on their way at once
+                            // stay apart.
+                            "id": logic.createTempWorklogId(),
                             "issueId": row.issueId,
                             "timeSpentSeconds": row.timeSpentSeconds,
                             "comment": row.comment,
@@ -103,8 +105,11 @@ AppPage {
     // and destroy the button that asked, so it opens on the next turn.
     function _stopTimer(index) {
         const row = sortedModel.get(index)
+        // A comment given at an earlier stop that Jira refused is offered again.
+        const timer = dataModel.runningTimers ? dataModel.runningTimers[row.id] : undefined
+        const comment = timer && timer.comment ? timer.comment : ""
         Qt.callLater(function () {
-            NativeDialog.inputText(qsTr("Comment"), "", "", "", function (accepted, text) {
+            NativeDialog.inputText(qsTr("Comment"), "", "", comment, function (accepted, text) {
                 if (!accepted)
                     return
                 logic.saveWorklog(row.id, row.issueId, row.started,
@@ -113,14 +118,33 @@ AppPage {
         })
     }
 
-    function _cancelTimer(index) {
-        logic.removeRunningWorklog(sortedModel.get(index).id)
+    // The row that shows the worklog `worklogId` now, or -1. A row's index may have changed
+    // since its question was asked: timers start and refreshes arrive meanwhile.
+    function rowIndexOf(worklogId) {
+        for (let i = 0; i < sortedModel.count; ++i) {
+            if (sortedModel.get(i).id === worklogId)
+                return i
+        }
+        return -1
     }
 
-    function _deleteWorklog(index) {
-        const row = sortedModel.get(index)
+    function _rowFor(index, worklogId) {
+        return worklogId !== undefined ? rowIndexOf(worklogId) : index
+    }
+
+    function _cancelTimer(index, worklogId) {
+        const rowIndex = _rowFor(index, worklogId)
+        if (rowIndex >= 0)
+            logic.removeRunningWorklog(sortedModel.get(rowIndex).id)
+    }
+
+    function _deleteWorklog(index, worklogId) {
+        const rowIndex = _rowFor(index, worklogId)
+        if (rowIndex < 0)
+            return
+        const row = sortedModel.get(rowIndex)
         logic.deleteWorklog(row.issueId, row.id)
-        if (index === listView.currentIndex) {
+        if (rowIndex === listView.currentIndex) {
             navigationStack.popAllExceptFirst()
             listView.currentIndex = -1
         }
@@ -250,13 +274,13 @@ AppPage {
                 timingPage._event("Clicked StopWorklogSwipeButton")
                 timingPage._stopTimer(index)
             }
-            onCancelPressed: function (index) {
+            onCancelPressed: function (index, worklogId) {
                 timingPage._event("Clicked CancelWorklogSwipeButton")
-                timingPage._cancelTimer(index)
+                timingPage._cancelTimer(index, worklogId)
             }
-            onDeletePressed: function (index) {
+            onDeletePressed: function (index, worklogId) {
                 timingPage._event("Clicked DeleteWorklogSwipeButton")
-                timingPage._deleteWorklog(index)
+                timingPage._deleteWorklog(index, worklogId)
             }
         }
     }
@@ -290,13 +314,13 @@ AppPage {
                 timingPage._event("Clicked StopWorklogSwipeButton")
                 timingPage._stopTimer(index)
             }
-            onCancelPressed: function (index) {
+            onCancelPressed: function (index, worklogId) {
                 timingPage._event("Clicked CancelWorklogSwipeButton")
-                timingPage._cancelTimer(index)
+                timingPage._cancelTimer(index, worklogId)
             }
-            onDeletePressed: function (index) {
+            onDeletePressed: function (index, worklogId) {
                 timingPage._event("Clicked DeleteWorklogSwipeButton")
-                timingPage._deleteWorklog(index)
+                timingPage._deleteWorklog(index, worklogId)
             }
         }
     }

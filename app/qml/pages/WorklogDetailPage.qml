@@ -71,6 +71,31 @@ AppPage {
         return parseTimeSpent(spentTimeText.text)
     }
 
+    // The seconds of a time-spent text only when all of it is read as numbers with units
+    // ("1h 30m", "2 hours -30 minutes"); NaN for a text with anything else in it ("1.5h", "2x",
+    // "90 minutes please", "90"), which must not be saved as a guess.
+    function readTimeSpentExactly(input) {
+        let text = String(input).toLowerCase()
+        const words = [["days", "d"], ["day", "d"], ["seconds", "s"], ["second", "s"],
+                       ["sec", "s"], ["minutes", "m"], ["minute", "m"], ["min", "m"],
+                       ["hours", "h"], ["hour", "h"]]
+        for (let i = 0; i < words.length; ++i)
+            text = text.replace(words[i][0], words[i][1])
+        text = text.replace(/\s/g, "")
+        if (!/^([+-]?\d+[dhms])+$/.test(text))
+            return NaN
+        return parseTimeSpent(text)
+    }
+
+    // What Save sends as time spent: the worklog's own seconds while the field still shows
+    // its initial text (which rounds them to minutes), else the text read exactly.
+    function _secondsToSave() {
+        if (worklog && worklog.timeSpentSeconds
+                && spentTimeText.text === spentTimeText.initialText)
+            return worklog.timeSpentSeconds
+        return readTimeSpentExactly(spentTimeText.text)
+    }
+
     function isoStarted(date) {
         return date.toISOString().replace("Z", "+0000")
     }
@@ -161,7 +186,12 @@ AppPage {
             _hint(qsTr("Provide a valid date and time."))
             return false
         }
-        const seconds = getTimeSpentSecondsInput()
+        const seconds = _secondsToSave()
+        if (isNaN(seconds)) {
+            _hint(qsTr("Could not read the time spent. Write it as hours and minutes, for "
+                       + "example 1h 30m."))
+            return false
+        }
         if (seconds <= 0) {
             _hint(qsTr("Provide the time spent."))
             return false

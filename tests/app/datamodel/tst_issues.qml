@@ -54,7 +54,8 @@ TestCase {
         spy.wait(10000)
         compare(spy.signalArguments[0][0], "10002")
         compare(fixture.requests("POST", "/rest/api/2/search")[0].json,
-                { jql: "id in (\"10002\")", expand: ["renderedFields"] })
+                { jql: "id in (\"10002\")", expand: ["renderedFields"], startAt: 0,
+                  maxResults: 100 })
         tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000)
         var issue = fixture.model.issues["10002"]
         compare(issue.key, "PRJ-2")

@@ -81,7 +81,8 @@ TestCase {
         // The issue of the worklog was loaded into the cache by id.
         var search = fixture.requests("POST", "/rest/api/2/search")
         verify(search.length >= 1)
-        compare(search[0].json, { jql: "id in (10001)", expand: ["renderedFields"] })
+        compare(search[0].json, { jql: "id in (10001)", expand: ["renderedFields"],
+                                  startAt: 0, maxResults: 100 })
         verify(fixture.model.hasIssue("10001"))
     }
 
@@ -276,16 +277,25 @@ TestCase {
         verify(hasRow(tempId))
     }
 
-    function test_malformedAnswerIsAFailure() {
+    // An unreadable success says nothing about the worklog: it is looked for in Jira and,
+    // not being there, sent again, so that it arrives once.
+    function test_malformedAnswerIsNeitherSuccessNorFailure() {
         fixture.signInBasic(testCase)
+        fixture.model.retryInterval = 100
         var tempId = startTimer()
         fixture.server.malformNext("POST", "/worklog", 201)
-        watch("saveWorklogFailed")
+        secondSpy.clear()
+        secondSpy.target = fixture.model
+        secondSpy.signalName = "saveWorklogFailed"
+        watch("worklogSaved")
         fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
-                                  60, "")
+                                  60, "Unreadable")
         spy.wait(10000)
-        compare(spy.signalArguments[0][0], null, "invalid JSON decodes to null")
-        verify(fixture.model.runningTimers[tempId] !== undefined)
+        compare(secondSpy.count, 0)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 2)
+        compare(fixture.requests("GET", "/issue/10001/worklog").length, 1)
+        compare(fixture.server.worklogCount(), 1)
+        verify(!fixture.model.hasUnsavedWorklogs())
     }
 
     function test_discardingATimer() {
@@ -338,12 +348,17 @@ TestCase {
         }
     }
 
-    function test_createOnUncachedIssueSendsNothing() {
+    // An issue unknown to Jira gets no worklog, and the user hears of it.
+    function test_createOnUnknownIssueSendsNoWorklog() {
         fixture.signInBasic(testCase)
         fixture.server.clearRequests()
-        fixture.logic.createWorklog("x", "99999", timeOf(0, 7, 0).toISOString(), 60, "")
-        wait(50)
-        compare(fixture.server.count(), 0)
+        watch("createWorklogFailed")
+        fixture.logic.createWorklog("x", "99999",
+                                    timeOf(0, 7, 0).toISOString().replace("Z", "+0000"), 60, "")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], "x")
+        compare(fixture.requests("POST", "/worklog").length, 0)
+        verify(!fixture.model.hasUnsavedWorklogs())
     }
 
     function test_updateWorklogInPlace() {
@@ -377,7 +392,8 @@ TestCase {
         var id = fixture.addServerWorklog("10001", 600, 0)
         fixture.signInBasic(testCase)
         watch("updateWorklogFailed")
-        fixture.logic.updateWorklog(id, "10001", timeOf(0, 9, 0).toISOString(), 0, "")
+        fixture.logic.updateWorklog(id, "10001",
+                                    timeOf(0, 9, 0).toISOString().replace("Z", "+0000"), 0, "")
         spy.wait(10000)
         compare(spy.signalArguments[0][0], id)
         verify(spy.signalArguments[0][1].errors.timeLogged !== undefined)
@@ -388,7 +404,7 @@ TestCase {
         return [
             { tag: "deleted", fail: 0, removed: true, signalName: "worklogDeleted" },
             { tag: "already gone", fail: 404, removed: true, signalName: "worklogDeleted" },
-            { tag: "refused", fail: 500, removed: false, signalName: "deleteWorklogFailed" },
+            { tag: "refused", fail: 403, removed: false, signalName: "deleteWorklogFailed" },
         ]
     }
 
@@ -460,7 +476,8 @@ TestCase {
         var model = fixture.model
         var key = Qt.formatDate(new Date(), model.workdayFormat)
         tryCompare(model, "currentDate", timeOf(0, 0, 0))
-        compare(model.getWorkdayTotal(key), 5400)
+        // The totals come with the worker's reply, which may follow the first rows.
+        tryVerify(function () { return model.getWorkdayTotal(key) === 5400 }, 10000)
         compare(model.getCurrentWorkdayTotal(), 5400)
         compare(model.getWorkdayTotal("Someday 01.01."), 0)
         verify(model.getCurrentWeekTotal() >= 5400)

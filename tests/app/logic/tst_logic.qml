@@ -60,6 +60,17 @@ TestCase {
         verify(!logic.isTempWorklog({ id: "X_UNSAVED_1" }))
     }
 
+    // Ids made one after another, within the same millisecond, never repeat.
+    function test_tempWorklogIdsAreUnique() {
+        var seen = {}
+        for (var i = 0; i < 200; ++i) {
+            var id = logic.createTempWorklogId()
+            verify(/^UNSAVED_[0-9a-f]{32}$/.test(id), id)
+            verify(!seen[id], "repeated: " + id)
+            seen[id] = true
+        }
+    }
+
     function test_startNewWorklog() {
         logic.startNewWorklog("10001")
         compare(startSpy.count, 1)

@@ -123,11 +123,23 @@ TestCase {
 
     function test_errorMessage_data() {
         var err = new Error("Host requires authentication")
+        var httpErr = new Error("Error transferring http://127.0.0.1/rest/api/2/myself - "
+                                + "server replied: Bad Gateway")
+        httpErr.status = 502
+        var bareErr = new Error("Unknown error")
+        bareErr.status = 500
         return [
             { tag: "jira messages", response: { errorMessages: ["a", "b"] }, err: err,
               text: "a,b" },
-            { tag: "empty jira messages win over err", response: { errorMessages: [] },
-              err: err, text: "" },
+            // Without Jira's messages the status and reason say what happened.
+            { tag: "empty jira messages", response: { errorMessages: [] }, err: httpErr,
+              text: "HTTP 502 Bad Gateway" },
+            { tag: "html page", response: "<html>Bad gateway</html>", err: httpErr,
+              text: "HTTP 502 Bad Gateway" },
+            { tag: "status without reason", response: null, err: bareErr, text: "HTTP 500" },
+            { tag: "field errors", response: { errorMessages: [],
+                                               errors: { timeLogged: "Time must be set." } },
+              err: httpErr, text: "Time must be set." },
             { tag: "error text", response: null, err: err,
               text: "Error: Host requires authentication" },
             { tag: "body without messages", response: { errors: {} }, err: err,

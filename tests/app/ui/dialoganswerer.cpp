@@ -42,6 +42,7 @@ void DialogAnswerer::poll()
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_lastTitle = box->text();
         m_lastText = box->informativeText();
+        emit dialogShown(m_lastTitle);
         QAbstractButton *button = box->button(QMessageBox::Ok);
         if (!answer.accept && box->button(QMessageBox::Cancel))
             button = box->button(QMessageBox::Cancel);
@@ -56,6 +57,7 @@ void DialogAnswerer::poll()
     if (auto *input = qobject_cast<QInputDialog *>(modal)) {
         m_lastTitle = input->windowTitle();
         m_lastText = input->labelText();
+        emit dialogShown(m_lastTitle);
         input->setTextValue(answer.text);
         ++m_answered;
         emit answeredChanged();

@@ -32,6 +32,9 @@ public:
 
 signals:
     void answeredChanged();
+    // A dialog is open and about to be answered: what a test connects here happens while the
+    // dialog's nested event loop runs, as it would while a person reads the question.
+    void dialogShown(const QString &title);
 
 private:
     struct Answer

@@ -171,13 +171,52 @@ TestCase {
               hint: "Provide a valid date and time." },
             { tag: "bad day", time: "10:00", date: "32.12.2026", spent: "1h",
               hint: "Provide a valid date and time." },
-            { tag: "bare number", time: "10:00", date: "15.12.2026", spent: "90",
-              hint: "Provide the time spent." },
             { tag: "zero", time: "10:00", date: "15.12.2026", spent: "0s",
               hint: "Provide the time spent." },
             { tag: "negative", time: "10:00", date: "15.12.2026", spent: "-1h",
-              hint: "Provide the time spent." }
+              hint: "Provide the time spent." },
+            // A text that is not read whole is refused, never saved as a guess.
+            { tag: "bare number", time: "10:00", date: "15.12.2026", spent: "90",
+              hint: unreadableSpent },
+            { tag: "fraction", time: "10:00", date: "15.12.2026", spent: "1.5h",
+              hint: unreadableSpent },
+            { tag: "unknown unit", time: "10:00", date: "15.12.2026", spent: "2x",
+              hint: unreadableSpent },
+            { tag: "words after", time: "10:00", date: "15.12.2026",
+              spent: "90 minutes please", hint: unreadableSpent },
+            { tag: "number without unit", time: "10:00", date: "15.12.2026", spent: "1h30",
+              hint: unreadableSpent },
+            { tag: "week", time: "10:00", date: "15.12.2026", spent: "1w",
+              hint: unreadableSpent }
         ]
+    }
+
+    readonly property string unreadableSpent:
+        "Could not read the time spent. Write it as hours and minutes, for example 1h 30m."
+
+    function test_readTimeSpentExactly_data() {
+        return [
+            { tag: "1h 30m", text: "1h 30m", seconds: 5400 },
+            { tag: "2 hours 30 minutes", text: "2 hours 30 minutes", seconds: 9000 },
+            { tag: "1 day 2 hours", text: "1 day 2 hours", seconds: 93600 },
+            { tag: "2h -30m", text: "2h -30m", seconds: 5400 },
+            { tag: "45s", text: "45s", seconds: 45 },
+            { tag: "0s", text: "0s", seconds: 0 },
+            { tag: "1.5h", text: "1.5h", seconds: NaN },
+            { tag: "2x", text: "2x", seconds: NaN },
+            { tag: "90 minutes please", text: "90 minutes please", seconds: NaN },
+            { tag: "90", text: "90", seconds: NaN },
+            { tag: "empty", text: "", seconds: NaN }
+        ]
+    }
+
+    function test_readTimeSpentExactly(data) {
+        var page = open({ "issueId": "10001" })
+        var seconds = page.readTimeSpentExactly(data.text)
+        if (isNaN(data.seconds))
+            verify(isNaN(seconds), String(seconds))
+        else
+            compare(seconds, data.seconds)
     }
 
     function test_saveChecks(data) {
@@ -227,8 +266,13 @@ TestCase {
         verify(page.edited)
         verify(page.save())
         compare(actions[0].action, "update")
-        compare(actions[0].seconds, 5400, "the time spent as the field shows it")
+        compare(actions[0].seconds, 5445, "a comment-only edit keeps the seconds")
         compare(actions[0].comment, "Planning, again")
+
+        // A typed time spent is what the field says.
+        page.spentTimeText.text = "2h"
+        verify(page.save())
+        compare(actions[1].seconds, 7200)
 
         page.commentText.text = "Something else"
         page.startTimeText.text = "11:00"
@@ -261,6 +305,7 @@ TestCase {
         compare(window.stack.depth, 2)
     }
 
+    // A copy record with the empty id, as earlier versions made them, is still created.
     function test_copyIsCreatedWithTheEmptyId() {
         var started = new Date()
         var page = open({ "issueId": "10001",

@@ -395,6 +395,61 @@ TestCase {
         tryVerify(function () { return rowOf(worklog.id) === null }, 10000)
     }
 
+    // The delete confirmation acts on the worklog it asked about, even when the list moved
+    // while the question was open (a timer started above it).
+    function test_07b_deleteActsOnTheWorklogAsked() {
+        var page = timingPage()
+        var target = null
+        for (var i = 1; i < page.sortedModel.count && !target; ++i) {
+            if (!page.sortedModel.get(i).tracking)
+                target = page.sortedModel.get(i)
+        }
+        verify(target, "a worklog below another row")
+        var neighbour = page.sortedModel.get(indexOf(target.id) - 1)
+        var row = hoverRow(target.id)
+        var remove = actionButton(row, IconType.trasho)
+        jira.clearRequests()
+        var startedTimer = false
+        var startTimerMeanwhile = function (title) {
+            if (startedTimer)
+                return
+            startedTimer = true
+            window.logic.startNewWorklog("10002")
+        }
+        DialogAnswerer.dialogShown.connect(startTimerMeanwhile)
+        DialogAnswerer.answerNext(true)
+        mouseClick(remove)
+        tryVerify(function () { return jira.requestsTo("DELETE", "/worklog/").length === 1 },
+                  10000)
+        DialogAnswerer.dialogShown.disconnect(startTimerMeanwhile)
+        verify(startedTimer)
+        compare(jira.requestsTo("DELETE", "/worklog/")[0].path,
+                "/rest/api/2/issue/" + target.issueId + "/worklog/" + target.id)
+        tryVerify(function () { return indexOf(target.id) === -1 }, 10000)
+        verify(indexOf(neighbour.id) >= 0, "the neighbour stays")
+        // The timer started meanwhile is dropped again.
+        var running = page.sortedModel.get(0)
+        verify(running.tracking)
+        window.logic.removeRunningWorklog(running.id)
+        tryVerify(function () { return indexOf(running.id) === -1 }, 10000)
+    }
+
+    // A copy made just after local midnight is dated on the local day (TZ is Europe/Berlin,
+    // where 00:30 is still the day before in UTC).
+    function test_copyJustAfterMidnight() {
+        var page = timingPage()
+        var now = new Date(2026, 11, 16, 0, 30, 0, 250)
+        var copied = page.copyStartedDate("2026-12-10T07:15:30.000+0000", now)
+        compare(copied.getFullYear(), 2026)
+        compare(copied.getMonth(), 11)
+        compare(copied.getDate(), 16)
+        compare(copied.getHours(), 8)
+        compare(copied.getMinutes(), 15)
+        compare(copied.getSeconds(), 30)
+        compare(Qt.formatDate(copied, window.dataModel.workdayFormat),
+                Qt.formatDate(now, window.dataModel.workdayFormat))
+    }
+
     function test_08_issueDetailFromTheEditor() {
         var page = timingPage()
         page._selected(0)

@@ -1,0 +1,461 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+import "qrc:/qml/logic"
+
+// The paths by which the user's work reaches Jira: one action gives at most one write,
+// nothing is lost when Jira cannot be reached or answers late, nothing is written twice, and
+// answers that are not Jira's change nothing.
+TestCase {
+    id: testCase
+    name: "WorklogWrites"
+
+    JiraFixture { id: fixture }
+
+    SignalSpy { id: spy }
+    SignalSpy { id: failedSpy }
+    SignalSpy { id: pendingSpy }
+
+    function init() {
+        fixture.reset()
+        fixture.createModel()
+        shortenWaits()
+    }
+
+    // Time-outs and retries short enough for a test.
+    function shortenWaits() {
+        if ("requestTimeout" in fixture.model)
+            fixture.model.requestTimeout = 1000
+        if ("retryInterval" in fixture.model)
+            fixture.model.retryInterval = 100
+    }
+
+    function cleanup() {
+        fixture.server.stopChaos()
+        fixture.server.releaseHeldRequests()
+        fixture.finish(testCase)
+    }
+
+    function watch(target, signalName, failedSignal) {
+        spy.clear()
+        spy.target = target
+        spy.signalName = signalName
+        failedSpy.clear()
+        failedSpy.target = target
+        failedSpy.signalName = failedSignal ? failedSignal : "reloadWorkLogsFailed"
+        pendingSpy.clear()
+        pendingSpy.target = target
+        pendingSpy.signalName = "worklogPending"
+    }
+
+    function jiraTime(date) {
+        return date.toISOString().replace("Z", "+0000")
+    }
+
+    function rows() {
+        var model = fixture.model.worklogs
+        var result = []
+        for (var i = 0; i < model.count; ++i)
+            result.push(model.get(i))
+        return result
+    }
+
+    function rowById(id) {
+        var all = rows()
+        for (var i = 0; i < all.length; ++i) {
+            if (all[i].id === id)
+                return all[i]
+        }
+        return null
+    }
+
+    function serverWorklogs(comment) {
+        return fixture.server.worklogs().filter(function (worklog) {
+            return comment === undefined || worklog.comment === comment
+        })
+    }
+
+    function startTimer(issueId) {
+        var id = issueId ? issueId : "10001"
+        fixture.logic.loadIssue(id)
+        tryVerify(function () { return fixture.model.hasIssue(id) }, 10000)
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, id)
+        return tempId
+    }
+
+    function stop(tempId, comment, started) {
+        fixture.logic.saveWorklog(tempId, "10001",
+                                  started ? started : fixture.model.runningTimers[tempId].started,
+                                  90, comment)
+    }
+
+    // Two stops of one timer while its POST is under way give one worklog.
+    function test_stopTwiceWhilePostRuns() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        var started = fixture.model.runningTimers[tempId].started
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, "Once")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        stop(tempId, "Once", started)
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        // A dialog answered late, after the worklog was saved, logs nothing more.
+        stop(tempId, "Once", started)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        compare(serverWorklogs("Once").length, 1)
+        compare(spy.count, 1)
+        compare(failedSpy.count, 0)
+    }
+
+    function test_secondPressOfAChange_data() {
+        return [
+            { tag: "update", method: "PUT", signalName: "worklogUpdated" },
+            { tag: "delete", method: "DELETE", signalName: "worklogDeleted" },
+        ]
+    }
+
+    function test_secondPressOfAChange(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        watch(fixture.model, data.signalName)
+        fixture.server.holdRequests("/worklog/" + id)
+        var started = jiraTime(new Date())
+        var press = function () {
+            if (data.method === "PUT")
+                fixture.logic.updateWorklog(id, "10001", started, 1200, "After")
+            else
+                fixture.logic.deleteWorklog("10001", id)
+        }
+        press()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        press()
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests(data.method, "/worklog/" + id).length, 1)
+        compare(spy.count, 1)
+    }
+
+    // A different change made while one runs is sent after it, so the last word counts.
+    function test_laterChangeFollowsTheRunningOne() {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInBasic(testCase)
+        watch(fixture.model, "worklogUpdated")
+        fixture.server.holdRequests("/worklog/" + id)
+        var started = jiraTime(new Date())
+        fixture.logic.updateWorklog(id, "10001", started, 1200, "First")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.updateWorklog(id, "10001", started, 1800, "Second")
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return spy.count === 2 }, 10000)
+        compare(fixture.server.worklog(id).comment, "Second")
+        compare(fixture.server.worklog(id).timeSpentSeconds, 1800)
+        compare(fixture.store.getValue("savedWorklogs")[id].comment, "Second")
+    }
+
+    function test_createPressedTwice() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        watch(fixture.model, "worklogCreated", "createWorklogFailed")
+        fixture.server.holdRequests("/issue/10001/worklog")
+        var tempId = fixture.logic.createTempWorklogId()
+        var started = jiraTime(new Date())
+        fixture.logic.createWorklog(tempId, "10001", started, 600, "Copy")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.createWorklog(tempId, "10001", started, 600, "Copy")
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(serverWorklogs("Copy").length, 1)
+        compare(spy.count, 1)
+    }
+
+    // Jira answers 400 to worklog/list without ids; a refresh with nothing new still
+    // succeeds and moves the sync point on.
+    function test_refreshWithoutChanges() {
+        fixture.signInBasic(testCase)
+        compare(fixture.requests("POST", "/worklog/list").length, 0)
+        var before = new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime()
+        fixture.addServerWorklog("10001", 60, 0)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        var moved = new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime()
+        verify(moved > before, "the sync point moved past the new worklog")
+        watch(fixture.model, "worklogSaved")
+        fixture.server.clearRequests()
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        compare(failedSpy.count, 0)
+        compare(fixture.requests("POST", "/worklog/list").length, 0)
+        compare(fixture.requests("GET", "/worklog/updated").length, 1)
+    }
+
+    // A worklog whose POST was answered with a body cut short, or whose connection closed after
+    // Jira did the work, is found out and kept once; nothing is sent twice.
+    function test_answerLostAfterTheWork_data() {
+        return [
+            { tag: "connection closed", truncate: false },
+            { tag: "2 GB Content-Length, short body", truncate: true },
+        ]
+    }
+
+    function test_answerLostAfterTheWork(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        if (data.truncate)
+            fixture.server.truncateNext("POST", "/issue/10001/worklog")
+        else
+            fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        stop(tempId, "Lost answer")
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], tempId)
+        // Qt's network layer sends a POST again by itself when the connection closes before
+        // the answer; the copy that made is deleted again.
+        tryVerify(function () {
+            return serverWorklogs("Lost answer").length === 1 && !fixture.model.loading
+        }, 10000)
+        compare(fixture.server.createdWorklogs().length,
+                fixture.requests("POST", "/issue/10001/worklog").length)
+        compare(spy.count, 1)
+        compare(failedSpy.count, 0)
+        verify(!fixture.model.hasUnsavedWorklogs())
+        var id = spy.signalArguments[0][1].id
+        compare(fixture.store.getValue("savedWorklogs")[id].comment, "Lost answer")
+    }
+
+    // A timer stopped while Jira cannot be reached keeps its stop time and comment and is sent
+    // once Jira answers again; the user is told that it is waiting.
+    function test_stopWhileUnreachable() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        var started = fixture.model.runningTimers[tempId].started
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", false, 3)
+        fixture.server.dropNext("GET", "/issue/10001/worklog", false, 2)
+        stop(tempId, "Offline work")
+        pendingSpy.wait(10000)
+        compare(pendingSpy.signalArguments[0][0], tempId)
+        var kept = fixture.store.getValue("unsavedWorklogs")[tempId]
+        compare(kept.outbox.comment, "Offline work")
+        compare(kept.outbox.timeSpentSeconds, 90)
+        compare(kept.outbox.started, started)
+        compare(kept.tracking, false)
+        spy.wait(20000)
+        compare(failedSpy.count, 0)
+        compare(pendingSpy.count, 1, "told once")
+        var created = serverWorklogs("Offline work")
+        compare(created.length, 1)
+        compare(created[0].timeSpentSeconds, 90)
+        compare(created[0].started, started)
+        verify(!fixture.model.hasUnsavedWorklogs())
+    }
+
+    // The kept stop survives a restart of the application and is sent after it.
+    function test_keptStopSurvivesARestart() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        var started = fixture.model.runningTimers[tempId].started
+        if ("retryInterval" in fixture.model)
+            fixture.model.retryInterval = 3600000
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        stop(tempId, "Across restart")
+        pendingSpy.wait(10000)
+        fixture.finish(testCase)
+        compare(serverWorklogs("Across restart").length, 0)
+
+        fixture.createModel()
+        shortenWaits()
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        verify(fixture.model.hasUnsavedWorklogs())
+        spy.wait(20000)
+        compare(spy.signalArguments[0][0], tempId)
+        var created = serverWorklogs("Across restart")
+        compare(created.length, 1)
+        compare(created[0].started, started)
+        compare(created[0].timeSpentSeconds, 90)
+        verify(!fixture.model.hasUnsavedWorklogs())
+    }
+
+    // Jira refusing a stopped timer's worklog keeps the timer running and the comment given.
+    function test_refusedStopKeepsTimerAndComment() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 400)
+        stop(tempId, "Remember me")
+        failedSpy.wait(10000)
+        var timer = fixture.model.runningTimers[tempId]
+        compare(timer.tracking, true)
+        compare(timer.comment, "Remember me")
+        compare(timer.outbox, undefined)
+        compare(pendingSpy.count, 0)
+        compare(fixture.server.worklogCount(), 0)
+    }
+
+    function test_requestTimesOut() {
+        fixture.signInBasic(testCase)
+        if ("requestTimeout" in fixture.model)
+            fixture.model.requestTimeout = 200
+        watch(fixture.model, "worklogSaved")
+        fixture.server.setDelay("/worklog/updated", 3000)
+        fixture.logic.reloadWorklogs()
+        failedSpy.wait(10000)
+        verify(!fixture.model.reloadingWorklogs)
+        verify(String(failedSpy.signalArguments[0][1]).indexOf("Timeout") >= 0,
+               String(failedSpy.signalArguments[0][1]))
+        fixture.server.setDelay("/worklog/updated", 0)
+    }
+
+    // Answers that are not Jira's end the refresh with a message and change nothing.
+    function test_answersNotFromJira_data() {
+        return [
+            { tag: "html page with status 200", html: "<html><body>Proxy login</body></html>",
+              text: "Unexpected answer from Jira" },
+            { tag: "not an object", body: "[1, 2, 3]", text: "Unexpected answer from Jira" },
+            { tag: "malformed JSON", malformed: true, text: "Unexpected answer from Jira" },
+            { tag: "cursor far in the future", until: Date.now() + 400 * 24 * 3600 * 1000,
+              text: "the page ends in the future" },
+            { tag: "cursor that does not advance", stale: true,
+              text: "the next page does not advance" },
+            { tag: "values without ids", values: [{ updatedTime: 1 }], advance: 1,
+              text: "a change without worklog id" },
+        ]
+    }
+
+    function test_answersNotFromJira(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        var storedDate = fixture.store.getValue("lastWorklogUpdatedLoadDate")
+        var storedWorklogs = JSON.stringify(fixture.store.getValue("savedWorklogs"))
+        if (data.html) {
+            fixture.server.htmlNext("GET", "/worklog/updated", 200, data.html)
+        } else if (data.malformed) {
+            fixture.server.malformNext("GET", "/worklog/updated", 200)
+        } else if (data.body) {
+            fixture.server.failNext("GET", "/worklog/updated", 200, data.body)
+        } else {
+            var since = new Date(storedDate).getTime()
+            fixture.server.failNext("GET", "/worklog/updated", 200,
+                                    { values: data.values ? data.values : [],
+                                      since: since, lastPage: !data.stale,
+                                      until: data.stale ? since
+                                                        : data.advance ? since + data.advance
+                                                                       : data.until })
+        }
+        watch(fixture.model, "worklogSaved")
+        fixture.logic.reloadWorklogs()
+        failedSpy.wait(10000)
+        verify(!fixture.model.reloadingWorklogs)
+        var message = viewHelper.errorMessage(failedSpy.signalArguments[0][0],
+                                              failedSpy.signalArguments[0][1])
+        verify(message.indexOf(data.text) >= 0, message)
+        compare(fixture.store.getValue("lastWorklogUpdatedLoadDate"), storedDate)
+        compare(JSON.stringify(fixture.store.getValue("savedWorklogs")), storedWorklogs)
+        compare(fixture.requests("GET", "/worklog/updated").length, 2, "no endless paging")
+    }
+
+    // Day and week totals count only the days of this year's calendar.
+    function test_totalsIgnoreOtherYears() {
+        var now = new Date()
+        // The same week number in the previous ISO year.
+        var lastYear = new Date(now.getTime() - 364 * 24 * 3600 * 1000)
+        if (fixture.model.getWeekNumber(new Date(lastYear.getTime()))
+                !== fixture.model.getWeekNumber(new Date(now.getTime())))
+            lastYear = new Date(now.getTime() - 371 * 24 * 3600 * 1000)
+        lastYear.setHours(9, 0, 0, 0)
+        // The same weekday and date some years ago: the same day key.
+        var sameDay = new Date(now.getTime())
+        sameDay.setHours(9, 0, 0, 0)
+        do {
+            sameDay.setFullYear(sameDay.getFullYear() - 1)
+        } while (sameDay.getDay() !== now.getDay() || sameDay.getDate() !== now.getDate())
+        var today = fixture.addServerWorklog("10001", 3600, 0)
+        var weekAgo = fixture.server.addWorklog({ issueId: "10001", author: "alice",
+                                                  started: jiraTime(lastYear),
+                                                  timeSpentSeconds: 7200 })
+        var dayAgo = fixture.server.addWorklog({ issueId: "10002", author: "alice",
+                                                 started: jiraTime(sameDay),
+                                                 timeSpentSeconds: 1800 })
+        fixture.signInBasic(testCase)
+        tryVerify(function () {
+            return rowById(today) && rowById(weekAgo) && rowById(dayAgo)
+        }, 10000)
+        tryCompare(fixture.model, "currentDate", (function () {
+            var midnight = new Date(); midnight.setHours(0, 0, 0, 0); return midnight
+        })())
+        compare(fixture.model.getCurrentWorkdayTotal(), 3600)
+        verify(fixture.model.getCurrentWeekTotal() >= 3600)
+        verify(fixture.model.getCurrentWeekTotal() < 3600 + 1800,
+               String(fixture.model.getCurrentWeekTotal()))
+    }
+
+    // The issues of the worklogs arrive by pages of Jira's search, all of them.
+    function test_issuesOfManyWorklogs() {
+        var ids = []
+        for (var i = 0; i < 97; ++i) {
+            var issueId = String(20000 + i)
+            fixture.server.addIssue({ id: issueId, key: "BIG-" + i, summary: "Issue " + i })
+            ids.push(fixture.server.addWorklog({ issueId: issueId, author: "alice",
+                                                 started: jiraTime(new Date()),
+                                                 timeSpentSeconds: 60,
+                                                 comment: "Work " + i }))
+        }
+        fixture.signInBasic(testCase)
+        tryVerify(function () {
+            return ids.every(function (id) {
+                var row = rowById(id)
+                return row && row.title !== ""
+            })
+        }, 10000)
+        for (var j = 0; j < ids.length; ++j) {
+            var row = rowById(ids[j])
+            var n = Number(row.issueId) - 20000
+            compare(row.title, "Issue " + n)
+            compare(row.description.indexOf("<b>BIG-" + n + "</b>"), 0, row.description)
+            verify(row.description.indexOf("Work " + n) > 0, row.description)
+        }
+        verify(fixture.requests("POST", "/rest/api/2/search").length >= 2, "paged")
+    }
+
+    // A new worklog for an issue the cache does not hold is fetched first, or reported.
+    function test_createForUncachedIssue_data() {
+        return [
+            { tag: "known to Jira", issueId: "10002", created: true },
+            { tag: "unknown to Jira", issueId: "99999", created: false },
+        ]
+    }
+
+    function test_createForUncachedIssue(data) {
+        fixture.signInBasic(testCase)
+        verify(!fixture.model.hasIssue(data.issueId))
+        watch(fixture.model, "worklogCreated", "createWorklogFailed")
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.createWorklog(tempId, data.issueId, jiraTime(new Date()), 600, "New")
+        if (data.created) {
+            spy.wait(10000)
+            compare(spy.signalArguments[0][0], tempId)
+            compare(serverWorklogs("New").length, 1)
+            compare(serverWorklogs("New")[0].issueId, data.issueId)
+        } else {
+            failedSpy.wait(10000)
+            compare(failedSpy.signalArguments[0][0], tempId)
+            var message = viewHelper.errorMessage(failedSpy.signalArguments[0][1],
+                                                  failedSpy.signalArguments[0][2])
+            verify(message.indexOf("99999") >= 0, message)
+            compare(fixture.server.worklogCount(), 0)
+        }
+    }
+
+    ViewHelper { id: viewHelper }
+}
