@@ -81,7 +81,7 @@ TestCase {
         // The issue of the worklog was loaded into the cache by id.
         var search = fixture.requests("POST", "/rest/api/2/search")
         verify(search.length >= 1)
-        compare(search[0].json, { jql: "id in (10001)", expand: ["renderedFields"],
+        compare(search[0].json, { jql: "id in (\"10001\")", expand: ["renderedFields"],
                                   startAt: 0, maxResults: 100 })
         verify(fixture.model.hasIssue("10001"))
     }
