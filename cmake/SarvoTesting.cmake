@@ -45,3 +45,25 @@ function(sarvo_add_qml_test name)
                             LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
     endforeach()
 endfunction()
+
+# sarvo_test_certificate(<prefix>)
+# Makes, once per build directory, a self-signed certificate for 127.0.0.1 and its key in the
+# current binary directory, for test servers that speak TLS; no client trusts it unless the
+# test adds it. Sets <prefix>_CERTIFICATE and <prefix>_KEY to their paths.
+function(sarvo_test_certificate prefix)
+    find_program(OPENSSL_PROGRAM openssl REQUIRED)
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/tls")
+    if(NOT EXISTS "${dir}/server.pem")
+        file(MAKE_DIRECTORY "${dir}")
+        execute_process(
+            COMMAND "${OPENSSL_PROGRAM}" req -x509 -newkey rsa:2048 -nodes -days 3650
+                    -keyout "${dir}/server.key" -out "${dir}/server.pem"
+                    -subj "/O=Sarvo Test/CN=127.0.0.1" -addext "subjectAltName=IP:127.0.0.1"
+            RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "Could not make the test certificate with openssl")
+        endif()
+    endif()
+    set(${prefix}_CERTIFICATE "${dir}/server.pem" PARENT_SCOPE)
+    set(${prefix}_KEY "${dir}/server.key" PARENT_SCOPE)
+endfunction()

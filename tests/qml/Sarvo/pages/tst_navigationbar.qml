@@ -270,13 +270,23 @@ TestCase {
         compare(row.hiddenItems.map(function (item) { return item.title }), data.hidden)
         compare(row.hiddenModel.map(function (entry) { return entry.itemRef.title }), data.hidden)
         fuzzyCompare(row.width, data.width, 0.01)
+        // Items in the bar share one shown parent; hidden ones are held in an invisible one.
+        var shownParent = null
+        var hiddenParent = null
         for (var i = 0; i < row.allItems.length; ++i) {
             var item = row.allItems[i]
             var hidden = data.hidden.indexOf(item.title) >= 0
-            compare(item.parent === row.first.parent || item.parent === row.second.parent
-                    || item.parent === row.third.parent, true)
             compare(row.hiddenItems.indexOf(item) >= 0, hidden)
+            compare(item.parent.opacity, hidden ? 0 : 1, item.title)
+            if (hidden) {
+                verify(!hiddenParent || item.parent === hiddenParent, item.title)
+                hiddenParent = item.parent
+            } else {
+                verify(!shownParent || item.parent === shownParent, item.title)
+                shownParent = item.parent
+            }
         }
+        verify(!shownParent || !hiddenParent || shownParent !== hiddenParent)
     }
 
     function test_rowNeverShown() {
