@@ -1,13 +1,14 @@
 # sarvo_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ARGS <args...>]
 #                [LABELS <labels...>] [ENVIRONMENT <VAR=value...>])
 # Builds a Qt Test executable linked against the SDK and registers it with ctest, run
-# through tests/isolated.sh so that it gets a private home and XDG directories.
+# through tests/isolated.sh so that it gets a private home and XDG directories; labelled
+# `cpp` (ctest -L cpp runs the C++ tests alone).
 function(sarvo_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ARGS;LABELS;ENVIRONMENT" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE sarvo Qt6::Test ${ARG_LIBRARIES})
     sarvo_register_test(${name} $<TARGET_FILE:${name}> ARGS ${ARG_ARGS}
-                        LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
+                        LABELS cpp ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
 endfunction()
 
 # sarvo_register_test(<name> <command> [ARGS ...] [LABELS ...] [ENVIRONMENT ...])
