@@ -247,7 +247,7 @@ TestCase {
         compare(row.itemCount, 3)
         compare(row.objectName, "_NavigationBarRow")
         compare(row.hiddenItems.length, 0)
-        compare(row.width, 350)
+        tryCompare(row, "width", 350, 10000)
     }
 
     function test_rowHidesByRoom_data() {
@@ -269,7 +269,9 @@ TestCase {
         var row = rowIn(data.available)
         compare(row.hiddenItems.map(function (item) { return item.title }), data.hidden)
         compare(row.hiddenModel.map(function (entry) { return entry.itemRef.title }), data.hidden)
-        fuzzyCompare(row.width, data.width, 0.01)
+        // The bar's row lays its items out when it is next polished, not as they move.
+        tryVerify(function () { return Math.abs(row.width - data.width) < 0.01 }, 10000,
+                  "the row is " + data.width + " wide")
         // Items in the bar share one shown parent; hidden ones are held in an invisible one.
         var shownParent = null
         var hiddenParent = null
