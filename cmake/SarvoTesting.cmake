@@ -1,13 +1,14 @@
 # sarvo_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ARGS <args...>]
 #                [LABELS <labels...>] [ENVIRONMENT <VAR=value...>])
 # Builds a Qt Test executable linked against the SDK and registers it with ctest, run
-# through tests/isolated.sh so that it gets a private home and XDG directories.
+# through tests/isolated.sh so that it gets a private home and XDG directories; labelled
+# `cpp` (ctest -L cpp runs the C++ tests alone).
 function(sarvo_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ARGS;LABELS;ENVIRONMENT" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE sarvo Qt6::Test ${ARG_LIBRARIES})
     sarvo_register_test(${name} $<TARGET_FILE:${name}> ARGS ${ARG_ARGS}
-                        LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
+                        LABELS cpp ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
 endfunction()
 
 # sarvo_register_test(<name> <command> [ARGS ...] [LABELS ...] [ENVIRONMENT ...])
@@ -44,4 +45,26 @@ function(sarvo_add_qml_test name)
                             ARGS -input "${qml_test}" -import "${dir}"
                             LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
     endforeach()
+endfunction()
+
+# sarvo_test_certificate(<prefix>)
+# Makes, once per build directory, a self-signed certificate for 127.0.0.1 and its key in the
+# current binary directory, for test servers that speak TLS; no client trusts it unless the
+# test adds it. Sets <prefix>_CERTIFICATE and <prefix>_KEY to their paths.
+function(sarvo_test_certificate prefix)
+    find_program(OPENSSL_PROGRAM openssl REQUIRED)
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/tls")
+    if(NOT EXISTS "${dir}/server.pem")
+        file(MAKE_DIRECTORY "${dir}")
+        execute_process(
+            COMMAND "${OPENSSL_PROGRAM}" req -x509 -newkey rsa:2048 -nodes -days 3650
+                    -keyout "${dir}/server.key" -out "${dir}/server.pem"
+                    -subj "/O=Sarvo Test/CN=127.0.0.1" -addext "subjectAltName=IP:127.0.0.1"
+            RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "Could not make the test certificate with openssl")
+        endif()
+    endif()
+    set(${prefix}_CERTIFICATE "${dir}/server.pem" PARENT_SCOPE)
+    set(${prefix}_KEY "${dir}/server.key" PARENT_SCOPE)
 endfunction()

@@ -1,6 +1,7 @@
 #include "downloadserver.h"
 
 #include <QHostAddress>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
@@ -11,9 +12,14 @@ DownloadServer::DownloadServer(QObject *parent)
 
 bool DownloadServer::start() { return listen(QHostAddress(QStringLiteral("127.0.0.1")), 0); }
 
+void DownloadServer::setTls(const QSslConfiguration &tls) { m_tls = tls; }
+
 QString DownloadServer::url(const QString &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(m_tls.isNull() ? QStringLiteral("http") : QStringLiteral("https"))
+            .arg(serverPort())
+            .arg(path);
 }
 
 void DownloadServer::serve(const QString &path, const QByteArray &body)
@@ -60,8 +66,17 @@ QList<QVariantMap> DownloadServer::requestsTo(const QString &path) const
 
 void DownloadServer::incomingConnection(qintptr descriptor)
 {
-    auto *socket = new QTcpSocket(this);
-    socket->setSocketDescriptor(descriptor);
+    QTcpSocket *socket = nullptr;
+    if (m_tls.isNull()) {
+        socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+    } else {
+        auto *tlsSocket = new QSslSocket(this);
+        tlsSocket->setSslConfiguration(m_tls);
+        tlsSocket->setSocketDescriptor(descriptor);
+        tlsSocket->startServerEncryption();
+        socket = tlsSocket;
+    }
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { readFrom(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
         m_buffers.remove(socket);

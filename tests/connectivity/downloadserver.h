@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QVariantMap>
 
@@ -33,6 +34,8 @@ public:
     explicit DownloadServer(QObject *parent = nullptr);
 
     bool start();
+    // Speaks TLS with the given identity on every later connection; URLs turn to https.
+    void setTls(const QSslConfiguration &tls);
     QString url(const QString &path) const;
 
     void serve(const QString &path, const QByteArray &body);
@@ -57,4 +60,5 @@ private:
     QHash<QString, Route> m_routes;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<QVariantMap> m_requests;
+    QSslConfiguration m_tls;
 };

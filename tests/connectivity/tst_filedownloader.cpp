@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +30,8 @@ private slots:
     void followsRedirects();
     void refusedRedirects_data();
     void refusedRedirects();
+    void redirectsFromTls_data();
+    void redirectsFromTls();
     void cancelDuringTransfer();
     void cancelWithoutTransferDoesNothing();
     void unreachableServer();
@@ -206,6 +212,60 @@ void TestFileDownloader::refusedRedirects()
     QCOMPARE(finish(&downloader), int(FileDownloader::DownloadNetworkError));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(m_server->requestsTo(QStringLiteral("/loop")).size(), requestsToLoop);
+}
+
+void TestFileDownloader::redirectsFromTls_data()
+{
+    QTest::addColumn<bool>("toPlainHttp");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("to https, followed") << false << int(FileDownloader::DownloadSucceeded);
+    QTest::newRow("to http, refused") << true << int(FileDownloader::DownloadNetworkError);
+}
+
+// A download that began over TLS never goes on without it.
+void TestFileDownloader::redirectsFromTls()
+{
+    QFETCH(bool, toPlainHttp);
+    QFETCH(int, expected);
+
+    QSslConfiguration serverTls = QSslConfiguration::defaultConfiguration();
+    QFile keyFile(QStringLiteral(TEST_KEY));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly));
+    serverTls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+    const QList<QSslCertificate> certificate =
+            QSslCertificate::fromPath(QStringLiteral(TEST_CERTIFICATE));
+    QCOMPARE(certificate.size(), 1);
+    serverTls.setLocalCertificate(certificate.first());
+    serverTls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    // The downloader checks certificates; this one it is to trust.
+    QSslConfiguration clientTls = QSslConfiguration::defaultConfiguration();
+    clientTls.addCaCertificates(certificate);
+    QSslConfiguration::setDefaultConfiguration(clientTls);
+
+    DownloadServer secure;
+    secure.setTls(serverTls);
+    QVERIFY(secure.start());
+    const QByteArray body = bytes(3000);
+    m_server->serve(QStringLiteral("/plain"), body);
+    secure.serve(QStringLiteral("/final"), body);
+    secure.redirect(QStringLiteral("/moved"),
+                    (toPlainHttp ? m_server->url(QStringLiteral("/plain"))
+                                 : secure.url(QStringLiteral("/final")))
+                            .toLatin1());
+    QVERIFY(secure.url(QString()).startsWith(QStringLiteral("https:")));
+
+    const QString target = m_dir->filePath(QStringLiteral("tls.bin"));
+    FileDownloader downloader(secure.url(QStringLiteral("/moved")), target);
+    QCOMPARE(finish(&downloader), expected);
+    QCOMPARE(secure.requestsTo(QStringLiteral("/moved")).size(), 1);
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/plain")).size(), 0);
+    if (toPlainHttp) {
+        QVERIFY(!QFile::exists(target));
+    } else {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), body);
+    }
 }
 
 void TestFileDownloader::cancelDuringTransfer()

@@ -191,7 +191,10 @@ void TestNativeObjectBridge::callMethod()
 void TestNativeObjectBridge::callsRunOnTheCallersThread()
 {
     evaluate("bridge.callMethod('m', [5], NativeObject.BackgroundThread)");
-    QCOMPARE(m_wrapped->m_calls, (QVariantList { QVariantList { 5 } }));
+    // One call whose parameters are [5]; the inner list is wrapped in a QVariant by hand because
+    // a braced list holding one list of its own type copies that list under some compilers.
+    const QVariantList expected { QVariant(QVariantList { 5 }) };
+    QCOMPARE(m_wrapped->m_calls, expected);
 }
 
 void TestNativeObjectBridge::properties()

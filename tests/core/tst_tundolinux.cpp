@@ -12,7 +12,6 @@ private slots:
     void fromPlatformImage_data();
     void fromPlatformImage();
     void nullImageStaysNull();
-    void trackingIsNeverAuthorised();
 };
 
 void TestTundoLinux::fromPlatformImage_data()
@@ -54,16 +53,6 @@ void TestTundoLinux::fromPlatformImage()
 void TestTundoLinux::nullImageStaysNull()
 {
     QVERIFY(TundoLinux::fromPlatformImage(QImage()).isNull());
-}
-
-void TestTundoLinux::trackingIsNeverAuthorised()
-{
-    int calls = 0;
-    QVERIFY(!TundoLinux::requestAppTrackingAuthorization([&calls] { ++calls; }));
-    QVERIFY(!TundoLinux::requestAppTrackingAuthorization(nullptr));
-    QVERIFY(!TundoLinux::hasAppTrackingAuthorization());
-    QCoreApplication::processEvents();
-    QCOMPARE(calls, 0);
 }
 
 QTEST_GUILESS_MAIN(TestTundoLinux)

@@ -2,7 +2,29 @@
 
 #include "rawhttprequest.h"
 
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
+
+namespace {
+
+QSslConfiguration serverTls()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    QFile keyFile(QStringLiteral(PLUGINS_TEST_KEY));
+    if (!keyFile.open(QIODevice::ReadOnly))
+        qFatal("Could not read the test key");
+    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+    tls.setLocalCertificate(
+            QSslCertificate::fromPath(QStringLiteral(PLUGINS_TEST_CERTIFICATE)).value(0));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
+}
+
+} // namespace
 
 LoopbackServer::LoopbackServer(QObject *parent) : QTcpServer(parent)
 {
@@ -12,7 +34,24 @@ LoopbackServer::LoopbackServer(QObject *parent) : QTcpServer(parent)
 
 QString LoopbackServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(serverPort());
+    return QStringLiteral("%1://127.0.0.1:%2")
+            .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(serverPort());
+}
+
+void LoopbackServer::setSecure(bool secure)
+{
+    if (m_secure == secure)
+        return;
+    m_secure = secure;
+    emit secureChanged();
+}
+
+void LoopbackServer::trustCertificate()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromPath(QStringLiteral(PLUGINS_TEST_CERTIFICATE)));
+    QSslConfiguration::setDefaultConfiguration(tls);
 }
 
 void LoopbackServer::queueAnswer(int status, const QString &body)
@@ -33,8 +72,19 @@ void LoopbackServer::clear()
 
 void LoopbackServer::incomingConnection(qintptr descriptor)
 {
-    auto *socket = new QTcpSocket(this);
-    socket->setSocketDescriptor(descriptor);
+    ++m_connections;
+    emit connectionsChanged();
+    QTcpSocket *socket = nullptr;
+    if (m_secure) {
+        auto *tlsSocket = new QSslSocket(this);
+        tlsSocket->setSslConfiguration(serverTls());
+        tlsSocket->setSocketDescriptor(descriptor);
+        tlsSocket->startServerEncryption();
+        socket = tlsSocket;
+    } else {
+        socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+    }
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
         m_buffers.remove(socket);

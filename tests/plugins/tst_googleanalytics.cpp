@@ -4,13 +4,18 @@
 #include "pluginregistration.h"
 
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QScopeGuard>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 using Pairs = QList<QPair<QString, QString>>;
 
@@ -34,10 +39,12 @@ private slots:
     void sessions();
     void applicationState();
     void gateClosedBeforeStartUp();
+    void untrustedCertificateFails();
 
 private:
     GoogleAnalyticsItem *create(const QByteArray &properties = QByteArray());
     QVariantMap waitForHit(int index);
+    static bool waitUntilAnswered(QObject *item);
     static Pairs pairs(const QVariantMap &request);
     static QStringList keys(const Pairs &pairs);
     static QString value(const Pairs &pairs, const QString &key);
@@ -72,6 +79,19 @@ QVariantMap tst_GoogleAnalytics::waitForHit(int index)
     if (!QTest::qWaitFor([&] { return m_server->count() > index; }, 20000))
         return {};
     return m_server->request(index);
+}
+
+// Every hit an item sends is a reply of its network access manager, created when the hit is
+// sent; once none of them is still under way, the server has seen all the item sent.
+bool tst_GoogleAnalytics::waitUntilAnswered(QObject *item)
+{
+    return QTest::qWaitFor(
+            [item] {
+                const auto replies = item->findChildren<QNetworkReply *>();
+                return std::all_of(replies.cbegin(), replies.cend(),
+                                   [](const QNetworkReply *reply) { return reply->isFinished(); });
+            },
+            20000);
 }
 
 Pairs tst_GoogleAnalytics::pairs(const QVariantMap &request)
@@ -268,12 +288,18 @@ void tst_GoogleAnalytics::sessions()
     item->stopSession();
     item->stopSession();
     item->logScreen(QStringLiteral("marker"));
-    const Pairs end = pairs(waitForHit(1));
+    QVERIFY(waitUntilAnswered(item));
+    // One end of the session and the screen, sent at once and so received in either order.
+    QCOMPARE(m_server->count(), 3);
+    Pairs end = pairs(m_server->request(1));
+    Pairs marker = pairs(m_server->request(2));
+    if (value(end, "t") != QStringLiteral("event"))
+        std::swap(end, marker);
     QCOMPARE(value(end, "sc"), QStringLiteral("end"));
     QCOMPARE(value(end, "t"), QStringLiteral("event"));
-    QCOMPARE(value(pairs(waitForHit(2)), "cd"), QStringLiteral("marker"));
-    QTest::qWait(50);
-    QCOMPARE(m_server->count(), 3);
+    QCOMPARE(value(marker, "t"), QStringLiteral("screenview"));
+    QCOMPARE(value(marker, "cd"), QStringLiteral("marker"));
+    QVERIFY(!keys(marker).contains("sc"));
 }
 
 void tst_GoogleAnalytics::applicationState()
@@ -302,13 +328,49 @@ void tst_GoogleAnalytics::gateClosedBeforeStartUp()
     notStarted.startSession();
     notStarted.logScreen(QStringLiteral("gated"));
     notStarted.logEvent(QStringLiteral("gated"), QStringLiteral("gated"));
+    QVERIFY(notStarted.findChildren<QNetworkReply *>().isEmpty());
 
     GoogleAnalyticsItem *item = create("autoStartSession: false");
     QVERIFY(item);
     item->logScreen(QStringLiteral("open"));
-    QCOMPARE(value(pairs(waitForHit(0)), "cd"), QStringLiteral("open"));
-    QTest::qWait(50);
+    QVERIFY(waitUntilAnswered(item));
     QCOMPARE(m_server->count(), 1);
+    QCOMPARE(value(pairs(m_server->request(0)), "cd"), QStringLiteral("open"));
+}
+
+// A hit goes only over a connection whose certificate the client trusts: against a server
+// whose certificate nobody vouches for it is dropped, and goes through once it is trusted.
+void tst_GoogleAnalytics::untrustedCertificateFails()
+{
+    LoopbackServer secure;
+    secure.setSecure(true);
+    QSettings().setValue(QStringLiteral("Services/googleAnalyticsUrl"), secure.url("/collect"));
+    const auto restore = qScopeGuard([this] {
+        QSettings().setValue(QStringLiteral("Services/googleAnalyticsUrl"),
+                             m_server->url("/collect"));
+    });
+
+    GoogleAnalyticsItem *item = create("autoStartSession: false");
+    QVERIFY(item);
+    QNetworkAccessManager *network = item->findChild<QNetworkAccessManager *>();
+    QVERIFY(network);
+    QList<QNetworkReply::NetworkError> errors;
+    connect(network, &QNetworkAccessManager::finished, this,
+            [&errors](QNetworkReply *reply) { errors.append(reply->error()); });
+    item->logScreen(QStringLiteral("untrusted"));
+    QVERIFY(waitUntilAnswered(item));
+    QCOMPARE(errors, QList<QNetworkReply::NetworkError> { QNetworkReply::SslHandshakeFailedError });
+    QVERIFY(secure.connections() >= 1);
+    QCOMPARE(secure.count(), 0);
+
+    // The same server, trusted: the hit arrives, so the refusal above was the certificate's.
+    LoopbackServer::trustCertificate();
+    network->clearConnectionCache();
+    item->logScreen(QStringLiteral("trusted"));
+    QVERIFY(waitUntilAnswered(item));
+    QCOMPARE(secure.count(), 1);
+    QCOMPARE(value(pairs(secure.request(0)), "cd"), QStringLiteral("trusted"));
+    QCOMPARE(errors.last(), QNetworkReply::NoError);
 }
 
 QTEST_MAIN(tst_GoogleAnalytics)

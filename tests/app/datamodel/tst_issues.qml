@@ -133,12 +133,14 @@ TestCase {
     // Merges that overlap must not undo one another.
     function test_overlappingLoadsKeepEveryIssue() {
         fixture.signInBasic(testCase)
+        watch("issueLoaded")
         fixture.logic.loadIssue("10001")
         fixture.logic.loadIssue("10002")
+        // Both answers are in and every merge they queued has run.
         tryVerify(function () {
-            return fixture.model.hasIssue("10001") && fixture.model.hasIssue("10002")
+            return spy.count === 2 && !fixture.model._issueMergeRunning
+                    && fixture.model._pendingIssueMerges.length === 0
         }, 10000)
-        wait(200)
         verify(fixture.model.hasIssue("10001") && fixture.model.hasIssue("10002"))
     }
 

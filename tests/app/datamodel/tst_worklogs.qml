@@ -469,10 +469,11 @@ TestCase {
 
     function test_totals() {
         var today = fixture.addServerWorklog("10001", 3600, 0)
-        fixture.addServerWorklog("10002", 1800, 0)
+        var second = fixture.addServerWorklog("10002", 1800, 0)
         fixture.addServerWorklog("10002", 900, 20)
         fixture.signInBasic(testCase)
-        tryVerify(function () { return hasRow(today) }, 10000)
+        // The totals come with the rows they are summed from.
+        tryVerify(function () { return hasRow(today) && hasRow(second) }, 10000)
         var model = fixture.model
         var key = Qt.formatDate(new Date(), model.workdayFormat)
         tryCompare(model, "currentDate", timeOf(0, 0, 0))

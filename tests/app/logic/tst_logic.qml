@@ -108,12 +108,21 @@ TestCase {
         compare(emitted, ["clearCache", "reloadWorklogs"])
     }
 
-    function test_logEventOutsidePublishBuild() {
+    // Outside publish builds usage is only written to the debug output: the analytics item
+    // hears nothing of it.
+    function test_analyticsUntouchedOutsidePublishBuild() {
         verify(!System.publishBuild, "the tests' configuration is no publish build")
-        // Only written to the debug output; there is nothing to send to.
+        verify(logic.analytics, "the analytics item is there to be left alone")
+        var userIds = Qt.createQmlObject("import QtTest\nSignalSpy { signalName: 'userIdChanged' }",
+                                         testCase)
+        userIds.target = logic.analytics
         logic.logEvent("Started App")
         logic.logEvent("Clicked SaveButton", { page: "WorklogDetailPage" })
         logic.logUser("someone")
+        compare(logic.analytics.userId, "")
         logic.logUser(null)
+        compare(logic.analytics.userId, "")
+        compare(userIds.count, 0)
+        userIds.destroy()
     }
 }

@@ -56,6 +56,16 @@ TestCase {
         return null
     }
 
+    // A list makes its delegates when it is next laid out, after its count has changed.
+    function waitForItem(root, predicate) {
+        var found = null
+        tryVerify(function () {
+            found = findItem(root, predicate)
+            return found !== null
+        }, 10000)
+        return found
+    }
+
     function visibleItem(root, predicate) {
         return findItem(root, function (item) {
             return item.visible !== false && predicate(item)
@@ -487,9 +497,8 @@ TestCase {
         keyClick("i")
         tryVerify(function () { return jira.requestsTo("GET", "/issue/picker").length === 1 })
         tryCompare(search.searchListView, "count", 1, 10000)
-        var row = findItem(search.searchListView.contentItem, function (item) {
+        var row = waitForItem(search.searchListView.contentItem, function (item) {
             return item.key === "ZL-2" && item.visible })
-        verify(row)
         mouseClick(row)
         tryVerify(function () { return stack.depth === 2 }, 10000)
         compare(stack.currentPage.key, "ZL-2")
@@ -513,9 +522,8 @@ TestCase {
         tryVerify(function () { return list.initiallyLoaded }, 10000)
         tryCompare(list.listView, "count", 1, 10000)
         compare(filters.listView.currentIndex, 4)
-        var row = findItem(list.listView.contentItem, function (item) {
+        var row = waitForItem(list.listView.contentItem, function (item) {
             return item.key === "ZL-1" && item.visible })
-        verify(row)
         mouseClick(row)
         tryVerify(function () { return stack.depth === 3 }, 10000)
         compare(stack.currentPage.key, "ZL-1")
@@ -539,9 +547,8 @@ TestCase {
         tryVerify(function () { return favorites && favorites.depth === 1 })
         var list = favorites.getPage(0).listView
         tryCompare(list, "count", 1, 10000)
-        var row = findItem(list.contentItem, function (item) {
+        var row = waitForItem(list.contentItem, function (item) {
             return item.key === "ZL-2" && item.visible })
-        verify(row)
         mouseClick(row)
         tryVerify(function () { return favorites.depth === 2 }, 10000)
         compare(favorites.currentPage.key, "ZL-2")

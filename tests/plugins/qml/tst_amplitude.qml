@@ -9,6 +9,8 @@ TestCase {
     name: "Amplitude"
 
     LoopbackServer { id: server }
+    LoopbackServer { id: secureServer; secure: true }
+    LoopbackServer { id: trustedServer; secure: true }
     ServiceSettings { id: serviceSettings }
 
     Component {
@@ -100,12 +102,12 @@ TestCase {
         compare(event.device_manufacturer, NativeUtils.deviceManufacturer())
         compare(event.device_type, "desktop")
 
-        // Accepted events are not sent again.
+        // Accepted events are not sent again: with nothing left, an upload starts no request.
         settle(item)
-        server.clear()
-        scriptOf(item).amplitudeInst.uploadEvents()
-        wait(50)
-        compare(server.count, 0)
+        var client = scriptOf(item).amplitudeInst
+        compare(client._unsent.length, 0)
+        client.uploadEvents()
+        verify(!client._uploading)
     }
 
     function test_keyChangeAfterStartUp() {
@@ -181,6 +183,39 @@ TestCase {
         scriptOf(item).init("k", "", false)
         var sent = uploadedEvents(item)
         compare(sent.events.map(function(e) { return e.event_type }), ["Before quitting"])
+    }
+
+    // Events go only over a connection whose certificate the client trusts; refused ones are
+    // kept, and go out once the same server is trusted.
+    function test_untrustedCertificateFails() {
+        serviceSettings.setServiceUrl("amplitudeUrl", secureServer.url("/2/httpapi"))
+        try {
+            var item = create({ apiKey: "k" })
+            var client = scriptOf(item).amplitudeInst
+            compare(client.options.apiEndpoint, secureServer.url("/2/httpapi"))
+            settle(item)
+            item.logEvent("Over TLS")
+            client.uploadEvents()
+            verify(client._uploading, "an upload started")
+            tryVerify(function() { return !client._uploading }, 10000, "the upload failed")
+            verify(secureServer.connections > 0, "the client reached the server")
+            compare(secureServer.count, 0)
+            verify(client._unsent.some(function(e) { return e.event_type === "Over TLS" }),
+                   "the event is kept for a later upload")
+
+            // A server with the same certificate, once it is trusted, gets them: the refusal
+            // above was the certificate's. (A server of its own, so that no connection the
+            // client may keep from the refusal stands in the way.)
+            secureServer.trustCertificate()
+            client.options.apiEndpoint = trustedServer.url("/2/httpapi")
+            client.uploadEvents()
+            tryCompare(trustedServer, "count", 1, 10000)
+            settle(item)
+            var body = JSON.parse(trustedServer.request(0).body)
+            verify(body.events.some(function(e) { return e.event_type === "Over TLS" }))
+        } finally {
+            serviceSettings.setServiceUrl("amplitudeUrl", server.url("/2/httpapi"))
+        }
     }
 
     function test_platformNames_data() {

@@ -10,6 +10,8 @@ TestCase {
 
     Item { id: holder }
 
+    signal turnPassed
+
     function create(type, shortName, properties) {
         ignoreWarning("Warning: Plugin \"" + shortName
                       + "\" disabled: Plugin not supported on this platform")
@@ -103,14 +105,22 @@ TestCase {
     function test_branchMetadata() {
         var branch = create("Branch", "branch")
         var changes = spy(branch, "requestMetadataChanged")
+        var referrals = spy(branch, "referralReceived")
         branch.requestMetadata = { "amplitude_device_id": "d", "amplitude_user_id": "u" }
         branch.requestMetadata = { "amplitude_device_id": "d", "amplitude_user_id": "u" }
         compare(changes.count, 1)
         branch.requestMetadata = { "amplitude_device_id": "d", "amplitude_user_id": "v" }
         compare(changes.count, 2)
+        compare(branch.requestMetadata, { "amplitude_device_id": "d", "amplitude_user_id": "v" })
+        // Starting the SDK by hand, even twice, reaches no service here: no referral arrives,
+        // not even on a later turn of the event loop.
         branch.initializeSdk()
         branch.initializeSdk()
-        compare(branch.referralReceived !== undefined, true)
+        var turn = spy(testCase, "turnPassed")
+        Qt.callLater(testCase.turnPassed)
+        turn.wait(10000)
+        compare(referrals.count, 0)
+        compare(changes.count, 2)
         branch.destroy()
     }
 

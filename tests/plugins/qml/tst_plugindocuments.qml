@@ -72,13 +72,11 @@ TestCase {
     }
 
     function test_signInButtonUnavailable() {
+        // The document reads two secrets from the secure store, which outside the private
+        // keyring answers as the desktop around the test does (with a warning or without).
+        if (!system.env.SARVO_TEST_KEYRING)
+            skip("needs the private keyring that tools/with-keyring.sh starts")
         ignoreWarning("Warning: Plugin \"applesignin\" disabled: Plugin not supported on this platform")
-        // Without the test keyring the secure store cannot be reached; the document reads
-        // its two secrets all the same.
-        if (!system.env.SARVO_TEST_KEYRING) {
-            ignoreWarning(/NativeUtils: the secure store did not answer.*/)
-            ignoreWarning(/NativeUtils: the secure store did not answer.*/)
-        }
         var button = createTemporaryObject(buttonComponent, testCase)
         verify(button)
         compare(button.isAvailable, false)

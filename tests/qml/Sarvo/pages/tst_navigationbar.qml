@@ -263,7 +263,7 @@ TestCase {
         compare(row.itemCount, 3)
         compare(row.objectName, "_NavigationBarRow")
         compare(row.hiddenItems.length, 0)
-        compare(row.width, 350)
+        tryCompare(row, "width", 350, 10000)
     }
 
     function test_rowHidesByRoom_data() {
@@ -285,14 +285,26 @@ TestCase {
         var row = rowIn(data.available)
         compare(row.hiddenItems.map(function (item) { return item.title }), data.hidden)
         compare(row.hiddenModel.map(function (entry) { return entry.itemRef.title }), data.hidden)
-        fuzzyCompare(row.width, data.width, 0.01)
+        // The bar's row lays its items out when it is next polished, not as they move.
+        tryVerify(function () { return Math.abs(row.width - data.width) < 0.01 }, 10000,
+                  "the row is " + data.width + " wide")
+        // Items in the bar share one shown parent; hidden ones are held in an invisible one.
+        var shownParent = null
+        var hiddenParent = null
         for (var i = 0; i < row.allItems.length; ++i) {
             var item = row.allItems[i]
             var hidden = data.hidden.indexOf(item.title) >= 0
-            compare(item.parent === row.first.parent || item.parent === row.second.parent
-                    || item.parent === row.third.parent, true)
             compare(row.hiddenItems.indexOf(item) >= 0, hidden)
+            compare(item.parent.opacity, hidden ? 0 : 1, item.title)
+            if (hidden) {
+                verify(!hiddenParent || item.parent === hiddenParent, item.title)
+                hiddenParent = item.parent
+            } else {
+                verify(!shownParent || item.parent === shownParent, item.title)
+                shownParent = item.parent
+            }
         }
+        verify(!shownParent || !hiddenParent || shownParent !== hiddenParent)
     }
 
     function test_rowNeverShown() {

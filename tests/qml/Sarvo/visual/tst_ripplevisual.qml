@@ -204,8 +204,10 @@ TestCase {
         button.rippleEffectItem.backgroundColor = "#ff0000"
         button.rippleEffectItem.fillColor = "#0000ff"
         mousePress(button, button.width / 2, button.height / 2)
-        tryVerify(function () { return button.rippleEffectItem.running }, 2000)
-        tryCompare(button.rippleEffectItem, "animHeight", button.rippleEffectItem.maxAnimHeight)
+        // The ripple's full size shows it ran; whether it is still running when a busy
+        // machine first looks is a matter of timing.
+        tryCompare(button.rippleEffectItem, "animHeight", button.rippleEffectItem.maxAnimHeight,
+                   10000)
         var image = grab("appbutton-ripple.png")
         var left = button.x + 8
         var top = button.y + 6

@@ -413,10 +413,15 @@ TestCase {
         var scene = createListScene()
         var bar = scene.bar
         var list = scene.list
-        list.y = bar.height + 20
-        tryCompare(list, "y", bar.height)
+        // Each move starts a settling animation; the waits are for where it ends, with room
+        // for a machine that runs many tests at once.
+        var shownAt = bar.height
+        list.y = shownAt + 20
+        tryCompare(list, "y", shownAt, 10000)
+        compare(bar.opacity, 1)
         list.y = 10
-        tryCompare(list, "y", 0)
-        tryCompare(bar, "opacity", 0)
+        tryCompare(list, "y", 0, 10000)
+        tryCompare(bar, "opacity", 0, 10000)
+        compare(bar.height, shownAt)
     }
 }

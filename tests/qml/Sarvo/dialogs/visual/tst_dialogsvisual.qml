@@ -84,9 +84,12 @@ TestCase {
         dialog.open()
         tryCompare(dialog, "opacity", 1)
         tryCompare(dialog.titleItem.parent.parent, "scale", 1)
-        wait(50)
-        var image = grab("dialog.png")
-        // Dimmed around the box: white under #60000000.
+        // Dimmed around the box: white under #60000000, once the dimming has faded in.
+        var image = null
+        tryVerify(function () {
+            image = grab("dialog.png")
+            return image.red(5, 5) < 180
+        }, 10000, "the dimming is drawn")
         var dimmed = image.red(5, 5)
         verify(dimmed > 140 && dimmed < 180, "dimmed corner: " + dimmed)
         compare(image.green(5, 5), dimmed)
