@@ -823,6 +823,9 @@ Item {
         id: favoritesController
         appStorage: appStorage
         sourceModel: issuesListModel
+        site: dataModel.jiraBaseUrl
+        profile: dataModel.userProfile
+        signedIn: dataModel.loggedIn
 
         onFavoriteUpdated: (issueId, favorite) => {
             if (favorite)
