@@ -5,7 +5,7 @@
 # Usage: tools/check-layers.sh [source root]   (default: the checkout this script is in)
 set -eu
 
-root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd -P)
 core="$root/sdk/core"
 above="connectivity game plugins models http qml"
 
@@ -15,42 +15,72 @@ if [ ! -d "$core" ]; then
 fi
 
 headers=$(mktemp)
+includes=$(mktemp)
 found=$(mktemp)
-trap 'rm -f "$headers" "$found"' EXIT
+trap 'rm -f "$headers" "$includes" "$found"' EXIT
 
+# "own <path>" for each header of the core, "above <name> <subsystem>" for the others'.
+find "$core" -type f \( -name '*.h' -o -name '*.hpp' \) | sed 's|^|own |' > "$headers"
 for subsystem in $above; do
     [ -d "$root/sdk/$subsystem" ] || continue
-    find "$root/sdk/$subsystem" -type f \( -name '*.h' -o -name '*.hpp' \) \
-        -exec basename {} \; | sed "s|\$| $subsystem|"
-done | sort -u > "$headers"
+    find "$root/sdk/$subsystem" -type f \( -name '*.h' -o -name '*.hpp' \) |
+        sed -e 's|.*/||' -e "s|^|above |" -e "s|\$| $subsystem|"
+done >> "$headers"
 
 # Every include of the core, as "file:line:header".
-grep -rnE --include='*.h' --include='*.cpp' --include='*.mm' \
+grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.mm' \
         '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$core" |
-    sed -E 's/^([^:]+:[0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1:\2/' |
-    while IFS= read -r entry; do
-        included=${entry##*:}
-        where=${entry%:*}
-        name=$(basename "$included")
-        # A header of the core's own, even where an upper subsystem has one of that name.
-        own=""
-        for candidate in "$core/$included" "$(dirname "${where%:*}")/$included"; do
-            if [ -e "$candidate" ]; then
-                case "$(readlink -f "$candidate")" in
-                    "$(readlink -f "$core")"/*) own=yes ;;
-                esac
-            fi
-        done
-        [ -z "$own" ] || continue
-        owner=$(awk -v n="$name" '$1 == n { print $2; exit }' "$headers")
-        case "$included" in
-            */connectivity/*|*/game/*|*/plugins/*|*/models/*|*/http/*|*/qml/*)
-                owner=${owner:-another subsystem} ;;
-        esac
-        if [ -n "$owner" ]; then
-            echo "${where#"$root"/}: includes \"$included\" of sdk/$owner"
-        fi
-    done > "$found"
+    sed -E 's/^([^:]+:[0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1:\2/' \
+    > "$includes" || true
+
+awk -v core="$core" -v root="$root" -v above="$(echo $above | tr ' ' '|')" '
+    # Resolves "." and ".." in an absolute path.
+    function normal(path,    parts, n, i, out, depth, stack) {
+        n = split(path, parts, "/")
+        depth = 0
+        for (i = 1; i <= n; ++i) {
+            if (parts[i] == "" || parts[i] == ".")
+                continue
+            if (parts[i] == "..") {
+                if (depth > 0)
+                    --depth
+                continue
+            }
+            stack[++depth] = parts[i]
+        }
+        out = ""
+        for (i = 1; i <= depth; ++i)
+            out = out "/" stack[i]
+        return out
+    }
+    FNR == NR {
+        if ($1 == "own")
+            own[$2] = 1
+        else
+            owner[$2] = $3
+        next
+    }
+    {
+        line = $0
+        included = line
+        sub(/^[^:]*:[0-9]+:/, "", included)
+        where = substr(line, 1, length(line) - length(included) - 1)
+        file = where
+        sub(/:[0-9]+$/, "", file)
+        dir = file
+        sub(/\/[^\/]*$/, "", dir)
+        # A header of the core its own, even where a subsystem above has one of that name.
+        if ((normal(core "/" included) in own) || (normal(dir "/" included) in own))
+            next
+        name = included
+        sub(/.*\//, "", name)
+        subsystem = owner[name]
+        if (subsystem == "" && included ~ ("(^|/)(" above ")/"))
+            subsystem = "(another subsystem)"
+        if (subsystem != "")
+            printf "%s: includes \"%s\" of sdk/%s\n", substr(where, length(root) + 2), included, subsystem
+    }
+' "$headers" "$includes" > "$found"
 
 if [ -s "$found" ]; then
     cat "$found"
