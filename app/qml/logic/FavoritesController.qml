@@ -22,27 +22,6 @@ QtObject {
 
     property bool _updateNotifier: false
 
-    // The account of `profile` on `site`, or "" as long as the user is not known (before the
-    // profile has been loaded, and after signing out).
-    readonly property string _account: {
-        var user = profile ? (profile.accountId || profile.key || profile.name) : ""
-        return site !== "" && user ? JSON.stringify([site, String(user)]) : ""
-    }
-
-    on_AccountChanged: {
-        if (signedIn && _account !== "")
-            _takeOver(_account)
-    }
-
-    onSignedInChanged: {
-        if (signedIn) {
-            if (_account !== "")
-                _takeOver(_account)
-        } else {
-            _takeOver("")
-        }
-    }
-
     readonly property SortFilterProxyModel favoritesModel: SortFilterProxyModel {
         sourceModel: controller.sourceModel
         filters: ExpressionFilter {
@@ -97,6 +76,27 @@ QtObject {
         _updateNotifier = !_updateNotifier
         appStorage.setValue("favorites", favorites)
         favoriteUpdated(id, favorite)
+    }
+
+    // The account of `profile` on `site`, or "" as long as the user is not known (before the
+    // profile has been loaded, and after signing out).
+    readonly property string _account: {
+        var user = profile ? (profile.accountId || profile.key || profile.name) : ""
+        return site !== "" && user ? JSON.stringify([site, String(user)]) : ""
+    }
+
+    on_AccountChanged: {
+        if (signedIn && _account !== "")
+            _takeOver(_account)
+    }
+
+    onSignedInChanged: {
+        if (signedIn) {
+            if (_account !== "")
+                _takeOver(_account)
+        } else {
+            _takeOver("")
+        }
     }
 
     function _storedList(value) {
