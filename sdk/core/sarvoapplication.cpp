@@ -1,35 +1,15 @@
 #include "sarvoapplication.h"
 
 #include "assetimageprovider.h"
-#include "bluetoothlecharacteristic.h"
-#include "bluetoothledevice.h"
-#include "bluetoothlemanager.h"
-#include "bluetoothleservice.h"
-#include "documentsignature.h"
-#include "downloadableresourceitem.h"
 #include "dynamicnativeviewitem.h"
-#include "everyframe.h"
 #include "fpsmeterbaseitem.h"
 #include "globalkeyforwarder.h"
-#include "itemeditor.h"
-#include "movementanimation.h"
 #include "nativeclassbridge.h"
 #include "nativeobjectbridge.h"
 #include "nativeobjectutils.h"
 #include "nativeutils.h"
 #include "nativeviewbinding.h"
-#include "particleitem.h"
 #include "pdfpageprovider.h"
-#include "pluginregistration.h"
-#include "qmlkztablemodel.h"
-#include "qmlkztablemodelcolumn.h"
-#include "qqmlsortfilterproxymodel.h"
-#include "qqmlwebsocket.h"
-#include "qqsfpmtypes.h"
-#include "qsyncable.h"
-#include "registertundotypes.h"
-#include "sarvoqmlresources.h"
-#include "steertopointbehavior.h"
 #include "system.h"
 #include "tdstepdriver.h"
 #include "tundofileutils.h"
@@ -37,7 +17,6 @@
 #include "tundoscheduler.h"
 #include "tundotranslation.h"
 #include "tundourlinterceptor.h"
-#include "typewriteritem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +55,8 @@ QVariantMap thresholdEntry(const QVariant &scaleThreshold, const QVariant &facto
              { QStringLiteral("internalContentScaleFactor"), factor } };
 }
 
+SarvoApplication::SubsystemTypeRegistrar s_subsystemTypeRegistrar = nullptr;
+
 // ZeroConf is the "nativeUtils" context object under a second name. The application keeps
 // owning it; the engine must not delete it as it does with provided singletons.
 QObject *nativeUtilsProvider(QQmlEngine *engine, QJSEngine *)
@@ -89,9 +70,18 @@ QObject *nativeUtilsProvider(QQmlEngine *engine, QJSEngine *)
 
 } // namespace
 
+void SarvoApplication::setSubsystemTypeRegistrar(SubsystemTypeRegistrar registrar)
+{
+    s_subsystemTypeRegistrar = registrar;
+}
+
+SarvoApplication::SubsystemTypeRegistrar SarvoApplication::subsystemTypeRegistrar()
+{
+    return s_subsystemTypeRegistrar;
+}
+
 SarvoApplication::SarvoApplication(QObject *parent) : QObject(parent)
 {
-    sarvoInitQmlResources();
     qputenv("QV4_NO_SSA", "1");
     m_contentScaleThresholds.insert(QStringLiteral("sd"), thresholdEntry(1, 1));
     m_contentScaleThresholds.insert(QStringLiteral("hd"), thresholdEntry(2, 2));
@@ -184,9 +174,6 @@ void SarvoApplication::registerTypes(const char *uri)
     qmlRegisterSingletonInstance("Sarvo", 4, 0, "FileUtils", m_fileUtils);
     qmlRegisterSingletonInstance("Sarvo", 4, 0, "System", m_system);
     qmlRegisterSingletonInstance("SarvoInternal", 4, 0, "System", m_system);
-    qmlRegisterSingletonType<DocumentSignature>(
-            "SarvoInternal", 4, 0, "DocumentSignature",
-            [](QQmlEngine *, QJSEngine *) -> QObject * { return new DocumentSignature; });
     setRootContextProperty(QStringLiteral("nativeUtils"), QVariant::fromValue(nativeUtils));
     setRootContextProperty(QStringLiteral("fileUtils"), QVariant::fromValue(m_fileUtils));
     setRootContextProperty(QStringLiteral("system"), QVariant::fromValue(m_system));
@@ -208,35 +195,8 @@ void SarvoApplication::registerTypes(const char *uri)
 
     qmlRegisterType<FpsMeterBaseItem>(uri, 4, 0, "FpsMeterBase");
     qmlRegisterType<FpsMeterBaseItem>("Sarvo", 4, 0, "FpsMeterBase");
-    qmlRegisterType<BluetoothLeDevice>(uri, 4, 0, "BluetoothLeDevice");
-    qmlRegisterType<BluetoothLeService>(uri, 4, 0, "BluetoothLeService");
-    qmlRegisterType<BluetoothLeManager>(uri, 4, 0, "BluetoothLeManager");
-    qmlRegisterType<BluetoothLeCharacteristic>(uri, 4, 0, "BluetoothLeCharacteristic");
-    qRegisterMetaType<QList<BluetoothLeDevice *>>("QList<BluetoothLeDevice*>");
-    qRegisterMetaType<QList<BluetoothLeService *>>("QList<BluetoothLeService*>");
-    qmlRegisterType<BluetoothLeDevice>("Sarvo", 4, 0, "BluetoothLeDevice");
-    qmlRegisterType<BluetoothLeService>("Sarvo", 4, 0, "BluetoothLeService");
-    qmlRegisterType<BluetoothLeManager>("Sarvo", 4, 0, "BluetoothLeManager");
-    qmlRegisterType<BluetoothLeCharacteristic>("Sarvo", 4, 0, "BluetoothLeCharacteristic");
-    qmlRegisterType<DownloadableResourceItem>("Sarvo", 4, 0, "DownloadableResource");
-    qmlRegisterType<QQmlWebSocket>("Sarvo", 4, 0, "WebSocket");
-
-    qmlRegisterType<MovementAnimation>("Sarvo", 4, 0, "MovementAnimation");
-    qmlRegisterType<SteerToPointBehavior>("Sarvo", 4, 0, "MoveToPointHelper");
-    qmlRegisterType<ItemEditor>("Sarvo", 4, 0, "ItemEditorBase");
-    qmlRegisterType<EveryFrame>("Sarvo", 4, 0, "EveryFrame");
-    qmlRegisterType<ParticleItem>("Sarvo", 4, 0, "ParticleBase");
-    qmlRegisterType<TypeWriterItem>("Sarvo", 4, 0, "TypeWriterItem");
-
-    com::mossgrove::plumeagent::registerTundoTypes("Sarvo", 4, 0);
-    qmlRegisterType<qqsfpm::QQmlSortFilterProxyModel>("Sarvo", 4, 0, "SortFilterProxyModel");
-    qqsfpm::registerSarvoFilterTypes("Sarvo", 4, 0);
-    qqsfpm::registerSarvoProxyRoleTypes("Sarvo", 4, 0);
-    qqsfpm::registerSarvoSorterTypes("Sarvo", 4, 0);
-    qmlRegisterType<QmlKZTableModelColumn>("Sarvo", 4, 0, "DynamicTableModelColumn");
-    qmlRegisterType<QmlKZTableModel>("Sarvo", 4, 0, "DynamicTableModel");
-    QSyncable::registerTundoTypes("Sarvo", 4, 0);
-    registerPluginTypes();
+    if (s_subsystemTypeRegistrar)
+        s_subsystemTypeRegistrar(uri);
 
     m_engine->addImageProvider(QStringLiteral("imageasset"), new AssetImageProvider);
     m_engine->addImageProvider(QStringLiteral("pdfpage"), new PdfPageProvider);

@@ -30,6 +30,13 @@ public:
     void initializeEngine(QQmlEngine *engine, const char *uri);
     void registerTypes(const char *uri);
 
+    // The subsystems built on the core register their QML types through this hook, called
+    // by registerTypes between the core's own types and its image providers, so that the
+    // core needs to know none of them. `uri` is the second module name registerTypes got.
+    using SubsystemTypeRegistrar = void (*)(const char *uri);
+    static void setSubsystemTypeRegistrar(SubsystemTypeRegistrar registrar);
+    static SubsystemTypeRegistrar subsystemTypeRegistrar();
+
     void addCustomImportPaths();
     QString adjustImportPathToCanonical(const QString &path) const;
     void addImportPath(const QString &path);

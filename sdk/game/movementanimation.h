@@ -1,13 +1,12 @@
 #pragma once
 
 #include "ischedulable.h"
+#include "tundoscheduler.h"
 
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
-
-class TundoScheduler;
 
 // Moves one property of a target per frame: a velocity, changed by an acceleration, is
 // integrated into the value within optional bounds. Numeric properties move as numbers,

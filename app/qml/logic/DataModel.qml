@@ -1562,6 +1562,9 @@ Item {
         id: favoritesController
         appStorage: appStorage
         sourceModel: issuesListModel
+        site: dataModel.jiraBaseUrl
+        profile: dataModel.userProfile
+        signedIn: dataModel.loggedIn
 
         onFavoriteUpdated: (issueId, favorite) => {
             if (favorite)

@@ -47,7 +47,7 @@ AppPage {
             _event("Clicked ClearCacheButton")
             NativeDialog.confirm(qsTr("Clear Cache?"),
                                  qsTr("This clears all locally loaded data and reloads it from "
-                                      + "Jira. Your favorite issues will also be forgotten."),
+                                      + "Jira. Your favorite issues are kept."),
                                  function (accepted) {
                                      if (accepted)
                                          logic.clearCacheAndReload()

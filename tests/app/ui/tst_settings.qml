@@ -111,6 +111,9 @@ TestCase {
         DialogAnswerer.answerNext(false)
         settingsPage().selectRow(0)
         compare(DialogAnswerer.lastTitle, "Clear Cache?")
+        // Clearing keeps the favourites, and the question says so.
+        compare(DialogAnswerer.lastText, "This clears all locally loaded data and reloads it "
+                                         + "from Jira. Your favorite issues are kept.")
         compare(calls, [])
         DialogAnswerer.answerNext(true)
         settingsPage().selectRow(0)

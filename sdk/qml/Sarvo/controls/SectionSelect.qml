@@ -58,13 +58,30 @@ Rectangle {
         return s.normalize("NFD").replace(/[\u0300-\u036f]/g, "")
     }
 
-    function _getSectionCharacter(rowData) {
+    // Rows come from application data, so anything may stand in the field (or nothing at all):
+    // a value that is not text counts by its text form, and none of it may stop the rebuild.
+    function _fieldValue(rowData) {
+        if (rowData === undefined || rowData === null)
+            return undefined
         var value = rowData[sectionProperty]
-        if (value === undefined)
+        if (value === undefined && rowData.modelData !== undefined && rowData.modelData !== null)
             value = rowData.modelData[sectionProperty]
+        return value
+    }
+
+    function _textOf(value) {
+        try {
+            return String(value)
+        } catch (error) {
+            return ""
+        }
+    }
+
+    function _getSectionCharacter(rowData) {
+        var value = _fieldValue(rowData)
         if (!value)
             return ""
-        var character = value[0]
+        var character = _textOf(value).charAt(0)
         if (ignoreDiacritics)
             character = _unaccent(character)
         if (!caseSensitive)

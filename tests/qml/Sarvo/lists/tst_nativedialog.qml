@@ -107,19 +107,48 @@ TestCase {
 
     // Opened from inside the first dialog's loop, as a timer or a reply could.
     function openNested(info) {
-        if (info.text !== "First")
+        if (info.text === "Second") {
+            record("second shown")
+            return
+        }
+        if (info.text !== "First" && info.windowTitle !== "First")
             return
         NativeDialog.confirm("Second", "", function (accepted) { record("second", accepted) })
     }
 
-    function test_secondRequestReplacesPending() {
+    function askFirst(kind) {
+        var callback = function () {
+            record.apply(null, ["first"].concat(Array.prototype.slice.call(arguments)))
+        }
+        if (kind === "confirm")
+            NativeDialog.confirm("First", "", callback)
+        else if (kind === "confirm, OK only")
+            NativeDialog.confirm("First", "", callback, false)
+        else if (kind === "input with text")
+            NativeDialog.inputText("First", "Comment", "hint", "draft", callback)
+        else
+            NativeDialog.inputText("First", "Comment", "hint", "", callback)
+    }
+
+    // The pending request is answered as Escape would answer it, before the newer dialog
+    // shows; the first dialog's own answer, coming last, then has nobody left to reach.
+    function test_secondRequestAnswersPendingAsCancelled_data() {
+        return [
+            { tag: "confirm", kind: "confirm", cancelled: ["first", false] },
+            { tag: "confirm, OK only", kind: "confirm, OK only", cancelled: ["first", true] },
+            { tag: "input with text", kind: "input with text",
+              cancelled: ["first", false, "draft"] },
+            { tag: "input with placeholder", kind: "input with placeholder",
+              cancelled: ["first", false, "hint"] }
+        ]
+    }
+
+    function test_secondRequestAnswersPendingAsCancelled(data) {
         DialogDriver.shown.connect(openNested)
         DialogDriver.plan([{ action: "reject" }, { action: "accept" }])
-        NativeDialog.confirm("First", "", function (accepted) { record("first", accepted) })
-        // The second dialog was answered (Cancel) inside the first; the first's answer then
-        // found no callback.
+        askFirst(data.kind)
         DialogDriver.shown.disconnect(openNested)
-        compare(calls, [["second", false]])
+        compare(calls, [data.cancelled, ["second shown"], ["second", false]])
         compare(DialogDriver.seen.length, 2)
         verify(!NativeDialog.currentCallback)
     }
@@ -142,13 +171,26 @@ TestCase {
         compare(calls, [])
     }
 
-    function test_throwingCallbackStaysPending() {
+    // A callback that throws is reported like any uncaught script error, and its request is
+    // over: nothing stays pending, and later requests are answered as usual.
+    function test_throwingCallbackFinishesItsRequest() {
         DialogDriver.plan([{ action: "accept" }])
         var thrower = function () { throw new Error("boom") }
+        ignoreWarning(/tst_nativedialog\.qml:\d+: Error: boom$/)
         NativeDialog.confirm("Throw", "", thrower)
-        compare(NativeDialog.currentCallback, thrower)
+        compare(NativeDialog.currentCallback, null)
         DialogDriver.plan([{ action: "accept" }])
         NativeDialog.confirm("Next", "", record)
         compare(calls, [[true]])
+    }
+
+    function test_throwingReplacedCallbackStillShowsTheNewRequest() {
+        DialogDriver.shown.connect(openNested)
+        DialogDriver.plan([{ action: "accept" }, { action: "accept" }])
+        ignoreWarning(/tst_nativedialog\.qml:\d+: Error: replaced$/)
+        NativeDialog.confirm("First", "", function () { throw new Error("replaced") })
+        DialogDriver.shown.disconnect(openNested)
+        compare(calls, [["second shown"], ["second", true]])
+        verify(!NativeDialog.currentCallback)
     }
 }

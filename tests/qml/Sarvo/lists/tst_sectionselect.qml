@@ -237,21 +237,61 @@ TestCase {
         compare(area.height, 520)
     }
 
-    function test_rowWithoutFieldKeepsIndex() {
+    Component {
+        id: plainTargetComponent
+        // Any item with a model will do as a target; this one hands the rows over untouched.
+        Item { property var model }
+    }
+
+    function dateRow() {
+        return new Date(2024, 0, 15, 12)
+    }
+
+    // Rows as application data may hold them: the field missing, or holding something other
+    // than text. Each goes under the letter of its text form; nothing stops the rebuild.
+    function test_anyFieldValue_data() {
+        var date = dateRow()
+        return [
+            { tag: "field missing", rows: [{ other: "Berta" }, { name: "Carl" }],
+              expected: ["C1"] },
+            { tag: "number", rows: [{ name: 42 }, { name: "Anna" }], expected: ["40", "A1"] },
+            { tag: "date", rows: [{ name: date }],
+              expected: [String(date).charAt(0).toUpperCase() + "0"] },
+            { tag: "null", rows: [{ name: null }, { name: "Bob" }], expected: ["B1"] },
+            { tag: "boolean", rows: [{ name: true }], expected: ["T0"] },
+            { tag: "object", rows: [{ name: { toString: function () { return "xylo" } } }],
+              expected: ["X0"] },
+            { tag: "no text form", rows: [{ name: { toString: function () {
+                  throw new Error("no text") } } }, { name: "Dora" }], expected: ["D1"] },
+            { tag: "modelData without the field", rows: [{ modelData: {} }, { name: "Emil" }],
+              expected: ["E1"] },
+            { tag: "empty rows", rows: [null, undefined, { name: "Fritz" }],
+              expected: ["F2"] },
+            { tag: "array", rows: [{ name: ["Gustav", "Hugo"] }], expected: ["G0"] }
+        ]
+    }
+
+    function test_anyFieldValue(data) {
+        var setup = createSetup(["Anna"])
+        var target = createTemporaryObject(plainTargetComponent, testCase,
+                                           { model: data.rows })
+        setup.bar.autoUpdate = false
+        setup.bar.sectionProperty = "name"
+        setup.bar.target = target
+        setup.bar.update()
+        compare(keys(setup.bar.sectionModel), data.expected)
+    }
+
+    function test_listModelRowWithoutField() {
         var setup = createSetup(["Anna"])
         setup.bar.autoUpdate = false
         wait(0)
         compare(keys(setup.bar.sectionModel), ["A0"])
         var listModel = createTemporaryObject(listModelComponent, testCase)
         listModel.append({ other: "Berta" })
+        listModel.append({ name: "Carl" })
         setup.list.model = listModel
-        var failure = ""
-        try {
-            setup.bar.update()
-        } catch (e) {
-            failure = String(e)
-        }
-        verify(failure.indexOf("TypeError") === 0, failure)
-        compare(keys(setup.bar.sectionModel), ["A0"], "the index keeps its content")
+        setup.bar.update()
+        compare(keys(setup.bar.sectionModel), ["C1"])
     }
 }
