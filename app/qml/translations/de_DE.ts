@@ -22,6 +22,18 @@
         <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
         <translation>Jira hat die Anmeldung abgelehnt (403 Forbidden). Das Konto muss sich zuerst im Browser anmelden: Melde dich auf der Jira-Webseite an (und beantworte das CAPTCHA, falls eines angezeigt wird), und versuche es dann hier erneut.</translation>
     </message>
+    <message>
+        <source>Timeout: no answer from Jira within %1 ms</source>
+        <translation>Zeitüberschreitung: keine Antwort von Jira innerhalb von %1 ms</translation>
+    </message>
+    <message>
+        <source>Unexpected answer from Jira: %1</source>
+        <translation>Unerwartete Antwort von Jira: %1</translation>
+    </message>
+    <message>
+        <source>The issue %1 was not found.</source>
+        <translation>Der Vorgang %1 wurde nicht gefunden.</translation>
+    </message>
 </context>
 <context>
     <name>DatePickerOverlay</name>
@@ -342,6 +354,10 @@
         <source>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</source>
         <translation>Nach Links swipen oder auf den Stern klicken, um einen Vorgang zu den Favoriten hinzuzufügen. Im Tab Favoriten findest du ihn dann schnell wieder.</translation>
     </message>
+    <message>
+        <source>Jira did not confirm the worklog, so it is not saved yet. It is kept and sent again until Jira answers:</source>
+        <translation>Jira hat den Worklog nicht bestätigt, er ist also noch nicht gespeichert. Er wird aufbewahrt und erneut gesendet, bis Jira antwortet:</translation>
+    </message>
 </context>
 <context>
     <name>OAuthClient</name>
@@ -443,10 +459,6 @@
         <translation>Cache leeren?</translation>
     </message>
     <message>
-        <source>This clears all locally loaded data and reloads it from Jira. Your favorite issues will also be forgotten.</source>
-        <translation>Damit werden alle lokal geladenen Daten gelöscht und neu von Jira geladen. Auch deine favorisierten Vorgänge werden vergessen.</translation>
-    </message>
-    <message>
         <source>Warning: You have running worklogs, which will be lost.</source>
         <translation>Achtung: Du hast laufende Worklogs, die verloren gehen.</translation>
     </message>
@@ -469,6 +481,10 @@
     <message>
         <source>App Version %1 (%2)</source>
         <translation>App-Version %1 (%2)</translation>
+    </message>
+    <message>
+        <source>This clears all locally loaded data and reloads it from Jira. Your favorite issues are kept.</source>
+        <translation>Damit werden alle lokal geladenen Daten gelöscht und neu von Jira geladen. Deine favorisierten Vorgänge bleiben erhalten.</translation>
     </message>
 </context>
 <context>
@@ -676,6 +692,10 @@
     <message>
         <source>Adjust Time Started automatically when changing Time Spent</source>
         <translation>Startzeit automatisch anpassen, wenn die aufgewendete Zeit geändert wird</translation>
+    </message>
+    <message>
+        <source>Could not read the time spent. Write it as hours and minutes, for example 1h 30m.</source>
+        <translation>Die aufgewendete Zeit konnte nicht gelesen werden. Schreibe sie in Stunden und Minuten, zum Beispiel 1h 30m.</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,18 @@
         <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
         <translation>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</translation>
     </message>
+    <message>
+        <source>Timeout: no answer from Jira within %1 ms</source>
+        <translation>Timeout: no answer from Jira within %1 ms</translation>
+    </message>
+    <message>
+        <source>Unexpected answer from Jira: %1</source>
+        <translation>Unexpected answer from Jira: %1</translation>
+    </message>
+    <message>
+        <source>The issue %1 was not found.</source>
+        <translation>The issue %1 was not found.</translation>
+    </message>
 </context>
 <context>
     <name>DatePickerOverlay</name>
@@ -342,6 +354,10 @@
         <source>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</source>
         <translation>Swipe left or click the star icon to add an issue to your favorites. You can then quickly access them in the Favorites tab.</translation>
     </message>
+    <message>
+        <source>Jira did not confirm the worklog, so it is not saved yet. It is kept and sent again until Jira answers:</source>
+        <translation>Jira did not confirm the worklog, so it is not saved yet. It is kept and sent again until Jira answers:</translation>
+    </message>
 </context>
 <context>
     <name>OAuthClient</name>
@@ -443,10 +459,6 @@
         <translation>Clear Cache?</translation>
     </message>
     <message>
-        <source>This clears all locally loaded data and reloads it from Jira. Your favorite issues will also be forgotten.</source>
-        <translation>This clears all locally loaded data and reloads it from Jira. Your favorite issues will also be forgotten.</translation>
-    </message>
-    <message>
         <source>Warning: You have running worklogs, which will be lost.</source>
         <translation>Warning: You have running worklogs, which will be lost.</translation>
     </message>
@@ -469,6 +481,10 @@
     <message>
         <source>App Version %1 (%2)</source>
         <translation>App Version %1 (%2)</translation>
+    </message>
+    <message>
+        <source>This clears all locally loaded data and reloads it from Jira. Your favorite issues are kept.</source>
+        <translation>This clears all locally loaded data and reloads it from Jira. Your favorite issues are kept.</translation>
     </message>
 </context>
 <context>
@@ -676,6 +692,10 @@
     <message>
         <source>Adjust Time Started automatically when changing Time Spent</source>
         <translation>Adjust Time Started automatically when changing Time Spent</translation>
+    </message>
+    <message>
+        <source>Could not read the time spent. Write it as hours and minutes, for example 1h 30m.</source>
+        <translation>Could not read the time spent. Write it as hours and minutes, for example 1h 30m.</translation>
     </message>
 </context>
 <context>
