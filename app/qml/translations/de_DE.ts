@@ -627,6 +627,10 @@
         <source>Adjust Time Started automatically when changing Time Spent</source>
         <translation>Startzeit automatisch anpassen, wenn die aufgewendete Zeit geändert wird</translation>
     </message>
+    <message>
+        <source>The comment has %1 characters; Jira takes at most %2.</source>
+        <translation>Der Kommentar hat %1 Zeichen; Jira nimmt höchstens %2 an.</translation>
+    </message>
 </context>
 <context>
     <name>WorklogMobileDelegate</name>

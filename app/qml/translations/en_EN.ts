@@ -627,6 +627,10 @@
         <source>Adjust Time Started automatically when changing Time Spent</source>
         <translation>Adjust Time Started automatically when changing Time Spent</translation>
     </message>
+    <message>
+        <source>The comment has %1 characters; Jira takes at most %2.</source>
+        <translation>The comment has %1 characters; Jira takes at most %2.</translation>
+    </message>
 </context>
 <context>
     <name>WorklogMobileDelegate</name>
