@@ -358,7 +358,24 @@ TestCase {
         createWindow(sizes[0].width, sizes[0].height)
         var login = object("loginLoader")
         tryVerify(function () { return login.item !== null }, 10000)
-        login.item.isCloudLogin = false
+        // The two segments' labels are readable and keep their size when the other is chosen.
+        var tabBar = login.item.tabBar
+        function labelSizes() {
+            var sizes = []
+            visit(tabBar, function (item) {
+                if (isText(item) && item.text !== "")
+                    sizes.push(item.font.pixelSize)
+            })
+            return sizes
+        }
+        var before = labelSizes()
+        compare(before.length, 2)
+        for (var l = 0; l < before.length; ++l)
+            verify(before[l] >= window.sp(12), "tab label of " + before[l] + " px")
+        mouseClick(tabBar.itemAt(1))
+        tryVerify(function () { return !login.item.isCloudLogin }, 5000)
+        compare(tabBar.currentIndex, 1)
+        compare(labelSizes(), before)
         for (var s = 0; s < sizes.length; ++s) {
             resize(sizes[s])
             shoot("signin-server", null)
