@@ -199,6 +199,9 @@ App {
         sequences: [StandardKey.Back, "Backspace", "Escape"]
         autoRepeat: false
         onActivated: app.backClicked()
+        // Where the platform's back sequence holds Backspace as well, that key is registered
+        // twice by this one shortcut, which Qt reports as ambiguous.
+        onActivatedAmbiguously: app.backClicked()
     }
 
     // The sections, shown while signed in; each sign-in starts on the worklogs.

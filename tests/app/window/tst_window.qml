@@ -162,7 +162,8 @@ TestCase {
         return [
             { tag: "back arrow" },
             { tag: "Escape", key: Qt.Key_Escape },
-            { tag: "Back", key: Qt.Key_Back }
+            { tag: "Back", key: Qt.Key_Back },
+            { tag: "Backspace", key: Qt.Key_Backspace }
         ]
     }
 
@@ -214,6 +215,15 @@ TestCase {
             var layer = bars[bars.length - 1]
             mouseClick(layer, layer.height / 2, layer.height / 2)
         } else {
+            if (data.key === Qt.Key_Backspace) {
+                // In a field the key edits the text and leaves the page alone.
+                editor.commentText.forceActiveFocus()
+                editor.commentText.cursorPosition = editor.commentText.text.length
+                keyClick(data.key)
+                compare(editor.commentText.text, "Revie")
+                compare(stack.depth, 2)
+                editor.forceActiveFocus()
+            }
             keyClick(data.key)
         }
         tryVerify(function () { return stack.depth === 1 && !stack.busy }, 5000)
