@@ -307,9 +307,9 @@ AppPage {
         }
     }
 
-    // Only touch platforms have the bar's Discard: a left bar item takes the place of the back
-    // arrow even while it is hidden.
-    leftBarItem: isTouchInput ? _discardBarItem : null
+    // A left bar item takes the place of the back arrow even while it is hidden, so the bar's
+    // Discard (touch platforms only) is set only while there is something to discard.
+    leftBarItem: isTouchInput && edited ? _discardBarItem : null
 
     property Item _discardBarItem: TextButtonBarItem {
         text: qsTr("Discard")
