@@ -84,6 +84,9 @@ App {
         Theme.tabBar.fontCapitalization = Font.MixedCase
         Theme.tabBar.fontBold = false
         Theme.tabBar.textMaximumLineCount = 1
+        // The small text size above is meant for labels under tab icons; the sign-in page's
+        // two segments, which have none, would follow it down to a barely readable size.
+        Theme.tabBar.subTabTextSize = 14
         // The sign-in page may already show: it keeps its own style.
         if (loginLoader.active)
             Theme.colors.statusBarStyle = Theme.colors.statusBarStyleBlack
@@ -202,6 +205,9 @@ App {
         sequences: [StandardKey.Back, "Backspace", "Escape"]
         autoRepeat: false
         onActivated: app.backClicked()
+        // Where the platform's back sequence holds Backspace as well, that key is registered
+        // twice by this one shortcut, which Qt reports as ambiguous.
+        onActivatedAmbiguously: app.backClicked()
     }
 
     // The sections, shown while signed in; each sign-in starts on the worklogs.

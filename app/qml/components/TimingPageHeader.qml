@@ -99,12 +99,17 @@ Rectangle {
                 Column {
                     required property int index
 
-                    width: dp(48)
+                    // At least the column width; wider where a figure such as 11h 6m needs it,
+                    // so that it is never broken over two lines.
+                    width: Math.max(dp(48), label.implicitWidth, value.implicitWidth)
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     spacing: dp(9)
 
                     AppText {
+                        id: label
+
                         width: parent.width
+                        wrapMode: Text.NoWrap
                         font.bold: true
                         font.pixelSize: sp(13)
                         color: header.textColor
@@ -112,7 +117,10 @@ Rectangle {
                     }
 
                     AppText {
+                        id: value
+
                         width: parent.width
+                        wrapMode: Text.NoWrap
                         font.pixelSize: sp(13)
                         color: header.textColor
                         text: [todayValue.text, weekValue.text, weekNumberValue.text][parent.index]

@@ -76,6 +76,9 @@ AppPage {
         }
     }
 
+    // The tab shown as chosen follows the kind of Jira, however it was chosen.
+    onIsCloudLoginChanged: tabBar.currentIndex = isCloudLogin ? 0 : 1
+
     function _fieldEdited() {
         setLoginFailed(false)
         validateForm()

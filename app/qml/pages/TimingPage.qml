@@ -15,6 +15,7 @@ AppPage {
     readonly property alias listView: listView
     readonly property alias totalsHeader: totalsHeaderItem
     readonly property alias sortedModel: sortedModel
+    readonly property alias scrollBar: scrollBar
 
     readonly property bool _splitView: navigationStack ? navigationStack.splitViewActive : false
 
@@ -215,7 +216,15 @@ AppPage {
         }
 
         ScrollBar.vertical: ScrollBar {
-            visible: Theme.isDesktop
+            id: scrollBar
+
+            // Held at the list's right edge: the attached layout alone kept the place it had
+            // before the list's last change of width.
+            anchors.right: parent ? parent.right : undefined
+            anchors.top: parent ? parent.top : undefined
+            anchors.bottom: parent ? parent.bottom : undefined
+            // An empty list has no rows to scroll, whatever height its empty view gives it.
+            visible: Theme.isDesktop && listView.count > 0
             policy: listView.contentHeight > listView.height ? ScrollBar.AlwaysOn
                                                              : ScrollBar.AsNeeded
             width: viewHelper.scrollBarWidth
@@ -328,7 +337,9 @@ AppPage {
     TimingPageHeader {
         id: totalsHeaderItem
 
-        width: timingPage._splitView ? timingPage.width : timingPage.width * 2
+        // Measured on the item the header lies in: in the split view's left column the page
+        // itself may be wider than the column it is drawn in.
+        width: parent ? (timingPage._splitView ? parent.width : parent.width * 2) : 0
         onProfileClicked: {
             timingPage._event("Clicked ProfileButton")
             timingPage.moreClicked()

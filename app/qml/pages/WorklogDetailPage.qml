@@ -22,6 +22,7 @@ AppPage {
     readonly property bool isTouchInput: !Theme.isDesktop
     property var linkedDate: new Date()
     property int linkedTimeSpentSeconds: 0
+    readonly property int commentMaxLength: 32767
 
     readonly property alias startDateText: startDateText
     readonly property alias startTimeText: startTimeText
@@ -196,8 +197,14 @@ AppPage {
             _hint(qsTr("Provide the time spent."))
             return false
         }
-        const started = isoStarted(start)
+        // Jira refuses a longer comment; the field keeps it whole so that nothing is cut.
         const comment = commentText.text
+        if (comment.length > commentMaxLength) {
+            _hint(qsTr("The comment has %1 characters; Jira takes at most %2.")
+                  .arg(comment.length).arg(commentMaxLength))
+            return false
+        }
+        const started = isoStarted(start)
         if (isNewWorklog)
             logic.createWorklog(worklog.id, worklog.issueId, started, seconds, comment)
         else
@@ -331,7 +338,11 @@ AppPage {
         }
     }
 
-    leftBarItem: TextButtonBarItem {
+    // A left bar item takes the place of the back arrow even while it is hidden, so the bar's
+    // Discard (touch platforms only) is set only while there is something to discard.
+    leftBarItem: isTouchInput && edited ? _discardBarItem : null
+
+    property Item _discardBarItem: TextButtonBarItem {
         text: qsTr("Discard")
         visible: detailPage.isTouchInput && detailPage.edited
         enabled: detailPage._inputsFilled
@@ -522,6 +533,8 @@ AppPage {
                     Layout.fillWidth: true
                     initialText: detailPage._initialComment()
                     plainInput: false
+                    // A text input cuts at Jira's limit by default; saving refuses instead.
+                    maximumLength: 2147483647
                     onActiveFocusChanged: {
                         if (activeFocus)
                             detailPage.hidePickers()

@@ -697,6 +697,10 @@
         <source>Could not read the time spent. Write it as hours and minutes, for example 1h 30m.</source>
         <translation>Die aufgewendete Zeit konnte nicht gelesen werden. Schreibe sie in Stunden und Minuten, zum Beispiel 1h 30m.</translation>
     </message>
+    <message>
+        <source>The comment has %1 characters; Jira takes at most %2.</source>
+        <translation>Der Kommentar hat %1 Zeichen; Jira nimmt höchstens %2 an.</translation>
+    </message>
 </context>
 <context>
     <name>WorklogMobileDelegate</name>

@@ -697,6 +697,10 @@
         <source>Could not read the time spent. Write it as hours and minutes, for example 1h 30m.</source>
         <translation>Could not read the time spent. Write it as hours and minutes, for example 1h 30m.</translation>
     </message>
+    <message>
+        <source>The comment has %1 characters; Jira takes at most %2.</source>
+        <translation>The comment has %1 characters; Jira takes at most %2.</translation>
+    </message>
 </context>
 <context>
     <name>WorklogMobileDelegate</name>

@@ -59,6 +59,9 @@ TestCase {
             jira.addWorklog({ issueId: "10002", author: "anna", started: jiraTime(at(d, 9, 30)),
                               timeSpentSeconds: 7200, comment: "Review" })
         }
+        // Someone who has logged nothing yet.
+        jira.addUser({ name: "bert", password: "secret", accountId: "acc-bert",
+                       displayName: "Bert Neu" })
         jira.setJqlResult("issuekey in issueHistory()", ["10001", "10002", "10003"])
         jira.addFilter("Sprint board of the operations team (current and next sprint)",
                        "ORDER BY created DESC")
@@ -244,6 +247,87 @@ TestCase {
             compare(backArrows(), 0, name + ": a back arrow with nothing to go back to")
         else if (expectBack === true)
             verify(backArrows() > 0, name + ": no way back")
+        return image
+    }
+
+    function windowRect(item) {
+        var p = item.mapToItem(window.contentItem, 0, 0)
+        return { x: p.x, y: p.y, width: item.width, height: item.height }
+    }
+
+    // Pixels of the given colour in the part of the text's box that its glyphs use.
+    function pixelsOfColour(image, item, colour) {
+        var r = windowRect(item)
+        var count = 0
+        for (var y = Math.ceil(r.y); y < r.y + r.height && y < image.height; ++y) {
+            for (var x = Math.ceil(r.x); x < r.x + Math.min(item.width, item.contentWidth)
+                 && x < image.width; ++x) {
+                if (Qt.colorEqual(image.pixel(x, y), colour))
+                    ++count
+            }
+        }
+        return count
+    }
+
+    // Every text of the totals header on one line.
+    function checkTotalsHeader(timing) {
+        var header = timing.totalsHeader
+        var wrapped = []
+        visit(header, function (item) {
+            if (isText(item) && item.text !== "" && item.lineCount !== 1)
+                wrapped.push(item.text + " (" + item.lineCount + " lines)")
+        })
+        verify(wrapped.length === 0, "totals broken over lines: " + wrapped.join("; "))
+        // Beside the editor the header stays in its own column.
+        var list = windowRect(timing.listView)
+        var band = windowRect(header)
+        if (stack(0).splitViewActive) {
+            verify(band.x >= list.x - 1 && band.x + band.width <= list.x + list.width + 1,
+                   "the header reaches out of its column: " + JSON.stringify(band) + " in "
+                   + JSON.stringify(list))
+        }
+    }
+
+    // The scroll bar at the list's right edge, over none of the duration badges.
+    function checkScrollBar(timing) {
+        var bar = timing.scrollBar
+        verify(bar.visible, "the busy list shows its scroll bar")
+        var list = windowRect(timing.listView)
+        var r = windowRect(bar)
+        fuzzyCompare(r.x + r.width, list.x + list.width, 1)
+        var covered = []
+        visit(timing.listView.contentItem, function (item) {
+            if (!isText(item) || !/^(\d+[hms] ?)+$/.test(item.text))
+                return
+            var t = windowRect(item)
+            if (t.y + t.height <= list.y || t.y >= list.y + list.height)
+                return
+            var right = t.x + (item.horizontalAlignment === Text.AlignLeft ? item.contentWidth
+                                                                          : item.width)
+            if (right > r.x)
+                covered.push(item.text + " ends at " + Math.round(right))
+        })
+        verify(covered.length === 0, "badges under the scroll bar at " + Math.round(r.x) + ": "
+               + covered.join("; "))
+    }
+
+    function profileImage(timing) {
+        var found = null
+        visit(timing.totalsHeader, function (item) {
+            if (item._placeholder !== undefined)
+                found = item
+        })
+        return found
+    }
+
+    // The signed-in user's picture, not the silhouette.
+    function checkAvatar(timing) {
+        var avatar = profileImage(timing)
+        verify(avatar)
+        verify(String(avatar.source) !== "", "the profile names an avatar")
+        tryVerify(function () { return avatar.img.status === Image.Ready }, 10000,
+                  "the avatar loads")
+        verify(!avatar._placeholder.visible, "the silhouette gives way to the avatar")
     }
 
     function stack(index) {
@@ -274,7 +358,24 @@ TestCase {
         createWindow(sizes[0].width, sizes[0].height)
         var login = object("loginLoader")
         tryVerify(function () { return login.item !== null }, 10000)
-        login.item.isCloudLogin = false
+        // The two segments' labels are readable and keep their size when the other is chosen.
+        var tabBar = login.item.tabBar
+        function labelSizes() {
+            var sizes = []
+            visit(tabBar, function (item) {
+                if (isText(item) && item.text !== "")
+                    sizes.push(item.font.pixelSize)
+            })
+            return sizes
+        }
+        var before = labelSizes()
+        compare(before.length, 2)
+        for (var l = 0; l < before.length; ++l)
+            verify(before[l] >= window.sp(12), "tab label of " + before[l] + " px")
+        mouseClick(tabBar.itemAt(1))
+        tryVerify(function () { return !login.item.isCloudLogin }, 5000)
+        compare(tabBar.currentIndex, 1)
+        compare(labelSizes(), before)
         for (var s = 0; s < sizes.length; ++s) {
             resize(sizes[s])
             shoot("signin-server", null)
@@ -290,6 +391,31 @@ TestCase {
             resize(sizes[s])
             screensOfTheSignedIn()
         }
+
+        // Signed out and in again as someone with no worklogs: the empty list, and the new
+        // user's avatar in place of the silhouette.
+        object("logic").logout()
+        tryVerify(function () { return login.item !== null }, 10000)
+        login.item.isCloudLogin = false
+        compare(login.item.tabBar.currentIndex, 1, "the server tab shows as chosen")
+        object("logic").login(false, jira.baseUrl, "bert", "secret")
+        tryVerify(function () { return object("dataModel").initialDataLoaded }, 15000)
+        for (s = 0; s < sizes.length; ++s) {
+            resize(sizes[s])
+            var timing = show(0)
+            var emptyView = null
+            visit(timing.listView, function (item) {
+                if (item.headerText !== undefined && item.detailText !== undefined)
+                    emptyView = item
+            })
+            verify(emptyView, "the list shows its empty view")
+            compare(emptyView.headerText, "No worklogs right now")
+            compare(timing.listView.count, 0)
+            compare(timing.totalsHeader.weekText, "0s")
+            shoot("worklogs-empty", false)
+            checkAvatar(timing)
+            verify(!timing.scrollBar.visible, "an empty list shows no scroll bar")
+        }
     }
 
     function screensOfTheSignedIn() {
@@ -297,6 +423,9 @@ TestCase {
         var timing = show(0)
         tryVerify(function () { return timing.listView.count >= 16 }, 15000)
         shoot("worklogs", false)
+        checkTotalsHeader(timing)
+        checkScrollBar(timing)
+        checkAvatar(timing)
         // The editor of the first worklog that is not running.
         for (var i = 0; i < timing.listView.count; ++i) {
             if (!timing.sortedModel.get(i).tracking) {
@@ -305,7 +434,18 @@ TestCase {
             }
         }
         tryVerify(function () { return stack(0).depth === 2 || (stack(0).splitViewActive && stack(0).currentPage !== timing) }, 10000)
-        shoot("editor", null)
+        var editorImage = shoot("editor", null)
+        checkTotalsHeader(timing)
+        // Nothing of the navigation bar's colour over the issue key in the editor's header.
+        var editor = stack(0).currentPage
+        var key = null
+        visit(editor, function (item) {
+            if (isText(item) && /^OPERATIONS-\d+$/.test(item.text))
+                key = item
+        })
+        verify(key, "the editor shows the issue key")
+        compare(pixelsOfColour(editorImage, key, Theme.navigationBar.backgroundColor), 0,
+                "the issue key is covered")
         stack(0).popAllExceptFirst()
 
         // The issue detail, from the search's results.

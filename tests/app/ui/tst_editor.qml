@@ -233,6 +233,38 @@ TestCase {
         verify(page.edited)
     }
 
+    // Jira takes at most 32,767 characters of comment: a longer one stays whole in the field
+    // and is refused with a message, never cut.
+    function test_commentLength_data() {
+        return [
+            { tag: "at the limit", length: 32767, sent: true },
+            { tag: "one over", length: 32768, sent: false },
+            { tag: "far over", length: 100000, sent: false }
+        ]
+    }
+
+    function test_commentLength(data) {
+        var page = open({ "issueId": "10001" })
+        page.spentTimeText.text = "1h"
+        var comment = new Array(data.length + 1).join("x")
+        page.commentText.text = comment
+        compare(page.commentText.text.length, data.length)
+        if (data.sent) {
+            verify(page.save())
+            compare(actions.length, 1)
+            compare(actions[0].comment.length, data.length)
+            return
+        }
+        DialogAnswerer.answerNext(true)
+        verify(!page.save())
+        compare(DialogAnswerer.lastTitle, "Hint")
+        compare(DialogAnswerer.lastText, "The comment has " + data.length
+                + " characters; Jira takes at most 32767.")
+        compare(actions.length, 0)
+        verify(page.edited)
+        compare(page.commentText.text, comment)
+    }
+
     function test_saveSendsWhatTheFieldsShow() {
         var page = open({ "issueId": "10001" })
         page.isTimeLinked = false

@@ -156,6 +156,81 @@ TestCase {
         verify(window.visible, "Escape does not close the window")
     }
 
+    // At the window's default size the worklogs stack in one column: a worklog opened from
+    // the list is left again by the bar's back arrow and by each back key.
+    function test_backFromAWorklogAtTheDefaultSize_data() {
+        return [
+            { tag: "back arrow" },
+            { tag: "Escape", key: Qt.Key_Escape },
+            { tag: "Back", key: Qt.Key_Back },
+            { tag: "Backspace", key: Qt.Key_Backspace }
+        ]
+    }
+
+    function test_backFromAWorklogAtTheDefaultSize(data) {
+        if (!Theme.isDesktop)
+            skip("the back keys are the desktop's")
+        var started = new Date()
+        started.setHours(started.getHours() - 2)
+        server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 1800,
+                            started: started.toISOString().replace("Z", "+0000"),
+                            comment: "Review" })
+        // The editing hint is not under test here.
+        window.settings.setValue("firstWorklogEdit", true)
+        window.visible = true
+        window.requestActivate()
+        tryVerify(function () { return window.active }, 5000)
+        signIn()
+        verify(!window.useSplitView, "the default size shows one column")
+        var stack = object("navigation").getNavigationItem(0).navigationStack
+        var timing = stack.currentPage
+        tryVerify(function () { return timing.listView.count > 0 }, 10000)
+        waitForRendering(window.contentItem)
+
+        // A person's click on the worklog's row.
+        var row = timing.listView.itemAtIndex(0)
+        verify(row)
+        mouseClick(row)
+        tryVerify(function () { return stack.depth === 2 && !stack.busy }, 10000)
+        var editor = stack.currentPage
+        window.settings.clearValue("firstWorklogEdit")
+        verify(editor.worklog)
+        waitForRendering(window.contentItem)
+
+        if (data.key === undefined) {
+            var arrow = null
+            var bars = []
+            function visit(item) {
+                if (!item || item.visible === false)
+                    return
+                if (item.backButtonVisible === true && item.backButtonItem !== undefined)
+                    bars.push(item)
+                var children = item.children || []
+                for (var i = 0; i < children.length; ++i)
+                    visit(children[i])
+            }
+            visit(window.contentItem)
+            verify(bars.length > 0, "the bar shows a way back")
+            // The arrow sits at the left end of the bar's innermost layer.
+            var layer = bars[bars.length - 1]
+            mouseClick(layer, layer.height / 2, layer.height / 2)
+        } else {
+            if (data.key === Qt.Key_Backspace) {
+                // In a field the key edits the text and leaves the page alone.
+                editor.commentText.forceActiveFocus()
+                editor.commentText.cursorPosition = editor.commentText.text.length
+                keyClick(data.key)
+                compare(editor.commentText.text, "Revie")
+                compare(stack.depth, 2)
+                editor.forceActiveFocus()
+            }
+            keyClick(data.key)
+        }
+        tryVerify(function () { return stack.depth === 1 && !stack.busy }, 5000)
+        compare(object("navigation").currentIndex, 0)
+        compare(timing.listView.currentIndex, -1)
+    }
+
     function test_noVersionCheckOutsidePublishBuilds() {
         verify(!System.publishBuild)
         compare(String(object("versionCheck").source), "")
