@@ -206,13 +206,21 @@ TestCase {
     }
 
     // Navigation bars on the screen that show a way back.
+    // Back arrows drawn on the screen: the navigation bars' back icons that are shown inside
+    // the window, whatever the bars believe.
     function backArrows() {
-        var bars = []
+        var count = 0
+        var W = window.contentItem.width
         visit(window.contentItem, function (item) {
-            if (item.backButtonVisible === true && item.backButtonItem !== undefined)
-                bars.push(item)
+            if (item.iconType === undefined || item.iconType !== IconType.angleleft
+                    || !effectivelyVisible(item) || item.width <= 0)
+                return
+            var p = item.mapToItem(window.contentItem, 0, 0)
+            if (p.x + item.width > 0 && p.x < W && p.y + item.height > 0
+                    && p.y < window.contentItem.height)
+                ++count
         })
-        return bars.length
+        return count
     }
 
     // Pictures come over the network; the screen is judged once every one of them has ended.
