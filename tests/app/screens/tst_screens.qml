@@ -376,6 +376,13 @@ TestCase {
             })
             return sizes
         }
+        // The cloud tab first, as the window opens: the authorisation page in the embedded
+        // browser (the tests reach no authorisation server, so it shows its failure).
+        for (var c = 0; c < sizes.length; ++c) {
+            resize(sizes[c])
+            shoot("signin-cloud", null)
+        }
+        resize(sizes[0])
         var before = labelSizes()
         compare(before.length, 2)
         for (var l = 0; l < before.length; ++l)
