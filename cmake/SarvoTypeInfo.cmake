@@ -39,6 +39,7 @@ function(_sarvo_collect_metatypes out target)
     get_target_property(_binary_dir ${target} BINARY_DIR)
     set_property(TARGET ${target} APPEND PROPERTY AUTOMOC_MOC_OPTIONS "--output-json")
     set(_list "${_sarvo_typeinfo_dir}/${target}_json_files.txt")
+    set(_raw "${_sarvo_typeinfo_dir}/${target}_metatypes_raw.json")
     set(_json "${_sarvo_typeinfo_dir}/${target}_metatypes.json")
     add_custom_command(OUTPUT "${_list}"
         COMMAND Qt6::cmake_automoc_parser
@@ -49,9 +50,14 @@ function(_sarvo_collect_metatypes out target)
             --cmake-autogen-include-dir-path "${_binary_dir}/${target}_autogen/include"
         DEPENDS Qt6::cmake_automoc_parser "${_binary_dir}/${target}_autogen/timestamp"
         VERBATIM)
-    add_custom_command(OUTPUT "${_json}"
-        COMMAND Qt6::moc -o "${_json}" --collect-json "@${_list}"
+    add_custom_command(OUTPUT "${_raw}"
+        COMMAND Qt6::moc -o "${_raw}" --collect-json "@${_list}"
         DEPENDS Qt6::moc "${_list}"
+        VERBATIM)
+    add_custom_command(OUTPUT "${_json}"
+        COMMAND "${CMAKE_COMMAND}" "-DINPUT=${_raw}" "-DOUTPUT=${_json}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/QualifyMetatypes.cmake"
+        DEPENDS "${_raw}" "${PROJECT_SOURCE_DIR}/cmake/QualifyMetatypes.cmake"
         VERBATIM)
     set(${out} "${_json}" PARENT_SCOPE)
 endfunction()
@@ -80,34 +86,41 @@ foreach(_module IN ITEMS core gui network qml qmlmodels quick quicktemplates2 qu
     endif()
 endforeach()
 
-# The description header, through moc alone.
-set(_description "${PROJECT_SOURCE_DIR}/sdk/qml/typeinfo/sarvotypeinfo.h")
-set(_description_json "${_sarvo_typeinfo_dir}/sarvotypeinfo.json")
-add_custom_command(OUTPUT "${_description_json}"
-    COMMAND Qt6::moc --output-json
-        "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Qml,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
-        -o "${_sarvo_typeinfo_dir}/moc_sarvotypeinfo.cpp" "${_description}"
-    COMMAND "${CMAKE_COMMAND}" -E rename "${_sarvo_typeinfo_dir}/moc_sarvotypeinfo.cpp.json"
-        "${_description_json}"
-    DEPENDS Qt6::moc "${_description}"
-    COMMAND_EXPAND_LISTS
-    VERBATIM)
-
-set(_sarvo_qmltypes "${_sarvo_typeinfo_dir}/sarvo.qmltypes")
 list(JOIN _sarvo_metatypes "," _foreign)
 list(JOIN _qt_metatypes "," _qt_foreign)
-add_custom_command(OUTPUT "${_sarvo_qmltypes}"
-    COMMAND Qt6::qmltyperegistrar
-        --generate-qmltypes "${_sarvo_qmltypes}"
-        --import-name Sarvo --major-version 4 --minor-version 0
-        --foreign-types "${_foreign},${_qt_foreign}"
-        -o "${_sarvo_typeinfo_dir}/sarvo_unused_registration.cpp"
-        "${_description_json}"
-    DEPENDS Qt6::qmltyperegistrar "${_description_json}" ${_sarvo_metatypes}
-    COMMENT "Generating the type information of the Sarvo module"
-    VERBATIM)
 
-add_custom_target(sarvo_qmltypes DEPENDS "${_sarvo_qmltypes}")
+# One module's description header, through moc alone, and then qmltyperegistrar.
+function(_sarvo_describe_module module header qmltypes)
+    get_filename_component(_stem "${header}" NAME_WE)
+    set(_json "${_sarvo_typeinfo_dir}/${_stem}.json")
+    add_custom_command(OUTPUT "${_json}"
+        COMMAND Qt6::moc --output-json
+            "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Qml,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+            -o "${_sarvo_typeinfo_dir}/moc_${_stem}.cpp" "${header}"
+        COMMAND "${CMAKE_COMMAND}" -E rename "${_sarvo_typeinfo_dir}/moc_${_stem}.cpp.json"
+            "${_json}"
+        DEPENDS Qt6::moc "${header}"
+        COMMAND_EXPAND_LISTS
+        VERBATIM)
+    add_custom_command(OUTPUT "${qmltypes}"
+        COMMAND Qt6::qmltyperegistrar
+            --generate-qmltypes "${qmltypes}"
+            --import-name ${module} --major-version 4 --minor-version 0
+            --foreign-types "${_foreign},${_qt_foreign}"
+            -o "${_sarvo_typeinfo_dir}/${_stem}_unused_registration.cpp"
+            "${_json}"
+        DEPENDS Qt6::qmltyperegistrar "${_json}" ${_sarvo_metatypes}
+        COMMENT "Generating the type information of the ${module} module"
+        VERBATIM)
+endfunction()
+
+set(_sarvo_qmltypes "${_sarvo_typeinfo_dir}/sarvo.qmltypes")
+set(_internal_qmltypes "${_sarvo_typeinfo_dir}/sarvointernal.qmltypes")
+_sarvo_describe_module(Sarvo "${PROJECT_SOURCE_DIR}/sdk/qml/typeinfo/sarvotypeinfo.h"
+    "${_sarvo_qmltypes}")
+_sarvo_describe_module(SarvoInternal
+    "${PROJECT_SOURCE_DIR}/sdk/qml/typeinfo/sarvointernaltypeinfo.h" "${_internal_qmltypes}")
+add_custom_target(sarvo_qmltypes DEPENDS "${_sarvo_qmltypes}" "${_internal_qmltypes}")
 
 # Beside the qmldir that names it in the resources.
 qt_add_resources(sarvo "sarvo_typeinfo" PREFIX "/qml/Sarvo" BASE "${_sarvo_typeinfo_dir}"

@@ -16,7 +16,7 @@ AppPage {
     readonly property alias totalsHeader: totalsHeaderItem
     readonly property alias sortedModel: sortedModel
 
-    readonly property bool _splitView: navigationStack ? navigationStack.splitViewActive : false
+    readonly property bool _splitView: navigationStack ? navigationStack.splitViewActive : false // qmllint disable type
 
     title: qsTr("Worklogs")
     navigationBarHidden: !_splitView
@@ -30,7 +30,7 @@ AppPage {
 
     // Opens the editor for a row; whatever was open beside or above the list closes first.
     function _openEditor(properties) {
-        navigationStack.popAllExceptFirstAndPush(Qt.resolvedUrl("WorklogDetailPage.qml"),
+        navigationStack.popAllExceptFirstAndPush(Qt.resolvedUrl("WorklogDetailPage.qml"), // qmllint disable type
                                                  properties)
     }
 
@@ -59,20 +59,20 @@ AppPage {
 
     function _selected(index) {
         const row = sortedModel.get(index)
-        _openEditor({ "worklog": row, "issueId": row.issueId })
+        _openEditor({ "worklog": row, "issueId": row.issueId }) // qmllint disable type
         listView.currentIndex = index
     }
 
     function _addWorklog(index) {
         const row = sortedModel.get(index)
-        _openEditor({ "issueId": row.issueId })
+        _openEditor({ "issueId": row.issueId }) // qmllint disable type
         listView.currentIndex = -1
     }
 
     function _copyWorklog(index) {
         const row = sortedModel.get(index)
         _openEditor({
-                        "issueId": row.issueId,
+                        "issueId": row.issueId, // qmllint disable type
                         "worklog": {
                             // Its own temporary id, so that two copies on their way at once
                             // stay apart.
@@ -170,7 +170,7 @@ AppPage {
 
         function onWorklogCreated(tempId, response) {
             if (timingPage.navigationStack)
-                timingPage.navigationStack.popAllExceptFirst()
+                timingPage.navigationStack.popAllExceptFirst() // qmllint disable type
             Qt.callLater(function () {
                 navigation.currentIndex = 0
                 listView.currentIndex = -1
@@ -182,7 +182,7 @@ AppPage {
         target: timingPage.navigationStack
 
         function onPopped() {
-            if (timingPage.navigationStack.depth === 1)
+            if (timingPage.navigationStack.depth === 1) // qmllint disable type
                 listView.currentIndex = -1
         }
     }
@@ -236,7 +236,7 @@ AppPage {
         }
 
         emptyView.children: [
-            EmptyView {
+            EmptyView { // qmllint disable property
                 visible: dataModel.initialDataLoaded
                 headerText: qsTr("No worklogs right now")
                 detailText: qsTr("Add your first worklog by searching for an issue with the "
@@ -289,7 +289,7 @@ AppPage {
         id: mobileDelegate
 
         WorklogMobileDelegate {
-            active: index === listView.currentIndex && timingPage._splitView
+            active: index === listView.currentIndex && timingPage._splitView // qmllint disable type
             onSelected: function (index) {
                 timingPage._event("Clicked Worklog")
                 timingPage._selected(index)

@@ -209,7 +209,7 @@ AppPage {
 
     function discard() {
         if (isNewWorklog) {
-            navigationStack.pop()
+            navigationStack.pop() // qmllint disable type
             return
         }
         hidePickers()
@@ -232,7 +232,7 @@ AppPage {
     }
 
     function addWorklog() {
-        navigationStack.push(Qt.resolvedUrl("WorklogDetailPage.qml"), { "issueId": issueId })
+        navigationStack.push(Qt.resolvedUrl("WorklogDetailPage.qml"), { "issueId": issueId }) // qmllint disable type
     }
 
     function openInBrowser() {

@@ -11,6 +11,8 @@
 
 // Core
 struct SarvoNativeUtilsInfo { Q_GADGET QML_FOREIGN(NativeUtils) QML_NAMED_ELEMENT(NativeUtils) QML_SINGLETON };
+// The value type of NativeUtils.safeAreaInsets, a metatype the engine knows by name only.
+struct SarvoEdgeInsetInfo { Q_GADGET QML_FOREIGN(EdgeInset) QML_ANONYMOUS };
 struct SarvoFileUtilsInfo { Q_GADGET QML_FOREIGN(TundoFileUtils) QML_NAMED_ELEMENT(FileUtils) QML_SINGLETON };
 struct SarvoSystemInfo { Q_GADGET QML_FOREIGN(System) QML_NAMED_ELEMENT(System) QML_SINGLETON };
 // `ZeroConf` is NativeUtils again under a second name; a .qmltypes file describes a class
