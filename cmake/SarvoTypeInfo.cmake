@@ -12,19 +12,18 @@
 set(SARVO_TYPEINFO_DIR "${PROJECT_BINARY_DIR}/typeinfo")
 set(_sarvo_typeinfo_dir "${SARVO_TYPEINFO_DIR}")
 
-# The SDK's C++ classes may be spread over several libraries: every library of this project
-# that `sarvo` links (directly or not) contributes its metatypes.
+# The SDK's C++ classes are spread over its libraries: every library of this project that
+# `sarvo` gathers (directly or not) contributes its metatypes.
 function(_sarvo_project_libraries out target)
     set(_seen ${${out}})
     get_target_property(_links ${target} LINK_LIBRARIES)
     get_target_property(_interface_links ${target} INTERFACE_LINK_LIBRARIES)
-    foreach(_lib IN LISTS target _links _interface_links)
+    foreach(_lib IN LISTS _links _interface_links)
         if(NOT TARGET "${_lib}" OR "${_lib}" IN_LIST _seen)
             continue()
         endif()
         get_target_property(_imported ${_lib} IMPORTED)
-        get_target_property(_type ${_lib} TYPE)
-        if(_imported OR _type STREQUAL "INTERFACE_LIBRARY")
+        if(_imported)
             continue()
         endif()
         list(APPEND _seen ${_lib})
@@ -66,6 +65,10 @@ set(_sarvo_libraries)
 _sarvo_project_libraries(_sarvo_libraries sarvo)
 set(_sarvo_metatypes)
 foreach(_lib IN LISTS _sarvo_libraries)
+    get_target_property(_type ${_lib} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+        continue()
+    endif()
     get_target_property(_automoc ${_lib} AUTOMOC)
     # The object libraries qt_add_resources makes hold no classes.
     if(_automoc AND NOT _lib MATCHES "_resources_[0-9]+$")
@@ -122,6 +125,7 @@ _sarvo_describe_module(SarvoInternal
     "${PROJECT_SOURCE_DIR}/sdk/qml/typeinfo/sarvointernaltypeinfo.h" "${_internal_qmltypes}")
 add_custom_target(sarvo_qmltypes DEPENDS "${_sarvo_qmltypes}" "${_internal_qmltypes}")
 
-# Beside the qmldir that names it in the resources.
-qt_add_resources(sarvo "sarvo_typeinfo" PREFIX "/qml/Sarvo" BASE "${_sarvo_typeinfo_dir}"
+# Beside the qmldir that names it in the resources, held by the object library that reaches
+# every program.
+qt_add_resources(sarvo_types "sarvo_typeinfo" PREFIX "/qml/Sarvo" BASE "${_sarvo_typeinfo_dir}"
     FILES "${_sarvo_qmltypes}")
