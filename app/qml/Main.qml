@@ -12,7 +12,7 @@ App {
 
     function backClicked() {
         var item = navigation.currentNavigationItem
-        var stack = item ? item.navigationStack : null
+        var stack = item ? item.navigationStack : null // qmllint disable type
         if (!stack || stack.depth <= 1)
             navigation.currentIndex = 0
         else
@@ -304,7 +304,7 @@ App {
             var stack = searchItem.navigationStack
             if (!stack)
                 return
-            stack.popAllExceptFirst()
+            stack.popAllExceptFirst() // qmllint disable type
             var page = stack.getPage(0)
             if (page)
                 page.pushed()

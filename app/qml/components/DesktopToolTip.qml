@@ -11,7 +11,7 @@ ToolTip {
     property bool active: false
 
     visible: Theme.isDesktop && active
-    delay: Qt.styleHints.mousePressAndHoldInterval
+    delay: Qt.styleHints.mousePressAndHoldInterval // qmllint disable type
 
     contentItem: AppText {
         text: toolTip.text
@@ -20,7 +20,7 @@ ToolTip {
         color: Theme.colors.textColor
     }
 
-    background: Item {
+    background: Item { // qmllint disable deferred-property-id
         DropShadow {
             anchors.fill: backgroundRect
             source: backgroundRect

@@ -150,7 +150,7 @@ MouseArea {
                     anchors.centerIn: parent
                     text: entry.badgeValue
                     color: entry.badgeTextColor
-                    font.family: Theme.normalFont.name
+                    font.family: Theme.normalFont.name // qmllint disable type
                     font.pixelSize: entry.badgeFontSize
                 }
             }

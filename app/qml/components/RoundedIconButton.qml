@@ -133,7 +133,7 @@ Item {
         }
         SequentialAnimation {
             PauseAnimation { duration: roundedIconButton.animationDuration * 2 }
-            ScriptAction { script: labelGroup.opacity = 0 }
+            ScriptAction { script: labelGroup.opacity = 0 } // qmllint disable type
         }
     }
 

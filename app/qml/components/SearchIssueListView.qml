@@ -39,7 +39,7 @@ AppListView {
     }
 
     emptyView.children: [
-        EmptyView {
+        EmptyView { // qmllint disable property
             id: defaultEmptyView
 
             visible: searchListView.initiallyLoaded

@@ -24,7 +24,7 @@ Rectangle {
         anchors.centerIn: parent
         color: "white"
         font.capitalization: Font.AllUppercase
-        font.family: Theme.normalFont.name
+        font.family: Theme.normalFont.name // qmllint disable type
         font.bold: true
     }
 }

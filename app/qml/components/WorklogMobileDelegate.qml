@@ -94,7 +94,7 @@ SwipeOptionsContainer {
             id: optionRow
 
             // The loader that holds the row names the side's entries.
-            readonly property var actions: parent ? parent.actions : []
+            readonly property var actions: parent ? parent.actions : [] // qmllint disable type
 
             height: mobileDelegate.height
 

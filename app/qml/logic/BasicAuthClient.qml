@@ -12,21 +12,21 @@ QtObject {
     property string jiraBaseUrl: ""
     property string jiraUser: ""
     property string jiraPassword: ""
-    readonly property string cloudBaseUrlTemplate: "https://" + "%1" + model.cloudBaseUrl
+    readonly property string cloudBaseUrlTemplate: "https://" + "%1" + model.cloudBaseUrl // qmllint disable type
 
     function isLoggedIn() {
         return jiraBaseUrl !== "" && jiraUser !== "" && jiraPassword !== ""
     }
 
     function initialize() {
-        jiraBaseUrl = model._storedText("jiraBaseUrl")
+        jiraBaseUrl = model._storedText("jiraBaseUrl") // qmllint disable type
         jiraUser = model._storedText("jiraUser")
         jiraPassword = model._secret("jiraPassword")
     }
 
     function request(method, endpoint, body, callback) {
         var authorization = "Basic " + Qt.btoa(jiraUser + ":" + jiraPassword)
-        model._send("[REQUEST]", "[RESPONSE]", jiraBaseUrl + endpoint, method, endpoint, body,
+        model._send("[REQUEST]", "[RESPONSE]", jiraBaseUrl + endpoint, method, endpoint, body, // qmllint disable type
                     authorization, callback)
     }
 

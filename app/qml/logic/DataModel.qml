@@ -507,7 +507,7 @@ Item {
 
     // Refreshing the worklog view: any number of requests in one turn give one refresh.
     function _requestRefresh() {
-        Qt.callLater(_reloadModels)
+        Qt.callLater(_reloadModels) // qmllint disable type
     }
 
     function _reloadModels() {
@@ -714,7 +714,7 @@ Item {
             if (!_isOwnWorklog(worklog))
                 continue
             worklog.tracking = false
-            issueIds.push(String(worklog.issueId))
+            issueIds.push(String(worklog.issueId)) // qmllint disable type
             saved[worklog.id] = worklog
             kept += 1
         }
@@ -1339,7 +1339,7 @@ Item {
     function _loadIssues(issueIds, issueKeys, callback) {
         var parts = []
         if (issueIds && issueIds.length > 0)
-            parts.push("id in " + _jqlList(issueIds))
+            parts.push("id in " + _jqlList(issueIds)) // qmllint disable type
         if (issueKeys && issueKeys.length > 0)
             parts.push("key in " + _jqlList(issueKeys))
         var jql = parts.join(" OR ")

@@ -59,13 +59,13 @@ QtObject {
     signal favoriteUpdated(string issueId, bool favorite)
 
     function isFavorite(issueId) {
-        var favorites = appStorage.favoriteIssues
+        var favorites = appStorage.favoriteIssues // qmllint disable type
         return !!favorites && favorites.indexOf(String(issueId)) >= 0
     }
 
     function setFavorite(issueId, favorite) {
         var id = String(issueId)
-        var favorites = appStorage.favoriteIssues
+        var favorites = appStorage.favoriteIssues // qmllint disable type
         var index = favorites.indexOf(id)
         if (favorite && index < 0)
             favorites.push(id)

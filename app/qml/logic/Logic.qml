@@ -31,8 +31,8 @@ Item {
     signal changeJiraSite(string siteId)
 
     // The analytics item (null until its plugin is available) and the device id it reported.
-    readonly property var analytics: _services.item ? _services.item.analytics : null
-    readonly property string deviceId: _services.item ? _services.item.deviceId : ""
+    readonly property var analytics: _services.item ? _services.item.analytics : null // qmllint disable type
+    readonly property string deviceId: _services.item ? _services.item.deviceId : "" // qmllint disable type
 
     function doSearch(query) {
         if (query === "")

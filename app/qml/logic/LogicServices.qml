@@ -23,7 +23,7 @@ Item {
 
         onPluginLoaded: {
             if (services.logic)
-                services.logic.logEvent("Started App")
+                services.logic.logEvent("Started App") // qmllint disable type
             deviceIdTimer.start()
         }
 

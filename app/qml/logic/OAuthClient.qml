@@ -39,7 +39,7 @@ QtObject {
     }
 
     function initialize() {
-        accessToken = model._secret("accessToken")
+        accessToken = model._secret("accessToken") // qmllint disable type
         refreshToken = model._secret("refreshToken")
         var expiry = appStorage.getValue("expiresAt")
         expiresAt = expiry ? new Date(expiry) : new Date()
@@ -54,13 +54,13 @@ QtObject {
     }
 
     function renewState() {
-        state = model._randomHex(16)
+        state = model._randomHex(16) // qmllint disable type
     }
 
     function request(method, endpoint, body, callback) {
         if (errorCounter > 3) {
             console.debug("Error counter is", errorCounter, "logging out user now")
-            model._logout()
+            model._logout() // qmllint disable type
             return
         }
         var url = String(endpoint).indexOf("http") === 0 ? endpoint : jiraBaseUrl + endpoint

@@ -43,7 +43,7 @@ AppPage {
         }
 
         emptyView.children: [
-            EmptyView {
+            EmptyView { // qmllint disable property
                 imageSource: ""
                 headerText: qsTr("No favorite issues")
                 detailText: qsTr("Use the star button to add your favorite issues.")

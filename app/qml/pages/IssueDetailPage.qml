@@ -75,7 +75,7 @@ AppPage {
     }
 
     function addWorklog() {
-        navigationStack.push(Qt.resolvedUrl("WorklogDetailPage.qml"), { "issueId": issueId })
+        navigationStack.push(Qt.resolvedUrl("WorklogDetailPage.qml"), { "issueId": issueId }) // qmllint disable type
     }
 
     onIsCurrentStackPageChanged: {

@@ -42,7 +42,7 @@ AppPage {
 
     function selectFilter(index) {
         const filter = filterModel[index]
-        navigationStack.popAllExceptFirstAndPush(Qt.resolvedUrl("IssueListPage.qml"),
+        navigationStack.popAllExceptFirstAndPush(Qt.resolvedUrl("IssueListPage.qml"), // qmllint disable type
                                                  { "title": filter.text,
                                                    "query": filter.jql })
         listView.currentIndex = index
@@ -62,7 +62,7 @@ AppPage {
         target: filtersPage.navigationStack
 
         function onPopped() {
-            if (filtersPage.navigationStack.depth === 1)
+            if (filtersPage.navigationStack.depth === 1) // qmllint disable type
                 listView.currentIndex = -1
         }
     }

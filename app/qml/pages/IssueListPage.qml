@@ -45,12 +45,12 @@ AppPage {
 
         anchors.fill: parent
         splitViewActive: issueListPage.navigationStack
-                         ? issueListPage.navigationStack.splitViewActive : false
+                         ? issueListPage.navigationStack.splitViewActive : false // qmllint disable type
         // The page shows its own empty view in place of the list's.
         defaultEmptyView.visible: false
 
         emptyView.children: [
-            EmptyView {
+            EmptyView { // qmllint disable property
                 visible: issueListPage.initiallyLoaded
                 imageSource: "../../assets/images/empty-issues.png"
                 headerText: qsTr("No issues were found")

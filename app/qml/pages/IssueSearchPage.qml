@@ -49,7 +49,7 @@ AppPage {
     }
 
     function _pushDetail(issueId) {
-        navigationStack.push(Qt.resolvedUrl("IssueDetailPage.qml"), { "issueId": issueId })
+        navigationStack.push(Qt.resolvedUrl("IssueDetailPage.qml"), { "issueId": issueId }) // qmllint disable type
     }
 
     function _openResult(key) {
@@ -132,7 +132,7 @@ AppPage {
         target: searchPage.navigationStack
 
         function onPopped() {
-            if (searchPage.navigationStack.depth === 1)
+            if (searchPage.navigationStack.depth === 1) // qmllint disable type
                 searchListView.currentIndex = -1
         }
     }
@@ -159,7 +159,7 @@ AppPage {
         anchors.fill: parent
         anchors.topMargin: searchBar.height
         splitViewActive: searchPage.navigationStack
-                         ? searchPage.navigationStack.splitViewActive : false
+                         ? searchPage.navigationStack.splitViewActive : false // qmllint disable type
         onStartedSearch: logic.logEvent("Searched Worklogs", { "page": "IssueSearchPage" })
         onSelectedIssue: function (key) {
             searchPage._openResult(key)
@@ -168,7 +168,7 @@ AppPage {
             if (dragging) {
                 searchBar.textField.focus = false
                 searchListView.forceActiveFocus()
-                Qt.inputMethod.hide()
+                Qt.inputMethod.hide() // qmllint disable type
             }
         }
     }

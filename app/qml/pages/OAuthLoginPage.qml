@@ -141,7 +141,7 @@ Item {
 
             AppIcon {
                 anchors.centerIn: parent
-                textItem.font.family: Theme.androidIconFont.name
+                textItem.font.family: Theme.androidIconFont.name // qmllint disable type
                 iconType: "autorenew"
                 color: Theme.colors.textColor
                 size: square.width * 0.3

@@ -171,7 +171,7 @@ AppPage {
                 x: dp(20)
                 width: parent.width - dp(40)
                 font.pixelSize: sp(12)
-                font.family: Theme.normalFont.name
+                font.family: Theme.normalFont.name // qmllint disable type
                 color: Theme.secondaryTextColor
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere

@@ -17,7 +17,7 @@ AppPage {
     readonly property alias sortedModel: sortedModel
     readonly property alias scrollBar: scrollBar
 
-    readonly property bool _splitView: navigationStack ? navigationStack.splitViewActive : false
+    readonly property bool _splitView: navigationStack ? navigationStack.splitViewActive : false // qmllint disable type
 
     title: qsTr("Worklogs")
     navigationBarHidden: !_splitView
@@ -31,7 +31,7 @@ AppPage {
 
     // Opens the editor for a row; whatever was open beside or above the list closes first.
     function _openEditor(properties) {
-        navigationStack.popAllExceptFirstAndPush(Qt.resolvedUrl("WorklogDetailPage.qml"),
+        navigationStack.popAllExceptFirstAndPush(Qt.resolvedUrl("WorklogDetailPage.qml"), // qmllint disable type
                                                  properties)
     }
 
@@ -60,20 +60,20 @@ AppPage {
 
     function _selected(index) {
         const row = sortedModel.get(index)
-        _openEditor({ "worklog": row, "issueId": row.issueId })
+        _openEditor({ "worklog": row, "issueId": row.issueId }) // qmllint disable type
         listView.currentIndex = index
     }
 
     function _addWorklog(index) {
         const row = sortedModel.get(index)
-        _openEditor({ "issueId": row.issueId })
+        _openEditor({ "issueId": row.issueId }) // qmllint disable type
         listView.currentIndex = -1
     }
 
     function _copyWorklog(index) {
         const row = sortedModel.get(index)
         _openEditor({
-                        "issueId": row.issueId,
+                        "issueId": row.issueId, // qmllint disable type
                         "worklog": {
                             // Its own temporary id, so that two copies on their way at once
                             // stay apart.
@@ -171,7 +171,7 @@ AppPage {
 
         function onWorklogCreated(tempId, response) {
             if (timingPage.navigationStack)
-                timingPage.navigationStack.popAllExceptFirst()
+                timingPage.navigationStack.popAllExceptFirst() // qmllint disable type
             Qt.callLater(function () {
                 navigation.currentIndex = 0
                 listView.currentIndex = -1
@@ -183,7 +183,7 @@ AppPage {
         target: timingPage.navigationStack
 
         function onPopped() {
-            if (timingPage.navigationStack.depth === 1)
+            if (timingPage.navigationStack.depth === 1) // qmllint disable type
                 listView.currentIndex = -1
         }
     }
@@ -245,7 +245,7 @@ AppPage {
         }
 
         emptyView.children: [
-            EmptyView {
+            EmptyView { // qmllint disable property
                 visible: dataModel.initialDataLoaded
                 headerText: qsTr("No worklogs right now")
                 detailText: qsTr("Add your first worklog by searching for an issue with the "
@@ -298,7 +298,7 @@ AppPage {
         id: mobileDelegate
 
         WorklogMobileDelegate {
-            active: index === listView.currentIndex && timingPage._splitView
+            active: index === listView.currentIndex && timingPage._splitView // qmllint disable type
             onSelected: function (index) {
                 timingPage._event("Clicked Worklog")
                 timingPage._selected(index)

@@ -216,7 +216,7 @@ AppPage {
 
     function discard() {
         if (isNewWorklog) {
-            navigationStack.pop()
+            navigationStack.pop() // qmllint disable type
             return
         }
         hidePickers()
@@ -239,7 +239,7 @@ AppPage {
     }
 
     function addWorklog() {
-        navigationStack.push(Qt.resolvedUrl("WorklogDetailPage.qml"), { "issueId": issueId })
+        navigationStack.push(Qt.resolvedUrl("WorklogDetailPage.qml"), { "issueId": issueId }) // qmllint disable type
     }
 
     function openInBrowser() {

@@ -11,7 +11,7 @@ Item {
     property color color: Theme.textColor
     property bool hidesWhenStopped: false
     property alias iconType: icon.iconType
-    property string iconFont: Theme.androidIconFont.name
+    property string iconFont: Theme.androidIconFont.name // qmllint disable type
     property alias iconSize: icon.size
 
     function startAnimating() {

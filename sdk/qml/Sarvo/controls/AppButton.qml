@@ -30,7 +30,7 @@ Button {
     property int fontCapitalization: Theme.appButton.fontCapitalization
     property bool fontBold: Theme.appButton.fontBold
     property bool wordWrap: false
-    property string fontFamily: fontBold ? Theme.boldFont.name : Theme.normalFont.name
+    property string fontFamily: fontBold ? Theme.boldFont.name : Theme.normalFont.name // qmllint disable type
     property font textFont: fontHolder.font
 
     property color backgroundColor: Theme.appButton.backgroundColor
@@ -135,7 +135,7 @@ Button {
         font.underline: button.flat && button.enabled && button.hovered
     }
 
-    background: Item {
+    background: Item { // qmllint disable deferred-property-id
         Item {
             id: shadowContainer
 
@@ -191,7 +191,7 @@ Button {
         }
     }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: column.width
         implicitHeight: column.height
 

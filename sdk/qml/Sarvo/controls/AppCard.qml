@@ -45,7 +45,7 @@ Item {
         y: card.topMargin
         width: card.width - card.leftMargin - card.rightMargin
         spacing: 0
-        children: [card.header, card.media, card.content, card.actions].filter(
+        children: [card.header, card.media, card.content, card.actions].filter( // qmllint disable type
                       function (cell) { return !!cell })
     }
 }

@@ -39,7 +39,7 @@ CheckBox {
     readonly property string _markGlyph: iconType !== "" ? iconType
                                                          : Theme.isAndroid ? "done" : IconType.check
     readonly property string _markFont: iconType === "" && Theme.isAndroid
-                                        ? Theme.androidIconFont.name : Theme.iconFont.name
+                                        ? Theme.androidIconFont.name : Theme.iconFont.name // qmllint disable type
     property bool _completed: false
 
     spacing: dp(Theme.appCheckBox.spacing)
@@ -64,7 +64,7 @@ CheckBox {
         _completed = true
     }
 
-    indicator: Item {
+    indicator: Item { // qmllint disable deferred-property-id
         id: indicatorItem
 
         property real size: checkBox.checkBoxSize

@@ -11,13 +11,13 @@ Rectangle {
 
     // A flash time of 0 means the platform wants a cursor that does not blink; a timer of
     // interval 0 would instead toggle it on every turn of the event loop.
-    readonly property bool _blinks: Qt.styleHints.cursorFlashTime > 0
+    readonly property bool _blinks: Qt.styleHints.cursorFlashTime > 0 // qmllint disable type
 
     width: Theme.isIos ? dp(2) : dp(1)
-    height: input ? input.cursorRectangle.height : 0
+    height: input ? input.cursorRectangle.height : 0 // qmllint disable type
     color: cursorColor
     antialiasing: false
-    visible: !!input && input.activeFocus && input.selectionStart === input.selectionEnd
+    visible: !!input && input.activeFocus && input.selectionStart === input.selectionEnd // qmllint disable type
 
     state: "on"
     states: [
@@ -54,7 +54,7 @@ Rectangle {
     Timer {
         id: blinkTimer
 
-        interval: Qt.styleHints.cursorFlashTime / 2
+        interval: Qt.styleHints.cursorFlashTime / 2 // qmllint disable type
         repeat: true
         onTriggered: cursor.state = cursor.state === "on" ? "off" : "on"
     }

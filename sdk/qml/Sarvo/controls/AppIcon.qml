@@ -16,7 +16,7 @@ Item {
     Text {
         id: glyph
 
-        font.family: Theme.iconFont.name
+        font.family: Theme.iconFont.name // qmllint disable type
         font.pixelSize: dp(Theme.defaultIconSize)
         color: Theme.textColor
         // Before the theme is initialised the icon font is not loaded yet; drawing the

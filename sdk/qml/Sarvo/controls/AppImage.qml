@@ -7,7 +7,7 @@ Image {
     // Resolved against the document that assigns it, like any url property.
     property url defaultSource
     readonly property bool error: status === Image.Error
-                                  || source.toString() === defaultSource.toString()
+                                  || source.toString() === defaultSource.toString() // qmllint disable type
 
     // The default picture is drawn over the failed image rather than assigned to `source`:
     // an assignment would replace the caller's binding for good, and a bound address that

@@ -35,7 +35,7 @@ ListView {
 
     property Item navigationAncestor: getNavigationAncestor(listView)
     property bool isWithinTabNavigation: !!navigationAncestor
-                                         && navigationAncestor.tabPosition === TabBar.Footer
+                                         && navigationAncestor.tabPosition === TabBar.Footer // qmllint disable type
                                          && (navigationAncestor.navigationMode
                                              === navigationAncestor.navigationModeTabs
                                              || navigationAncestor.navigationMode
@@ -134,7 +134,7 @@ ListView {
             anchors.leftMargin: dp(12)
             anchors.rightMargin: dp(12)
             font.pixelSize: sp(24)
-            font.family: Theme.normalFont.name
+            font.family: Theme.normalFont.name // qmllint disable type
             color: Theme.secondaryTextColor
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere

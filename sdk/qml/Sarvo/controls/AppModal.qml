@@ -184,7 +184,7 @@ Item {
             PauseAnimation { duration: 100 }
             ScriptAction {
                 script: {
-                    if (!modal.fullscreen)
+                    if (!modal.fullscreen) // qmllint disable type
                         return
                     modal.initialStatusBarStyle = Theme.colors.statusBarStyle
                     Theme.colors.statusBarStyle = modal.openedStatusBarStyle
@@ -238,7 +238,7 @@ Item {
             PauseAnimation { duration: 100 }
             ScriptAction {
                 script: {
-                    if (modal.fullscreen)
+                    if (modal.fullscreen) // qmllint disable type
                         Theme.colors.statusBarStyle = modal.initialStatusBarStyle
                 }
             }

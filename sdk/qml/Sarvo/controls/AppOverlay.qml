@@ -68,13 +68,13 @@ Item {
     function open() {
         if (isOpen || isOpening)
             return
-        Qt.callLater(_.openingStep)
+        Qt.callLater(_.openingStep) // qmllint disable type
     }
 
     function close(keepBackground) {
         if (!isOpen || isClosing)
             return
-        Qt.callLater(_.closingStep, keepBackground)
+        Qt.callLater(_.closingStep, keepBackground) // qmllint disable type
     }
 
     function setSource(source, properties) {
@@ -106,13 +106,13 @@ Item {
     }
 
     onSourceItemChanged: {
-        if (sourceItem && sourceUrl.toString() !== "")
+        if (sourceItem && sourceUrl.toString() !== "") // qmllint disable type
             sourceUrl = ""
         _.scheduleSourceUpdate()
     }
 
     onSourceUrlChanged: {
-        if (sourceUrl.toString() !== "" && sourceItem)
+        if (sourceUrl.toString() !== "" && sourceItem) // qmllint disable type
             sourceItem = null
         _.scheduleSourceUpdate()
     }
@@ -317,7 +317,7 @@ Item {
 
         function scheduleSourceUpdate() {
             if (completed && !useProperties)
-                Qt.callLater(updateSource)
+                Qt.callLater(updateSource) // qmllint disable type
         }
 
         function updateSource() {

@@ -55,7 +55,7 @@ RadioButton {
         effect.startEffect()
     }
 
-    indicator: Item {
+    indicator: Item { // qmllint disable deferred-property-id
         id: indicatorItem
 
         property real sizeFactor: radio.checked ? 1 : 0

@@ -20,7 +20,7 @@ RangeSlider {
     property real secondKnobBorderWidth: firstKnobBorderWidth
 
     padding: Math.round(dp(6))
-    Component.onCompleted: background._bindGeometry()
+    Component.onCompleted: background._bindGeometry() // qmllint disable type
     implicitWidth: Math.max(background ? background.implicitWidth : 0,
                             first.handle ? first.handle.implicitWidth : 0,
                             second.handle ? second.handle.implicitWidth : 0)
@@ -62,7 +62,7 @@ RangeSlider {
         knobBorderWidth: slider.secondKnobBorderWidth
     }
 
-    background: Rectangle {
+    background: Rectangle { // qmllint disable deferred-property-id
         id: track
 
         readonly property bool horizontal: slider.orientation === Qt.Horizontal

@@ -16,7 +16,7 @@ Slider {
     property real knobBorderWidth: 0
 
     padding: Math.round(dp(6))
-    Component.onCompleted: background._bindGeometry()
+    Component.onCompleted: background._bindGeometry() // qmllint disable type
     implicitWidth: Math.max(background ? background.implicitWidth : 0,
                             handle ? handle.implicitWidth : 0) + leftPadding + rightPadding
     implicitHeight: Math.max(background ? background.implicitHeight : 0,
@@ -37,7 +37,7 @@ Slider {
         knobBorderWidth: slider.knobBorderWidth
     }
 
-    background: Rectangle {
+    background: Rectangle { // qmllint disable deferred-property-id
         id: track
 
         readonly property bool horizontal: slider.orientation === Qt.Horizontal

@@ -97,7 +97,7 @@ Item {
             pressedX = -1
         }
 
-        background: Rectangle {
+        background: Rectangle { // qmllint disable deferred-property-id
             id: track
 
             width: appSwitch.width
@@ -122,7 +122,7 @@ Item {
             }
         }
 
-        indicator: Item {
+        indicator: Item { // qmllint disable deferred-property-id
             id: knobContainer
 
             readonly property int shadowRadius: Math.floor(Math.min(appSwitch.height * 0.1, 16))

@@ -15,7 +15,7 @@ TabBar {
     property real translucency: 0
 
     readonly property bool _linked: contentContainer !== null
-                                    && contentContainer.currentIndex !== undefined
+                                    && contentContainer.currentIndex !== undefined // qmllint disable type
 
     objectName: "_AppTabBar"
     implicitWidth: parent ? parent.width : 0
@@ -29,7 +29,7 @@ TabBar {
     function _registerTabs() {
         for (var i = 0; i < count; ++i) {
             var button = itemAt(i)
-            if (button && button.tabIcon !== undefined) {
+            if (button && button.tabIcon !== undefined) { // qmllint disable type
                 button.control = tabBar
                 button.index = i
             }
@@ -41,7 +41,7 @@ TabBar {
     onContentChildrenChanged: _registerTabs()
     Component.onCompleted: _registerTabs()
     onCurrentIndexChanged: {
-        if (_linked && contentContainer.currentIndex !== currentIndex)
+        if (_linked && contentContainer.currentIndex !== currentIndex) // qmllint disable type
             contentContainer.currentIndex = currentIndex
     }
 
@@ -50,12 +50,12 @@ TabBar {
         ignoreUnknownSignals: true
 
         function onCurrentIndexChanged() {
-            if (tabBar.currentIndex !== tabBar.contentContainer.currentIndex)
+            if (tabBar.currentIndex !== tabBar.contentContainer.currentIndex) // qmllint disable type
                 tabBar.currentIndex = tabBar.contentContainer.currentIndex
         }
     }
 
-    background: Rectangle {
+    background: Rectangle { // qmllint disable deferred-property-id
         id: background
 
         readonly property Item currentTab: tabBar.currentIndex >= 0

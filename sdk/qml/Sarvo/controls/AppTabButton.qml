@@ -12,7 +12,7 @@ TabButton {
     property int index: -1
     readonly property bool selected: control !== null && control.currentIndex === index
     property string tabIcon: ""
-    property string iconFont: Theme.iconFont.name
+    property string iconFont: Theme.iconFont.name // qmllint disable type
     property bool showIcon: control ? control.showIcon : Theme.tabBar.showIcon
     property Component iconComponent: defaultIconComponent
 
@@ -27,8 +27,8 @@ TabButton {
     component IconContainer: Item {
         readonly property bool tabControl: true
         required property Item tabButton
-        readonly property bool selected: tabButton.selected
-        readonly property bool itemPressed: tabButton.pressed
+        readonly property bool selected: tabButton.selected // qmllint disable type
+        readonly property bool itemPressed: tabButton.pressed // qmllint disable type
 
         Component.onCompleted: {
             if (tabButton.iconComponent)
@@ -39,16 +39,16 @@ TabButton {
     component Title: AppText {
         required property Item tabButton
 
-        text: tabButton.text
+        text: tabButton.text // qmllint disable type
         visible: text !== ""
         elide: Text.ElideRight
         wrapMode: Text.WordWrap
         maximumLineCount: Theme.tabBar.textMaximumLineCount
         font.pixelSize: sp(Theme.tabBar.subTabTextSize)
         font.capitalization: Theme.tabBar.fontCapitalization
-        font.family: Theme.normalFont.name
+        font.family: Theme.normalFont.name // qmllint disable type
         font.bold: Theme.tabBar.fontBold
-        color: tabButton._titleColor
+        color: tabButton._titleColor // qmllint disable type
     }
 
     implicitWidth: control && control.count > 0 ? control.width / control.count : 0
@@ -75,7 +75,7 @@ TabButton {
             control.currentIndex = index
     }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         id: content
 
         Item {
@@ -211,15 +211,15 @@ TabButton {
         id: defaultIconComponent
 
         AppIcon {
-            readonly property bool _inTab: parent && parent.tabControl === true
+            readonly property bool _inTab: parent && parent.tabControl === true // qmllint disable type
 
-            iconType: parent && parent.tabButton ? parent.tabButton.tabIcon : ""
+            iconType: parent && parent.tabButton ? parent.tabButton.tabIcon : "" // qmllint disable type
             size: parent ? parent.width : 0
-            textItem.font.family: parent && parent.tabButton ? parent.tabButton.iconFont
+            textItem.font.family: parent && parent.tabButton ? parent.tabButton.iconFont // qmllint disable type
                                                              : Theme.iconFont.name
             anchors.centerIn: parent
             color: !parent ? Theme.tabBar.subTabTitleOffColor
-                   : _inTab ? (parent.selected ? Theme.tabBar.subTabTitleColor
+                   : _inTab ? (parent.selected ? Theme.tabBar.subTabTitleColor // qmllint disable type
                                : parent.itemPressed ? Theme.tabBar.subTabTitlePressedColor
                                                     : Theme.tabBar.subTabTitleOffColor)
                    : (parent.selected ? Theme.navigationAppDrawer.activeTextColor

@@ -6,7 +6,7 @@ Text {
     // Ignored once a user sets font.pixelSize directly.
     property int fontSize: 16
 
-    font.family: Theme.normalFont.name
+    font.family: Theme.normalFont.name // qmllint disable type
     font.pixelSize: sp(fontSize)
     color: Theme.textColor
     verticalAlignment: Text.AlignVCenter

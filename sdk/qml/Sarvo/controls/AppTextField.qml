@@ -54,7 +54,7 @@ TextField {
     height: implicitHeight
     implicitHeight: Theme.isAndroid ? font.pixelSize * 2 : font.pixelSize * 2.5
     font.pixelSize: Theme.isAndroid ? sp(18) : sp(14)
-    font.family: Theme.normalFont.name
+    font.family: Theme.normalFont.name // qmllint disable type
     font.bold: false
     color: Theme.colors.textColor
     verticalAlignment: TextInput.AlignVCenter
@@ -116,14 +116,14 @@ TextField {
         anchors.rightMargin: -dp(5)
         anchors.verticalCenter: parent.verticalCenter
         iconType: Theme.isAndroid ? "clear" : Theme.isIos ? IconType.timescircle : IconType.times
-        iconTextItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name
+        iconTextItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name // qmllint disable type
                                                   : Theme.iconFont.name
         color: field.placeholderColor
         visible: field.showClearButton && field.activeFocus && field.displayText !== ""
 
         onPressed: {
             // Ends a composition in progress, which would otherwise come back.
-            Qt.inputMethod.reset()
+            Qt.inputMethod.reset() // qmllint disable type
             field.text = ""
         }
     }

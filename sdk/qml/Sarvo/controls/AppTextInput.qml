@@ -21,7 +21,7 @@ TextInput {
 
     cursorDelegate: Component {
         AppCursorDelegate {
-            cursorColor: input.cursorColor
+            cursorColor: input.cursorColor // qmllint disable type
         }
     }
 

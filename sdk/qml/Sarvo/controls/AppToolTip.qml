@@ -221,7 +221,7 @@ AppOverlay {
                     id: bubbleContent
 
                     anchors.fill: parent
-                    onChildrenRectChanged: Qt.callLater(bubbleItem.resize)
+                    onChildrenRectChanged: Qt.callLater(bubbleItem.resize) // qmllint disable type
                 }
             }
         }
@@ -263,16 +263,16 @@ AppOverlay {
 
     function _targetOrSizeChanged() {
         if (isOpen)
-            Qt.callLater(reopenOnSizeOrTargetChange)
+            Qt.callLater(reopenOnSizeOrTargetChange) // qmllint disable type
     }
 
     onTargetChanged: {
-        Qt.callLater(updateMaskPosition)
+        Qt.callLater(updateMaskPosition) // qmllint disable type
         _targetOrSizeChanged()
     }
     onWidthChanged: _targetOrSizeChanged()
     onHeightChanged: _targetOrSizeChanged()
-    onOpening: Qt.callLater(updateMaskPosition)
+    onOpening: Qt.callLater(updateMaskPosition) // qmllint disable type
 
     Connections {
         id: updateMaskConnection

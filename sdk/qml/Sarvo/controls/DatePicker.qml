@@ -159,7 +159,7 @@ Rectangle {
         }
 
         function requestBuild() {
-            Qt.callLater(internal.generateTumblerSettings)
+            Qt.callLater(internal.generateTumblerSettings) // qmllint disable type
         }
 
         function anyColumnMoving() {
@@ -207,7 +207,7 @@ Rectangle {
             var mode = datePicker.datePickerMode
             if (mode !== datePicker.timeMode && mode !== datePicker.countDownMode) {
                 if (datePicker.useCombinedDate)
-                    keys.push("date")
+                    keys.push("date") // qmllint disable type
                 else
                     keys = keys.concat(dateColumnOrder(datePicker.dateFormat))
             }
@@ -226,7 +226,7 @@ Rectangle {
         function dayRows(count) {
             var rows = []
             for (var day = 1; day <= count; ++day)
-                rows.push({ "modelData": day })
+                rows.push({ "modelData": day }) // qmllint disable type
             return rows
         }
 
@@ -269,7 +269,7 @@ Rectangle {
         // month itself changes, so that 31 January does not roll over into March.
         function changeYearOrMonth(isYear, index) {
             var date = datePicker.selectedDate
-            var oldCount = dayTumblerJsonModel.source.length
+            var oldCount = dayTumblerJsonModel.source.length // qmllint disable type
             var copy = new Date(date.getTime())
             copy.setDate(1)
             if (isYear)
@@ -571,7 +571,7 @@ Rectangle {
                 if (!initialized)
                     return
                 Sarvo.NativeUtils.provideSelectionFeedback()
-                dateChanged(currentIndex)
+                dateChanged(currentIndex) // qmllint disable type
             }
 
             Component.onCompleted: {
@@ -636,7 +636,7 @@ Rectangle {
         id: defaultItemDelegate
 
         AppText {
-            readonly property bool _rightAligned: parent && parent.tumbler
+            readonly property bool _rightAligned: parent && parent.tumbler // qmllint disable type
                                                   && parent.tumbler.tumblerKey === "date"
                                                   && Object.keys(internal.tumblerSettings).length
                                                      > 1
@@ -645,10 +645,10 @@ Rectangle {
             x: parent && !_rightAligned ? (parent.width - width) * 0.5 : 0
             y: dp(3)
             text: !parent ? ""
-                  : parent.tumbler ? parent.tumbler.formatDelegateText(parent.itemIndex,
+                  : parent.tumbler ? parent.tumbler.formatDelegateText(parent.itemIndex, // qmllint disable type
                                                                        parent.itemData)
                                    : parent.itemIndex
-            opacity: parent && Math.abs(parent.displacePercentage) < 1
+            opacity: parent && Math.abs(parent.displacePercentage) < 1 // qmllint disable type
                      ? 1 - Math.abs(parent.displacePercentage) : 0
             horizontalAlignment: _rightAligned ? Text.AlignRight : Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

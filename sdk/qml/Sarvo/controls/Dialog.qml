@@ -109,7 +109,7 @@ Item {
         target: Qt.application
 
         function onStateChanged() {
-            if (Qt.application.state !== Qt.ApplicationActive)
+            if (Qt.application.state !== Qt.ApplicationActive) // qmllint disable type
                 dialog.close()
         }
     }

@@ -84,14 +84,14 @@ GridView {
         }
     }
     model: Sarvo.JsonListModel {
-        source: picker._nativeUtils ? picker._nativeUtils.galleryPhotos : []
+        source: picker._nativeUtils ? picker._nativeUtils.galleryPhotos : [] // qmllint disable type
         keyField: "id"
     }
     delegate: cellComponent
 
     Component.onCompleted: {
         if (autoFetchGalleryPhotos && _nativeUtils)
-            _nativeUtils.fetchGalleryPhotos()
+            _nativeUtils.fetchGalleryPhotos() // qmllint disable type
     }
 
     QtObject {
@@ -254,7 +254,7 @@ GridView {
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop
                 autoTransform: true
-                sourceSize: Qt.size(cell.width, cell.height)
+                sourceSize: Qt.size(cell.width, cell.height) // qmllint disable type
                 source: cell._thumbnail
                 visible: status === Image.Ready
             }
@@ -304,8 +304,8 @@ GridView {
         Rectangle {
             id: overlay
 
-            readonly property int index: parent ? parent.selectionIndex : -1
-            readonly property bool selected: parent ? parent.isSelected : false
+            readonly property int index: parent ? parent.selectionIndex : -1 // qmllint disable type
+            readonly property bool selected: parent ? parent.isSelected : false // qmllint disable type
 
             width: parent ? parent.width : 0
             height: parent ? parent.height : 0

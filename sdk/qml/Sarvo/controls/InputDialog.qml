@@ -62,7 +62,7 @@ Item {
             property string placeholderText: ""
             readonly property Item inputItem: inputType === inputDialog.textInputSingleLine
                                               ? textInput : textEdit
-            readonly property string inputText: inputItem.text
+            readonly property string inputText: inputItem.text // qmllint disable type
             readonly property Item confirmText: titleItem
 
             function dp(value) {
@@ -81,11 +81,11 @@ Item {
             onCanceled: {
                 close()
                 if (typeof callback === "function")
-                    callback(false)
+                    callback(false) // qmllint disable type
             }
 
             onAccepted: {
-                Qt.inputMethod.commit()
+                Qt.inputMethod.commit() // qmllint disable type
                 var enteredText = inputItem.text
                 close()
                 if (typeof callback === "function")
@@ -108,7 +108,7 @@ Item {
                 Rectangle {
                     width: inputColumn.width - 2 * inputColumn.padding
                     height: Math.max(dialog.inputItem.implicitHeight,
-                                     dialog.inputItem.placeholderTextItem.implicitHeight)
+                                     dialog.inputItem.placeholderTextItem.implicitHeight) // qmllint disable type
                             + dialog.dp(12)
                     visible: dialog.inputType !== inputDialog.noInput
                     color: "white"

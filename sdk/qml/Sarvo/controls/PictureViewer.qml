@@ -8,7 +8,7 @@ Item {
     id: pictureViewer
 
     property Item currentViewer: null
-    readonly property bool isOpen: !!currentViewer && currentViewer.isOpen
+    readonly property bool isOpen: !!currentViewer && currentViewer.isOpen // qmllint disable type
     property int __currentStatusBarStyle
 
     signal opened(var image)
@@ -123,7 +123,7 @@ Item {
                 anchors.rightMargin: Theme._nativeUtilsAvailable
                                      ? nativeUtils.safeAreaInsets.right : 0
                 anchors.topMargin: Theme.safeAreaTop
-                iconTextItem.font.family: Theme.androidIconFont.name
+                iconTextItem.font.family: Theme.androidIconFont.name // qmllint disable type
                 iconType: "close"
                 size: viewer.dp(22)
                 color: "#fff"

@@ -35,7 +35,7 @@ Item {
         readonly property bool willRefresh: !!handler.listView
                                             && handler.listView.contentY
                                             < -(content.height + initialTopMargin
-                                                + (handler.listView.headerItem
+                                                + (handler.listView.headerItem // qmllint disable type
                                                    ? handler.listView.headerItem.height : 0))
     }
 
@@ -70,7 +70,7 @@ Item {
             id: arrow
 
             anchors.centerIn: parent
-            textItem.font.family: Theme.androidIconFont.name
+            textItem.font.family: Theme.androidIconFont.name // qmllint disable type
             iconType: "arrow_downward"
             size: dp(24)
             color: handler.contentColor

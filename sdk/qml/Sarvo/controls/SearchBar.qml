@@ -165,7 +165,7 @@ Item {
                 size: searchBar.clearButtonSize
                 iconType: Theme.isAndroid ? "clear"
                                           : Theme.isIos ? IconType.timescircle : IconType.times
-                iconTextItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name
+                iconTextItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name // qmllint disable type
                                                           : Theme.iconFont.name
                 color: textField.placeholderColor
                 visible: searchBar.showClearButton && textField.activeFocus

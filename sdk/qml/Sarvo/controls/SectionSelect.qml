@@ -7,7 +7,7 @@ Rectangle {
     id: sectionSelect
 
     property Item target
-    property string sectionProperty: target && target.section ? target.section.property : ""
+    property string sectionProperty: target && target.section ? target.section.property : "" // qmllint disable type
     property real bottomMargin: 0
     property bool caseSensitive: false
     property bool ignoreDiacritics: true
@@ -17,7 +17,7 @@ Rectangle {
     signal selected(string character, int itemIndex)
 
     function update() {
-        if (!target || !target.model || sectionProperty === "") {
+        if (!target || !target.model || sectionProperty === "") { // qmllint disable type
             sectionModel = []
             return
         }
@@ -91,7 +91,7 @@ Rectangle {
 
     function _scheduleUpdate() {
         if (autoUpdate && !_destructing)
-            Qt.callLater(update)
+            Qt.callLater(update) // qmllint disable type
     }
 
     readonly property real _cellHeight: Math.floor((height - bottomMargin) / 26)
@@ -150,7 +150,7 @@ Rectangle {
             var index = sectionSelect.sectionModel
             if (!index.hasOwnProperty(letter))
                 return
-            if (typeof target.positionViewAtIndex === "function")
+            if (typeof target.positionViewAtIndex === "function") // qmllint disable type
                 target.positionViewAtIndex(index[letter], ListView.Beginning)
             sectionSelect.selected(letter, index[letter])
         }

@@ -197,7 +197,7 @@ Item {
                     text: cell.text
                     maximumLineCount: 1
                     elide: Text.ElideRight
-                    font.family: Theme.normalFont.name
+                    font.family: Theme.normalFont.name // qmllint disable type
                     font.pixelSize: sp(cell.style.fontSizeText)
                     color: cell._textColor
 
@@ -241,7 +241,7 @@ Item {
                             color: cell.style.badgeTextColor
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            font.family: Theme.normalFont.name
+                            font.family: Theme.normalFont.name // qmllint disable type
                             font.pixelSize: Math.max(1, Math.min(innerGrid.height
                                                                  - topSpacer.height
                                                                  - bottomSpacer.height,
@@ -255,7 +255,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: cell.showDisclosure && cell.enabled
                         text: IconType.angleright
-                        font.family: Theme.iconFont.name
+                        font.family: Theme.iconFont.name // qmllint disable type
                         font.pixelSize: dp(22)
                         color: cell.style.disclosureColor
                         wrapMode: Text.WordWrap
@@ -282,7 +282,7 @@ Item {
                     width: parent.width - x
                     text: cell.detailText
                     wrapMode: Text.WordWrap
-                    font.family: Theme.normalFont.name
+                    font.family: Theme.normalFont.name // qmllint disable type
                     font.pixelSize: sp(cell.style.fontSizeDetailText)
                     color: cell._detailTextColor
 

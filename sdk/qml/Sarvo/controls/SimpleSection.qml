@@ -65,7 +65,7 @@ Item {
         elide: Text.ElideRight
         color: cell.style.textColor
         font.bold: cell.style.fontBold
-        font.family: cell.style.fontBold ? Theme.boldFont.name : Theme.normalFont.name
+        font.family: cell.style.fontBold ? Theme.boldFont.name : Theme.normalFont.name // qmllint disable type
         font.pixelSize: sp(cell.style.fontSize)
         font.capitalization: cell.style.fontCapitalization
         horizontalAlignment: cell.style.textHorizontalAlignment

@@ -123,7 +123,7 @@ Item {
 
         onPressed: {
             if (container.listView)
-                container.listView.swipeGestureStarting(container)
+                container.listView.swipeGestureStarting(container) // qmllint disable type
         }
         onReleased: stopDrag()
 

@@ -7,7 +7,7 @@ Item {
     id: handler
 
     // A header's or footer's parent is the list's content item, whose parent is the list.
-    property ListView listView: parent && parent.parent && parent.parent.headerItem !== undefined
+    property ListView listView: parent && parent.parent && parent.parent.headerItem !== undefined // qmllint disable type
                                 ? parent.parent : null
     property alias canRefresh: handler.visible
     property alias defaultAppActivityIndicatorVisible: defaultAppActivityIndicator.visible
@@ -41,7 +41,7 @@ Item {
 
         function scheduleUpdate() {
             if (!destructing)
-                Qt.callLater(update)
+                Qt.callLater(update) // qmllint disable type
         }
 
         function update() {

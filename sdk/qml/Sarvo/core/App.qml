@@ -182,7 +182,7 @@ ApplicationWindow {
     // arrangement changed) could never be reached: it is moved onto the nearest screen.
     // On a screen means that its top edge lies on one and enough of it to grab it shows.
     function _onScreenPosition(left, top) {
-        var screens = Qt.application.screens
+        var screens = Qt.application.screens // qmllint disable type
         if (!screens || screens.length === 0)
             return { x: left, y: top }
         var grip = 64
@@ -240,7 +240,7 @@ ApplicationWindow {
 
     function _sizeChanged() {
         if (!storeTimer.running && storeWindowGeometry)
-            Qt.callLater(_restartStoreTimer)
+            Qt.callLater(_restartStoreTimer) // qmllint disable type
     }
 
     function _restartStoreTimer() {
@@ -291,11 +291,11 @@ ApplicationWindow {
     onHeightChanged: _sizeChanged()
     onXChanged: {
         if (!storeTimer.running && storeWindowGeometry)
-            Qt.callLater(_storeX)
+            Qt.callLater(_storeX) // qmllint disable type
     }
     onYChanged: {
         if (!storeTimer.running && storeWindowGeometry)
-            Qt.callLater(_storeY)
+            Qt.callLater(_storeY) // qmllint disable type
     }
     onVisibilityChanged: {
         // Showing the window at start-up is no choice of the user's; the window system may

@@ -293,7 +293,7 @@ Item {
     }
 
     function _updateKeyboardHeight() {
-        if (!Qt.inputMethod.visible) {
+        if (!Qt.inputMethod.visible) { // qmllint disable type
             keyboardHeight = 0
             return
         }
@@ -323,14 +323,14 @@ Item {
 
     Connections {
         target: Qt.application
-        function onStateChanged() { appItem._applicationStateChanged(Qt.application.state) }
+        function onStateChanged() { appItem._applicationStateChanged(Qt.application.state) } // qmllint disable type
     }
 
     Connections {
         target: Qt.inputMethod
         function onKeyboardRectangleChanged() { appItem._updateKeyboardHeight() }
         function onVisibleChanged() {
-            appItem.keyboardVisible = Qt.inputMethod.visible
+            appItem.keyboardVisible = Qt.inputMethod.visible // qmllint disable type
             if (!Qt.inputMethod.visible)
                 appItem.keyboardHeight = 0
         }

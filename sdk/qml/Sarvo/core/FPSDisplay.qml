@@ -5,7 +5,7 @@ import QtQuick
 Text {
     id: display
 
-    property real t: 0
+    property real t
     property int frame: 0
 
     enabled: false

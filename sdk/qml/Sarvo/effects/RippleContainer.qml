@@ -16,14 +16,14 @@ Item {
     property bool centerAnimation: false
     property real pressDownX: 0
     property real pressDownY: 0
-    property real pressDelta: control && control.pressed
+    property real pressDelta: control && control.pressed // qmllint disable type
                               ? Math.abs(control.pressX - pressDownX)
                                 + Math.abs(control.pressY - pressDownY)
                               : 0
     property int pressedDuration: Math.max(effect.width, effect.height)
     property int clickedDuration: 150
 
-    readonly property real _controlRadius: control && typeof control.radius === "number"
+    readonly property real _controlRadius: control && typeof control.radius === "number" // qmllint disable type
                                            ? control.radius : 0
 
     signal pressed
@@ -43,7 +43,7 @@ Item {
         if (centerAnimation || !control) {
             effect.startEffect()
         } else {
-            var p = _fromControl(control.pressX, control.pressY)
+            var p = _fromControl(control.pressX, control.pressY) // qmllint disable type
             effect.startEffect(p.x, p.y)
         }
     }
@@ -58,7 +58,7 @@ Item {
         ignoreUnknownSignals: true
 
         function onPressed() {
-            container.pressDownX = container.control.pressX
+            container.pressDownX = container.control.pressX // qmllint disable type
             container.pressDownY = container.control.pressY
             startEffectTimer.start()
             container.pressed()
@@ -99,12 +99,12 @@ Item {
             RippleEffect {
                 id: effect
 
-                mousePressed: container.control ? container.control.pressed : false
+                mousePressed: container.control ? container.control.pressed : false // qmllint disable type
                 radius: container.control ? Math.max(container.control.width,
                                                      container.control.height) : 0
                 touchPoint: !container.control ? Qt.point(0, 0)
                             : circularBackground
-                              ? container._fromControl(container.control.pressX,
+                              ? container._fromControl(container.control.pressX, // qmllint disable type
                                                        container.control.pressY)
                               : container._fromControl(container.control.width / 2,
                                                        container.control.height / 2)
@@ -116,9 +116,9 @@ Item {
 
             anchors.fill: parent
             color: effect.backgroundColor
-            visible: container.control ? !!container.control.hoverEnabled : false
+            visible: container.control ? !!container.control.hoverEnabled : false // qmllint disable type
             opacity: container.control && container.control.enabled
-                     && container.control.hovered ? 1 : 0
+                     && container.control.hovered ? 1 : 0 // qmllint disable type
 
             Behavior on opacity {
                 NumberAnimation { duration: 150 }

@@ -26,7 +26,7 @@ Flickable {
     }
     property Item navigationAncestor: getNavigationAncestor(flickable)
     property bool isWithinTabNavigation: !!navigationAncestor
-                                         && navigationAncestor.tabPosition === TabBar.Footer
+                                         && navigationAncestor.tabPosition === TabBar.Footer // qmllint disable type
                                          && (navigationAncestor.navigationMode
                                              === navigationAncestor.navigationModeTabs
                                              || navigationAncestor.navigationMode

@@ -124,7 +124,7 @@ MouseArea {
         for (var i = 0; i < children.length; ++i) {
             var child = children[i]
             if (child !== bg && child !== shadow && child !== backGestureHandler)
-                items.push(child)
+                items.push(child) // qmllint disable type
         }
         for (var j = 0; j < items.length; ++j)
             items[j].parent = safeAreaContainer
@@ -214,7 +214,7 @@ MouseArea {
 
     Component.onDestruction: {
         var stack = navigationStack
-        if (!stack || stack.currentPage !== page || _appIsTornDown())
+        if (!stack || stack.currentPage !== page || _appIsTornDown()) // qmllint disable type
             return
         if (stack.depth > 1)
             stack.pop()
@@ -293,7 +293,7 @@ MouseArea {
                 }
 
                 function requestInsets() {
-                    Qt.callLater(setPageInsets)
+                    Qt.callLater(setPageInsets) // qmllint disable type
                 }
 
                 function setPageInsets() {

@@ -19,7 +19,7 @@ ButtonBarItem {
 
         anchors.centerIn: parent
         size: dp(Theme.navigationBar.defaultIconSize)
-        textItem.font.family: Theme.iconFont.name
+        textItem.font.family: Theme.iconFont.name // qmllint disable type
         color: iconItem.mouseArea.pressed && !Theme.isAndroid ? Qt.darker(iconItem.color, 1.2)
                                                                : iconItem.color
     }

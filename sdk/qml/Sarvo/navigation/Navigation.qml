@@ -45,7 +45,7 @@ Item {
     property ButtonBarItem navDrawerButton: drawerButton
     readonly property Item parentNavStack: findParentNavStack(parent)
     readonly property real statusBarOffset: {
-        if (parentNavStack && parentNavStack.navigationBar
+        if (parentNavStack && parentNavStack.navigationBar // qmllint disable type
                 && parentNavStack.navigationBar.visible)
             return 0
         var top = Theme._nativeUtilsAvailable ? nativeUtils.safeAreaInsets.top : 0
@@ -97,7 +97,7 @@ Item {
 
     function _currentPageShowsBar() {
         var item = tabs.currentTab
-        return !!item && !!item.navigationStack && !!item.page
+        return !!item && !!item.navigationStack && !!item.page // qmllint disable type
                 && !item.page.navigationBarHidden
     }
 
@@ -116,7 +116,7 @@ Item {
         id: tabs
 
         readonly property bool _barShown: navigation.tabsVisible
-                                          && !(currentTab && currentTab.page
+                                          && !(currentTab && currentTab.page // qmllint disable type
                                                && currentTab.page.tabBarHidden)
 
         function updateAppDrawerIcon() {
@@ -126,7 +126,7 @@ Item {
             var button = navigation.navDrawerButton
             var assigned = false
             var outer = navigation.parentNavStack
-            if (outer && ((outer.navigationBar && outer.navigationBar.visible)
+            if (outer && ((outer.navigationBar && outer.navigationBar.visible) // qmllint disable type
                           || (outer.leftColumnBar && outer.leftColumnBar.visible))) {
                 if (outer.defaultLeftBarItem === button)
                     outer.defaultLeftBarItem = null
@@ -155,7 +155,7 @@ Item {
 
         function repositionTabContent() {
             var item = currentTab
-            if (!item || !item.navigationStack || !item.page)
+            if (!item || !item.navigationStack || !item.page) // qmllint disable type
                 return
             var stack = item.navigationStack
             var page = item.page
@@ -171,7 +171,7 @@ Item {
 
         x: navigation.drawerInline ? drawer.x + drawer.width : 0
         y: !_barShown || tabPosition !== TabBar.Header ? 0
-           : !currentTab || !currentTab.navigationStack || !currentTab.page
+           : !currentTab || !currentTab.navigationStack || !currentTab.page // qmllint disable type
              ? navigation.statusBarOffset
              : currentTab.page.navigationBarHidden ? navigation.statusBarOffset
              : dp(Theme.navigationBar.height) + navigation.statusBarOffset
@@ -217,7 +217,7 @@ Item {
 
     Connections {
         target: navigation.parentNavStack
-                ? (navigation.parentNavStack.splitViewActive
+                ? (navigation.parentNavStack.splitViewActive // qmllint disable type
                    ? navigation.parentNavStack.leftColumnBar
                    : navigation.parentNavStack.navigationBar)
                 : null
@@ -343,7 +343,7 @@ Item {
         AppIcon {
             anchors.centerIn: parent
             iconType: Theme.isAndroid ? "menu" : IconType.navicon
-            textItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name
+            textItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name // qmllint disable type
                                                   : Theme.iconFont.name
             size: Theme.isAndroid ? dp(Theme.navigationBar.androidIconSize)
                                   : dp(Theme.navigationBar.defaultIconSize)

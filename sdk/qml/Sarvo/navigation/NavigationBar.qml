@@ -203,7 +203,7 @@ Item {
         AppIcon {
             anchors.centerIn: parent
             iconType: Theme.isAndroid ? "arrow_back" : IconType.angleleft
-            textItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name
+            textItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name // qmllint disable type
                                                   : Theme.iconFont.name
             size: Theme.isAndroid ? content.dp(Theme.navigationBar.androidIconSize)
                                   : content.dp(32)

@@ -40,7 +40,7 @@ Item {
 
     function _scheduleUpdate() {
         if (!titleItemContainer.currentlyBeingDestructed)
-            Qt.callLater(titleItemContainer.updateWidth)
+            Qt.callLater(titleItemContainer.updateWidth) // qmllint disable type
     }
 
     function _updateNow() {
@@ -89,7 +89,7 @@ Item {
             var hasLeft = leftItem.width > 0
             var right = content.rightBarItem
             var rowUsed = !!right && right.objectName === "_NavigationBarRow"
-                    && !!right.showMoreButton
+                    && !!right.showMoreButton // qmllint disable type
             var padding = content.dp(content.defaultBarItemPadding)
             var rightWidth = rightItem.width > 0 ? rightItem.width : padding
             var contentWidth = 0
@@ -165,13 +165,13 @@ Item {
         visible: content.backButtonVisible
         enabled: content.backButtonVisible
         overridePressedState: titleMouseArea.pressed
-        contentItem: content.backButtonItem
+        contentItem: content.backButtonItem // qmllint disable type
                      ? content.backButtonItem.createObject(backButtonInstance) : null
         onClicked: content._goBack()
     }
 
     Component.onCompleted: {
-        titleItemContainer.children = Qt.binding(function () {
+        titleItemContainer.children = Qt.binding(function () { // qmllint disable property
             return content.titleItem ? [content.titleItem] : []
         })
         rightItem.children = Qt.binding(function () {

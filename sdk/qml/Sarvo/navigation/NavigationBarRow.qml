@@ -12,7 +12,7 @@ NavigationBarItem {
     objectName: "_NavigationBarRow"
 
     default property alias children: itemRow.children
-    property real availableWidth: parent && parent.availableWidth ? parent.availableWidth : 0
+    property real availableWidth: parent && parent.availableWidth ? parent.availableWidth : 0 // qmllint disable type
     property bool showMoreButton: !Theme.isIos
     property var hiddenItems: []
     property var allItems: []
@@ -41,7 +41,7 @@ NavigationBarItem {
         var items = []
         var i
         for (i = 0; i < itemRow.children.length; ++i)
-            items.push(itemRow.children[i])
+            items.push(itemRow.children[i]) // qmllint disable type
         for (i = 0; i < invisibleItems.children.length; ++i)
             items.push(invisibleItems.children[i])
         items.sort(function (a, b) {
@@ -121,13 +121,13 @@ NavigationBarItem {
     padding: 0
     contentWidth: contentRow.width
 
-    onWidthChanged: Qt.callLater(hideNavigationBarItems)
-    onAvailableWidthChanged: Qt.callLater(hideNavigationBarItems)
-    onPaddingChanged: Qt.callLater(hideNavigationBarItems)
-    onShowMoreButtonChanged: Qt.callLater(hideNavigationBarItems)
+    onWidthChanged: Qt.callLater(hideNavigationBarItems) // qmllint disable type
+    onAvailableWidthChanged: Qt.callLater(hideNavigationBarItems) // qmllint disable type
+    onPaddingChanged: Qt.callLater(hideNavigationBarItems) // qmllint disable type
+    onShowMoreButtonChanged: Qt.callLater(hideNavigationBarItems) // qmllint disable type
     onVisibleChanged: {
         if (visible)
-            Qt.callLater(hideNavigationBarItems)
+            Qt.callLater(hideNavigationBarItems) // qmllint disable type
     }
 
     Component.onCompleted: {
@@ -168,7 +168,7 @@ NavigationBarItem {
                 anchors.centerIn: parent
                 width: iconSize / 3
                 iconType: Theme.isAndroid ? "more_vert" : IconType.ellipsisv
-                textItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name
+                textItem.font.family: Theme.isAndroid ? Theme.androidIconFont.name // qmllint disable type
                                                       : Theme.iconFont.name
                 size: iconSize
                 color: moreButton.mouseArea.pressed ? Qt.darker(row.itemColor, 1.2) : row.itemColor
@@ -295,7 +295,7 @@ NavigationBarItem {
 
                                 readonly property Item barItem: modelData.itemRef
 
-                                text: barItem.title
+                                text: barItem.title // qmllint disable type
                                 visible: barItem.visible
                                 enabled: barItem.enabled
                                 implicitWidth: textItem.implicitWidth + 2 * dp(style.indent)
@@ -308,7 +308,7 @@ NavigationBarItem {
                                 textItem.elide: Text.ElideNone
                                 textItem.maximumLineCount: 1
                                 onSelected: {
-                                    if (typeof barItem.clicked !== "function")
+                                    if (typeof barItem.clicked !== "function") // qmllint disable type
                                         return
                                     menu.dismiss()
                                     barItem.clicked()

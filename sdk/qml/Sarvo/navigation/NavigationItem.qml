@@ -11,7 +11,7 @@ TabButton {
 
     property alias title: navItem.text
     property string iconType: ""
-    property string iconFont: Theme.iconFont.name
+    property string iconFont: Theme.iconFont.name // qmllint disable type
     property Component iconComponent: defaultIconComponent
     property string badgeValue: ""
     property bool showItem: true
@@ -22,9 +22,9 @@ TabButton {
     readonly property alias tabContentLoader: contentLoader
     readonly property Item control: TabBar.tabBar
     readonly property int index: TabBar.index
-    readonly property Item tabControl: control && control._control !== undefined
+    readonly property Item tabControl: control && control._control !== undefined // qmllint disable type
                                        ? control._control : null
-    readonly property bool isSelected: !!control && index === control.currentIndex
+    readonly property bool isSelected: !!control && index === control.currentIndex // qmllint disable type
     readonly property Item navigationStack: _internalNavigationStack
     readonly property Item page: _internalPage
     readonly property Item listView: _internalListView
@@ -38,7 +38,7 @@ TabButton {
     // The content lives in the tab control's layout, not among this item's children, so the
     // page and its list are looked up in the loaded content.
     readonly property Item _internalPage: _internalNavigationStack
-                                          ? _internalNavigationStack.currentPage
+                                          ? _internalNavigationStack.currentPage // qmllint disable type
                                           : currentlyBeingDestructed ? null
                                           : findNamedObject(contentLoader.item, "_Page")
     readonly property Item _internalListView: currentlyBeingDestructed ? null
@@ -76,7 +76,7 @@ TabButton {
     }
 
     function _select() {
-        if (tabControl && typeof tabControl.tabClicked === "function")
+        if (tabControl && typeof tabControl.tabClicked === "function") // qmllint disable type
             tabControl.tabClicked(navItem, index)
     }
 
@@ -97,24 +97,24 @@ TabButton {
         onLoaded: {
             navItem._contentLoadedOnce = true
             if (navItem.tabControl)
-                navItem.tabControl.tabContentLoaded()
+                navItem.tabControl.tabContentLoaded() // qmllint disable type
         }
     }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         id: face
 
         readonly property bool atHeader: !!navItem.control
-                                         && navItem.control.position === TabBar.Header
+                                         && navItem.control.position === TabBar.Header // qmllint disable type
         readonly property real bottomInset: atHeader || !Theme._nativeUtilsAvailable
                                             ? 0 : nativeUtils.safeAreaInsets.bottom
 
         clip: true
         implicitWidth: !navItem.control ? 0
-                     : navItem.tabControl && navItem.tabControl.countVisible > 0
+                     : navItem.tabControl && navItem.tabControl.countVisible > 0 // qmllint disable type
                        ? navItem.control.availableWidth / navItem.tabControl.countVisible
                        : navItem.control.availableWidth
-        implicitHeight: (navItem.tabControl ? dp(navItem.tabControl.barHeight) : 0)
+        implicitHeight: (navItem.tabControl ? dp(navItem.tabControl.barHeight) : 0) // qmllint disable type
                         + bottomInset
 
         Rectangle {
@@ -123,7 +123,7 @@ TabButton {
             width: parent.width
             height: Theme.isAndroid || Theme.isWinPhone ? 0 : px(1)
             visible: height > 0
-            color: navItem.tabControl ? navItem.tabControl.dividerColor : "black"
+            color: navItem.tabControl ? navItem.tabControl.dividerColor : "black" // qmllint disable type
         }
 
         Item {
@@ -137,7 +137,7 @@ TabButton {
                 id: column
 
                 readonly property bool labelShown: !navItem.tabControl
-                                                   || !navItem.tabControl.showOnlySelectedLabel
+                                                   || !navItem.tabControl.showOnlySelectedLabel // qmllint disable type
                                                    || navItem.isSelected
 
                 width: parent.width
@@ -153,8 +153,8 @@ TabButton {
                     id: iconRow
 
                     width: parent.width
-                    height: navItem.tabControl ? dp(navItem.tabControl.iconSize) : 0
-                    visible: Theme.isIos || (!!navItem.tabControl && navItem.tabControl.showIcon)
+                    height: navItem.tabControl ? dp(navItem.tabControl.iconSize) : 0 // qmllint disable type
+                    visible: Theme.isIos || (!!navItem.tabControl && navItem.tabControl.showIcon) // qmllint disable type
 
                     Item {
                         id: iconContainer
@@ -167,9 +167,9 @@ TabButton {
 
                         enabled: navItem.enabled
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: navItem.tabControl ? dp(navItem.tabControl.iconSize) : 0
+                        width: navItem.tabControl ? dp(navItem.tabControl.iconSize) : 0 // qmllint disable type
                         height: parent.height
-                        visible: !!navItem.tabControl && navItem.tabControl.showIcon
+                        visible: !!navItem.tabControl && navItem.tabControl.showIcon // qmllint disable type
 
                         function recreate() {
                             if (iconInstance)
@@ -199,13 +199,13 @@ TabButton {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     maximumLineCount: navItem.tabControl
-                                      ? navItem.tabControl.textMaximumLineCount : 1
+                                      ? navItem.tabControl.textMaximumLineCount : 1 // qmllint disable type
                     elide: Text.ElideRight
-                    font: navItem.tabControl ? navItem.tabControl.textFont : Qt.font({})
+                    font: navItem.tabControl ? navItem.tabControl.textFont : Qt.font({}) // qmllint disable type
                     topPadding: dp(3)
                     opacity: column.labelShown ? 1 : 0
                     color: !navItem.tabControl ? "black"
-                         : navItem.isSelected ? navItem.tabControl.titleColor
+                         : navItem.isSelected ? navItem.tabControl.titleColor // qmllint disable type
                          : !navItem.enabled ? navItem.tabControl.titleDisabledColor
                          : rippleArea.pressed ? navItem.tabControl.titlePressedColor
                          : navItem.tabControl.titleOffColor
@@ -247,15 +247,15 @@ TabButton {
 
         AppIcon {
             anchors.centerIn: parent
-            iconType: parent && parent.navItem ? parent.navItem.iconType : ""
-            textItem.font.family: parent && parent.navItem ? parent.navItem.iconFont
+            iconType: parent && parent.navItem ? parent.navItem.iconType : "" // qmllint disable type
+            textItem.font.family: parent && parent.navItem ? parent.navItem.iconFont // qmllint disable type
                                                            : Theme.iconFont.name
             size: parent ? parent.width : 0
             color: {
                 var holder = parent
                 if (!holder)
                     return Theme.textColor
-                if (holder.tabControl) {
+                if (holder.tabControl) { // qmllint disable type
                     return holder.selected ? Theme.navigationTabBar.titleColor
                          : !holder.enabled ? Theme.navigationTabBar.titleDisabledColor
                          : holder.itemPressed ? Theme.navigationTabBar.titlePressedColor

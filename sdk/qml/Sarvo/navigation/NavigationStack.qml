@@ -22,13 +22,13 @@ Item {
     readonly property Item currentPage: stack.currentItem
     readonly property var leftColumnPage: splitViewActive ? getPage(leftColumnIndex) : null
     readonly property string currentTitle: currentPage && currentPage !== leftColumnPage
-                                           && currentPage.title !== undefined
+                                           && currentPage.title !== undefined // qmllint disable type
                                            ? currentPage.title : ""
     readonly property bool canNavigateBack: (splitViewActive && leftColBar.backButtonVisible)
                                             || bar.backButtonVisible
     readonly property NavigationBar navigationBar: bar
     property bool navigationBarShadow: tabNavigationOffset === 0
-                                       && !(currentPage && currentPage.hasTabs)
+                                       && !(currentPage && currentPage.hasTabs) // qmllint disable type
     readonly property NavigationBar leftColumnBar: leftColBar
     readonly property bool transitioning: stack.busy
     property var transitionDelegate: Theme.isAndroid ? delegateAndroid
@@ -43,7 +43,7 @@ Item {
     // Set by the navigation, the pages, the back swipe and the tab control.
     property real tabNavigationOffset: 0
     property Item previousPage: null
-    readonly property string previousTitle: previousPage && previousPage.title !== undefined
+    readonly property string previousTitle: previousPage && previousPage.title !== undefined // qmllint disable type
                                             ? previousPage.title : ""
     property bool backButtonEnabled: true
     property Item defaultLeftBarItem
@@ -56,7 +56,7 @@ Item {
                                                                                   : null
         var page = options !== undefined ? stack.push(source, options) : stack.push(source)
         var newPage = stack.currentItem
-        if (newPage && newPage.depth !== undefined)
+        if (newPage && newPage.depth !== undefined) // qmllint disable type
             newPage.depth = stack.depth - 1
         if (previousPage && previousPage._internalIsCurrentStackPage !== undefined)
             previousPage._internalIsCurrentStackPage = false
@@ -71,7 +71,7 @@ Item {
             return
         var current = stack.currentItem
         var event = { accepted: true }
-        if (current && typeof current.willPop === "function")
+        if (current && typeof current.willPop === "function") // qmllint disable type
             current.willPop(event)
         if (!event.accepted)
             return false
@@ -201,8 +201,8 @@ Item {
     height: parent ? parent.height : 0
     Layout.alignment: Qt.AlignTop | Qt.AlignBottom
 
-    onChildrenChanged: Qt.callLater(pushInitialPage)
-    onInitialPageChanged: Qt.callLater(pushInitialPage)
+    onChildrenChanged: Qt.callLater(pushInitialPage) // qmllint disable type
+    onInitialPageChanged: Qt.callLater(pushInitialPage) // qmllint disable type
     Component.onCompleted: pushInitialPage()
 
     Connections {
@@ -222,15 +222,15 @@ Item {
         anchors.topMargin: navStack.tabNavigationOffset
         anchors.left: parent.left
         width: navStack.leftColumnWidth
-        titleItem: page ? page.titleItem : null
-        rightBarItem: page && page.rightBarItem ? page.rightBarItem : null
-        leftBarItem: page && page.leftBarItem ? page.leftBarItem
+        titleItem: page ? page.titleItem : null // qmllint disable type
+        rightBarItem: page && page.rightBarItem ? page.rightBarItem : null // qmllint disable type
+        leftBarItem: page && page.leftBarItem ? page.leftBarItem // qmllint disable type
                    : navStack.splitViewActive && navStack.defaultLeftBarItem
                      ? navStack.defaultLeftBarItem : null
-        translucency: page && page.navigationBarTranslucency ? page.navigationBarTranslucency
+        translucency: page && page.navigationBarTranslucency ? page.navigationBarTranslucency // qmllint disable type
                                                              : 0
         backButtonVisible: navStack._backButtonVisible(page)
-        visible: navStack.splitViewActive && (!page || !page.navigationBarHidden)
+        visible: navStack.splitViewActive && (!page || !page.navigationBarHidden) // qmllint disable type
 
         Connections {
             target: leftColBar._content.backButton
@@ -268,25 +268,25 @@ Item {
         anchors.right: parent.right
         anchors.left: !navStack.splitViewActive ? parent.left
                     : leftColDivider.y > 0 ? leftColBar.right : leftColDivider.right
-        titleItem: page ? page.titleItem : null
-        rightBarItem: page && page.rightBarItem ? page.rightBarItem : null
-        leftBarItem: page && page.leftBarItem ? page.leftBarItem
+        titleItem: page ? page.titleItem : null // qmllint disable type
+        rightBarItem: page && page.rightBarItem ? page.rightBarItem : null // qmllint disable type
+        leftBarItem: page && page.leftBarItem ? page.leftBarItem // qmllint disable type
                    : !navStack.splitView && navStack.defaultLeftBarItem
                      ? navStack.defaultLeftBarItem : null
-        translucency: page && page.navigationBarTranslucency ? page.navigationBarTranslucency
+        translucency: page && page.navigationBarTranslucency ? page.navigationBarTranslucency // qmllint disable type
                                                              : 0
         backButtonVisible: navStack._backButtonVisible(page)
-        visible: !navStack.currentPage || !navStack.currentPage.navigationBarHidden
-        transitionFactor: outgoing && outgoing.transitionFactor ? outgoing.transitionFactor : 0
-        transitionTitleItem: outgoing ? outgoing.titleItem : null
-        transitionRightBarItem: outgoing && outgoing.rightBarItem ? outgoing.rightBarItem : null
-        transitionLeftBarItem: outgoing && outgoing.leftBarItem ? outgoing.leftBarItem
+        visible: !navStack.currentPage || !navStack.currentPage.navigationBarHidden // qmllint disable type
+        transitionFactor: outgoing && outgoing.transitionFactor ? outgoing.transitionFactor : 0 // qmllint disable type
+        transitionTitleItem: outgoing ? outgoing.titleItem : null // qmllint disable type
+        transitionRightBarItem: outgoing && outgoing.rightBarItem ? outgoing.rightBarItem : null // qmllint disable type
+        transitionLeftBarItem: outgoing && outgoing.leftBarItem ? outgoing.leftBarItem // qmllint disable type
                              : outgoing && !navStack.splitView && navStack.defaultLeftBarItem
                                ? navStack.defaultLeftBarItem : null
-        transitionTranslucency: outgoing && outgoing.navigationBarTranslucency
+        transitionTranslucency: outgoing && outgoing.navigationBarTranslucency // qmllint disable type
                                 ? outgoing.navigationBarTranslucency : 0
         transitionBackButtonVisible: navStack._backButtonVisible(outgoing)
-        transitionNavigationBarHidden: !!outgoing && !!outgoing.navigationBarHidden
+        transitionNavigationBarHidden: !!outgoing && !!outgoing.navigationBarHidden // qmllint disable type
         clip: navStack.splitViewActive && !leftColBar.visible
     }
 

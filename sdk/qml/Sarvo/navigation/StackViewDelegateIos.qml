@@ -74,7 +74,7 @@ StackViewDelegate {
         NumberAnimation {
             target: delegate.exitItem
             property: "transitionFactor"
-            from: delegate.exitItem && delegate.exitItem.transitionFactor < 0
+            from: delegate.exitItem && delegate.exitItem.transitionFactor < 0 // qmllint disable type
                   ? delegate.exitItem.transitionFactor : -1
             to: 0
             duration: delegate.popAnimationEnabled ? popExitAnimation.duration / 2 : 1

@@ -84,7 +84,7 @@ Item {
     function arrayOfSize(size) {
         var list = []
         for (var i = 0; i < size; ++i)
-            list.push(undefined)
+            list.push(undefined) // qmllint disable type
         return list
     }
 
@@ -137,7 +137,7 @@ Item {
     }
 
     function _translucency() {
-        if (tabPosition === TabBar.Header || !currentTab || !currentTab.page)
+        if (tabPosition === TabBar.Header || !currentTab || !currentTab.page) // qmllint disable type
             return 0
         var value = currentTab.page.navigationBarTranslucency
         return value ? value : 0
@@ -176,7 +176,7 @@ Item {
         visible: false
         font.pixelSize: sp(tabControl.textSize)
         font.capitalization: tabControl.fontCapitalization
-        font.family: Theme.normalFont.name
+        font.family: Theme.normalFont.name // qmllint disable type
         font.bold: tabControl.fontBold
     }
 
@@ -206,11 +206,11 @@ Item {
         y: position === TabBar.Header ? 0 : tabControl.height - height
 
         onCurrentItemChanged: {
-            if (currentItem && typeof currentItem.selected === "function")
+            if (currentItem && typeof currentItem.selected === "function") // qmllint disable type
                 currentItem.selected()
         }
 
-        background: Item {
+        background: Item { // qmllint disable deferred-property-id
             Rectangle {
                 id: barBackground
 

@@ -59,7 +59,7 @@ NativeView {
             // The platform builds the view for the activity; from then on it is configured here.
             onViewCreated: {
                 var view = androidView.view
-                var activity = NativeObjectUtils.getActivity()
+                var activity = NativeObjectUtils.getActivity() // qmllint disable type
                 NativeObjectUtils.getClass("com/google/android/gms/ads/MobileAds")
                         .callStaticMethod("initialize", [activity, initializationListener])
                 var listener = NativeObjectUtils.getClass(

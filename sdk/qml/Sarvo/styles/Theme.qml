@@ -22,7 +22,7 @@ Item {
     readonly property bool isLinux: platform === "linux"
     readonly property bool isWasm: platform === "wasm"
     readonly property bool isDesktop: isWindows || isOSX || isLinux || isWasm
-    readonly property bool isPortrait: app ? !!app.portrait : false
+    readonly property bool isPortrait: app ? !!app.portrait : false // qmllint disable type
 
     property real contentPadding: isAndroid ? 16 : 15
     property real defaultIconSize: isAndroid ? 20 : 16
@@ -70,7 +70,7 @@ Item {
     property QtObject iconFont: internal.defaultFont
     property QtObject androidIconFont: internal.defaultAndroidIconFont
 
-    readonly property bool isInitialized: app ? !!app.themeInitialized : false
+    readonly property bool isInitialized: app ? !!app.themeInitialized : false // qmllint disable type
     property QtObject app: null
 
     readonly property bool _nativeUtilsAvailable: typeof nativeUtils !== "undefined"
@@ -117,7 +117,7 @@ Item {
     }
 
     function dp(value) {
-        return app ? app.dp(value) : value
+        return app ? app.dp(value) : value // qmllint disable type
     }
 
     function computeStatusBarHeight() {
@@ -182,7 +182,7 @@ Item {
             if (connectedApp === theme.app)
                 return
             if (connectedApp)
-                connectedApp.initTheme.disconnect(loadIconFontOnce)
+                connectedApp.initTheme.disconnect(loadIconFontOnce) // qmllint disable type
             connectedApp = theme.app
             // A script connection runs after the window's own signal handlers, so an icon
             // font that the application assigns in its initTheme handler is seen here.

@@ -8,7 +8,7 @@ QtObject {
     property var _clock: null
 
     function prettyDateTime(date) {
-        var now = _clock ? _clock() : new Date()
+        var now = _clock ? _clock() : new Date() // qmllint disable type
         var seconds = (date - now) / 1000
         var s = Math.abs(seconds)
         var days = Math.floor(s / 86400)

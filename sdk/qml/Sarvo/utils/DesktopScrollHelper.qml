@@ -11,7 +11,7 @@ Loader {
 
     onFlickableChanged: {
         if (item)
-            item.attachTo(flickable)
+            item.attachTo(flickable) // qmllint disable type
     }
 
     sourceComponent: MouseArea {

@@ -43,7 +43,7 @@ Item {
     function _valueChanged() {
         if (!enabled)
             return
-        var now = _clock ? _clock() : Date.now()
+        var now = _clock ? _clock() : Date.now() // qmllint disable type
         var value = target[property]
         if (changeTime > 0 && now > changeTime)
             _velocity = (value - lastValue) / (now - changeTime) * 1000

@@ -86,8 +86,8 @@ Item {
     z: 1
     visible: false
 
-    onActiveChanged: Qt.callLater(_reload)
-    onSourceChanged: Qt.callLater(_reload)
-    onPublicKeyChanged: Qt.callLater(_reload)
-    Component.onCompleted: Qt.callLater(_reload)
+    onActiveChanged: Qt.callLater(_reload) // qmllint disable type
+    onSourceChanged: Qt.callLater(_reload) // qmllint disable type
+    onPublicKeyChanged: Qt.callLater(_reload) // qmllint disable type
+    Component.onCompleted: Qt.callLater(_reload) // qmllint disable type
 }

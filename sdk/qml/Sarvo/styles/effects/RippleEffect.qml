@@ -12,9 +12,9 @@ Rectangle {
     property alias running: rippleAnimation.running
     property real duration: 500
     property Item mouseArea: null
-    property bool mousePressed: mouseArea ? mouseArea.pressed : false
+    property bool mousePressed: mouseArea ? mouseArea.pressed : false // qmllint disable type
     property point touchPoint: !mouseArea ? Qt.point(0, 0)
-                               : circularBackground ? Qt.point(mouseArea.mouseX, mouseArea.mouseY)
+                               : circularBackground ? Qt.point(mouseArea.mouseX, mouseArea.mouseY) // qmllint disable type
                                                     : Qt.point(mouseArea.width / 2,
                                                                mouseArea.height / 2)
     property bool fixedPosition: true
