@@ -65,12 +65,17 @@ const QVariant &fieldValue(const QVariantMap &row, const QString &field)
 
 // Integers of these types have equal texts exactly when they are equal, so their keys can be
 // told apart without making the text.
-bool isIntegerKey(const QVariant &key)
+bool integerKey(const QVariant &key, qint64 &value)
 {
     switch (key.typeId()) {
     case QMetaType::Int:
+        value = *static_cast<const int *>(key.constData());
+        return true;
     case QMetaType::UInt:
+        value = *static_cast<const uint *>(key.constData());
+        return true;
     case QMetaType::LongLong:
+        value = *static_cast<const qlonglong *>(key.constData());
         return true;
     default:
         return false;
@@ -274,10 +279,12 @@ void QSDiffRunnerAlgo::assignKeyIds()
     bool integers = true;
     qint64 lowest = 0;
     qint64 highest = -1;
+    QVariantMap converted;
     for (int i = 0; i < total && integers; ++i) {
-        const QVariant key = keyAt(i);
-        integers = isIntegerKey(key);
-        const qint64 value = key.toLongLong();
+        const QVariant &row = i < countF ? m_fromList.at(m_startIndex + i)
+                                         : m_toList.at(m_startIndex + i - countF);
+        qint64 value = 0;
+        integers = integerKey(fieldValue(asMap(row, converted), m_keyField), value);
         lowest = i == 0 ? value : std::min(lowest, value);
         highest = i == 0 ? value : std::max(highest, value);
         numbers.push_back(value);
