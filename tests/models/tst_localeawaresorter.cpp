@@ -5,6 +5,10 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 using qqsfpm::LocaleAwareSorter;
 using qqsfpm::QQmlSortFilterProxyModel;
 
@@ -18,6 +22,7 @@ private slots:
     void cacheFollowsRowsChangedInTheSameTurn();
     void settingsAskForANewPass();
     void chunksMatchCharacterByCharacterCutting();
+    void passOrderMatchesChunkComparison();
 
 private:
     static QStringList proxyTexts(const QQmlSortFilterProxyModel &model);
@@ -256,6 +261,67 @@ void TestLocaleAwareSorter::chunksMatchCharacterByCharacterCutting()
             if (expected.at(i).isNumber)
                 QCOMPARE(chunks.at(i).number, expected.at(i).number);
         }
+    }
+}
+
+// A sort pass compares rows through its own flat copy of the chunks, with case-insensitive
+// comparisons made on texts folded beforehand; its order must be the one that alphanum gives on
+// the chunks of chunkify, under every setting.
+void TestLocaleAwareSorter::passOrderMatchesChunkComparison()
+{
+    // Characters whose case folding is special: sharp s, capital sharp s, Kelvin sign, final
+    // sigma, micro sign, dotted capital I, and a pair of surrogates (Deseret capital and small
+    // long I) that folding treats as one character.
+    const std::vector<const char16_t *> alphabet {
+        u"a",      u"A",      u"b",      u"B",      u"z",      u"k",          u"K",
+        u"\u212a", u"\u00df", u"\u1e9e", u"s",      u"S",      u"\u03c3",     u"\u03a3",
+        u"\u03c2", u"\u00b5", u"\u03bc", u"\u0130", u"i",      u"I",          u"\u00e9",
+        u"\u00c9", u"e",      u"\u0301", u"0",      u"1",      u"9",          u"-",
+        u".",      u",",      u" ",      u"\U00010400",        u"\U00010428", u"\u00e0",
+        u"1234567890123456"
+    };
+    const QList<QLocale> locales { QLocale::c(), QLocale(QLocale::German) };
+    QRandomGenerator random(1618);
+    for (int round = 0; round < 400; ++round) {
+        const int options = random.bounded(16);
+        const QLocale locale = locales.at(random.bounded(int(locales.size())));
+        QStandardItemModel source;
+        QStringList texts;
+        const int rows = random.bounded(2, 40);
+        for (int row = 0; row < rows; ++row) {
+            QString text;
+            const int length = random.bounded(7);
+            for (int i = 0; i < length; ++i)
+                text += QString::fromUtf16(alphabet.at(random.bounded(int(alphabet.size()))));
+            texts << text;
+            source.appendRow(new QStandardItem(text));
+        }
+
+        QQmlSortFilterProxyModel model;
+        model.setSourceModel(&source);
+        LocaleAwareSorter sorter;
+        sorter.setRoleName(QStringLiteral("display"));
+        sorter.setLocale(locale);
+        sorter.setNumericMode(options & 1);
+        sorter.setCaseSensitivity((options & 2) ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        sorter.setNaturalSort(!(options & 4));
+        sorter.setIgnoreDiacritics(options & 8);
+        model.appendSorter(&sorter);
+        model.componentComplete();
+
+        QList<QList<LocaleAwareSorter::StringChunk>> chunks(rows);
+        for (int row = 0; row < rows; ++row)
+            sorter.chunkify(texts.at(row), chunks[row]);
+        std::vector<int> order(std::size_t(rows), 0);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+            return sorter.alphanum(chunks.at(left), chunks.at(right)) < 0;
+        });
+        QStringList expected;
+        for (int row : order)
+            expected << texts.at(row);
+        QCOMPARE(proxyTexts(model), expected);
+        QCoreApplication::processEvents();
     }
 }
 

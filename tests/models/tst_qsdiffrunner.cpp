@@ -162,6 +162,8 @@ private slots:
     void randomRepeatedKeys();
     void compareMap_data();
     void compareMap();
+    void compareMapMatchesVariantEquality();
+    void randomLongListsWithManyMoves();
     void patchValue();
     void merging_data();
     void merging();
@@ -459,6 +461,83 @@ void TestQSDiffRunner::compareMap()
     QFETCH(QVariantMap, current);
     QFETCH(QVariantMap, expected);
     QCOMPARE(QSDiffRunnerAlgo::compareMap(previous, current), expected);
+}
+
+// Values of the common types are compared in place; the field difference must be the one that
+// QVariant equality gives, also across types and for fields missing on either side.
+void TestQSDiffRunner::compareMapMatchesVariantEquality()
+{
+    const QVariantList values { 0,
+                                1,
+                                qlonglong(1),
+                                1.0,
+                                uint(1),
+                                true,
+                                false,
+                                QString(),
+                                QStringLiteral(""),
+                                QStringLiteral("1"),
+                                QStringLiteral("a"),
+                                QStringLiteral("b"),
+                                QByteArray("a"),
+                                QVariant(),
+                                QVariantList { 1 },
+                                QVariantMap { { "a", 1 } } };
+    const QStringList names { "a", "b", "c", "id" };
+    QRandomGenerator random(4242);
+    const auto randomMap = [&]() {
+        QVariantMap map;
+        for (const QString &name : names) {
+            if (random.bounded(4) != 0) {
+                // Names made afresh, so that equal names do not always share their text.
+                map.insert(QString(name.constData(), name.size()),
+                           values.at(random.bounded(int(values.size()))));
+            }
+        }
+        return map;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const QVariantMap previous = randomMap();
+        const QVariantMap current = randomMap();
+        QVariantMap expected;
+        for (auto it = current.cbegin(); it != current.cend(); ++it) {
+            if (!previous.contains(it.key()) || previous.value(it.key()) != it.value())
+                expected.insert(it.key(), it.value());
+        }
+        QCOMPARE(QSDiffRunnerAlgo::compareMap(previous, current), expected);
+    }
+}
+
+// Lists of hundreds of rows with many rows moved one by one and in blocks, so that moved runs
+// pile up below later ones and the old cursor passes many of them.
+void TestQSDiffRunner::randomLongListsWithManyMoves()
+{
+    QRandomGenerator random(8080);
+    QSDiffRunner runner;
+    runner.setKeyField(QStringLiteral("id"));
+    for (int round = 0; round < 300; ++round) {
+        int nextKey = 0;
+        QVariantList old;
+        const int size = random.bounded(50, 400);
+        for (int i = 0; i < size; ++i)
+            old << randomRow(random, nextKey++);
+        QVariantList next = old;
+        const int moves = random.bounded(1, size / 3);
+        for (int m = 0; m < moves; ++m) {
+            const int count = 1 + random.bounded(qMin(4, int(next.size()) - 1));
+            const int from = random.bounded(int(next.size()) - count + 1);
+            const QVariantList block = next.mid(from, count);
+            next.erase(next.begin() + from, next.begin() + from + count);
+            const int to = random.bounded(int(next.size()) + 1);
+            for (int i = 0; i < count; ++i)
+                next.insert(to + i, block.at(i));
+        }
+        next = randomEdit(random, next, &nextKey);
+        const QList<QSPatch> patches = runner.compare(old, next);
+        const QVariantList result = applied(old, patches);
+        if (result != next)
+            QFAIL(qPrintable(QStringLiteral("round %1 gave another list").arg(round)));
+    }
 }
 
 void TestQSDiffRunner::patchValue()

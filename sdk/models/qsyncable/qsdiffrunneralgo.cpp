@@ -23,14 +23,59 @@ QVariant keyValue(const QVariant &row, const QString &keyField)
     return asMap(row, converted).value(keyField);
 }
 
+// QVariant equality, with the types that rows mostly hold compared in place.
+bool sameValue(const QVariant &left, const QVariant &right)
+{
+    if (left.metaType() == right.metaType()) {
+        switch (left.typeId()) {
+        case QMetaType::QString:
+            return *static_cast<const QString *>(left.constData())
+                == *static_cast<const QString *>(right.constData());
+        case QMetaType::Int:
+            return *static_cast<const int *>(left.constData())
+                == *static_cast<const int *>(right.constData());
+        case QMetaType::LongLong:
+            return *static_cast<const qlonglong *>(left.constData())
+                == *static_cast<const qlonglong *>(right.constData());
+        case QMetaType::Bool:
+            return *static_cast<const bool *>(left.constData())
+                == *static_cast<const bool *>(right.constData());
+        default:
+            break;
+        }
+    }
+    return left == right;
+}
+
+// The order of QString::compare; field names of rows from one source usually share their text.
+int compareNames(const QString &left, const QString &right)
+{
+    if (left.size() == right.size() && left.constData() == right.constData())
+        return 0;
+    return QString::compare(left, right);
+}
+
+// The row's value of a field, or an invalid value where the row lacks the field.
+const QVariant &fieldValue(const QVariantMap &row, const QString &field)
+{
+    static const QVariant missing;
+    const auto found = row.constFind(field);
+    return found == row.cend() ? missing : found.value();
+}
+
 // Integers of these types have equal texts exactly when they are equal, so their keys can be
 // told apart without making the text.
-bool isIntegerKey(const QVariant &key)
+bool integerKey(const QVariant &key, qint64 &value)
 {
     switch (key.typeId()) {
     case QMetaType::Int:
+        value = *static_cast<const int *>(key.constData());
+        return true;
     case QMetaType::UInt:
+        value = *static_cast<const uint *>(key.constData());
+        return true;
     case QMetaType::LongLong:
+        value = *static_cast<const qlonglong *>(key.constData());
         return true;
     default:
         return false;
@@ -49,9 +94,10 @@ QVariantMap QSDiffRunnerAlgo::compareMap(const QVariantMap &previous, const QVar
     const auto previousEnd = previous.cend();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         // Rows of one list mostly hold the same fields, so the names usually meet at once.
-        while (found != previousEnd && found.key() != it.key() && found.key() < it.key())
+        int order = -1;
+        while (found != previousEnd && (order = compareNames(found.key(), it.key())) < 0)
             ++found;
-        if (found != previousEnd && found.key() == it.key() && found.value() == it.value())
+        if (found != previousEnd && order == 0 && sameValue(found.value(), it.value()))
             continue;
         diff.insert(diff.cend(), it.key(), it.value());
     }
@@ -181,7 +227,7 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
     for (int i = 0; i < n; ++i) {
         const QVariantMap &itemF = asMap(from.at(i), convertedF);
         const QVariantMap &itemT = asMap(to.at(i), convertedT);
-        if (itemF.value(m_keyField) != itemT.value(m_keyField)) {
+        if (!sameValue(fieldValue(itemF, m_keyField), fieldValue(itemT, m_keyField))) {
             prefix = i;
             break;
         }
@@ -233,10 +279,12 @@ void QSDiffRunnerAlgo::assignKeyIds()
     bool integers = true;
     qint64 lowest = 0;
     qint64 highest = -1;
+    QVariantMap converted;
     for (int i = 0; i < total && integers; ++i) {
-        const QVariant key = keyAt(i);
-        integers = isIntegerKey(key);
-        const qint64 value = key.toLongLong();
+        const QVariant &row = i < countF ? m_fromList.at(m_startIndex + i)
+                                         : m_toList.at(m_startIndex + i - countF);
+        qint64 value = 0;
+        integers = integerKey(fieldValue(asMap(row, converted), m_keyField), value);
         lowest = i == 0 ? value : std::min(lowest, value);
         highest = i == 0 ? value : std::max(highest, value);
         numbers.push_back(value);
@@ -383,8 +431,15 @@ void QSDiffRunnerAlgo::appendPatch(const QSPatch &patch, bool merge)
 void QSDiffRunnerAlgo::appendMovePatch(MoveOp &op)
 {
     QSPatch patch(QSPatch::Move, op.from, op.to, op.count);
-    QSTreeNode *node = m_tree.insert(op.posF, op.count);
-    const int movedBelow = m_tree.countLessThan(node);
+    if (m_movedRows.empty())
+        m_movedRows.assign(m_fromList.size() + 1, 0);
+    // Fenwick tree over old positions: the rows of runs moved forward, by their first row.
+    for (std::size_t i = std::size_t(op.posF) + 1; i < m_movedRows.size(); i += i & (~i + 1))
+        m_movedRows[i] += op.count;
+    m_movedRuns.push({ op.posF, op.count });
+    int movedBelow = 0;
+    for (std::size_t i = std::size_t(op.posF); i > 0; i -= i & (~i + 1))
+        movedBelow += m_movedRows[i];
     if (movedBelow > 0)
         patch.setFrom(patch.from() - movedBelow);
     appendPatch(patch, true);
@@ -411,6 +466,10 @@ QList<QSPatch> QSDiffRunnerAlgo::combine()
 // Runs whose first row the old cursor has passed no longer shift later positions.
 void QSDiffRunnerAlgo::updateTree()
 {
-    while (!m_tree.isNull() && m_tree.min() <= m_indexF)
-        m_tree.remove(m_tree.min());
+    while (!m_movedRuns.empty() && m_movedRuns.top().first <= m_indexF) {
+        const auto [posF, count] = m_movedRuns.top();
+        m_movedRuns.pop();
+        for (std::size_t i = std::size_t(posF) + 1; i < m_movedRows.size(); i += i & (~i + 1))
+            m_movedRows[i] -= count;
+    }
 }

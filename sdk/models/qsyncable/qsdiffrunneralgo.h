@@ -2,7 +2,6 @@
 
 #include "qsalgotypes.h"
 #include "qspatch.h"
-#include "qstree.h"
 
 #include <QHash>
 #include <QList>
@@ -11,6 +10,9 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 // The working state of one keyed comparison between an old and a new list of rows. One
@@ -61,6 +63,13 @@ private:
     int m_indexF = -1;
     int m_indexT = -1;
     QSAlgoTypes::MoveOp m_pendingMove;
-    QSTree m_tree;
+    // Runs already moved forward, keyed by the old position of their first row: their rows per
+    // position in a Fenwick tree, so that the rows moved from below a position are summed in
+    // logarithmic time, and the runs in a heap, so that those the old cursor passes drop out
+    // lowest first.
+    std::vector<int> m_movedRows;
+    std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>,
+                        std::greater<std::pair<int, int>>>
+        m_movedRuns;
     QString m_keyField;
 };

@@ -13,6 +13,13 @@ namespace {
     // The locale's sign and separator texts take part only when they are one character long.
     QChar singleChar(const QString &text) { return text.size() == 1 ? text.at(0) : QChar(); }
 
+    char32_t caseFolded(char16_t unit)
+    {
+        if (unit < 0x80)
+            return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+        return QChar::toCaseFolded(char32_t(unit));
+    }
+
     bool isCombiningMark(QChar character)
     {
         switch (character.category()) {
@@ -29,7 +36,36 @@ namespace {
 
 LocaleAwareSorter::LocaleAwareSorter(QObject *parent)
     : RoleSorter(parent)
-{ }
+{
+    readLocaleCharacters();
+}
+
+// Asking the locale builds a text each time; cutting a text needs its characters many times.
+void LocaleAwareSorter::readLocaleCharacters()
+{
+    m_positiveSign = singleChar(m_locale.positiveSign());
+    m_negativeSign = singleChar(m_locale.negativeSign());
+    m_decimalPoint = singleChar(m_locale.decimalPoint());
+    m_exponential = singleChar(m_locale.exponential());
+    m_groupSeparator = singleChar(m_locale.groupSeparator());
+    m_asciiDigits = m_locale.zeroDigit() == QLatin1String("0");
+}
+
+// What the locale's toDouble reads from a run of ASCII digits alone, where its digits are the
+// ASCII ones: up to 15 digits the value is an integer that a double holds exactly.
+bool LocaleAwareSorter::readDigits(QStringView text, double &number) const
+{
+    if (!m_asciiDigits || text.isEmpty() || text.size() > 15)
+        return false;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    number = double(value);
+    return true;
+}
 
 LocaleAwareSorter::~LocaleAwareSorter() = default;
 
@@ -86,6 +122,7 @@ void LocaleAwareSorter::setLocale(const QLocale &locale)
     if (m_locale == locale)
         return;
     m_locale = locale;
+    readLocaleCharacters();
     sortCleanup();
     emit localeChanged();
     invalidate();
@@ -96,7 +133,7 @@ void LocaleAwareSorter::sortStarted(const QQmlSortFilterProxyModel &proxyModel)
     RoleSorter::sortStarted(proxyModel);
     ++m_pass;
     const int rows = std::max(proxyModel.count(), 0);
-    m_chunkCache.resize(m_chunkCache.size() + std::size_t(rows));
+    m_passRows.resize(std::max(m_passRows.size(), std::size_t(rows)));
 }
 
 void LocaleAwareSorter::sortFinished(const QQmlSortFilterProxyModel &proxyModel)
@@ -105,7 +142,13 @@ void LocaleAwareSorter::sortFinished(const QQmlSortFilterProxyModel &proxyModel)
     QTimer::singleShot(0, this, &LocaleAwareSorter::sortCleanup);
 }
 
-void LocaleAwareSorter::sortCleanup() { m_chunkCache.clear(); }
+void LocaleAwareSorter::sortCleanup()
+{
+    m_chunkCache.clear();
+    m_passRows = std::vector<PassRow>();
+    m_passChunks = std::vector<PassChunk>();
+    m_pool = std::vector<char16_t>();
+}
 
 void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks) const
 {
@@ -120,11 +163,11 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
     if (decomposed.isEmpty())
         return;
 
-    const QChar positiveSign = singleChar(m_locale.positiveSign());
-    const QChar negativeSign = singleChar(m_locale.negativeSign());
-    const QChar decimalPoint = singleChar(m_locale.decimalPoint());
-    const QChar exponential = singleChar(m_locale.exponential());
-    const QChar groupSeparator = singleChar(m_locale.groupSeparator());
+    const QChar positiveSign = m_positiveSign;
+    const QChar negativeSign = m_negativeSign;
+    const QChar decimalPoint = m_decimalPoint;
+    const QChar exponential = m_exponential;
+    const QChar groupSeparator = m_groupSeparator;
 
     auto isSet = [](QChar c) { return !c.isNull(); };
     auto isNumberCharacter = [&](QChar c, bool inNumberRun) {
@@ -159,8 +202,9 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
             chunk.foldedText = chunk.text;
         }
         if (numberRun) {
-            bool ok = false;
-            chunk.number = m_locale.toDouble(chunk.foldedText, &ok);
+            bool ok = readDigits(chunk.foldedText, chunk.number);
+            if (!ok)
+                chunk.number = m_locale.toDouble(chunk.foldedText, &ok);
             chunk.isNumber = ok;
         }
         chunks.append(chunk);
@@ -240,25 +284,159 @@ LocaleAwareSorter::cachedChunks(int row, const QString &text) const
     return entry.chunks;
 }
 
-const QList<LocaleAwareSorter::StringChunk> &
-LocaleAwareSorter::passChunks(const QModelIndex &sourceIndex,
-                              const QQmlSortFilterProxyModel &proxyModel) const
+const LocaleAwareSorter::PassRow &
+LocaleAwareSorter::passRow(const QModelIndex &sourceIndex,
+                           const QQmlSortFilterProxyModel &proxyModel) const
 {
-    const int row = std::max(sourceIndex.row(), 0);
-    CacheEntry &entry = m_chunkCache[std::size_t(row)];
-    if (entry.pass != m_pass) {
-        cachedChunks(row, passValue(sourceIndex, proxyModel).toString());
-        entry.pass = m_pass;
+    PassRow &row = m_passRows[std::size_t(std::max(sourceIndex.row(), 0))];
+    if (row.pass != m_pass) {
+        const QString text = passValue(sourceIndex, proxyModel).toString();
+        if (!row.cut || row.text != text) {
+            row.text = text;
+            cutIntoPool(row);
+        }
+        row.pass = m_pass;
     }
-    return entry.chunks;
+    return row;
+}
+
+quint32 LocaleAwareSorter::addToPool(QStringView text) const
+{
+    const quint32 offset = quint32(m_pool.size());
+    m_pool.insert(m_pool.end(), text.utf16(), text.utf16() + text.size());
+    return offset;
+}
+
+void LocaleAwareSorter::cutIntoPool(PassRow &row) const
+{
+    chunkify(row.text, m_cutChunks);
+    row.firstChunk = quint32(m_passChunks.size());
+    row.chunkCount = quint32(m_cutChunks.size());
+    row.cut = true;
+    for (const StringChunk &chunk : std::as_const(m_cutChunks)) {
+        PassChunk flat;
+        flat.number = chunk.number;
+        flat.isNumber = chunk.isNumber;
+        flat.textLength = quint32(chunk.text.size());
+        flat.foldedLength = quint32(chunk.foldedText.size());
+        flat.text = addToPool(chunk.text);
+        flat.folded = chunk.foldedText == chunk.text ? flat.text : addToPool(chunk.foldedText);
+
+        // Case-insensitive comparison folds each unit on its own unless it is part of a
+        // surrogate pair; such texts, and units whose folding leaves one unit, are left to it.
+        const auto foldable = [](QStringView text) {
+            return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                const char32_t folded = caseFolded(c.unicode());
+                return !c.isSurrogate() && folded <= 0xFFFF && !QChar::isSurrogate(folded);
+            });
+        };
+        const auto addCaseFolded = [this](quint32 offset, quint32 length) {
+            const quint32 folded = quint32(m_pool.size());
+            for (quint32 i = 0; i < length; ++i)
+                m_pool.push_back(char16_t(caseFolded(m_pool[offset + i])));
+            return folded;
+        };
+        flat.simpleCaseFolding = foldable(chunk.text) && foldable(chunk.foldedText);
+        if (flat.simpleCaseFolding) {
+            flat.caseFoldedText = addCaseFolded(flat.text, flat.textLength);
+            flat.caseFoldedFolded = flat.folded == flat.text
+                ? flat.caseFoldedText
+                : addCaseFolded(flat.folded, flat.foldedLength);
+        }
+        m_passChunks.push_back(flat);
+    }
+}
+
+namespace {
+
+    // The order of QString::compare with Qt::CaseSensitive: code units, then length.
+    int compareUnits(const char16_t *left, quint32 leftLength, const char16_t *right,
+                     quint32 rightLength)
+    {
+        const quint32 common = std::min(leftLength, rightLength);
+        for (quint32 i = 0; i < common; ++i) {
+            if (left[i] != right[i])
+                return left[i] < right[i] ? -1 : 1;
+        }
+        return leftLength == rightLength ? 0 : (leftLength < rightLength ? -1 : 1);
+    }
+
+} // namespace
+
+int LocaleAwareSorter::comparePassTexts(const PassChunk &left, const PassChunk &right) const
+{
+    const char16_t *pool = m_pool.data();
+    // Equal texts give equal folded texts, so every step below would tie.
+    if (left.textLength == right.textLength
+        && (left.text == right.text
+            || std::equal(pool + left.text, pool + left.text + left.textLength,
+                          pool + right.text)))
+        return 0;
+
+    const auto caseInsensitive = [&](quint32 leftText, quint32 leftFolded, quint32 leftLength,
+                                     quint32 rightText, quint32 rightFolded,
+                                     quint32 rightLength) {
+        if (left.simpleCaseFolding && right.simpleCaseFolding)
+            return compareUnits(pool + leftFolded, leftLength, pool + rightFolded, rightLength);
+        return QtPrivate::compareStrings(poolText(leftText, leftLength),
+                                         poolText(rightText, rightLength), Qt::CaseInsensitive);
+    };
+    const bool useFolded = m_ignoreDiacritics;
+    const quint32 leftT = useFolded ? left.folded : left.text;
+    const quint32 leftTLength = useFolded ? left.foldedLength : left.textLength;
+    const quint32 leftTCase = useFolded ? left.caseFoldedFolded : left.caseFoldedText;
+    const quint32 rightT = useFolded ? right.folded : right.text;
+    const quint32 rightTLength = useFolded ? right.foldedLength : right.textLength;
+    const quint32 rightTCase = useFolded ? right.caseFoldedFolded : right.caseFoldedText;
+
+    if (m_naturalSort && m_caseSensitivity == Qt::CaseSensitive) {
+        int result = caseInsensitive(left.folded, left.caseFoldedFolded, left.foldedLength,
+                                     right.folded, right.caseFoldedFolded, right.foldedLength);
+        if (result != 0)
+            return result;
+        if (!m_ignoreDiacritics) {
+            result = caseInsensitive(left.text, left.caseFoldedText, left.textLength, right.text,
+                                     right.caseFoldedText, right.textLength);
+            if (result != 0)
+                return result;
+        }
+        return -compareUnits(pool + leftT, leftTLength, pool + rightT, rightTLength);
+    }
+    if (m_caseSensitivity == Qt::CaseSensitive)
+        return compareUnits(pool + leftT, leftTLength, pool + rightT, rightTLength);
+    return caseInsensitive(leftT, leftTCase, leftTLength, rightT, rightTCase, rightTLength);
+}
+
+// alphanum over the flat chunks of two rows.
+int LocaleAwareSorter::comparePassRows(const PassRow &left, const PassRow &right) const
+{
+    const int leftCount = int(left.chunkCount);
+    const int rightCount = int(right.chunkCount);
+    if (leftCount == 0 || rightCount == 0)
+        return leftCount - rightCount;
+
+    const int common = std::min(leftCount, rightCount);
+    for (int i = 0; i < common; ++i) {
+        const PassChunk &leftChunk = m_passChunks[left.firstChunk + quint32(i)];
+        const PassChunk &rightChunk = m_passChunks[right.firstChunk + quint32(i)];
+        if (m_numericMode && leftChunk.isNumber && rightChunk.isNumber) {
+            if (leftChunk.number != rightChunk.number)
+                return leftChunk.number > rightChunk.number ? 1 : -1;
+            continue;
+        }
+        const int result = comparePassTexts(leftChunk, rightChunk);
+        if (result != 0)
+            return result;
+    }
+    return leftCount - rightCount;
 }
 
 int LocaleAwareSorter::compare(const QModelIndex &sourceLeft, const QModelIndex &sourceRight,
                                const QQmlSortFilterProxyModel &proxyModel) const
 {
     if (inSortPass(proxyModel)) {
-        growPassCache(m_chunkCache, sourceLeft, sourceRight, proxyModel);
-        return alphanum(passChunks(sourceLeft, proxyModel), passChunks(sourceRight, proxyModel));
+        growPassCache(m_passRows, sourceLeft, sourceRight, proxyModel);
+        return comparePassRows(passRow(sourceLeft, proxyModel), passRow(sourceRight, proxyModel));
     }
 
     const QPair<QVariant, QVariant> values = sourceData(sourceLeft, sourceRight, proxyModel);

@@ -68,6 +68,8 @@ protected:
 
 private:
     void sortCleanup();
+    void readLocaleCharacters();
+    bool readDigits(QStringView text, double &number) const;
     int compareTexts(const StringChunk &left, const StringChunk &right) const;
 
     Qt::CaseSensitivity m_caseSensitivity = Qt::CaseSensitive;
@@ -75,6 +77,12 @@ private:
     bool m_numericMode = false;
     bool m_naturalSort = true;
     QLocale m_locale;
+    QChar m_positiveSign;
+    QChar m_negativeSign;
+    QChar m_decimalPoint;
+    QChar m_exponential;
+    QChar m_groupSeparator;
+    bool m_asciiDigits = true;
     struct CacheEntry
     {
         QString text;
@@ -85,14 +93,52 @@ private:
     };
 
     const QList<StringChunk> &cachedChunks(int row, const QString &text) const;
-    const QList<StringChunk> &passChunks(const QModelIndex &sourceIndex,
-                                         const QQmlSortFilterProxyModel &proxyModel) const;
+
+    // Within a pass the chunks of all rows lie side by side in flat arrays, their characters
+    // in one pool, so that a comparison follows no pointers and the pass allocates only when
+    // an array grows. Each chunk also carries its texts case-folded, where folding keeps every
+    // character within one UTF-16 unit, so that case-insensitive comparisons become plain ones.
+    struct PassChunk
+    {
+        double number = 0;
+        quint32 text = 0;
+        quint32 textLength = 0;
+        quint32 folded = 0;
+        quint32 foldedLength = 0;
+        quint32 caseFoldedText = 0;
+        quint32 caseFoldedFolded = 0;
+        bool isNumber = false;
+        bool simpleCaseFolding = false;
+    };
+    struct PassRow
+    {
+        QString text;
+        quint32 firstChunk = 0;
+        quint32 chunkCount = 0;
+        quint64 pass = 0;
+        bool cut = false;
+    };
+    const PassRow &passRow(const QModelIndex &sourceIndex,
+                           const QQmlSortFilterProxyModel &proxyModel) const;
+    void cutIntoPool(PassRow &row) const;
+    quint32 addToPool(QStringView text) const;
+    int comparePassRows(const PassRow &left, const PassRow &right) const;
+    int comparePassTexts(const PassChunk &left, const PassChunk &right) const;
+    QStringView poolText(quint32 offset, quint32 length) const
+    {
+        return QStringView(m_pool.data() + offset, qsizetype(length));
+    }
 
     // Chunks of each source row, filled at its first comparison in a pass and kept until the
     // event loop runs again, so that a pass cuts every text at most once. Each entry keeps the
     // text it was cut from: rows inserted, moved or changed before the cleanup must not be
     // ordered by another row's chunks.
     mutable std::vector<CacheEntry> m_chunkCache;
+    // The same for comparisons made by a sort pass, in the flat form.
+    mutable std::vector<PassRow> m_passRows;
+    mutable std::vector<PassChunk> m_passChunks;
+    mutable std::vector<char16_t> m_pool;
+    mutable QList<StringChunk> m_cutChunks;
     quint64 m_pass = 0;
 };
 
