@@ -10,6 +10,11 @@
 
 namespace {
 
+// How long a start may take before the test gives up: a bound for failure, not a pace. The
+// application brings up a browser engine, and on a loaded machine its first whole frame has
+// taken more than twenty seconds.
+constexpr int kStartBound = 90000;
+
 // The module's default tint, which must never be seen.
 const QColor kDefaultTint(0x1c, 0x77, 0xc3);
 
@@ -68,7 +73,7 @@ bool TestAppStartup::start(QProcess &app, const QString &locale, QImage &shot, Q
                 rect = windowRect(shot);
                 return !rect.isEmpty() && rect.height() > 800;
             },
-            20000);
+            kStartBound);
 }
 
 void TestAppStartup::windowAppears()
@@ -96,7 +101,7 @@ void TestAppStartup::windowAppears()
                             "default tint", "the first frame shows the default theme",
                             __FILE__, __LINE__),
              !rect.isEmpty() && rect.height() > 800),
-            20000);
+            kStartBound);
     QCOMPARE(app.state(), QProcess::Running);
     shot.save(QDir::current().filePath("appstartup.png"));
 

@@ -58,13 +58,26 @@ TestCase {
         }
     }
 
-    function init() {
-        actions = []
-        window = createTemporaryObject(windowComponent, testCase)
+    // One window serves all the tests: making a whole application window for each of the many
+    // rows is what made the run outlast its time limit on a loaded machine. Each test starts
+    // from the first page again, with no action recorded.
+    function initTestCase() {
+        window = windowComponent.createObject(testCase)
         verify(window)
         window.visible = true
-        window.requestActivate()
         tryVerify(function () { return Theme.isInitialized })
+    }
+
+    function cleanupTestCase() {
+        window.destroy()
+    }
+
+    function init() {
+        window.stack.popAllExceptFirst()
+        tryCompare(window.stack, "depth", 1)
+        tryVerify(function () { return !window.stack.transitioning })
+        actions = []
+        window.requestActivate()
         tryVerify(function () { return window.active })
     }
 

@@ -60,9 +60,24 @@ TestCase {
         return image.red(point.x, point.y)
     }
 
-    function initTestCase() {
-        tryCompare(raised.shadow, "glowRadius", 8)
-        wait(50)
+    // A paper's shadow has come to rest at the size and offset its elevation asks for. Both
+    // grow and shrink animated, so a test that changed the elevation, or one that follows it,
+    // must see them settle; a grab then draws the scene as it now stands.
+    function settled(paper) {
+        var size = paper.elevated ? paper.shadowSizeElevated : paper.shadowSizeDefault
+        var offset = paper.elevated ? paper.shadowOffsetElevated : paper.shadowOffsetDefault
+        return paper.shadow.glowRadius === size && paper.shadow.offset === offset
+    }
+
+    function waitForRest() {
+        [flat, raised, rounded].forEach(function (paper) {
+            tryVerify(function () { return settled(paper) }, 5000,
+                      "the shadow of " + paper + " settles")
+        })
+    }
+
+    function init() {
+        waitForRest()
     }
 
     function test_sheetIsWhite() {
@@ -102,8 +117,7 @@ TestCase {
     function test_elevationChangeRedraws() {
         var before = shadeBelow(grab("paper-flat.png"), flat, 6)
         flat.elevated = true
-        tryCompare(flat.shadow, "glowRadius", 8)
-        wait(50)
+        waitForRest()
         var after = shadeBelow(grab("paper-elevated.png"), flat, 6)
         flat.elevated = false
         verify(after < before - 5, "elevated " + after + " against flat " + before)

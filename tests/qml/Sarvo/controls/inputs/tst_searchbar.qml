@@ -413,14 +413,24 @@ TestCase {
         var scene = createListScene()
         var bar = scene.bar
         var list = scene.list
-        // Each move starts a settling animation; the waits are for where it ends, with room
-        // for a machine that runs many tests at once.
+        // Each move starts a settling animation, which disregards moves made while it runs;
+        // the next move waits until it has ended, not only until the list is where it ends
+        // (on a loaded machine the list can be there a frame before the animation stops).
+        var settling = null
+        for (var i = 0; i < bar.resources.length; ++i) {
+            var candidate = bar.resources[i]
+            if (candidate.property === "y" && candidate.running !== undefined)
+                settling = candidate
+        }
+        verify(settling, "the bar's settling animation")
         var shownAt = bar.height
         list.y = shownAt + 20
         tryCompare(list, "y", shownAt, 10000)
+        tryCompare(settling, "running", false, 10000)
         compare(bar.opacity, 1)
         list.y = 10
         tryCompare(list, "y", 0, 10000)
+        tryCompare(settling, "running", false, 10000)
         tryCompare(bar, "opacity", 0, 10000)
         compare(bar.height, shownAt)
     }
