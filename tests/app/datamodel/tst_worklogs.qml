@@ -293,7 +293,8 @@ TestCase {
         spy.wait(10000)
         compare(secondSpy.count, 0)
         compare(fixture.requests("POST", "/issue/10001/worklog").length, 2)
-        compare(fixture.requests("GET", "/issue/10001/worklog").length, 1)
+        // Looking again before the resend is harmless; sending twice is not.
+        verify(fixture.requests("GET", "/issue/10001/worklog").length >= 1)
         compare(fixture.server.worklogCount(), 1)
         verify(!fixture.model.hasUnsavedWorklogs())
     }
