@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.LocalStorage
 import Sarvo 4.0
 import ZoluTest 1.0
 
@@ -52,6 +53,36 @@ TestCase {
     function signIn() {
         object("logic").login(false, server.baseUrl, "alice", "secret")
         tryVerify(function () { return object("dataModel").initialDataLoaded }, 10000)
+    }
+
+    // A record of the data model's store cut short, as a crash in the middle of a write
+    // leaves it, reads as missing: the window starts signed in and refreshes.
+    function test_damagedStoredCacheStartsAndRefetches() {
+        signIn()
+        var model = object("dataModel")
+        tryVerify(function () { return model.hasIssue("10001") }, 10000)
+        tryVerify(function () { return !model.loading }, 10000)
+        model.dispatcher = null
+        window.destroy()
+        window = null
+        wait(0)
+        var db = LocalStorage.openDatabaseSync(system.getConfigValue("identifier") + "-", "1.0",
+                                               "StorageDatabase", 100000)
+        db.transaction(function (tx) {
+            tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?,?);",
+                          ["issues", "{\"10001\":{\"id\":\"100"])
+        })
+        createWindow()
+        model = object("dataModel")
+        verify(model.loggedIn, "still signed in")
+        verify(object("navigation").visible)
+        compare(typeof model.issues, "object")
+        // A refresh runs to its end on the store as it is now.
+        object("logic").reloadWorklogs()
+        tryVerify(function () { return !model.reloadingWorklogs && !model.loading }, 10000)
+        var shot = grabImage(window.contentItem)
+        if (system.env.SARVO_TEST_ARTEFACTS)
+            shot.save(system.env.SARVO_TEST_ARTEFACTS + "/damaged-store.png")
     }
 
     function test_signInPageOrSections() {
