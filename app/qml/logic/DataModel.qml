@@ -503,6 +503,9 @@ Item {
         appStorage.clearValue("lastWorklogDeletedLoadDate")
         appStorage.lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")
         appStorage.lastWorklogDeletedLoadDate = _readDate("lastWorklogDeletedLoadDate")
+        // Loads waiting for a merge that was dropped with the old cache end now.
+        if (!_issueMergeRunning)
+            _postIssueMerge()
     }
 
     // Refreshing the worklog view: any number of requests in one turn give one refresh.
@@ -1303,20 +1306,39 @@ Item {
         })
     }
 
+    // Callers waiting for their issues to be in the cache: those of the merges still to send,
+    // and those of the merge the worker runs now.
+    property var _pendingIssueMergeCallbacks: []
+    property var _runningIssueMergeCallbacks: []
+
     // Merges run one at a time, each on the cache as the previous one left it, so that no
-    // merge undoes another.
-    function _mergeIssues(changedIssues) {
+    // merge undoes another. `whenMerged` runs once the issues are in the cache (or the cache
+    // they were meant for has been cleared): a caller told that an issue is loaded finds it.
+    function _mergeIssues(changedIssues, whenMerged) {
         _pendingIssueMerges = _pendingIssueMerges.concat(changedIssues)
+        if (whenMerged)
+            _pendingIssueMergeCallbacks = _pendingIssueMergeCallbacks.concat([whenMerged])
         if (!_issueMergeRunning)
             _postIssueMerge()
     }
 
+    function _runIssueMergeCallbacks(callbacks) {
+        for (var i = 0; i < callbacks.length; ++i)
+            callbacks[i]()
+    }
+
     function _postIssueMerge() {
-        if (_pendingIssueMerges.length === 0)
+        if (_pendingIssueMerges.length === 0) {
+            var waiting = _pendingIssueMergeCallbacks
+            _pendingIssueMergeCallbacks = []
+            _runIssueMergeCallbacks(waiting)
             return
+        }
         _issueMergeRunning = true
         var changed = _pendingIssueMerges
         _pendingIssueMerges = []
+        _runningIssueMergeCallbacks = _pendingIssueMergeCallbacks
+        _pendingIssueMergeCallbacks = []
         issuesWorker.sendMessage({ action: "syncIssueModel", generation: _issueCacheGeneration,
                                    data: { issues: appStorage.issues, changedIssues: changed } })
     }
@@ -1368,8 +1390,7 @@ Item {
                     return
                 }
                 console.debug("Loaded", found.length, "of", response.total, "issues")
-                _mergeIssues(found)
-                callback(true, found, err)
+                _mergeIssues(found, function () { callback(true, found, err) })
             })
         }
         loadPage(0, 1)
@@ -1637,7 +1658,10 @@ Item {
                 // Rows built before the issues arrived show a bare time until rebuilt.
                 dataModel._requestRefresh()
             }
+            var merged = dataModel._runningIssueMergeCallbacks
+            dataModel._runningIssueMergeCallbacks = []
             dataModel._postIssueMerge()
+            dataModel._runIssueMergeCallbacks(merged)
         }
     }
 

@@ -14,9 +14,18 @@ TestCase {
     SignalSpy { id: failedSpy }
 
     property var order: []
+    // What the cache holds at the moment a load is reported: a page told that an issue is
+    // loaded acts on it at once (starts a timer on it, shows it).
+    property var cachedWhenLoaded: []
     Connections {
         target: fixture.model
         ignoreUnknownSignals: true
+        function onIssueLoaded(issueId) {
+            testCase.cachedWhenLoaded.push(fixture.model.hasIssue(issueId))
+        }
+        function onIssueLoadedByKey(key) {
+            testCase.cachedWhenLoaded.push(fixture.model.getIssueIdForKey(key))
+        }
         function onIssuesQueried(jql) { testCase.order.push("queried " + jql) }
         function onQueryIssuesFailed(jql) { testCase.order.push("failed " + jql) }
         function onIssuesSearched(query) { testCase.order.push("searched " + query) }
@@ -27,6 +36,7 @@ TestCase {
         fixture.reset()
         fixture.createModel()
         order = []
+        cachedWhenLoaded = []
     }
 
     function cleanup() {
@@ -53,10 +63,10 @@ TestCase {
         fixture.logic.loadIssue("10002")
         spy.wait(10000)
         compare(spy.signalArguments[0][0], "10002")
+        compare(cachedWhenLoaded, [true], "in the cache when reported loaded")
         compare(fixture.requests("POST", "/rest/api/2/search")[0].json,
                 { jql: "id in (\"10002\")", expand: ["renderedFields"], startAt: 0,
                   maxResults: 100 })
-        tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000)
         var issue = fixture.model.issues["10002"]
         compare(issue.key, "PRJ-2")
         compare(issue.renderedFields.description, "<p></p>")
@@ -81,8 +91,7 @@ TestCase {
         compare(spy.signalArguments[0][0], row.key)
         compare(fixture.requests("POST", "/rest/api/2/search")[0].json.jql,
                 "key in (\"" + row.key + "\")")
-        wait(100)
-        compare(fixture.model.getIssueIdForKey(row.key), row.id)
+        compare(cachedWhenLoaded, [row.id], "in the cache when reported loaded")
     }
 
     function test_loadIssueFailure() {

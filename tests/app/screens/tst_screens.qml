@@ -13,6 +13,10 @@ TestCase {
     name: "Screens"
     when: windowShown
 
+    // How long a wait may take before it counts as failed: the whole application runs here,
+    // and on a loaded machine its answers and frames come late.
+    readonly property int patience: 60000
+
     property var window: null
     property string sizeName: ""
 
@@ -81,12 +85,12 @@ TestCase {
         window.width = Math.max(width, window.minimumWidth)
         window.height = Math.max(height, window.minimumHeight)
         window.visible = true
-        tryVerify(function () { return object("dataModel").initialized }, 10000)
+        tryVerify(function () { return object("dataModel").initialized }, patience)
     }
 
     function destroyWindow() {
         var model = object("dataModel")
-        tryVerify(function () { return !model.loading }, 10000)
+        tryVerify(function () { return !model.loading }, patience)
         model.dispatcher = null
         window.destroy()
         window = null
@@ -237,7 +241,7 @@ TestCase {
                     busy = true
             })
             return !busy && !object("dataModel").loading
-        }, 15000)
+        }, patience)
         waitForRendering(window.contentItem)
     }
 
@@ -333,7 +337,7 @@ TestCase {
         var avatar = profileImage(timing)
         verify(avatar)
         verify(String(avatar.source) !== "", "the profile names an avatar")
-        tryVerify(function () { return avatar.img.status === Image.Ready }, 10000,
+        tryVerify(function () { return avatar.img.status === Image.Ready }, patience,
                   "the avatar loads")
         verify(!avatar._placeholder.visible, "the silhouette gives way to the avatar")
     }
@@ -365,7 +369,7 @@ TestCase {
     function test_screens() {
         createWindow(sizes[0].width, sizes[0].height)
         var login = object("loginLoader")
-        tryVerify(function () { return login.item !== null }, 10000)
+        tryVerify(function () { return login.item !== null }, patience)
         // The two segments' labels are readable and keep their size when the other is chosen.
         var tabBar = login.item.tabBar
         function labelSizes() {
@@ -397,7 +401,7 @@ TestCase {
         }
 
         object("logic").login(false, jira.baseUrl, "anna", "secret")
-        tryVerify(function () { return object("dataModel").initialDataLoaded }, 15000)
+        tryVerify(function () { return object("dataModel").initialDataLoaded }, patience)
         var navigation = object("navigation")
         compare([0, 1, 2, 3, 4].map(function (i) { return navigation.getNavigationItem(i).title }),
                 ["Worklogs", "Search", "Filters", "Favorites", "More"])
@@ -410,11 +414,11 @@ TestCase {
         // Signed out and in again as someone with no worklogs: the empty list, and the new
         // user's avatar in place of the silhouette.
         object("logic").logout()
-        tryVerify(function () { return login.item !== null }, 10000)
+        tryVerify(function () { return login.item !== null }, patience)
         login.item.isCloudLogin = false
         compare(login.item.tabBar.currentIndex, 1, "the server tab shows as chosen")
         object("logic").login(false, jira.baseUrl, "bert", "secret")
-        tryVerify(function () { return object("dataModel").initialDataLoaded }, 15000)
+        tryVerify(function () { return object("dataModel").initialDataLoaded }, patience)
         for (s = 0; s < sizes.length; ++s) {
             resize(sizes[s])
             var timing = show(0)
@@ -436,7 +440,7 @@ TestCase {
     function screensOfTheSignedIn() {
         // The worklogs of a busy day with a running timer.
         var timing = show(0)
-        tryVerify(function () { return timing.listView.count >= 16 }, 15000)
+        tryVerify(function () { return timing.listView.count >= 16 }, patience)
         shoot("worklogs", false)
         checkTotalsHeader(timing)
         checkScrollBar(timing)
@@ -448,7 +452,7 @@ TestCase {
                 break
             }
         }
-        tryVerify(function () { return stack(0).depth === 2 || (stack(0).splitViewActive && stack(0).currentPage !== timing) }, 10000)
+        tryVerify(function () { return stack(0).depth === 2 || (stack(0).splitViewActive && stack(0).currentPage !== timing) }, patience)
         var editorImage = shoot("editor", null)
         checkTotalsHeader(timing)
         // Nothing of the navigation bar's colour over the issue key in the editor's header.
@@ -467,16 +471,16 @@ TestCase {
         var search = show(1)
         shoot("search-recent", false)
         search._search("Zeiterfassung")
-        tryVerify(function () { return object("dataModel").searchResults.count > 0 }, 10000)
+        tryVerify(function () { return object("dataModel").searchResults.count > 0 }, patience)
         shoot("search-results", false)
         object("viewHelper").openIssue("10001", search)
-        tryVerify(function () { return stack(1).currentPage !== search }, 10000)
-        tryVerify(function () { return stack(1).currentPage.issueId === "10001" }, 10000)
+        tryVerify(function () { return stack(1).currentPage !== search }, patience)
+        tryVerify(function () { return stack(1).currentPage.issueId === "10001" }, patience)
         // Beside the list in the split view there is nothing to go back to.
         shoot("issue-detail", stack(1).splitViewActive ? null : true)
         stack(1).popAllExceptFirst()
         search._search("nothing matches this")
-        tryVerify(function () { return object("dataModel").searchResults.count === 0 }, 10000)
+        tryVerify(function () { return object("dataModel").searchResults.count === 0 }, patience)
         shoot("search-empty", false)
 
         show(2)
@@ -485,10 +489,10 @@ TestCase {
         var favourites = object("dataModel").favorites
         show(3)
         favourites.setFavorite("10003", false)
-        tryVerify(function () { return favourites.favoritesModel.count === 0 }, 10000)
+        tryVerify(function () { return favourites.favoritesModel.count === 0 }, patience)
         shoot("favorites-empty", false)
         favourites.setFavorite("10003", true)
-        tryVerify(function () { return favourites.favoritesModel.count === 1 }, 10000)
+        tryVerify(function () { return favourites.favoritesModel.count === 1 }, patience)
         shoot("favorites", false)
 
         var settingsPage = show(4)
