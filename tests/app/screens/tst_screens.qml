@@ -243,11 +243,20 @@ TestCase {
             return !busy && !object("dataModel").loading
         }, patience)
         waitForRendering(window.contentItem)
+        // Then the screen has come to rest: rows that moved or pictures that arrived late
+        // show in two grabs in a row alike. The grab is the one judged.
+        var image = grabImage(window.contentItem)
+        tryVerify(function () {
+            var next = grabImage(window.contentItem)
+            var same = next.equals(image)
+            image = next
+            return same
+        }, patience)
+        return image
     }
 
     function shoot(name, expectBack) {
-        settle()
-        var image = grabImage(window.contentItem)
+        var image = settle()
         var dir = system.env.SARVO_TEST_ARTEFACTS
         if (dir)
             image.save(dir + "/screen-" + sizeName + "-" + name + ".png")
