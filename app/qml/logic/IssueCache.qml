@@ -16,9 +16,6 @@ QtObject {
     // Issues were merged into the cache.
     signal merged()
 
-    // True while a merge runs in the worker or waits for one.
-    readonly property bool merging: _issueMergeRunning || _pendingIssueMerges.length > 0
-
     function hasIssue(issueId) {
         var issues = store.issues
         return !!issues && issues.hasOwnProperty(String(issueId))
