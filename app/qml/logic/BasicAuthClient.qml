@@ -1,12 +1,13 @@
 import QtQuick
 import Sarvo 4.0
+import "JiraData.js" as JiraData
 
 // Jira Server (or a cloud site with an API token): base URL, user name and password sent as
 // HTTP basic authentication. Internal to the data model.
 QtObject {
     id: client
 
-    required property Item model
+    required property QtObject model
     required property Storage appStorage
 
     property string jiraBaseUrl: ""
@@ -43,7 +44,7 @@ QtObject {
 
     function loadProfile(callback) {
         request("GET", "/rest/api/2/myself", {}, function (statusCode, response, err) {
-            var isUser = statusCode === 200 && model._isUser(response)
+            var isUser = statusCode === 200 && JiraData.isUser(response)
             if (isUser) {
                 model._profile = response
                 appStorage.setValue("jiraBaseUrl", jiraBaseUrl)
@@ -51,7 +52,7 @@ QtObject {
                 NativeUtils.setKeychainValue("jiraPassword", jiraPassword)
             } else {
                 console.debug("Error while loading profile:", statusCode,
-                              model._bodyForLog(response), err)
+                              JiraData.bodyForLog(response), err)
             }
             callback(isUser, response, err, statusCode)
         })

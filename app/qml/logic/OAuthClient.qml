@@ -1,12 +1,13 @@
 import QtQuick
 import Sarvo 4.0
+import "JiraData.js" as JiraData
 
 // Jira Cloud: the OAuth 2.0 authorisation-code flow with refresh tokens, and requests through
 // the API gateway to one of the user's cloud sites. Internal to the data model.
 QtObject {
     id: client
 
-    required property Item model
+    required property QtObject model
     required property Storage appStorage
     // {oauthClientId, oauthClientSecret, authServerUrl, apiGatewayUrl, redirectUri}
     required property var settings
@@ -193,14 +194,14 @@ QtObject {
 
     function loadProfile(callback) {
         request("GET", "/rest/api/2/myself", {}, function (statusCode, response, err) {
-            var isUser = statusCode === 200 && model._isUser(response)
+            var isUser = statusCode === 200 && JiraData.isUser(response)
             if (isUser) {
                 console.debug("User:", JSON.stringify(response))
                 model._profile = response
                 _storeTokens()
             } else {
                 console.debug("Error while loading profile:", statusCode,
-                              model._bodyForLog(response), err)
+                              JiraData.bodyForLog(response), err)
             }
             callback(isUser, response, err, statusCode)
         })

@@ -9,33 +9,6 @@
     </message>
 </context>
 <context>
-    <name>DataModel</name>
-    <message>
-        <source>Starred</source>
-        <translation>Markiert</translation>
-    </message>
-    <message>
-        <source>The address does not look like a Jira server: it did not answer with a Jira user profile.</source>
-        <translation>Die Adresse scheint kein Jira-Server zu sein: Sie hat nicht mit einem Jira-Benutzerprofil geantwortet.</translation>
-    </message>
-    <message>
-        <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
-        <translation>Jira hat die Anmeldung abgelehnt (403 Forbidden). Das Konto muss sich zuerst im Browser anmelden: Melde dich auf der Jira-Webseite an (und beantworte das CAPTCHA, falls eines angezeigt wird), und versuche es dann hier erneut.</translation>
-    </message>
-    <message>
-        <source>Timeout: no answer from Jira within %1 ms</source>
-        <translation>Zeitüberschreitung: keine Antwort von Jira innerhalb von %1 ms</translation>
-    </message>
-    <message>
-        <source>Unexpected answer from Jira: %1</source>
-        <translation>Unerwartete Antwort von Jira: %1</translation>
-    </message>
-    <message>
-        <source>The issue %1 was not found.</source>
-        <translation>Der Vorgang %1 wurde nicht gefunden.</translation>
-    </message>
-</context>
-<context>
     <name>DatePickerOverlay</name>
     <message>
         <source>Cancel</source>
@@ -191,6 +164,13 @@
     </message>
 </context>
 <context>
+    <name>IssueSearch</name>
+    <message>
+        <source>Starred</source>
+        <translation>Markiert</translation>
+    </message>
+</context>
+<context>
     <name>IssueSearchPage</name>
     <message>
         <source>Search</source>
@@ -211,6 +191,28 @@
     <message>
         <source>Search issue</source>
         <translation>Vorgang suchen</translation>
+    </message>
+</context>
+<context>
+    <name>JiraSession</name>
+    <message>
+        <source>Unexpected answer from Jira: %1</source>
+        <translation>Unerwartete Antwort von Jira: %1</translation>
+    </message>
+    <message>
+        <source>The address does not look like a Jira server: it did not answer with a Jira user profile.</source>
+        <translation>Die Adresse scheint kein Jira-Server zu sein: Sie hat nicht mit einem Jira-Benutzerprofil geantwortet.</translation>
+    </message>
+    <message>
+        <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
+        <translation>Jira hat die Anmeldung abgelehnt (403 Forbidden). Das Konto muss sich zuerst im Browser anmelden: Melde dich auf der Jira-Webseite an (und beantworte das CAPTCHA, falls eines angezeigt wird), und versuche es dann hier erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>JiraTransport</name>
+    <message>
+        <source>Timeout: no answer from Jira within %1 ms</source>
+        <translation>Zeitüberschreitung: keine Antwort von Jira innerhalb von %1 ms</translation>
     </message>
 </context>
 <context>
@@ -538,6 +540,13 @@
     <message>
         <source>Week</source>
         <translation>Woche</translation>
+    </message>
+</context>
+<context>
+    <name>UnsavedWorklogs</name>
+    <message>
+        <source>The issue %1 was not found.</source>
+        <translation>Der Vorgang %1 wurde nicht gefunden.</translation>
     </message>
 </context>
 <context>

@@ -9,33 +9,6 @@
     </message>
 </context>
 <context>
-    <name>DataModel</name>
-    <message>
-        <source>Starred</source>
-        <translation>Starred</translation>
-    </message>
-    <message>
-        <source>The address does not look like a Jira server: it did not answer with a Jira user profile.</source>
-        <translation>The address does not look like a Jira server: it did not answer with a Jira user profile.</translation>
-    </message>
-    <message>
-        <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
-        <translation>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</translation>
-    </message>
-    <message>
-        <source>Timeout: no answer from Jira within %1 ms</source>
-        <translation>Timeout: no answer from Jira within %1 ms</translation>
-    </message>
-    <message>
-        <source>Unexpected answer from Jira: %1</source>
-        <translation>Unexpected answer from Jira: %1</translation>
-    </message>
-    <message>
-        <source>The issue %1 was not found.</source>
-        <translation>The issue %1 was not found.</translation>
-    </message>
-</context>
-<context>
     <name>DatePickerOverlay</name>
     <message>
         <source>Cancel</source>
@@ -191,6 +164,13 @@
     </message>
 </context>
 <context>
+    <name>IssueSearch</name>
+    <message>
+        <source>Starred</source>
+        <translation>Starred</translation>
+    </message>
+</context>
+<context>
     <name>IssueSearchPage</name>
     <message>
         <source>Search</source>
@@ -211,6 +191,28 @@
     <message>
         <source>Search issue</source>
         <translation>Search issue</translation>
+    </message>
+</context>
+<context>
+    <name>JiraSession</name>
+    <message>
+        <source>Unexpected answer from Jira: %1</source>
+        <translation>Unexpected answer from Jira: %1</translation>
+    </message>
+    <message>
+        <source>The address does not look like a Jira server: it did not answer with a Jira user profile.</source>
+        <translation>The address does not look like a Jira server: it did not answer with a Jira user profile.</translation>
+    </message>
+    <message>
+        <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
+        <translation>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</translation>
+    </message>
+</context>
+<context>
+    <name>JiraTransport</name>
+    <message>
+        <source>Timeout: no answer from Jira within %1 ms</source>
+        <translation>Timeout: no answer from Jira within %1 ms</translation>
     </message>
 </context>
 <context>
@@ -538,6 +540,13 @@
     <message>
         <source>Week</source>
         <translation>Week</translation>
+    </message>
+</context>
+<context>
+    <name>UnsavedWorklogs</name>
+    <message>
+        <source>The issue %1 was not found.</source>
+        <translation>The issue %1 was not found.</translation>
     </message>
 </context>
 <context>

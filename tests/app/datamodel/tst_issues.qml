@@ -145,12 +145,12 @@ TestCase {
         watch("issueLoaded")
         fixture.logic.loadIssue("10001")
         fixture.logic.loadIssue("10002")
-        // Both answers are in and every merge they queued has run.
+        // Both answers are in, and the cache comes to hold both issues: a merge that undid
+        // the other would leave only one of them there at any time.
         tryVerify(function () {
-            return spy.count === 2 && !fixture.model._issueMergeRunning
-                    && fixture.model._pendingIssueMerges.length === 0
+            return spy.count === 2 && fixture.model.hasIssue("10001")
+                    && fixture.model.hasIssue("10002")
         }, 10000)
-        verify(fixture.model.hasIssue("10001") && fixture.model.hasIssue("10002"))
     }
 
     function test_queryIssues() {

@@ -1,0 +1,111 @@
+// What the data model's documents share about Jira's answers and their own bookkeeping: pure
+// functions, callable from a test without a server.
+.pragma library
+.import "JiraDates.js" as JiraDates
+
+function isObject(value) {
+    return value !== null && typeof value === "object" && !Array.isArray(value)
+}
+
+// The data model keeps and changes what Jira sent (worklogs, issues); it does so on a copy
+// of its own rather than on the objects the HTTP client made.
+function ownCopy(body) {
+    return body !== null && typeof body === "object" ? JSON.parse(JSON.stringify(body)) : body
+}
+
+// The bookkeeping maps of requests and writes change often; each change makes a new map rather
+// than adding to and deleting from one object over and over.
+function withKey(map, key, value) {
+    var result = {}
+    for (var k in map)
+        result[k] = map[k]
+    result[key] = value
+    return result
+}
+
+function withoutKey(map, key) {
+    var result = {}
+    for (var k in map) {
+        if (k !== String(key))
+            result[k] = map[k]
+    }
+    return result
+}
+
+// A Jira user object with the identity the application matches worklog authors by.
+function isUser(profile) {
+    if (!isObject(profile))
+        return false
+    var hasText = function (value) { return typeof value === "string" && value !== "" }
+    return hasText(profile.accountId) || hasText(profile.name) || hasText(profile.key)
+}
+
+function isOwnWorklog(worklog, profile) {
+    var author = worklog.author
+    if (!author || !profile)
+        return false
+    if (profile.accountId)
+        return !!author.accountId && author.accountId === profile.accountId
+    // A Jira Server names its users by key (and name) instead of account ids.
+    if (profile.key)
+        return author.key === profile.key
+    return !!profile.name && author.name === profile.name
+}
+
+function isReadableWorklog(worklog) {
+    return isObject(worklog) && worklog.id !== undefined && worklog.id !== null
+            && worklog.id !== "" && worklog.issueId !== undefined
+            && worklog.issueId !== null && typeof worklog.started === "string"
+            && !isNaN(JiraDates.parse(worklog.started).getTime())
+            && isFinite(Number(worklog.timeSpentSeconds))
+}
+
+// A worklog alike to the one a creation (`box`: issueId, started, timeSpentSeconds, comment)
+// sends: the same issue, time and comment, started within the same second.
+function isAlikeWorklog(worklog, box) {
+    return !!worklog && String(worklog.issueId) === box.issueId
+            && Number(worklog.timeSpentSeconds) === Number(box.timeSpentSeconds)
+            && (worklog.comment ? worklog.comment : "") === (box.comment ? box.comment : "")
+            && Math.abs(JiraDates.parse(worklog.started).getTime()
+                        - JiraDates.parse(box.started).getTime()) < 1000
+}
+
+function worklogBody(started, timeSpentSeconds, comment) {
+    return { "comment": comment, "started": started, "timeSpentSeconds": timeSpentSeconds }
+}
+
+// What an answer to a write says about it: "done" (the expected status with a readable
+// answer), "refused" (Jira answered and did not do it) or "unknown" (no answer, a server
+// error, rate limiting or an unreadable success: the write may or may not have happened,
+// and must be found out or sent again, never assumed).
+function writeOutcome(statusCode, expected, response, needsBody) {
+    if (expected.indexOf(statusCode) >= 0 && (!needsBody || isObject(response)))
+        return "done"
+    if (statusCode === 0 || statusCode === 408 || statusCode === 429 || statusCode >= 500
+            || (statusCode >= 200 && statusCode < 300))
+        return "unknown"
+    return "refused"
+}
+
+function sameWrite(a, b) {
+    return !!a && !!b && JSON.stringify(a) === JSON.stringify(b)
+}
+
+// A value as a JQL string: quoted, with the characters JQL escapes inside quotes escaped,
+// so that no id, key or text can change the query around it.
+function jqlString(value) {
+    return "\"" + String(value).replace(/\\/g, "\\\\").replace(/"/g, "\\\"")
+            .replace(/'/g, "\\'").replace(/\n/g, "\\n").replace(/\r/g, "\\r")
+            .replace(/\t/g, "\\t") + "\""
+}
+
+function jqlList(values) {
+    return "(" + values.map(jqlString).join(",") + ")"
+}
+
+// An answer for the debug log, shortened: a web page instead of Jira's answer can be long.
+function bodyForLog(response) {
+    var text = typeof response === "string" ? response : JSON.stringify(response)
+    text = text === undefined ? String(response) : text
+    return text.length > 300 ? text.substring(0, 300) + "..." : text
+}

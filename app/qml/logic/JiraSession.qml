@@ -1,0 +1,272 @@
+import QtQuick
+import Sarvo 4.0
+
+// The sign-in to Jira: the client signed in (basic for a Jira Server, OAuth for Jira Cloud),
+// the user's profile, the signed-in site, and the requests every other part of the data model
+// sends through it. Internal to the data model.
+QtObject {
+    id: session
+
+    required property Storage appStorage
+    // The build settings (OAuth client, hosts).
+    required property var settings
+    property alias requestTimeout: transport.requestTimeout
+
+    readonly property alias loggedIn: session._loggedIn
+    readonly property alias profile: session._profile
+    // Why the user was signed out without asking for it ("" otherwise). A new sign-in attempt
+    // clears it.
+    readonly property alias signOutMessage: session._signOutMessage
+    // Changes whenever a sign-in begins or ends: answers to requests of an earlier one are
+    // dropped instead of reaching the callbacks of the current one.
+    readonly property alias sessionGeneration: session._sessionGeneration
+    readonly property alias numRequests: transport.numRequests
+
+    readonly property string cloudBaseUrl: _setting("cloudBaseUrl")
+    readonly property string authorizationUrl: oauthClient.authorizationUrl
+    readonly property string redirectUri: oauthClient.redirectUri
+    readonly property string jiraSiteName: {
+        if (oauthClient.jiraSites.length > 0) {
+            for (var i = 0; i < oauthClient.jiraSites.length; ++i) {
+                if (String(oauthClient.jiraSites[i].id) === oauthClient.currentCloudId)
+                    return oauthClient.jiraSites[i].name
+            }
+            return ""
+        }
+        return basicAuthClient.jiraBaseUrl.toLowerCase().replace("https://", "")
+                .replace("http://", "")
+    }
+    readonly property string jiraBaseUrl: basicAuthClient.jiraBaseUrl !== ""
+                                          ? basicAuthClient.jiraBaseUrl : oauthClient.jiraBaseUrl
+    readonly property string jiraSiteBaseUrl: oauthClient.jiraSites.length > 0
+                                              ? "https://" + jiraSiteName + cloudBaseUrl
+                                              : basicAuthClient.jiraBaseUrl
+    readonly property var jiraCloudSites: oauthClient.jiraSites
+    readonly property string jiraCloudId: oauthClient.currentCloudId
+
+    // The profile loaded at a sign-in: its stored state is to be read and its data loaded.
+    signal signedIn(bool isCloudLogin, string site, string email)
+    signal loginFailed(string error, bool isCloudLogin, string site, string email)
+    // The user was signed out: what was kept of the account is to be dropped.
+    signal signedOut()
+
+    // Takes up the sign-in an earlier run stored; true when there is one.
+    function restore() {
+        if (!oauthClient.state)
+            oauthClient.renewState()
+        oauthClient.initialize()
+        basicAuthClient.initialize()
+        if (basicAuthClient.isLoggedIn() || oauthClient.isLoggedIn()) {
+            _loggedIn = true
+            return true
+        }
+        return false
+    }
+
+    function loginBasic(isCloudLogin, site, email, password) {
+        _beginSignIn()
+        basicAuthClient.login(isCloudLogin, site, email, password)
+    }
+
+    function loginOAuth(authorizationCode) {
+        _beginSignIn()
+        oauthClient.login(authorizationCode)
+    }
+
+    function logout() {
+        _logout()
+    }
+
+    // A new state for the authorisation request.
+    function renewAuthorizationState() {
+        oauthClient.renewState()
+    }
+
+    // Sends a request of the signed-in client: callback(statusCode, response, err).
+    function request(method, endpoint, body, callback) {
+        if (basicAuthClient.isLoggedIn())
+            basicAuthClient.request(method, endpoint, body, callback)
+        else if (oauthClient.isLoggedIn())
+            oauthClient.request(method, endpoint, body, callback)
+    }
+
+    function loadProfile(callback) {
+        if (basicAuthClient.isLoggedIn())
+            basicAuthClient.loadProfile(callback)
+        else if (oauthClient.isLoggedIn())
+            oauthClient.loadProfile(callback)
+    }
+
+    // Makes another of the user's cloud sites the current one; false when nothing changed.
+    function changeSite(siteId) {
+        if (!oauthClient.isLoggedIn() || siteId === oauthClient.currentCloudId)
+            return false
+        oauthClient.selectSite(siteId)
+        var name = siteId
+        for (var i = 0; i < oauthClient.jiraSites.length; ++i) {
+            if (String(oauthClient.jiraSites[i].id) === siteId)
+                name = oauthClient.jiraSites[i].name
+        }
+        console.debug("Changing Jira site to:", name)
+        return true
+    }
+
+    // True while a request to `endpoint` timed out but may still run: a newer write to it
+    // waits.
+    function isLingering(endpoint) {
+        return transport.isLingering(endpoint)
+    }
+
+    function hasLingeringRequests() {
+        return transport.hasLingeringRequests()
+    }
+
+    function answerError(problem) {
+        return new Error(qsTr("Unexpected answer from Jira: %1").arg(problem))
+    }
+
+    // Internals, also the clients' view of the session
+    property bool _loggedIn: false
+    property var _profile: undefined
+    property string _signOutMessage: ""
+    property int _sessionGeneration: 0
+
+    property JiraTransport _transport: JiraTransport {
+        id: transport
+        sessionGeneration: session._sessionGeneration
+    }
+
+    property BasicAuthClient _basicAuthClient: BasicAuthClient {
+        id: basicAuthClient
+        model: session
+        appStorage: session.appStorage
+    }
+
+    property OAuthClient _oauthClient: OAuthClient {
+        id: oauthClient
+        model: session
+        appStorage: session.appStorage
+        settings: session.settings
+    }
+
+    // Pictures from the site signed in to (issue-type icons, avatars) carry its authorisation,
+    // from the profile request on, so that the avatar of the first answer loads.
+    readonly property var _imageCredentials: basicAuthClient.isLoggedIn()
+          ? [basicAuthClient.jiraBaseUrl,
+             "Basic " + Qt.btoa(basicAuthClient.jiraUser + ":" + basicAuthClient.jiraPassword)]
+          : oauthClient.isLoggedIn() && oauthClient.accessToken !== ""
+            ? [oauthClient.jiraBaseUrl, "Bearer " + oauthClient.accessToken] : null
+    on_ImageCredentialsChanged: {
+        if (typeof jiraImageAccess === "undefined" || !jiraImageAccess)
+            return
+        if (_imageCredentials)
+            jiraImageAccess.setCredentials(_imageCredentials[0], _imageCredentials[1])
+        else
+            jiraImageAccess.clearCredentials()
+    }
+
+    function _setting(name) {
+        return settings && settings[name] !== undefined ? String(settings[name]) : ""
+    }
+
+    function _randomHex(bytes) {
+        if (typeof secureRandom !== "undefined" && secureRandom)
+            return secureRandom.hex(bytes)
+        console.warn("DataModel: no secure random source")
+        return ""
+    }
+
+    function _storedText(key) {
+        var value = appStorage.getValue(key)
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    // A secret from the secure store; one that an earlier version left in the storage is
+    // moved into the secure store.
+    function _secret(key) {
+        var legacy = appStorage.getValue(key)
+        if (legacy !== undefined && legacy !== null && legacy !== "") {
+            NativeUtils.setKeychainValue(key, String(legacy))
+            appStorage.clearValue(key)
+            return String(legacy)
+        }
+        var value = NativeUtils.getKeychainValue(key)
+        return value ? value : ""
+    }
+
+    function _send(requestTag, responseTag, url, method, endpoint, body, authorization,
+                   callback) {
+        transport.send(requestTag, responseTag, url, method, endpoint, body, authorization,
+                       callback)
+    }
+
+    function _loadInitialProfile(isCloudLogin, site, email) {
+        console.debug("Load initial profile...")
+        loadProfile(function (success, response, err, statusCode) {
+            if (!success) {
+                console.debug("Error during login:", err)
+                loginFailed(_signInFailureText(statusCode, err), isCloudLogin, site, email)
+                return
+            }
+            console.debug("Successfully loaded profile, load data")
+            _loggedIn = true
+            signedIn(isCloudLogin, site, email)
+        })
+    }
+
+    function _signInFailureText(statusCode, err) {
+        if (statusCode === 200) {
+            return qsTr("The address does not look like a Jira server: it did not answer with "
+                        + "a Jira user profile.")
+        }
+        if (statusCode === 403) {
+            return qsTr("Jira refused the sign-in (403 Forbidden). The account needs a sign-in "
+                        + "through the browser first: sign in on the Jira web page (answering "
+                        + "the CAPTCHA if one is shown), then try again here.")
+        }
+        return err ? String(err) : ""
+    }
+
+    // Whatever an earlier attempt left behind must not steer this one (the basic client is
+    // preferred whenever its values are set).
+    function _beginSignIn() {
+        if (_loggedIn)
+            return
+        _sessionGeneration += 1
+        _signOutMessage = ""
+        _profile = undefined
+        basicAuthClient.forget()
+        oauthClient.forget()
+    }
+
+    function _cloudSitesFailed(statusCode, response, err) {
+        loginFailed(err ? String(err) : "No accessible Jira site", true, "", "")
+    }
+
+    function _codeExchangeFailed(message) {
+        loginFailed(message, true, "", "")
+    }
+
+    // A sign-out the user did not ask for; during a sign-in it is that sign-in's failure.
+    function _forceSignOut(message) {
+        if (!_loggedIn) {
+            var isCloudLogin = !basicAuthClient.isLoggedIn()
+            _beginSignIn()
+            loginFailed(message, isCloudLogin, "", "")
+            return
+        }
+        _signOutMessage = message
+        _logout()
+    }
+
+    function _logout() {
+        if (!_loggedIn)
+            return
+        _sessionGeneration += 1
+        oauthClient.logout()
+        basicAuthClient.logout()
+        _profile = undefined
+        _loggedIn = false
+        signedOut()
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import Sarvo 4.0
+import "JiraData.js" as JiraData
+
+// Sends the requests of both Jira clients: one outcome per request, within `requestTimeout`,
+// and none for a request of an earlier sign-in. Internal to the data model.
+QtObject {
+    id: transport
+
+    // Every request to Jira ends within this time (milliseconds).
+    property int requestTimeout: 30000
+    // Answers to requests sent under another generation are dropped.
+    property int sessionGeneration: 0
+    // Requests sent whose outcome has not been reported.
+    readonly property alias numRequests: transport._numRequests
+
+    function send(requestTag, responseTag, url, method, endpoint, body, authorization,
+                  callback) {
+        var request
+        if (method === "POST")
+            request = HttpRequest.post(url).send(body)
+        else if (method === "PUT")
+            request = HttpRequest.put(url).send(body)
+        else if (method === "DELETE")
+            request = HttpRequest.del(url)
+        else {
+            method = "GET"
+            request = HttpRequest.get(url).query(body ? body : {})
+        }
+        // Answers of Jira are the user's own data and must reflect the server's status:
+        // never kept in, nor served from, the HTTP client's disk cache.
+        request.cacheSave(false).cacheLoad(0)
+        request.accept("application/json").type("application/json")
+            .set("Accept-Language", "en-US").set("Authorization", authorization)
+        console.debug(requestTag, method, endpoint)
+        // The request fails at its time-out (below). Aborting a reply in the network layer is
+        // not safe while its answer arrives (it may then report its end twice, or never), so
+        // the client's own time-out only frees a connection that never ends.
+        request.timeout(Math.max(60000, 2 * requestTimeout))
+        var answered = false
+        var generation = sessionGeneration
+        var end = function (err, res, timedOut) {
+            // One request has exactly one outcome; its real end after a time-out only says
+            // that it no longer runs.
+            if (answered) {
+                if (!timedOut)
+                    _lingering(endpoint, -1)
+                return
+            }
+            answered = true
+            if (timedOut)
+                _lingering(endpoint, 1)
+            _unendedRequests = _unendedRequests.filter(function (entry) {
+                return entry.end !== end
+            })
+            if (_unendedRequests.length === 0)
+                _answerWatchdog.stop()
+            _numRequests = Math.max(0, _numRequests - 1)
+            var answer = _answerOf(res, err)
+            console.debug(responseTag, answer.status, method, endpoint)
+            if (generation !== sessionGeneration) {
+                console.debug("Dropped the answer to a request of an earlier sign-in")
+                return
+            }
+            callback(answer.status, answer.body, answer.err)
+        }
+        _endAtTheLatest(end)
+        request.end(end)
+        _numRequests += 1
+    }
+
+    // True while a request to `endpoint` timed out but may still run.
+    function isLingering(endpoint) {
+        var entry = _lingeringRequests[endpoint]
+        if (entry && entry.until <= Date.now())
+            _lingeringRequests = JiraData.withoutKey(_lingeringRequests, endpoint)
+        return !!_lingeringRequests[endpoint]
+    }
+
+    function hasLingeringRequests() {
+        return Object.keys(_lingeringRequests).some(isLingering)
+    }
+
+    // Internals
+    property int _numRequests: 0
+    // Requests whose end has not been reported: each ends as failed at its time-out, so that
+    // nothing waits for an answer forever.
+    property var _unendedRequests: []
+    // Per endpoint, the requests that timed out but still run: the network layer may still
+    // deliver (or send again) such a request, so a newer write to the same endpoint waits.
+    property var _lingeringRequests: ({})
+
+    property Timer _answerWatchdog: Timer {
+        repeat: true
+        onTriggered: transport._endOverdueRequests()
+    }
+
+    function _endAtTheLatest(end) {
+        _unendedRequests.push({ deadline: Date.now() + requestTimeout, end: end })
+        _answerWatchdog.interval = Math.max(20, Math.min(1000, Math.round(requestTimeout / 10)))
+        _answerWatchdog.start()
+    }
+
+    function _lingering(endpoint, change) {
+        var entry = _lingeringRequests[endpoint] || { count: 0, until: 0 }
+        entry.count += change
+        // The client's own time-out ends such a request at the latest.
+        if (change > 0)
+            entry.until = Date.now() + Math.max(60000, 2 * requestTimeout) + 1000
+        if (entry.count > 0)
+            _lingeringRequests = JiraData.withKey(_lingeringRequests, endpoint, entry)
+        else
+            _lingeringRequests = JiraData.withoutKey(_lingeringRequests, endpoint)
+    }
+
+    function _endOverdueRequests() {
+        var now = Date.now()
+        var overdue = _unendedRequests.filter(function (entry) { return entry.deadline <= now })
+        _unendedRequests = _unendedRequests.filter(function (entry) {
+            return entry.deadline > now
+        })
+        for (var i = 0; i < overdue.length; ++i)
+            overdue[i].end(new Error(qsTr("Timeout: no answer from Jira within %1 ms")
+                                     .arg(requestTimeout)), undefined, true)
+        if (_unendedRequests.length === 0)
+            _answerWatchdog.stop()
+    }
+
+    // A reply that ended in a transport error (a time-out, a connection closed early, a body
+    // cut short) holds no answer of Jira's, whatever status line came before the failure: it is
+    // a failed request with status 0 and no body.
+    function _answerOf(res, err) {
+        var status = res ? res.status : 0
+        if (err && status < 400)
+            return { status: 0, body: undefined, err: err }
+        return { status: status, body: res ? JiraData.ownCopy(res.body) : undefined, err: err }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import "JiraDates.js" as JiraDates
+
+// The worklog rows the pages show, newest first, with the day totals: rebuilt by a worker
+// from the stored worklogs and running timers, once per turn of the event loop however many
+// changes asked for it. Internal to the data model.
+QtObject {
+    id: worklogRows
+
+    required property LocalStore store
+
+    // Rows of the worklog view; a running timer started since the last rebuild is in front.
+    property var rows: []
+    // Per day key, the seconds of the day's rows.
+    property var workdayTotals: ({})
+
+    // Refreshing the worklog view: any number of requests in one turn give one refresh.
+    function requestRefresh() {
+        Qt.callLater(_reload) // qmllint disable type
+    }
+
+    // A running entry shown at once, before the refresh that includes it.
+    function prepend(entry) {
+        rows.unshift(entry)
+        rowsChanged()
+    }
+
+    function clear() {
+        rows = []
+        workdayTotals = {}
+    }
+
+    function workdayTotal(workday) {
+        var total = workdayTotals[workday]
+        return total ? total : 0
+    }
+
+    function weekNumber(date) {
+        date.setHours(0, 0, 0, 0)
+        date.setDate(date.getDate() + 3 - (date.getDay() + 6) % 7)
+        var week1 = new Date(date.getFullYear(), 0, 4)
+        return 1 + Math.round(((date.getTime() - week1.getTime()) / 86400000 - 3
+                               + (week1.getDay() + 6) % 7) / 7)
+    }
+
+    // The seconds of every row (not only those shown) in the ISO week of `day`.
+    function weekTotal(day) {
+        var week = weekNumber(new Date(day.getTime()))
+        var weekYear = _weekYear(new Date(day.getTime()))
+        var total = 0
+        for (var i = 0; i < rows.length; ++i) {
+            var row = rows[i]
+            var started = JiraDates.parse(row.started)
+            // The same week number of another year is another week.
+            if (weekNumber(new Date(started.getTime())) === week
+                    && _weekYear(started) === weekYear)
+                total += row.timeSpentSeconds ? row.timeSpentSeconds : 0
+        }
+        return total
+    }
+
+    // The ISO week-numbering year: the year of the Thursday of the date's week.
+    function _weekYear(date) {
+        var thursday = new Date(date.getTime())
+        thursday.setHours(0, 0, 0, 0)
+        thursday.setDate(thursday.getDate() + 3 - (thursday.getDay() + 6) % 7)
+        return thursday.getFullYear()
+    }
+
+    function _reload() {
+        console.debug("Reload models")
+        store.savedWorklogsChanged()
+        store.issuesChanged()
+        var merged = {}
+        var saved = store.savedWorklogs
+        for (var id in saved)
+            merged[id] = saved[id]
+        var unsaved = store.unsavedWorklogs
+        for (var tempId in unsaved)
+            merged[tempId] = unsaved[tempId]
+        _worker.sendMessage({ action: "syncModel", data: merged, issues: store.issues,
+                              dayNames: _dayNames() })
+    }
+
+    // The weekday names as the day keys of the pages are formatted (Sunday first), so that the
+    // worker's day keys equal Qt.formatDate(date, workdayFormat).
+    function _dayNames() {
+        var names = []
+        var sunday = new Date(2023, 0, 1, 12)
+        for (var day = 0; day < 7; ++day)
+            names.push(Qt.formatDate(new Date(sunday.getTime() + day * 86400000), "dddd"))
+        return names
+    }
+
+    property WorkerScript _worker: WorkerScript {
+        source: "ModelUpdater.js"
+        onMessage: message => {
+            if (message.action !== "syncModelReply")
+                return
+            worklogRows.rows = message.model
+            worklogRows.workdayTotals = message.dailyTotals
+        }
+    }
+}

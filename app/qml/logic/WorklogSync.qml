@@ -1,0 +1,190 @@
+import QtQuick
+import "JiraData.js" as JiraData
+
+// Synchronisation of the user's worklogs with Jira: the worklogs changed and deleted since the
+// stored sync points, page by page; answers that are not what Jira sends end it with a
+// message. Internal to the data model.
+QtObject {
+    id: sync
+
+    required property JiraSession session
+    required property LocalStore store
+    required property IssueCache issueCache
+    required property UnsavedWorklogs unsavedWorklogs
+
+    // Loads the worklogs changed since the sync point, and the issues they and the running
+    // timers need: callback(true, worklogs) or callback(false, response, err).
+    function loadUpdatedWorklogs(callback, sinceMs, pageNumber) {
+        var since = sinceMs !== undefined ? sinceMs : store.lastWorklogUpdatedLoadDate.getTime()
+        var page = pageNumber ? pageNumber : 1
+        session.request("GET", "/rest/api/2/worklog/updated", { since: since },
+                        function (statusCode, response, err) {
+            if (statusCode !== 200) {
+                console.debug("Error:", err)
+                callback(false, response, err)
+                return
+            }
+            var problem = _changePageProblem(response, since)
+            if (problem !== "") {
+                console.debug("Error:", problem)
+                callback(false, response, session.answerError(problem))
+                return
+            }
+            var ids = response.values.map(function (value) { return String(value.worklogId) })
+            console.debug("Parsed", ids.length, "updated worklog ids")
+            console.debug("Loaded", ids.length, "worklogs since", new Date(since), "last page:",
+                          response.lastPage)
+            _loadWorklogs(ids, function (success, listResponse, listErr) {
+                if (!success) {
+                    callback(false, listResponse, listErr)
+                    return
+                }
+                // Only now that the page's worklogs are stored may the sync point pass them.
+                store.lastWorklogUpdatedLoadDate = new Date(Number(response.until))
+                store.setValue("lastWorklogUpdatedLoadDate", store.lastWorklogUpdatedLoadDate)
+                console.debug("Loaded updated worklogs until", store.lastWorklogUpdatedLoadDate)
+                if (response.lastPage !== false) {
+                    callback(true, listResponse, listErr)
+                } else if (page >= _maxSyncPages) {
+                    callback(false, response, session.answerError("too many pages of changes"))
+                } else {
+                    console.debug("Continue with next page...")
+                    loadUpdatedWorklogs(callback, Number(response.until), page + 1)
+                }
+            })
+        })
+    }
+
+    // Drops the worklogs deleted since the sync point: callback(success, response, err).
+    function loadDeletedWorklogs(callback, sinceMs, pageNumber) {
+        var since = sinceMs !== undefined ? sinceMs : store.lastWorklogDeletedLoadDate.getTime()
+        var page = pageNumber ? pageNumber : 1
+        session.request("GET", "/rest/api/2/worklog/deleted", { since: since },
+                        function (statusCode, response, err) {
+            if (statusCode !== 200) {
+                console.debug("Error:", err)
+                callback(false, response, err)
+                return
+            }
+            var problem = _changePageProblem(response, since)
+            if (problem !== "") {
+                console.debug("Error:", problem)
+                callback(false, response, session.answerError(problem))
+                return
+            }
+            var values = response.values
+            var saved = store.savedWorklogs
+            for (var i = 0; i < values.length; ++i) {
+                var worklogId = String(values[i].worklogId)
+                if (saved.hasOwnProperty(worklogId)) {
+                    delete saved[worklogId]
+                    store.storeSavedWorklogs()
+                }
+            }
+            store.lastWorklogDeletedLoadDate = new Date(Number(response.until))
+            store.setValue("lastWorklogDeletedLoadDate", store.lastWorklogDeletedLoadDate)
+            console.debug("Loaded deleted worklogs until", store.lastWorklogDeletedLoadDate)
+            if (response.lastPage !== false) {
+                callback(true, response, err)
+            } else if (page >= _maxSyncPages) {
+                callback(false, response, session.answerError("too many pages of deletions"))
+            } else {
+                console.debug("Continue with next page...")
+                loadDeletedWorklogs(callback, Number(response.until), page + 1)
+            }
+        })
+    }
+
+    // Internals
+    // Jira pages these lists by 1000; a longer run than this is a server that does not advance.
+    readonly property int _maxSyncPages: 200
+    // A cursor later than this past our clock is no time Jira can have reached.
+    readonly property int _maxClockSkewMs: 24 * 3600 * 1000
+    // Jira takes at most this many ids per worklog/list request, and none at all is an error.
+    readonly property int _worklogListLimit: 1000
+
+    // What is wrong with a page of worklog/updated or worklog/deleted, or "" when nothing is.
+    function _changePageProblem(response, since) {
+        if (!JiraData.isObject(response) || !Array.isArray(response.values))
+            return "no list of worklog changes"
+        var until = Number(response.until)
+        if (response.until === null || response.until === undefined || !isFinite(until))
+            return "the page has no end time"
+        if (until < since)
+            return "the page ends before it begins"
+        if (response.lastPage === false && until <= since)
+            return "the next page does not advance"
+        if (until > Date.now() + _maxClockSkewMs)
+            return "the page ends in the future"
+        for (var i = 0; i < response.values.length; ++i) {
+            var value = response.values[i]
+            if (!JiraData.isObject(value) || !isFinite(Number(value.worklogId))
+                    || value.worklogId === null || value.worklogId === "")
+                return "a change without worklog id"
+        }
+        return ""
+    }
+
+    function _loadWorklogs(worklogIds, callback) {
+        var fetched = []
+        var fetchChunk = function (start) {
+            if (start >= worklogIds.length) {
+                _storeFetchedWorklogs(fetched, callback)
+                return
+            }
+            var chunk = worklogIds.slice(start, start + _worklogListLimit)
+            session.request("POST", "/rest/api/2/worklog/list", { ids: chunk },
+                            function (statusCode, response, err) {
+                if (statusCode !== 200) {
+                    console.debug("Error:", err)
+                    callback(false, response, err)
+                    return
+                }
+                if (!Array.isArray(response) || !response.every(JiraData.isReadableWorklog)) {
+                    console.debug("Error: unreadable worklog list")
+                    callback(false, response, session.answerError("unreadable worklogs"))
+                    return
+                }
+                fetched = fetched.concat(response)
+                fetchChunk(start + _worklogListLimit)
+            })
+        }
+        fetchChunk(0)
+    }
+
+    function _storeFetchedWorklogs(worklogs, callback) {
+        var issueIds = []
+        var kept = 0
+        var saved = store.savedWorklogs
+        for (var i = 0; i < worklogs.length; ++i) {
+            var worklog = worklogs[i]
+            if (!JiraData.isOwnWorklog(worklog, session.profile))
+                continue
+            worklog.tracking = false
+            issueIds.push(String(worklog.issueId)) // qmllint disable type
+            saved[worklog.id] = worklog
+            kept += 1
+        }
+        if (worklogs.length > 0)
+            store.storeSavedWorklogs()
+        console.debug("Parsed", kept, "user worklogs")
+        unsavedWorklogs.settleWith(worklogs)
+
+        var unsaved = store.unsavedWorklogs
+        for (var tempId in unsaved)
+            issueIds.push(String(unsaved[tempId].issueId))
+        var missing = []
+        for (var j = 0; j < issueIds.length; ++j) {
+            if (missing.indexOf(issueIds[j]) < 0 && !issueCache.hasIssue(issueIds[j]))
+                missing.push(issueIds[j])
+        }
+        if (missing.length === 0) {
+            console.debug("All issues already loaded, nothing to load for issues.")
+            callback(true, worklogs, undefined)
+            return
+        }
+        issueCache.loadIssues(missing, [], function () {
+            callback(true, worklogs, undefined)
+        })
+    }
+}

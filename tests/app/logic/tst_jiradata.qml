@@ -1,0 +1,142 @@
+import QtQuick
+import QtTest
+import "qrc:/qml/logic/JiraData.js" as JiraData
+
+// What the data model concludes from Jira's answers, without a server: the outcome of a write,
+// whose worklog it is, which worklogs a creation may have made, and how values enter JQL.
+TestCase {
+    name: "JiraData"
+
+    function test_writeOutcome_data() {
+        return [
+            { tag: "created", status: 201, expected: [201], body: { id: "1" }, needsBody: true,
+              outcome: "done" },
+            { tag: "created without body", status: 201, expected: [201], body: undefined,
+              needsBody: true, outcome: "unknown" },
+            { tag: "created with a text", status: 201, expected: [201], body: "<html>",
+              needsBody: true, outcome: "unknown" },
+            { tag: "other success", status: 200, expected: [201], body: { id: "1" },
+              needsBody: true, outcome: "unknown" },
+            { tag: "deleted", status: 204, expected: [204, 404], body: undefined,
+              needsBody: false, outcome: "done" },
+            { tag: "already gone", status: 404, expected: [204, 404], body: undefined,
+              needsBody: false, outcome: "done" },
+            { tag: "no answer", status: 0, expected: [201], body: undefined, needsBody: true,
+              outcome: "unknown" },
+            { tag: "request timeout", status: 408, expected: [201], body: {}, needsBody: true,
+              outcome: "unknown" },
+            { tag: "rate limited", status: 429, expected: [201], body: {}, needsBody: true,
+              outcome: "unknown" },
+            { tag: "server error", status: 502, expected: [200], body: {}, needsBody: true,
+              outcome: "unknown" },
+            { tag: "invalid input", status: 400, expected: [201], body: { errorMessages: [] },
+              needsBody: true, outcome: "refused" },
+            { tag: "forbidden", status: 403, expected: [200], body: {}, needsBody: true,
+              outcome: "refused" },
+            { tag: "not found on update", status: 404, expected: [200], body: {},
+              needsBody: true, outcome: "refused" },
+        ]
+    }
+
+    function test_writeOutcome(row) {
+        compare(JiraData.writeOutcome(row.status, row.expected, row.body, row.needsBody),
+                row.outcome)
+    }
+
+    function test_isOwnWorklog_data() {
+        var cloud = { accountId: "acc-alice", name: "alice" }
+        var server = { key: "JIRAUSER1", name: "alice" }
+        var byName = { name: "alice" }
+        return [
+            { tag: "same account", profile: cloud, author: { accountId: "acc-alice" },
+              own: true },
+            { tag: "other account", profile: cloud, author: { accountId: "acc-bob",
+                                                              name: "alice" }, own: false },
+            { tag: "author without account", profile: cloud, author: { name: "alice" },
+              own: false },
+            { tag: "same key", profile: server, author: { key: "JIRAUSER1", name: "x" },
+              own: true },
+            { tag: "other key, same name", profile: server, author: { key: "JIRAUSER2",
+                                                                      name: "alice" },
+              own: false },
+            { tag: "same name", profile: byName, author: { name: "alice" }, own: true },
+            { tag: "no author", profile: cloud, author: undefined, own: false },
+            { tag: "no profile", profile: undefined, author: { accountId: "acc-alice" },
+              own: false },
+        ]
+    }
+
+    function test_isOwnWorklog(row) {
+        compare(JiraData.isOwnWorklog({ author: row.author }, row.profile), row.own)
+    }
+
+    function test_isAlikeWorklog_data() {
+        var box = { issueId: "10001", started: "2024-03-04T09:00:00.000+0000",
+                    timeSpentSeconds: 3600, comment: "" }
+        return [
+            { tag: "same", box: box, worklog: { issueId: 10001, timeSpentSeconds: "3600",
+                                                 started: "2024-03-04T10:00:00.500+0100" },
+              alike: true },
+            { tag: "a second later", box: box,
+              worklog: { issueId: "10001", timeSpentSeconds: 3600,
+                         started: "2024-03-04T09:00:01.000+0000" }, alike: false },
+            { tag: "other issue", box: box,
+              worklog: { issueId: "10002", timeSpentSeconds: 3600,
+                         started: "2024-03-04T09:00:00.000+0000" }, alike: false },
+            { tag: "other time spent", box: box,
+              worklog: { issueId: "10001", timeSpentSeconds: 60,
+                         started: "2024-03-04T09:00:00.000+0000" }, alike: false },
+            { tag: "other comment", box: box,
+              worklog: { issueId: "10001", timeSpentSeconds: 3600, comment: "x",
+                         started: "2024-03-04T09:00:00.000+0000" }, alike: false },
+        ]
+    }
+
+    function test_isAlikeWorklog(row) {
+        compare(JiraData.isAlikeWorklog(row.worklog, row.box), row.alike)
+    }
+
+    function test_isReadableWorklog_data() {
+        var good = { id: "1", issueId: "10001", started: "2024-03-04T09:00:00.000+0000",
+                     timeSpentSeconds: 60 }
+        function but(change) {
+            var copy = JSON.parse(JSON.stringify(good))
+            for (var key in change)
+                copy[key] = change[key]
+            return copy
+        }
+        return [
+            { tag: "complete", worklog: good, readable: true },
+            { tag: "no id", worklog: but({ id: "" }), readable: false },
+            { tag: "no issue", worklog: but({ issueId: null }), readable: false },
+            { tag: "start not a text", worklog: but({ started: 5 }), readable: false },
+            { tag: "start not a date", worklog: but({ started: "soon" }), readable: false },
+            { tag: "time not a number", worklog: but({ timeSpentSeconds: "1h" }),
+              readable: false },
+            { tag: "a list", worklog: [good], readable: false },
+            { tag: "null", worklog: null, readable: false },
+        ]
+    }
+
+    function test_isReadableWorklog(row) {
+        compare(JiraData.isReadableWorklog(row.worklog), row.readable)
+    }
+
+    function test_jqlList() {
+        compare(JiraData.jqlList(["1", "2", "3"]), '("1","2","3")')
+        compare(JiraData.jqlList(['PRJ-1") OR key in ("PRJ-2']),
+                '("PRJ-1\\") OR key in (\\"PRJ-2")')
+        compare(JiraData.jqlString("a\\b\n\t'"), '"a\\\\b\\n\\t\\\'"')
+    }
+
+    // The bookkeeping maps are replaced, never changed in place.
+    function test_mapsAreNewObjects() {
+        var map = { a: 1 }
+        var added = JiraData.withKey(map, "b", 2)
+        compare(map, { a: 1 })
+        compare(added, { a: 1, b: 2 })
+        var removed = JiraData.withoutKey(added, "a")
+        compare(added, { a: 1, b: 2 })
+        compare(removed, { b: 2 })
+    }
+}
