@@ -271,7 +271,7 @@ QtObject {
 
     // Looks among the issue's worklogs (which Jira lists at once, unlike worklog/updated) for
     // the ones this creation made: callback(true, worklogs), callback(false) when there is
-    // none, callback(undefined, response, err) when Jira could not tell.
+    // none, callback(undefined, [], response, err) when Jira could not tell.
     function _findSentWorklog(box, callback) {
         var startedMs = JiraDates.parse(box.started).getTime()
         session.request("GET", "/rest/api/2/issue/" + box.issueId + "/worklog",
@@ -280,7 +280,7 @@ QtObject {
             if (statusCode !== 200 || !JiraData.isObject(response)
                     || !Array.isArray(response.worklogs)
                     || !response.worklogs.every(JiraData.isReadableWorklog)) {
-                callback(undefined, response,
+                callback(undefined, [], response,
                          statusCode === 200 ? session.answerError("unreadable worklogs") : err)
                 return
             }
