@@ -8,6 +8,7 @@
 //   startupdriver signedin <application>                           (the session stored)
 //
 // The children inherit the environment (home and XDG directories, D-Bus session, keyring).
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -311,10 +312,13 @@ int signIn(const QString &program, const QString &site, const QString &user,
         grab().copy(window).save(QDir::temp().filePath(QStringLiteral("startup-form.png")));
     } else {
         const qint64 pressed = launch.elapsed();
+        result.insert("pressedAtEpochMs", QDateTime::currentMSecsSinceEpoch());
         enter();
         QJsonObject rows;
         if (waitForRows(launch, rows, "rowsMs", pressed + kBound)) {
             result.insert("signInToRowsMs", rows.value("rowsMs").toInteger() - pressed);
+            result.insert("rowsAtEpochMs", QDateTime::currentMSecsSinceEpoch()
+                                  - (launch.elapsed() - rows.value("rowsMs").toInteger()));
         } else {
             result.insert("error", "no rows were drawn");
             grab().copy(window).save(QDir::temp().filePath(QStringLiteral("startup-norows.png")));

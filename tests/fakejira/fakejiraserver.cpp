@@ -65,6 +65,14 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTextStream(stdout) << jira.baseUrl() << Qt::endl;
+    // Each request as it arrives, with the wall-clock time, for lining up with a client's.
+    if (qEnvironmentVariableIsSet("FAKEJIRA_LOG_REQUESTS")) {
+        QObject::connect(&jira, &FakeJira::requestReceived, &app, [](const QVariantMap &request) {
+            QTextStream(stderr) << QDateTime::currentMSecsSinceEpoch() << ' '
+                                << request.value("method").toString() << ' '
+                                << request.value("path").toString() << Qt::endl;
+        });
+    }
 
     // Ends with its parent's end of the pipe.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
