@@ -6,6 +6,7 @@
 //   startupdriver bare <program>
 //   startupdriver signin <application> <site> <user> <password>   (a first start, no session)
 //   startupdriver signedin <application>                           (the session stored)
+//   startupdriver screenshot <file.png>
 //
 // The children inherit the environment (home and XDG directories, D-Bus session, keyring).
 #include <QDateTime>
@@ -365,7 +366,10 @@ int main(int argc, char *argv[])
         return signIn(arguments[2], arguments[3], arguments[4], arguments[5]);
     if (command == QLatin1String("signedin") && arguments.size() == 3)
         return signedIn(arguments[2]);
+    // What the screen shows now, for looking at a run by hand.
+    if (command == QLatin1String("screenshot") && arguments.size() == 3)
+        return grab().save(arguments[2]) ? 0 : 1;
     QTextStream(stderr) << "usage: startupdriver bare PROGRAM | signin APP SITE USER PASSWORD"
-                           " | signedin APP\n";
+                           " | signedin APP | screenshot FILE\n";
     return 2;
 }
