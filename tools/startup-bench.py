@@ -213,16 +213,17 @@ def main():
         ("launch to first rows, signed in (ms)", m(stored, "launchToRowsMs"),
          "bare window, first frame", m(bare, "firstFrameMs"), None),
     ]
-    print("| case | ours | reference | ref. value | ratio | goal |")
-    print("|---|---:|---:|---|---:|---:|")
+    print("| case | ours | reference | ratio | goal |")
+    print("|---|---:|---:|---:|---:|")
     for case, ours, ref_name, ref, goal in rows:
+        goal_text = ("%.1fx" % goal) if goal else "-"
         if ours is None or ref is None:
-            print("| %s | %s | %s | %s | - | %s |" % (case, ours, ref_name, ref, goal or "-"))
+            print("| %s | %s | %s (%s) | - | %s |" % (case, ours, ref, ref_name, goal_text))
             continue
         ratio = ours / ref if ref else float("inf")
         mark = "" if goal is None or ratio <= goal else " (over)"
-        print("| %s | %.0f | %s | %.0f | %.2fx%s | %s |"
-              % (case, ours, ref_name, ref, ratio, mark, ("%.1fx" % goal) if goal else "-"))
+        print("| %s | %.0f | %.0f (%s) | %.2fx%s | %s |"
+              % (case, ours, ref, ref_name, ratio, mark, goal_text))
     engine = [r.get("browserEngineLoaded") for r in stored]
     print("browser engine loaded in a signed-in start: %d of %d launches"
           % (sum(1 for e in engine if e), len(engine)))
