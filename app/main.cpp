@@ -13,14 +13,15 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QUrl>
-#include <QtWebView>
 
 int main(int argc, char *argv[])
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // The sign-in page's web view shares its OpenGL context with the window.
+    // The sign-in page's web view shares its OpenGL context with the window. With the graphics
+    // API and the shared contexts chosen here, the browser engine needs nothing else before
+    // the application object: it is loaded with the cloud sign-in page, the only page that
+    // shows it, so a start with a stored session neither maps nor starts it.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
 
     auto *app = new QApplication(argc, argv);
     auto *sarvo = new SarvoApplication;

@@ -25,6 +25,10 @@ WorklogDelegate {
     readonly property bool actionBarWanted: enabled && (containsMouse || barHover.hovered)
     readonly property alias actionBar: actionBar
 
+    // The bar's buttons and shadow are made when the bar is first wanted: a list shows many
+    // rows, and the pointer visits few of them.
+    property bool _barMade: false
+
     signal selected(int index)
     signal startPressed(int index)
     signal addWorklogPressed(int index)
@@ -86,17 +90,25 @@ WorklogDelegate {
         if (!tracking)
             selected(index)
     }
+    onActionBarWantedChanged: {
+        if (actionBarWanted)
+            _barMade = true
+    }
 
-    DropShadow {
+    Loader {
         anchors.fill: actionBar
-        source: actionBar
-        horizontalOffset: dp(2)
-        verticalOffset: dp(2)
-        radius: dp(5)
-        samples: 2 * radius + 1
-        color: "#20000000"
-        opacity: actionBar.opacity
+        active: desktopDelegate._barMade
         visible: actionBar.visible
+
+        sourceComponent: DropShadow {
+            source: actionBar
+            horizontalOffset: dp(2)
+            verticalOffset: dp(2)
+            radius: dp(5)
+            samples: 2 * radius + 1
+            color: "#20000000"
+            opacity: actionBar.opacity
+        }
     }
 
     Rectangle {
@@ -139,7 +151,7 @@ WorklogDelegate {
             spacing: 0
 
             Repeater {
-                model: desktopDelegate._actions
+                model: desktopDelegate._barMade ? desktopDelegate._actions : []
 
                 AppButton {
                     id: actionButton
