@@ -22,7 +22,9 @@ QtObject {
     function initialize() {
         jiraBaseUrl = model._storedText("jiraBaseUrl") // qmllint disable type
         jiraUser = model._storedText("jiraUser")
-        jiraPassword = model._secret("jiraPassword")
+        // Each secret is a round trip to the desktop's secret store before the first frame:
+        // without a stored sign-in there is no password to ask for.
+        jiraPassword = jiraBaseUrl !== "" && jiraUser !== "" ? model._secret("jiraPassword") : ""
     }
 
     function request(method, endpoint, body, callback) {

@@ -74,13 +74,17 @@ QtObject {
             }
             var values = response.values
             var saved = store.savedWorklogs
+            var removed = false
             for (var i = 0; i < values.length; ++i) {
                 var worklogId = String(values[i].worklogId)
                 if (saved.hasOwnProperty(worklogId)) {
                     delete saved[worklogId]
-                    store.storeSavedWorklogs()
+                    removed = true
                 }
             }
+            // The store is written whole: once per page, before the sync point moves.
+            if (removed)
+                store.storeSavedWorklogs()
             store.lastWorklogDeletedLoadDate = new Date(Number(response.until))
             store.setValue("lastWorklogDeletedLoadDate", store.lastWorklogDeletedLoadDate)
             console.debug("Loaded deleted worklogs until", store.lastWorklogDeletedLoadDate)
