@@ -146,6 +146,8 @@ void QSListModel::insert(int index, const QVariantList &rows)
         m_sequence->insert(index, rows);
     } else if (m_storage.isEmpty()) {
         m_storage = rows;
+    } else if (index == m_storage.size()) {
+        m_storage.append(rows);
     } else {
         QVariantList merged;
         merged.reserve(m_storage.size() + rows.size());
