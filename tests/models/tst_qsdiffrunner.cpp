@@ -176,6 +176,7 @@ private slots:
     void shortcutsMatchSweep();
     void shortcutExamples_data();
     void shortcutExamples();
+    void yieldsTargetTellsEqualRows();
 };
 
 void TestQSDiffRunner::keyedExamples_data()
@@ -923,6 +924,50 @@ void TestQSDiffRunner::shortcutExamples()
         QCOMPARE(describe(patches), expected);
         QCOMPARE(applied(rows(from), patches), rows(to));
     }
+}
+
+// The old list with the patches applied equals the new one row for row exactly when the result
+// says so: rows whose new version lacks a field keep it, elements that are not maps are stored
+// converted.
+void TestQSDiffRunner::yieldsTargetTellsEqualRows()
+{
+    QRandomGenerator random(606);
+    int equal = 0;
+    for (int round = 0; round < 5000; ++round) {
+        int nextKey = 0;
+        QVariantList old;
+        const int size = random.bounded(25);
+        for (int i = 0; i < size; ++i)
+            old << randomRow(random, nextKey++);
+        QVariantList next = randomEdit(random, old, &nextKey);
+        if (!next.isEmpty() && random.bounded(4) == 0) {
+            const int at = random.bounded(int(next.size()));
+            QVariantMap row = next.at(at).toMap();
+            row.remove(QStringLiteral("label"));
+            next[at] = row;
+        }
+        const bool notMaps = !next.isEmpty() && random.bounded(10) == 0;
+        if (notMaps) {
+            const int at = random.bounded(int(next.size()));
+            QVariantHash row;
+            const QVariantMap map = next.at(at).toMap();
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                row.insert(it.key(), it.value());
+            next[at] = row;
+        }
+        QSDiffRunnerAlgo algo;
+        algo.setKeyField(QStringLiteral("id"));
+        algo.setShortcutsEnabled(random.bounded(2));
+        const QList<QSPatch> patches = algo.compare(old, next);
+        const bool same = applied(old, patches) == next;
+        if (algo.yieldsTarget())
+            QVERIFY2(same, qPrintable(QStringLiteral("round %1").arg(round)));
+        else if (!notMaps)
+            QVERIFY2(!same, qPrintable(QStringLiteral("round %1").arg(round)));
+        equal += same;
+    }
+    QVERIFY(equal > 1000);
+    QVERIFY(equal < 4900);
 }
 
 QTEST_GUILESS_MAIN(TestQSDiffRunner)

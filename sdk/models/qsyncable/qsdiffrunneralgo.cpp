@@ -99,26 +99,42 @@ bool integerKey(const QVariant &key, qint64 &value)
 
 QVariantMap QSDiffRunnerAlgo::compareMap(const QVariantMap &previous, const QVariantMap &current)
 {
+    bool covered = true;
+    return compareMap(previous, current, covered);
+}
+
+// covered is cleared when previous holds a field that current lacks: the row merged with the
+// difference then differs from current.
+QVariantMap QSDiffRunnerAlgo::compareMap(const QVariantMap &previous, const QVariantMap &current,
+                                         bool &covered)
+{
     QVariantMap diff;
     if (previous.isSharedWith(current))
         return diff;
     // Both maps are ordered by field name: one walk through each finds every pair.
     auto found = previous.cbegin();
     const auto previousEnd = previous.cend();
+    qsizetype shared = 0;
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         // Rows of one list mostly hold the same fields, so the names usually meet at once.
         int order = -1;
         while (found != previousEnd && (order = compareNames(found.key(), it.key())) < 0)
             ++found;
-        if (found != previousEnd && order == 0 && sameValue(found.value(), it.value()))
-            continue;
+        if (found != previousEnd && order == 0) {
+            ++shared;
+            if (sameValue(found.value(), it.value()))
+                continue;
+        }
         diff.insert(diff.cend(), it.key(), it.value());
     }
+    if (shared != previous.size())
+        covered = false;
     return diff;
 }
 
 QList<QSPatch> QSDiffRunnerAlgo::compareWithoutKey(const QVariantList &from, const QVariantList &to)
 {
+    m_yieldsTarget = false;
     QList<QSPatch> patches;
     const int nOld = int(from.size());
     const int nNew = int(to.size());
@@ -149,6 +165,14 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
 
     if (m_keyField.isEmpty())
         return compareWithoutKey(from, to);
+
+    // Rows that are not maps are stored as converted by the model, so they never equal the new
+    // list's elements.
+    const auto isMap = [](const QVariant &row) {
+        return row.data_ptr().typeInterface() == QMetaType::fromType<QVariantMap>().iface();
+    };
+    m_yieldsTarget = std::all_of(from.cbegin(), from.cend(), isMap)
+        && std::all_of(to.cbegin(), to.cend(), isMap);
 
     const int nOld = int(from.size());
     const int nNew = int(to.size());
@@ -268,7 +292,7 @@ bool QSDiffRunnerAlgo::takeShortcut()
         if (!sameValue(key, fieldValue(itemT, m_keyField)))
             return false;
         keysF.push_back(key);
-        const QVariantMap diff = compareMap(itemF, itemT);
+        const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
         if (!diff.isEmpty())
             updates << QSPatch::createUpdate(j, diff);
         return true;
@@ -286,6 +310,8 @@ bool QSDiffRunnerAlgo::takeShortcut()
     // that moved forward over it) at once, so that the search takes as many steps as the
     // shorter of the two.
     const int span = qMin(nOld, nNew) - start;
+    m_readKeysF.reserve(std::size_t(nOld - start));
+    m_readKeysT.reserve(std::size_t(nNew - start));
     m_readKeysF.assign(1, keyF(start));
     m_readKeysT.assign(1, keyT(start));
     const QVariant firstF = m_readKeysF.front();
@@ -415,7 +441,7 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
             prefix = i;
             break;
         }
-        const QVariantMap diff = compareMap(itemF, itemT);
+        const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(i, diff);
     }
@@ -604,7 +630,7 @@ void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
         QVariantMap convertedF;
         QVariantMap convertedT;
         const QVariantMap diff = compareMap(asMap(m_fromList.at(state.posF), convertedF),
-                                            asMap(m_toList.at(m_indexT), convertedT));
+                                            asMap(m_toList.at(m_indexT), convertedT), m_yieldsTarget);
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(m_indexT, diff);
     }

@@ -25,6 +25,12 @@ public:
     QList<QSPatch> compare(const QVariantList &from, const QVariantList &to);
     QList<QSPatch> compareWithoutKey(const QVariantList &from, const QVariantList &to);
     static QVariantMap compareMap(const QVariantMap &previous, const QVariantMap &current);
+    static QVariantMap compareMap(const QVariantMap &previous, const QVariantMap &current,
+                                  bool &covered);
+
+    // Whether the old list with the last result applied equals the new list, row for row, and
+    // not only in its keys: no old row kept a field that its new row lacks.
+    bool yieldsTarget() const { return m_yieldsTarget; }
 
     QString keyField() const { return m_keyField; }
     void setKeyField(const QString &keyField) { m_keyField = keyField; }
@@ -85,4 +91,5 @@ private:
     std::vector<QVariant> m_readKeysT;
     QString m_keyField;
     bool m_shortcuts = true;
+    bool m_yieldsTarget = false;
 };

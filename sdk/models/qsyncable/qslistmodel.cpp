@@ -62,6 +62,15 @@ void QSListModel::endPatchSeries()
     m_sequence.reset();
 }
 
+void QSListModel::endPatchSeries(const QVariantList &rows)
+{
+    if (!m_sequence)
+        return;
+    Q_ASSERT(rows.size() == m_sequence->size());
+    m_storage = rows;
+    m_sequence.reset();
+}
+
 void QSListModel::setRoleNames(const QVariantMap &value)
 {
     setRoleNames(QStringList(value.keys()));
