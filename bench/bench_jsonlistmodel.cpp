@@ -280,6 +280,9 @@ int main(int argc, char **argv)
                 // Cases of few patches must stay linear up to here, the random moves within
                 // n log n.
                 ->Arg(1000000)
+                // The first runs of a size fault in memory that the allocator keeps afterwards;
+                // a single measured run at a million rows would mostly count those faults.
+                ->MinWarmUpTime(0.5)
                 ->Unit(benchmark::kMillisecond);
         }
     }

@@ -11,7 +11,7 @@ build=${1:-"$root/build"}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j6 --target bench_sortfilterproxymodel bench_jsonlistmodel >/dev/null
+cmake --build "$build" -j4 --target bench_sortfilterproxymodel bench_jsonlistmodel >/dev/null
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -30,7 +30,9 @@ for path in sys.argv[1:]:
     with open(path) as f:
         for b in json.load(f)["benchmarks"]:
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-            times[b["name"]] = b["cpu_time"] * scale
+            # Settings such as a warm-up time are appended to the name; the case is the rest.
+            name = "/".join(p for p in b["name"].split("/") if ":" not in p)
+            times[name] = b["cpu_time"] * scale
 
 rows = []
 for name, ours in times.items():

@@ -173,6 +173,10 @@ private slots:
     void integerKeysMatchTextKeys_data();
     void integerKeysMatchTextKeys();
     void patchSeriesMatchesFlatRows();
+    void shortcutsMatchSweep();
+    void shortcutExamples_data();
+    void shortcutExamples();
+    void yieldsTargetTellsEqualRows();
 };
 
 void TestQSDiffRunner::keyedExamples_data()
@@ -791,6 +795,179 @@ void TestQSDiffRunner::patchSeriesMatchesFlatRows()
         QCOMPARE(series.storage(), next);
         QCOMPARE(flat.storage(), next);
     }
+}
+
+// New lists shaped as the shortcuts expect (rows inserted or removed in one place, one block
+// moved, every row new, nothing moved) and near misses of those shapes: the shortcuts must give
+// the patches and warnings of the sweep, and with repeated keys at least the new list.
+void TestQSDiffRunner::shortcutsMatchSweep()
+{
+    previousHandler = qInstallMessageHandler(countRepeatedKeyWarnings);
+    QRandomGenerator random(2026);
+    int shortcutShapes = 0;
+    for (int round = 0; round < 20000; ++round) {
+        int nextKey = 0;
+        const bool repeats = random.bounded(6) == 0;
+        const int size = random.bounded(30);
+        QVariantList old;
+        for (int i = 0; i < size; ++i)
+            old << randomRow(random, repeats ? random.bounded(size / 2 + 1) : nextKey++);
+        nextKey = size;
+
+        QVariantList next = old;
+        const int at = random.bounded(size + 1);
+        const int count = 1 + random.bounded(qMax(1, qMin(8, size - at)));
+        const int shape = random.bounded(7);
+        switch (shape) {
+        case 0: // rows inserted in one place
+            for (int i = 0; i < count; ++i)
+                next.insert(at, randomRow(random, nextKey++));
+            break;
+        case 1: // rows removed in one place
+            next.erase(next.begin() + at, next.begin() + qMin(size, at + count));
+            break;
+        case 2: { // one block moved, either way
+            const QVariantList block = next.mid(at, count);
+            next.erase(next.begin() + at, next.begin() + at + block.size());
+            const int to = random.bounded(int(next.size()) + 1);
+            for (int i = 0; i < block.size(); ++i)
+                next.insert(to + i, block.at(i));
+            break;
+        }
+        case 3: { // every row new, the lists of any lengths
+            next.clear();
+            const int fresh = random.bounded(30);
+            for (int i = 0; i < fresh; ++i)
+                next << randomRow(random, nextKey++);
+            break;
+        }
+        case 4: // nothing moved
+            break;
+        default: // a near miss: one of the above with a further edit somewhere
+            next = randomEdit(random, next, &nextKey);
+            break;
+        }
+        if (shape < 5)
+            ++shortcutShapes;
+        // Fields change in some of the rows that stay.
+        for (int i = 0; i < next.size(); ++i) {
+            if (random.bounded(4) == 0) {
+                QVariantMap row = next.at(i).toMap();
+                row.insert(QStringLiteral("value"), random.bounded(3));
+                if (random.bounded(2))
+                    row.insert(QStringLiteral("extra"), random.bounded(2));
+                next[i] = row;
+            }
+        }
+
+        QSDiffRunnerAlgo fast;
+        fast.setKeyField(QStringLiteral("id"));
+        QSDiffRunnerAlgo plain;
+        plain.setKeyField(QStringLiteral("id"));
+        plain.setShortcutsEnabled(false);
+        QVERIFY(fast.shortcutsEnabled());
+        repeatedKeyWarnings = 0;
+        const QList<QSPatch> fastPatches = fast.compare(old, next);
+        const int fastWarnings = repeatedKeyWarnings;
+        repeatedKeyWarnings = 0;
+        const QList<QSPatch> plainPatches = plain.compare(old, next);
+        const int plainWarnings = repeatedKeyWarnings;
+
+        const QString round_ = QStringLiteral("round %1").arg(round);
+        QVERIFY2(fastWarnings == plainWarnings, qPrintable(round_));
+        if (!repeats)
+            QVERIFY2(describe(fastPatches) == describe(plainPatches), qPrintable(round_));
+        const QVariantList result = applied(old, fastPatches);
+        QVERIFY2(result.size() == next.size(), qPrintable(round_));
+        for (int i = 0; i < next.size(); ++i) {
+            const QVariantMap want = next.at(i).toMap();
+            const QVariantMap got = result.at(i).toMap();
+            for (auto it = want.cbegin(); it != want.cend(); ++it)
+                QVERIFY2(got.value(it.key()) == it.value(), qPrintable(round_));
+        }
+    }
+    qInstallMessageHandler(previousHandler);
+    QVERIFY(shortcutShapes > 10000);
+}
+
+void TestQSDiffRunner::shortcutExamples_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("inserted between") << "abcd" << "abxyzcd" << QStringList { "Insert 2 4 3 [id=x id=y id=z]" };
+    QTest::newRow("inserted at the front, longer than the rest")
+        << "ab" << "wxyzab" << QStringList { "Insert 0 3 4 [id=w id=x id=y id=z]" };
+    QTest::newRow("removed between") << "abxyzcd" << "abcd" << QStringList { "Remove 2 4 3" };
+    QTest::newRow("removed at the front, longer than the rest")
+        << "wxyzab" << "ab" << QStringList { "Remove 0 3 4" };
+    QTest::newRow("block moved forward") << "abcdefg" << "aefbcdg" << QStringList { "Move 4 1 2" };
+    QTest::newRow("row moved back") << "abcdefg" << "acdefbg" << QStringList { "Move 2 1 4" };
+    QTest::newRow("halves swapped") << "abcdef" << "defabc" << QStringList { "Move 3 0 3" };
+    QTest::newRow("all new, shorter") << "abcd" << "xy" << QStringList { "Remove 0 3 4", "Insert 0 1 2 [id=x id=y]" };
+    QTest::newRow("all new after a prefix")
+        << "abcd" << "abxyz" << QStringList { "Remove 2 3 2", "Insert 2 4 3 [id=x id=y id=z]" };
+}
+
+// The shortcuts give the patches of the sweep; each list here is one patch.
+void TestQSDiffRunner::shortcutExamples()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, expected);
+    for (const bool shortcuts : { true, false }) {
+        QSDiffRunnerAlgo algo;
+        algo.setKeyField(QStringLiteral("id"));
+        algo.setShortcutsEnabled(shortcuts);
+        const QList<QSPatch> patches = algo.compare(rows(from), rows(to));
+        QCOMPARE(describe(patches), expected);
+        QCOMPARE(applied(rows(from), patches), rows(to));
+    }
+}
+
+// The old list with the patches applied equals the new one row for row exactly when the result
+// says so: rows whose new version lacks a field keep it, elements that are not maps are stored
+// converted.
+void TestQSDiffRunner::yieldsTargetTellsEqualRows()
+{
+    QRandomGenerator random(606);
+    int equal = 0;
+    for (int round = 0; round < 5000; ++round) {
+        int nextKey = 0;
+        QVariantList old;
+        const int size = random.bounded(25);
+        for (int i = 0; i < size; ++i)
+            old << randomRow(random, nextKey++);
+        QVariantList next = randomEdit(random, old, &nextKey);
+        if (!next.isEmpty() && random.bounded(4) == 0) {
+            const int at = random.bounded(int(next.size()));
+            QVariantMap row = next.at(at).toMap();
+            row.remove(QStringLiteral("label"));
+            next[at] = row;
+        }
+        const bool notMaps = !next.isEmpty() && random.bounded(10) == 0;
+        if (notMaps) {
+            const int at = random.bounded(int(next.size()));
+            QVariantHash row;
+            const QVariantMap map = next.at(at).toMap();
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                row.insert(it.key(), it.value());
+            next[at] = row;
+        }
+        QSDiffRunnerAlgo algo;
+        algo.setKeyField(QStringLiteral("id"));
+        algo.setShortcutsEnabled(random.bounded(2));
+        const QList<QSPatch> patches = algo.compare(old, next);
+        const bool same = applied(old, patches) == next;
+        if (algo.yieldsTarget())
+            QVERIFY2(same, qPrintable(QStringLiteral("round %1").arg(round)));
+        else if (!notMaps)
+            QVERIFY2(!same, qPrintable(QStringLiteral("round %1").arg(round)));
+        equal += same;
+    }
+    QVERIFY(equal > 1000);
+    QVERIFY(equal < 4900);
 }
 
 QTEST_GUILESS_MAIN(TestQSDiffRunner)

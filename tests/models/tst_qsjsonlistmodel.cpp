@@ -107,6 +107,7 @@ private slots:
     void repeatedKeysInSource();
     void randomEditsSyncBack_data();
     void randomEditsSyncBack();
+    void longSourcesKeepMergedRows();
 
 private:
     QSJsonListModel *create(QQmlEngine *engine, const QByteArray &body);
@@ -544,6 +545,60 @@ void TestQSJsonListModel::randomEditsSyncBack()
         ModelRecorder recorder(model.data());
         model->setSource(model->source());
         QVERIFY(recorder.events.isEmpty());
+    }
+}
+
+// Sources that differ from the rows in many places are applied on the rows held in a sequence;
+// where no row keeps a field that its new version lacks, the source itself becomes the rows.
+// Either way the rows must be the old ones merged with the new, in the new order.
+void TestQSJsonListModel::longSourcesKeepMergedRows()
+{
+    QQmlEngine engine;
+    QScopedPointer<QSJsonListModel> model(create(&engine, QByteArray()));
+    QVERIFY(model);
+    model->setKeyField(QStringLiteral("id"));
+    QAbstractItemModelTester tester(model.data(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QRandomGenerator random(17);
+    int nextKey = 0;
+    QVariantList expected;
+    for (int round = 0; round < 200; ++round) {
+        QVariantList next;
+        const bool dropField = random.bounded(2);
+        // Keep most rows in a shuffled order, drop some, add some.
+        for (const QVariant &row : expected) {
+            if (random.bounded(8) == 0)
+                continue;
+            QVariantMap fresh { { "id", row.toMap().value("id") }, { "n", random.bounded(3) } };
+            if (!dropField || random.bounded(3) != 0) // the new version may lack "old"
+                fresh.insert("old", round);
+            next << fresh;
+        }
+        for (int i = random.bounded(40); i > 0; --i)
+            next.insert(random.bounded(int(next.size()) + 1),
+                        QVariantMap { { "id", nextKey++ }, { "n", 0 }, { "old", round } });
+        for (int i = 0; i + 1 < next.size(); ++i) {
+            if (random.bounded(3) == 0)
+                next.swapItemsAt(i, random.bounded(i, int(next.size())));
+        }
+
+        QHash<QString, QVariantMap> before;
+        for (const QVariant &row : expected)
+            before.insert(row.toMap().value("id").toString(), row.toMap());
+        QVariantList merged;
+        for (const QVariant &row : next) {
+            QVariantMap result = before.value(row.toMap().value("id").toString());
+            const QVariantMap fields = row.toMap();
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+                result.insert(it.key(), it.value());
+            merged << result;
+        }
+
+        model->setSource(next);
+        QCOMPARE(model->storage(), merged);
+        for (int i = 0; i < model->count(); ++i)
+            QCOMPARE(model->get(i), merged.at(i).toMap());
+        expected = merged;
     }
 }
 

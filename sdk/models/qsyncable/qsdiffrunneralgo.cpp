@@ -1,6 +1,9 @@
 #include "qsdiffrunneralgo.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cstring>
 
 using namespace QSAlgoTypes;
 
@@ -11,23 +14,18 @@ namespace {
 // Rows are maps held in variants; reading one in place spares a copy per row and comparison.
 const QVariantMap &asMap(const QVariant &row, QVariantMap &converted)
 {
-    if (row.metaType() == QMetaType::fromType<QVariantMap>())
+    if (row.data_ptr().typeInterface() == QMetaType::fromType<QVariantMap>().iface())
         return *static_cast<const QVariantMap *>(row.constData());
     converted = row.toMap();
     return converted;
 }
 
-QVariant keyValue(const QVariant &row, const QString &keyField)
-{
-    QVariantMap converted;
-    return asMap(row, converted).value(keyField);
-}
-
 // QVariant equality, with the types that rows mostly hold compared in place.
 bool sameValue(const QVariant &left, const QVariant &right)
 {
-    if (left.metaType() == right.metaType()) {
-        switch (left.typeId()) {
+    const QtPrivate::QMetaTypeInterface *type = left.data_ptr().typeInterface();
+    if (type && type == right.data_ptr().typeInterface()) {
+        switch (type->typeId.loadRelaxed()) {
         case QMetaType::QString:
             return *static_cast<const QString *>(left.constData())
                 == *static_cast<const QString *>(right.constData());
@@ -55,19 +53,34 @@ int compareNames(const QString &left, const QString &right)
     return QString::compare(left, right);
 }
 
-// The row's value of a field, or an invalid value where the row lacks the field.
+// The row's value of a field, or an invalid value where the row lacks the field. Rows hold a
+// handful of fields, whose names mostly differ in length from the one looked for, so a walk
+// that tests equality first by length beats the ordered search, whose every step is a full
+// comparison of texts.
 const QVariant &fieldValue(const QVariantMap &row, const QString &field)
 {
     static const QVariant missing;
-    const auto found = row.constFind(field);
-    return found == row.cend() ? missing : found.value();
+    if (row.size() > 12) {
+        const auto found = row.constFind(field);
+        return found == row.cend() ? missing : found.value();
+    }
+    const qsizetype size = field.size();
+    for (auto it = row.cbegin(), end = row.cend(); it != end; ++it) {
+        const QString &name = it.key();
+        if (name.size() == size
+            && (name.constData() == field.constData()
+                || std::memcmp(name.constData(), field.constData(), std::size_t(size) * 2) == 0))
+            return it.value();
+    }
+    return missing;
 }
 
 // Integers of these types have equal texts exactly when they are equal, so their keys can be
 // told apart without making the text.
 bool integerKey(const QVariant &key, qint64 &value)
 {
-    switch (key.typeId()) {
+    const QtPrivate::QMetaTypeInterface *type = key.data_ptr().typeInterface();
+    switch (type ? type->typeId.loadRelaxed() : 0) {
     case QMetaType::Int:
         value = *static_cast<const int *>(key.constData());
         return true;
@@ -86,26 +99,42 @@ bool integerKey(const QVariant &key, qint64 &value)
 
 QVariantMap QSDiffRunnerAlgo::compareMap(const QVariantMap &previous, const QVariantMap &current)
 {
+    bool covered = true;
+    return compareMap(previous, current, covered);
+}
+
+// covered is cleared when previous holds a field that current lacks: the row merged with the
+// difference then differs from current.
+QVariantMap QSDiffRunnerAlgo::compareMap(const QVariantMap &previous, const QVariantMap &current,
+                                         bool &covered)
+{
     QVariantMap diff;
     if (previous.isSharedWith(current))
         return diff;
     // Both maps are ordered by field name: one walk through each finds every pair.
     auto found = previous.cbegin();
     const auto previousEnd = previous.cend();
+    qsizetype shared = 0;
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         // Rows of one list mostly hold the same fields, so the names usually meet at once.
         int order = -1;
         while (found != previousEnd && (order = compareNames(found.key(), it.key())) < 0)
             ++found;
-        if (found != previousEnd && order == 0 && sameValue(found.value(), it.value()))
-            continue;
+        if (found != previousEnd && order == 0) {
+            ++shared;
+            if (sameValue(found.value(), it.value()))
+                continue;
+        }
         diff.insert(diff.cend(), it.key(), it.value());
     }
+    if (shared != previous.size())
+        covered = false;
     return diff;
 }
 
 QList<QSPatch> QSDiffRunnerAlgo::compareWithoutKey(const QVariantList &from, const QVariantList &to)
 {
+    m_yieldsTarget = false;
     QList<QSPatch> patches;
     const int nOld = int(from.size());
     const int nNew = int(to.size());
@@ -137,6 +166,14 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
     if (m_keyField.isEmpty())
         return compareWithoutKey(from, to);
 
+    // Rows that are not maps are stored as converted by the model, so they never equal the new
+    // list's elements.
+    const auto isMap = [](const QVariant &row) {
+        return row.data_ptr().typeInterface() == QMetaType::fromType<QVariantMap>().iface();
+    };
+    m_yieldsTarget = std::all_of(from.cbegin(), from.cend(), isMap)
+        && std::all_of(to.cbegin(), to.cend(), isMap);
+
     const int nOld = int(from.size());
     const int nNew = int(to.size());
 
@@ -144,6 +181,16 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
     if (m_startIndex >= nOld && m_startIndex >= nNew)
         return combine();
 
+    if (m_shortcuts && takeShortcut())
+        return combine();
+
+    assignKeyIds();
+    if (m_shortcuts && m_keyCount == (nOld - m_startIndex) + (nNew - m_startIndex)) {
+        // No key is found in both lists: every old row goes, then every new row comes.
+        m_patches << QSPatch::createRemove(m_startIndex, nOld - 1);
+        m_patches << createInsertPatch(m_startIndex, nNew - 1, m_toList);
+        return combine();
+    }
     buildHashTable();
 
     m_indexF = m_startIndex;
@@ -216,6 +263,169 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
     }
 }
 
+// Most updates keep the rows at both ends and differ in one place between them: rows inserted,
+// rows removed, or one block moved forward over the rows before it. These are told apart by
+// walking both lists forward from the end of the common prefix (rows far apart in a list are far
+// apart in memory, and a forward walk reads them in the order they are laid out), comparing the
+// fields of each pair of rows while both are at hand. The patches are those the sweep gives.
+bool QSDiffRunnerAlgo::takeShortcut()
+{
+    const int nOld = int(m_fromList.size());
+    const int nNew = int(m_toList.size());
+    const int start = m_startIndex;
+    QVariantMap convertedF;
+    QVariantMap convertedT;
+    const auto keyF = [&](int i) -> const QVariant & {
+        return fieldValue(asMap(m_fromList.at(i), convertedF), m_keyField);
+    };
+    const auto keyT = [&](int i) -> const QVariant & {
+        return fieldValue(asMap(m_toList.at(i), convertedT), m_keyField);
+    };
+    std::vector<QVariant> keysF; // the old keys after the prefix, for the repeated-key warning
+    keysF.reserve(std::size_t(nOld - start));
+
+    // Pairs old row i with new row j when their keys are equal, and notes the fields that changed.
+    const auto pair = [&](int i, int j, QList<QSPatch> &updates) {
+        const QVariantMap &itemF = asMap(m_fromList.at(i), convertedF);
+        const QVariantMap &itemT = asMap(m_toList.at(j), convertedT);
+        const QVariant &key = fieldValue(itemF, m_keyField);
+        if (!sameValue(key, fieldValue(itemT, m_keyField)))
+            return false;
+        keysF.push_back(key);
+        const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
+        if (!diff.isEmpty())
+            updates << QSPatch::createUpdate(j, diff);
+        return true;
+    };
+    // Pairs old rows i... with new rows j... for as long as the keys agree; the number of pairs.
+    const auto pairRun = [&](int i, int j, QList<QSPatch> &updates) {
+        int run = 0;
+        while (i + run < nOld && j + run < nNew && pair(i + run, j + run, updates))
+            ++run;
+        return run;
+    };
+
+    // Look for the first new row among the old rows (rows removed, or a block moved forward
+    // from there) and for the first old row among the new rows (rows inserted, or the block
+    // that moved forward over it) at once, so that the search takes as many steps as the
+    // shorter of the two.
+    const int span = qMin(nOld, nNew) - start;
+    m_readKeysF.reserve(std::size_t(nOld - start));
+    m_readKeysT.reserve(std::size_t(nNew - start));
+    m_readKeysF.assign(1, keyF(start));
+    m_readKeysT.assign(1, keyT(start));
+    const QVariant firstF = m_readKeysF.front();
+    const QVariant firstT = m_readKeysT.front();
+    int foundF = -1; // old position of the first new row
+    int foundT = -1; // new position of the first old row
+    for (int d = 1; d < span && foundF < 0 && foundT < 0; ++d) {
+        m_readKeysF.push_back(keyF(start + d));
+        m_readKeysT.push_back(keyT(start + d));
+        if (sameValue(m_readKeysF.back(), firstT))
+            foundF = start + d;
+        else if (sameValue(m_readKeysT.back(), firstF))
+            foundT = start + d;
+    }
+    // Past the end of the shorter list, only the longer one can still hold the other's first row.
+    for (int d = span; foundF < 0 && foundT < 0 && nOld > nNew && start + d < nOld; ++d) {
+        m_readKeysF.push_back(keyF(start + d));
+        if (sameValue(m_readKeysF.back(), firstT))
+            foundF = start + d;
+    }
+    for (int d = span; foundF < 0 && foundT < 0 && nNew > nOld && start + d < nNew; ++d) {
+        m_readKeysT.push_back(keyT(start + d));
+        if (sameValue(m_readKeysT.back(), firstF))
+            foundT = start + d;
+    }
+    if (foundF < 0 && foundT < 0)
+        return false;
+
+    QSPatch structural;
+    QList<QSPatch> movedUpdates; // rows of the block moved forward, first in the new list
+    QList<QSPatch> passedUpdates; // rows the block passed over
+    QList<QSPatch> suffixUpdates;
+    int turn = 0; // old position of the first row of the block moved forward
+    int block = 0;
+    if (foundF >= 0) {
+        turn = foundF;
+        block = pairRun(turn, start, movedUpdates);
+        if (turn + block == nOld && start + block == nNew) {
+            for (int i = start; i < turn; ++i)
+                keysF.push_back(keyF(i));
+            structural = QSPatch::createRemove(start, turn - 1);
+        } else if (pairRun(start, start + block, passedUpdates) != turn - start) {
+            return false;
+        }
+    } else {
+        block = foundT - start;
+        const int passed = pairRun(start, foundT, passedUpdates);
+        if (start + passed == nOld && foundT + passed == nNew) {
+            structural = createInsertPatch(start, foundT - 1, m_toList);
+        } else {
+            turn = start + passed;
+            if (pairRun(turn, start, movedUpdates) != block)
+                return false;
+        }
+    }
+    if (structural.isNull()) {
+        // The rest of both lists must agree row by row.
+        const int rest = turn + block;
+        if (nOld != nNew || pairRun(rest, rest, suffixUpdates) != nOld - rest)
+            return false;
+        structural = QSPatch(QSPatch::Move, turn, start, block);
+    }
+
+    m_readKeysF.clear();
+    m_readKeysT.clear();
+    reportRepeatedKeys(keysF);
+    m_patches << structural;
+    m_updatePatches << movedUpdates << passedUpdates << suffixUpdates;
+    return true;
+}
+
+// The warning the sweep gives once for each old row whose key an earlier old row after the
+// prefix already holds.
+void QSDiffRunnerAlgo::reportRepeatedKeys(const std::vector<QVariant> &keys) const
+{
+    const qsizetype total = qsizetype(keys.size());
+    qsizetype distinct = 0;
+    std::vector<qint64> numbers;
+    numbers.reserve(keys.size());
+    bool integers = true;
+    for (const QVariant &key : keys) {
+        qint64 value = 0;
+        if (!integerKey(key, value)) {
+            integers = false;
+            break;
+        }
+        numbers.push_back(value);
+    }
+    if (integers && !numbers.empty()) {
+        const auto [lowest, highest] = std::minmax_element(numbers.cbegin(), numbers.cend());
+        if (*highest - *lowest < 4 * qint64(total) + 1024) {
+            std::vector<bool> seen(std::size_t(*highest - *lowest + 1), false);
+            for (const qint64 value : numbers) {
+                auto bit = seen[std::size_t(value - *lowest)];
+                if (!bit) {
+                    bit = true;
+                    ++distinct;
+                }
+            }
+        } else {
+            QSet<qint64> seen(numbers.cbegin(), numbers.cend());
+            distinct = seen.size();
+        }
+    } else {
+        QSet<QString> seen;
+        seen.reserve(total);
+        for (const QVariant &key : keys)
+            seen.insert(key.toString());
+        distinct = seen.size();
+    }
+    for (qsizetype i = distinct; i < total; ++i)
+        qWarning("QSDiffRunner.compare() - Duplicated or missing key.");
+}
+
 void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &to)
 {
     const int nOld = int(from.size());
@@ -231,7 +441,7 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
             prefix = i;
             break;
         }
-        const QVariantMap diff = compareMap(itemF, itemT);
+        const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(i, diff);
     }
@@ -253,7 +463,6 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
 // new list, and every other row keeps its usual pairing.
 void QSDiffRunnerAlgo::buildHashTable()
 {
-    assignKeyIds();
     if (!fillStates(true)) {
         tagRepeatedKeys();
         fillStates(false);
@@ -269,9 +478,17 @@ void QSDiffRunnerAlgo::assignKeyIds()
 
     // Integer keys are gathered as numbers until a key of another kind turns up; from then on
     // every key is gathered as text.
-    const auto keyAt = [&](int i) {
-        return i < countF ? keyValue(m_fromList.at(m_startIndex + i), m_keyField)
-                          : keyValue(m_toList.at(m_startIndex + i - countF), m_keyField);
+    QVariantMap converted;
+    const auto keyAt = [&](int i) -> const QVariant & {
+        if (i < countF) {
+            if (std::size_t(i) < m_readKeysF.size())
+                return m_readKeysF[std::size_t(i)];
+            return fieldValue(asMap(m_fromList.at(m_startIndex + i), converted), m_keyField);
+        }
+        i -= countF;
+        if (std::size_t(i) < m_readKeysT.size())
+            return m_readKeysT[std::size_t(i)];
+        return fieldValue(asMap(m_toList.at(m_startIndex + i), converted), m_keyField);
     };
     const int total = countF + countT;
     std::vector<qint64> numbers;
@@ -279,12 +496,9 @@ void QSDiffRunnerAlgo::assignKeyIds()
     bool integers = true;
     qint64 lowest = 0;
     qint64 highest = -1;
-    QVariantMap converted;
     for (int i = 0; i < total && integers; ++i) {
-        const QVariant &row = i < countF ? m_fromList.at(m_startIndex + i)
-                                         : m_toList.at(m_startIndex + i - countF);
         qint64 value = 0;
-        integers = integerKey(fieldValue(asMap(row, converted), m_keyField), value);
+        integers = integerKey(keyAt(i), value);
         lowest = i == 0 ? value : std::min(lowest, value);
         highest = i == 0 ? value : std::max(highest, value);
         numbers.push_back(value);
@@ -315,6 +529,8 @@ void QSDiffRunnerAlgo::assignKeyIds()
         for (int i = 0; i < total; ++i)
             assign(i, idOfKey[keyAt(i).toString()]);
     }
+    m_readKeysF.clear();
+    m_readKeysT.clear();
     m_keysF.assign(ids.cbegin(), ids.cbegin() + countF);
     m_keysT.assign(ids.cbegin() + countF, ids.cend());
 }
@@ -414,7 +630,7 @@ void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
         QVariantMap convertedF;
         QVariantMap convertedT;
         const QVariantMap diff = compareMap(asMap(m_fromList.at(state.posF), convertedF),
-                                            asMap(m_toList.at(m_indexT), convertedT));
+                                            asMap(m_toList.at(m_indexT), convertedT), m_yieldsTarget);
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(m_indexT, diff);
     }

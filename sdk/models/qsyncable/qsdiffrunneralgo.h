@@ -25,12 +25,26 @@ public:
     QList<QSPatch> compare(const QVariantList &from, const QVariantList &to);
     QList<QSPatch> compareWithoutKey(const QVariantList &from, const QVariantList &to);
     static QVariantMap compareMap(const QVariantMap &previous, const QVariantMap &current);
+    static QVariantMap compareMap(const QVariantMap &previous, const QVariantMap &current,
+                                  bool &covered);
+
+    // Whether the old list with the last result applied equals the new list, row for row, and
+    // not only in its keys: no old row kept a field that its new row lacks.
+    bool yieldsTarget() const { return m_yieldsTarget; }
 
     QString keyField() const { return m_keyField; }
     void setKeyField(const QString &keyField) { m_keyField = keyField; }
 
+    // The shapes of most updates (rows inserted or removed in one place, one block moved, every
+    // row new) are told apart in one pass and answered without the sweep, with the patches the
+    // sweep gives them. Off, every list goes through the sweep; the two must agree.
+    bool shortcutsEnabled() const { return m_shortcuts; }
+    void setShortcutsEnabled(bool enabled) { m_shortcuts = enabled; }
+
 private:
     void preprocess(const QVariantList &from, const QVariantList &to);
+    bool takeShortcut();
+    void reportRepeatedKeys(const std::vector<QVariant> &keys) const;
     void buildHashTable();
     void assignKeyIds();
     bool fillStates(bool reportRepeats);
@@ -71,5 +85,11 @@ private:
     std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>,
                         std::greater<std::pair<int, int>>>
         m_movedRuns;
+    // Keys of the rows just after the prefix that the shortcuts read before giving up, in list
+    // order, so that the sweep does not read them again.
+    std::vector<QVariant> m_readKeysF;
+    std::vector<QVariant> m_readKeysT;
     QString m_keyField;
+    bool m_shortcuts = true;
+    bool m_yieldsTarget = false;
 };

@@ -54,7 +54,8 @@ void QSJsonListModel::sync()
 {
     QSDiffRunner runner;
     runner.setKeyField(m_keyField);
-    const QList<QSPatch> patches = runner.compare(storage(), m_source);
+    bool yieldsSource = false;
+    const QList<QSPatch> patches = runner.compare(storage(), m_source, &yieldsSource);
     if (patches.isEmpty())
         return;
 
@@ -70,7 +71,11 @@ void QSJsonListModel::sync()
     if (series)
         beginPatchSeries();
     runner.patch(this, patches);
-    if (series)
+    // Where the patched rows equal the source row for row, the source's list serves as they
+    // are, instead of a copy of every row read out of the sequence.
+    if (series && yieldsSource)
+        endPatchSeries(m_source);
+    else if (series)
         endPatchSeries();
 }
 

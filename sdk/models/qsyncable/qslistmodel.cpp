@@ -62,6 +62,15 @@ void QSListModel::endPatchSeries()
     m_sequence.reset();
 }
 
+void QSListModel::endPatchSeries(const QVariantList &rows)
+{
+    if (!m_sequence)
+        return;
+    Q_ASSERT(rows.size() == m_sequence->size());
+    m_storage = rows;
+    m_sequence.reset();
+}
+
 void QSListModel::setRoleNames(const QVariantMap &value)
 {
     setRoleNames(QStringList(value.keys()));
@@ -146,6 +155,8 @@ void QSListModel::insert(int index, const QVariantList &rows)
         m_sequence->insert(index, rows);
     } else if (m_storage.isEmpty()) {
         m_storage = rows;
+    } else if (index == m_storage.size()) {
+        m_storage.append(rows);
     } else {
         QVariantList merged;
         merged.reserve(m_storage.size() + rows.size());

@@ -39,6 +39,9 @@ public:
     // logarithmic walk meanwhile. The model behaves and notifies the same either way.
     void beginPatchSeries();
     void endPatchSeries();
+    // Ends the series with rows, which equal the rows of the sequence one for one, as the
+    // storage; the sequence is not read back.
+    void endPatchSeries(const QVariantList &rows);
 
     using QObject::setProperty;
 

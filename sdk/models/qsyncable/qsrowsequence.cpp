@@ -77,46 +77,58 @@ void QSRowSequence::update(int node)
     n.size = 1 + sizeOf(n.left) + sizeOf(n.right);
 }
 
+// Both walk down one path, hooking each node they pass to the left or the right part, then
+// recount the sizes along that path from the bottom up; no recursion.
 void QSRowSequence::split(int node, int count, int &first, int &rest)
 {
-    if (node < 0) {
-        first = -1;
-        rest = -1;
-        return;
+    int *firstHook = &first;
+    int *restHook = &rest;
+    m_path.clear();
+    while (node >= 0) {
+        Node &n = m_nodes[std::size_t(node)];
+        m_path.push_back(node);
+        const int leftSize = sizeOf(n.left);
+        if (count <= leftSize) {
+            *restHook = node;
+            restHook = &n.left;
+            node = n.left;
+        } else {
+            *firstHook = node;
+            firstHook = &n.right;
+            count -= leftSize + 1;
+            node = n.right;
+        }
     }
-    Node &n = m_nodes[std::size_t(node)];
-    const int leftSize = sizeOf(n.left);
-    if (count <= leftSize) {
-        int leftRest = -1;
-        split(n.left, count, first, leftRest);
-        m_nodes[std::size_t(node)].left = leftRest;
-        update(node);
-        rest = node;
-    } else {
-        int rightFirst = -1;
-        split(n.right, count - leftSize - 1, rightFirst, rest);
-        m_nodes[std::size_t(node)].right = rightFirst;
-        update(node);
-        first = node;
-    }
+    *firstHook = -1;
+    *restHook = -1;
+    for (auto it = m_path.crbegin(); it != m_path.crend(); ++it)
+        update(*it);
 }
 
 int QSRowSequence::join(int first, int rest)
 {
-    if (first < 0)
-        return rest;
-    if (rest < 0)
-        return first;
-    if (m_nodes[std::size_t(first)].priority >= m_nodes[std::size_t(rest)].priority) {
-        const int right = join(m_nodes[std::size_t(first)].right, rest);
-        m_nodes[std::size_t(first)].right = right;
-        update(first);
-        return first;
+    int root = -1;
+    int *hook = &root;
+    m_path.clear();
+    while (first >= 0 && rest >= 0) {
+        Node &f = m_nodes[std::size_t(first)];
+        Node &r = m_nodes[std::size_t(rest)];
+        if (f.priority >= r.priority) {
+            *hook = first;
+            m_path.push_back(first);
+            hook = &f.right;
+            first = f.right;
+        } else {
+            *hook = rest;
+            m_path.push_back(rest);
+            hook = &r.left;
+            rest = r.left;
+        }
     }
-    const int left = join(first, m_nodes[std::size_t(rest)].left);
-    m_nodes[std::size_t(rest)].left = left;
-    update(rest);
-    return rest;
+    *hook = first >= 0 ? first : rest;
+    for (auto it = m_path.crbegin(); it != m_path.crend(); ++it)
+        update(*it);
+    return root;
 }
 
 // A tree of the nodes firstRow ... firstRow + count - 1 in that order, in linear time: each
