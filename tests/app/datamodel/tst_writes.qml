@@ -197,7 +197,8 @@ TestCase {
     }
 
     // A worklog whose POST was answered with a body cut short, or whose connection closed after
-    // Jira did the work, is found out and kept once; nothing is sent twice.
+    // Jira did the work, is found out among the issue's worklogs and kept once. The POST goes
+    // out once: the network layer does not send it again by itself, so no copy is made.
     function test_answerLostAfterTheWork_data() {
         return [
             { tag: "connection closed", truncate: false },
@@ -216,18 +217,64 @@ TestCase {
         stop(tempId, "Lost answer")
         spy.wait(10000)
         compare(spy.signalArguments[0][0], tempId)
-        // Qt's network layer sends a POST again by itself when the connection closes before
-        // the answer; the copy that made is deleted again.
-        tryVerify(function () {
-            return serverWorklogs("Lost answer").length === 1 && !fixture.model.loading
-        }, 10000)
-        compare(fixture.server.createdWorklogs().length,
-                fixture.requests("POST", "/issue/10001/worklog").length)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1, "sent once")
+        compare(fixture.server.createdWorklogs().length, 1)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(serverWorklogs("Lost answer").length, 1)
         compare(spy.count, 1)
         compare(failedSpy.count, 0)
         verify(!fixture.model.hasUnsavedWorklogs())
         var id = spy.signalArguments[0][1].id
+        compare(id, serverWorklogs("Lost answer")[0].id)
         compare(fixture.store.getValue("savedWorklogs")[id].comment, "Lost answer")
+    }
+
+    // A POST whose answer comes after the data model's time-out is not sent again while it
+    // may still arrive: the worklog is looked for once that request has ended, and the one
+    // the first POST made is kept, however late its answer (or its work) came.
+    function test_answerAfterTheTimeout_data() {
+        return [
+            // Jira did the work at once and answers late.
+            { tag: "late answer", hold: false },
+            // Jira does the work late, after further attempts would have been made.
+            { tag: "late work", hold: true },
+        ]
+    }
+
+    function test_answerAfterTheTimeout(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 300
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        if (data.hold)
+            fixture.server.holdRequests("/issue/10001/worklog")
+        else
+            fixture.server.setDelay("/issue/10001/worklog", 1500)
+        stop(tempId, "Late")
+        tryVerify(function () {
+            return fixture.requests("POST", "/issue/10001/worklog").length === 1
+        }, 10000)
+        // Only the POST's answer comes late.
+        fixture.server.setDelay("/issue/10001/worklog", 0)
+        pendingSpy.wait(10000)
+        // Pending writes are tried again after each refresh; none goes out while the first
+        // POST runs.
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        if (data.hold) {
+            compare(fixture.server.heldCount(), 1)
+            fixture.server.releaseHeldRequests()
+        }
+        spy.wait(20000)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1, "sent once")
+        compare(serverWorklogs("Late").length, 1)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][1].id, serverWorklogs("Late")[0].id)
+        compare(failedSpy.count, 0)
+        verify(!fixture.model.hasUnsavedWorklogs())
     }
 
     // A timer stopped while Jira cannot be reached keeps its stop time and comment and is sent
