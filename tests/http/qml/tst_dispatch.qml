@@ -141,6 +141,30 @@ TestCase {
         verify(aborted)
     }
 
+    // A time-out that fires while the answer arrives ends the request once, whichever of the
+    // two comes first.
+    function test_timeoutRacingTheAnswerEndsOnce() {
+        var ends = []
+        var requests = []
+        for (var i = 0; i < 20; ++i) {
+            var request = HttpRequest.post(server.url("/slow/" + (40 + i))).timeout(50)
+                .send({ i: i })
+            requests.push(request)
+            request.end((function (index) {
+                return function (err, res) {
+                    ends.push(index)
+                    verify(res.status === 200
+                           || (err && err.message === "Timeout of 50 ms exceeded"), String(err))
+                }
+            })(i))
+        }
+        tryVerify(function () { return ends.length >= 20 }, 10000)
+        compare(run(HttpRequest.get(server.url("/echo"))).res.status, 200)
+        compare(ends.length, 20)
+        for (var j = 0; j < 20; ++j)
+            compare(ends.filter(function (index) { return index === j }).length, 1)
+    }
+
     // A server that closes the connection after reading a request may have done its work.
     // Qt's network layer would send the request again by itself; a request with a body goes
     // out once and ends as a closed connection, so that a POST never creates twice.
