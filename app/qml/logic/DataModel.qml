@@ -243,9 +243,9 @@ Item {
         request.accept("application/json").type("application/json")
             .set("Accept-Language", "en-US").set("Authorization", authorization)
         console.debug(requestTag, method, endpoint)
-        // The request fails at its time-out (below). Aborting a reply in the network layer is
-        // not safe while its answer arrives (it may then report its end twice, or never), so
-        // the client's own time-out only frees a connection that never ends.
+        // The request fails at its time-out (below) but runs on: Jira may still do what it
+        // asked for, so a write to the same endpoint waits for its end rather than racing it.
+        // The client's own, longer time-out ends a connection that never answers.
         request.timeout(Math.max(60000, 2 * requestTimeout))
         var answered = false
         var generation = _sessionGeneration
@@ -1031,10 +1031,10 @@ Item {
         }
     }
 
-    // Qt's network layer sends a request again by itself when the connection closes before
-    // the answer, so a creation that reached Jira the first time is there twice. After each
-    // creation the issue's worklogs are looked at (again later when Jira cannot tell), and
-    // copies this creation made besides the one kept are deleted.
+    // A creation sent again may find that Jira did the earlier attempt after all, late (a
+    // request the client gave up on at its own time-out). After each creation the issue's
+    // worklogs are looked at (again later when Jira cannot tell), and copies this creation
+    // made besides the one kept are deleted.
     property var _copyChecks: []
     property int _copyChecksRunning: 0
 
