@@ -726,6 +726,9 @@ Item {
         var unsaved = appStorage.unsavedWorklogs
         for (var tempId in unsaved)
             issueIds.push(String(unsaved[tempId].issueId))
+        // Worklogs kept from before whose issues the cache lost (a damaged store) get them too.
+        for (var savedId in saved)
+            issueIds.push(String(saved[savedId].issueId))
         var missing = []
         for (var j = 0; j < issueIds.length; ++j) {
             if (missing.indexOf(issueIds[j]) < 0 && !hasIssue(issueIds[j]))
@@ -954,6 +957,13 @@ Item {
                        function (statusCode, response, err) {
                 _writesInFlight = _without(_writesInFlight, key)
                 var outcome = _writeOutcome(statusCode, [201], response, true)
+                if (box.settledWith !== undefined) {
+                    // A synchronisation brought this creation's worklog meanwhile; one made
+                    // now besides it is a copy.
+                    if (outcome === "done" && String(response.id) !== box.settledWith)
+                        _deleteResentCopies(box, { id: box.settledWith }, [response])
+                    return
+                }
                 if (outcome === "done") {
                     _worklogPostDone(tempId, response)
                     _checkForResentCopies(box, response)
@@ -969,6 +979,10 @@ Item {
         }
         // An earlier attempt may have reached Jira although its answer did not reach us.
         _findSentWorklog(box, function (found, worklogs, response, err) {
+            if (box.settledWith !== undefined) {
+                _writesInFlight = _without(_writesInFlight, key)
+                return
+            }
             if (found === undefined) {
                 _writesInFlight = _without(_writesInFlight, key)
                 _worklogPostUnknown(tempId, response, err)
@@ -1008,13 +1022,15 @@ Item {
     }
 
     // A worklog a synchronisation brought that an unconfirmed creation made settles that
-    // creation: it is done and is never sent again.
+    // creation: it is done and is never sent again, also while an attempt or a look for it is
+    // under way (that one ends quietly; the user may change the worklog meanwhile, after which
+    // no look would know it again).
     function _settleWorklogPostsWith(worklogs) {
         var unsaved = appStorage.unsavedWorklogs
         var settled = []
         for (var tempId in unsaved) {
             var box = unsaved[tempId] ? unsaved[tempId].outbox : undefined
-            if (!box || box.attempts === 0 || _writesInFlight["post:" + tempId])
+            if (!box || box.attempts === 0)
                 continue
             for (var i = 0; i < worklogs.length; ++i) {
                 if (_isOwnWorklog(worklogs[i]) && _isAlikeWorklog(worklogs[i], box)
@@ -1026,6 +1042,7 @@ Item {
         }
         for (var j = 0; j < settled.length; ++j) {
             var settledBox = unsaved[settled[j].tempId].outbox
+            settledBox.settledWith = String(settled[j].worklog.id)
             _worklogPostDone(settled[j].tempId, settled[j].worklog)
             _checkForResentCopies(settledBox, settled[j].worklog)
         }

@@ -333,6 +333,79 @@ TestCase {
         verify(!fixture.model.hasUnsavedWorklogs())
     }
 
+    // A refresh that brings the worklog of a stop whose answer was lost settles the stop, even
+    // while the model is still looking for it: the user may change that worklog at once, after
+    // which the look would not know it again and would send the stop a second time.
+    function test_refreshSettlesAStopWhileItIsLookedFor() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 20000
+        fixture.model.retryInterval = 3600000
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        stop(tempId, "Settled")
+        pendingSpy.wait(10000)
+        compare(serverWorklogs("Settled").length, 1)
+        var made = serverWorklogs("Settled")[0]
+        // The look among the issue's worklogs waits for its answer.
+        fixture.server.holdRequests("/issue/10001/worklog")
+        fixture.model._retryPendingWrites()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], tempId)
+        compare(spy.signalArguments[0][1].id, made.id)
+        // The user changes it while the look still runs.
+        // (The settled stop's look for copies of it waits as well.)
+        tryVerify(function () { return fixture.server.heldCount() === 2 }, 10000)
+        var held = fixture.server.heldCount()
+        fixture.logic.updateWorklog(made.id, "10001", made.started, 120, "Settled, then changed")
+        tryVerify(function () { return fixture.server.heldCount() === held + 1 }, 10000)
+        fixture.server.releaseNewestHeldRequest()
+        tryVerify(function () { return serverWorklogs("Settled, then changed").length === 1 },
+                  10000)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1, "sent once")
+        compare(fixture.server.worklogCount(), 1)
+        compare(spy.count, 1)
+        compare(failedSpy.count, 0)
+        verify(!fixture.model.hasUnsavedWorklogs())
+    }
+
+    // After a damaged issue cache, a start fetches again the issues of the worklogs the model
+    // holds: those still to be sent and those Jira has, also when Jira reports no change.
+    function test_damagedIssueCacheRefetchedAtStart() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.addServerWorklog("10002", 600, 1, "Synchronised")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000)
+        var tempId = startTimer("10001")
+        fixture.model.retryInterval = 3600000
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        stop(tempId, "Held")
+        pendingSpy.wait(10000)
+        fixture.finish(testCase)
+        fixture.store.setValue("issues", "damaged")
+
+        fixture.server.clearRequests()
+        // The stop stays held after the start too.
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503, undefined, 100)
+        fixture.createModel()
+        fixture.model.retryInterval = 3600000
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000, "held")
+        tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000, "synchronised")
+        var row = rowById(tempId)
+        tryVerify(function () { row = rowById(tempId); return row && row.title === "Login page" },
+                  10000)
+    }
+
     // Jira refusing a stopped timer's worklog keeps the timer running and the comment given.
     function test_refusedStopKeepsTimerAndComment() {
         fixture.signInBasic(testCase)
