@@ -113,7 +113,10 @@ TestCase {
         var model = fixture.model
         var server = fixture.server
         var logic = fixture.logic
-        model.requestTimeout = 300
+        // Short enough to keep the run short, long enough that a loaded machine's answers
+        // mostly come in time: a late answer counts as none, neither as a success nor as a
+        // failure.
+        model.requestTimeout = 800
         model.retryInterval = 200
         logic.loadIssue("10001")
         logic.loadIssue("10002")
@@ -139,7 +142,7 @@ TestCase {
 
         // Every fault at once, connections closed after Jira did the work among them; answers
         // come late by more than twice the model's time-out.
-        server.startChaos(seed, 25, 700, 2, cloud, true)
+        server.startChaos(seed, 25, 1700, 2, cloud, true)
         for (var n = 0; n < maxActions && stops < targetStops; ++n) {
             var action = pick(actions)
             var issueId = pick(["10001", "10002"])
