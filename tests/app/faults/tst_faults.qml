@@ -141,8 +141,9 @@ TestCase {
                        "delete", "refresh", "day"]
 
         // Every fault at once, connections closed after Jira did the work among them; answers
-        // come late by more than twice the model's time-out.
-        server.startChaos(seed, 25, 1700, 2, cloud, true)
+        // come late by more than twice the model's time-out. A cloud sign-in ends after four
+        // failures in a row, as its client must: there faults come one at a time.
+        server.startChaos(seed, 25, 1700, cloud ? 1 : 2, cloud, true)
         for (var n = 0; n < maxActions && stops < targetStops; ++n) {
             var action = pick(actions)
             var issueId = pick(["10001", "10002"])
