@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root/build"
 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
     dbus-run-session -- "$root/tools/with-keyring.sh" \
-    ctest --output-on-failure -j"$(nproc)" -LE '^faults$' "$@"
+    ctest --output-on-failure -j"$(nproc)" "$@"

@@ -62,6 +62,62 @@ bool isCredentialHeader(const QString &name)
             || name.compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0;
 }
 
+// The body of a request as the network layer reads it. Qt's HTTP layer sends a request again
+// by itself when its connection closes before an answer arrives (a kept-alive connection the
+// server has just closed, or a server that did the work and then lost the connection): it
+// rewinds the body and writes the request anew, whatever the method, up to three times. A
+// POST sent twice creates twice. The layer rewinds only through this device, which refuses
+// once the request went out and no answer to it arrived; the reply then fails instead, and
+// the caller learns that the outcome is unknown. After an answer (a 307 or 308 the client
+// follows itself) and before the request went out, rewinding is harmless and allowed.
+class SendOnceBody : public QIODevice
+{
+public:
+    SendOnceBody(const QByteArray &data, QObject *parent)
+        : QIODevice(parent), m_data(data), m_sent(data.isEmpty())
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    void setReply(QNetworkReply *reply) { m_reply = reply; }
+    bool refusedResend() const { return m_refused; }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_data.size(); }
+
+    bool reset() override
+    {
+        const bool answered = m_reply
+                && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        if (m_sent && !answered) {
+            m_refused = true;
+            return false;
+        }
+        m_sent = m_data.isEmpty();
+        return QIODevice::reset();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        // Qt asks for the body once the request's head is written.
+        m_sent = true;
+        const qint64 count = qBound<qint64>(0, m_data.size() - pos(), maxSize);
+        memcpy(data, m_data.constData() + pos(), size_t(count));
+        return count;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_data;
+    QPointer<QNetworkReply> m_reply;
+    // Whether the request may have gone out: Qt never reads an empty body, so one without a
+    // body counts as sent from the start.
+    bool m_sent;
+    bool m_refused = false;
+};
+
 QByteArray mediaType(const QJSValue &type)
 {
     const QString text = type.toString();
@@ -466,6 +522,7 @@ void RequestPrototype::dispatchRequest()
         return;
     }
 
+    SendOnceBody *bodyDevice = withBody ? new SendOnceBody(body, this) : nullptr;
     QNetworkReply *reply = nullptr;
     switch (m_method) {
     case HEAD:
@@ -479,21 +536,23 @@ void RequestPrototype::dispatchRequest()
         break;
     case PUT:
         reply = m_multiPart ? m_manager->put(m_request, m_multiPart)
-                            : m_manager->put(m_request, body);
+                            : m_manager->put(m_request, bodyDevice);
         break;
     case POST:
         reply = m_multiPart ? m_manager->post(m_request, m_multiPart)
-                            : m_manager->post(m_request, body);
+                            : m_manager->post(m_request, bodyDevice);
         break;
-    case PATCH: {
+    case PATCH:
         m_request.setAttribute(QNetworkRequest::CustomVerbAttribute, QByteArrayLiteral("PATCH"));
-        m_patchData = body;
-        auto *buffer = new QBuffer(&m_patchData, this);
-        buffer->open(QIODevice::ReadOnly);
-        reply = m_manager->sendCustomRequest(m_request, QByteArrayLiteral("PATCH"), buffer);
+        reply = m_manager->sendCustomRequest(m_request, QByteArrayLiteral("PATCH"), bodyDevice);
         break;
     }
+    if (bodyDevice) {
+        // The network layer reads it until the reply has finished.
+        bodyDevice->setParent(reply);
+        bodyDevice->setReply(reply);
     }
+    m_body = bodyDevice;
     m_reply = reply;
 
     if (!pinned.isEmpty()) {
@@ -561,7 +620,13 @@ void RequestPrototype::handleFinished()
     if (target.isValid() && m_error.isUndefined() && followRedirect(status, target.toUrl()))
         return;
 
-    if (m_error.isUndefined() && reply->error() != QNetworkReply::NoError) {
+    const auto *bodyDevice = static_cast<const SendOnceBody *>(m_body.data());
+    if (m_error.isUndefined() && bodyDevice && bodyDevice->refusedResend()
+        && reply->error() == QNetworkReply::ContentReSendError) {
+        // What the layer would have said had it not tried to send the request again.
+        m_error = createError(QStringLiteral("Connection closed"), ReplyError);
+        m_error.setProperty(QStringLiteral("code"), int(QNetworkReply::RemoteHostClosedError));
+    } else if (m_error.isUndefined() && reply->error() != QNetworkReply::NoError) {
         m_error = createError(reply->errorString(), ReplyError);
         m_error.setProperty(QStringLiteral("code"), int(reply->error()));
         if (status >= 400)

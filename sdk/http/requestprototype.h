@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QJSValue>
 #include <QJSValueList>
 #include <QNetworkRequest>
@@ -123,7 +124,8 @@ private:
     QJSValue m_callback;
     QJSValue m_data;
     QJSValue m_headers;
-    QByteArray m_patchData;
+    // The body of the current sending (a SendOnceBody, a child of the reply).
+    QPointer<QIODevice> m_body;
     QJSValue m_error;
     QHash<QString, QJSValueList> m_listeners;
     Promise *m_promise = nullptr;

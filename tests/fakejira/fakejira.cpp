@@ -262,6 +262,10 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
 {
     if (!m_chaos || !request.value("path").toString().contains(QLatin1String("/rest/")))
         return false;
+    // A spent token is refused anyway: that refusal is no success that would end a run of
+    // faults, nor a place for one more.
+    if (authenticate(request).isEmpty())
+        return false;
     if (m_chaosBurst >= m_chaosMaxBurst || int(nextChaosNumber() % 100) >= m_chaosPercent) {
         m_chaosBurst = 0;
         return false;

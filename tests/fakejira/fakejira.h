@@ -113,8 +113,7 @@ public:
     // probability `percent` a request gets one of 500, 503, 429, a dropped connection (before
     // or after the work), an answer `slowMs` late (after the work), or a 401 that spends every
     // access token (a cloud client must refresh it). At most `maxBurst` faults in a row.
-    // Without `dropsAfterWork` no connection closes after the work was done (Qt's network
-    // layer sends such a request again by itself).
+    // Without `dropsAfterWork` no connection closes after the work was done.
     Q_INVOKABLE void startChaos(quint32 seed, int percent, int slowMs, int maxBurst = 2,
                                 bool tokenFaults = false, bool dropsAfterWork = true);
     Q_INVOKABLE void stopChaos();

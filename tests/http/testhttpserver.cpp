@@ -171,6 +171,9 @@ void TestHttpServer::answer(QTcpSocket *socket, const QVariantMap &request,
               { { "Location", location } });
     } else if (route == QLatin1String("hang")) {
         m_hanging << socket;
+    } else if (route == QLatin1String("close")) {
+        // As a server that did the work and lost the connection before its answer.
+        socket->abort();
     } else if (route == QLatin1String("slow")) {
         QPointer<QTcpSocket> guarded(socket);
         QTimer::singleShot(parts.value(1).toInt(), this, [this, guarded, request] {

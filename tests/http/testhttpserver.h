@@ -16,6 +16,7 @@ class QTcpSocket;
 //   /redirect/S/N            N redirects of status S down to /redirect/S/0, which echoes
 //   /redirect-to/S?to=URL    one redirect of status S to URL
 //   /hang                    never answers
+//   /close                   closes the connection without an answer
 //   /slow/MS                 echoes after MS milliseconds
 //   /slowredirect/MS/N       like /redirect/302/N, each answer after MS milliseconds
 //   /content?type=&body=&b64=&status=   the given body under the given Content-Type

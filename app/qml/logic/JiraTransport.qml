@@ -33,9 +33,9 @@ QtObject {
         request.accept("application/json").type("application/json")
             .set("Accept-Language", "en-US").set("Authorization", authorization)
         console.debug(requestTag, method, endpoint)
-        // The request fails at its time-out (below). Aborting a reply in the network layer is
-        // not safe while its answer arrives (it may then report its end twice, or never), so
-        // the client's own time-out only frees a connection that never ends.
+        // The request fails at its time-out (below) but runs on: Jira may still do what it
+        // asked for, so a write to the same endpoint waits for its end rather than racing it.
+        // The client's own, longer time-out ends a connection that never answers.
         request.timeout(Math.max(60000, 2 * requestTimeout))
         var answered = false
         var generation = sessionGeneration

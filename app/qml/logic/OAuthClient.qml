@@ -68,10 +68,13 @@ QtObject {
         var sentToken = accessToken
         model._send("[OAUTH REQUEST]", "[OAUTH RESPONSE]", url, method, endpoint, body,
                     "Bearer " + sentToken, function (statusCode, response, err) {
+            // Any answer but a 401 shows the token taken (the gateway refuses a bad one before
+            // anything else), so refreshes that follow each other are again few; a request
+            // that got no answer proves nothing.
+            if (statusCode > 0 && statusCode !== 401)
+                refreshCounter = 0
             if (statusCode >= 200 && statusCode <= 299) {
                 errorCounter = 0
-                // Only an accepted request proves the refreshed token good.
-                refreshCounter = 0
             } else {
                 console.debug("Body:", JSON.stringify(response))
                 // A 401 is bounded by the refresh attempts; counting it here as well would

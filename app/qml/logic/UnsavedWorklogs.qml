@@ -127,13 +127,15 @@ QtObject {
     }
 
     // A worklog a synchronisation brought that an unconfirmed creation made settles that
-    // creation: it is done and is never sent again.
+    // creation: it is done and is never sent again, also while an attempt or a look for it is
+    // under way (that one ends quietly; the user may change the worklog meanwhile, after which
+    // no look would know it again).
     function settleWith(worklogs) {
         var entries = store.unsavedWorklogs
         var settled = []
         for (var tempId in entries) {
             var box = entries[tempId] ? entries[tempId].outbox : undefined
-            if (!box || box.attempts === 0 || _writesInFlight["post:" + tempId])
+            if (!box || box.attempts === 0)
                 continue
             for (var i = 0; i < worklogs.length; ++i) {
                 if (_isOwnWorklog(worklogs[i]) && JiraData.isAlikeWorklog(worklogs[i], box)
@@ -145,6 +147,7 @@ QtObject {
         }
         for (var j = 0; j < settled.length; ++j) {
             var settledBox = entries[settled[j].tempId].outbox
+            settledBox.settledWith = String(settled[j].worklog.id)
             _worklogPostDone(settled[j].tempId, settled[j].worklog)
             _checkForResentCopies(settledBox, settled[j].worklog)
         }
@@ -184,10 +187,10 @@ QtObject {
     // Creations ("post:" and the temporary id) whose request runs; a second press of the same
     // action meanwhile is ignored.
     property var _writesInFlight: ({})
-    // Qt's network layer sends a request again by itself when the connection closes before
-    // the answer, so a creation that reached Jira the first time is there twice. After each
-    // creation the issue's worklogs are looked at (again later when Jira cannot tell), and
-    // copies this creation made besides the one kept are deleted.
+    // A creation sent again may find that Jira did the earlier attempt after all, late (a
+    // request the client gave up on at its own time-out). After each creation the issue's
+    // worklogs are looked at (again later when Jira cannot tell), and copies this creation
+    // made besides the one kept are deleted.
     property var _copyChecks: []
     property int _copyChecksRunning: 0
 
@@ -241,6 +244,13 @@ QtObject {
                             function (statusCode, response, err) {
                 _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
                 var outcome = JiraData.writeOutcome(statusCode, [201], response, true)
+                if (box.settledWith !== undefined) {
+                    // A synchronisation brought this creation's worklog meanwhile; one made
+                    // now besides it is a copy.
+                    if (outcome === "done" && String(response.id) !== box.settledWith)
+                        _deleteResentCopies(box, { id: box.settledWith }, [response])
+                    return
+                }
                 if (outcome === "done") {
                     _worklogPostDone(tempId, response)
                     _checkForResentCopies(box, response)
@@ -256,6 +266,10 @@ QtObject {
         }
         // An earlier attempt may have reached Jira although its answer did not reach us.
         _findSentWorklog(box, function (found, worklogs, response, err) {
+            if (box.settledWith !== undefined) {
+                _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
+                return
+            }
             if (found === undefined) {
                 _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
                 _worklogPostUnknown(tempId, response, err)

@@ -177,6 +177,9 @@ QtObject {
         var unsaved = store.unsavedWorklogs
         for (var tempId in unsaved)
             issueIds.push(String(unsaved[tempId].issueId))
+        // Worklogs kept from before whose issues the cache lost (a damaged store) get them too.
+        for (var savedId in saved)
+            issueIds.push(String(saved[savedId].issueId))
         var missing = []
         for (var j = 0; j < issueIds.length; ++j) {
             if (missing.indexOf(issueIds[j]) < 0 && !issueCache.hasIssue(issueIds[j]))

@@ -157,4 +157,24 @@ TestCase {
         verify(model.loggedIn)
         compare(fixture.requests("POST", "/oauth/token").length, 7, "code and six refreshes")
     }
+
+    // Any answer to the fresh token other than a refusal shows it taken: Jira failing for a
+    // while (500) between spent tokens is no reason to sign out.
+    function test_failureBetweenRefreshesResetsTheBound() {
+        fixture.signInCloud(testCase)
+        var model = fixture.model
+        for (var round = 0; round < 6; ++round) {
+            fixture.server.expireAccessTokens()
+            // The spent token is refused first; the fresh one meets a failing Jira.
+            fixture.server.failNext("POST", "/rest/api/2/search", 500, undefined, 1, 1)
+            var before = fixture.requests("POST", "/rest/api/2/search").length
+            fixture.logic.loadIssue("10001")
+            tryVerify(function () {
+                return fixture.requests("POST", "/rest/api/2/search").length === before + 2
+                        && !model.loading
+            }, 10000)
+        }
+        verify(model.loggedIn)
+        compare(fixture.requests("POST", "/oauth/token").length, 7, "code and six refreshes")
+    }
 }

@@ -197,7 +197,8 @@ TestCase {
     }
 
     // A worklog whose POST was answered with a body cut short, or whose connection closed after
-    // Jira did the work, is found out and kept once; nothing is sent twice.
+    // Jira did the work, is found out among the issue's worklogs and kept once. The POST goes
+    // out once: the network layer does not send it again by itself, so no copy is made.
     function test_answerLostAfterTheWork_data() {
         return [
             { tag: "connection closed", truncate: false },
@@ -216,18 +217,64 @@ TestCase {
         stop(tempId, "Lost answer")
         spy.wait(10000)
         compare(spy.signalArguments[0][0], tempId)
-        // Qt's network layer sends a POST again by itself when the connection closes before
-        // the answer; the copy that made is deleted again.
-        tryVerify(function () {
-            return serverWorklogs("Lost answer").length === 1 && !fixture.model.loading
-        }, 10000)
-        compare(fixture.server.createdWorklogs().length,
-                fixture.requests("POST", "/issue/10001/worklog").length)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1, "sent once")
+        compare(fixture.server.createdWorklogs().length, 1)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(serverWorklogs("Lost answer").length, 1)
         compare(spy.count, 1)
         compare(failedSpy.count, 0)
         verify(!fixture.model.hasUnsavedWorklogs())
         var id = spy.signalArguments[0][1].id
+        compare(id, serverWorklogs("Lost answer")[0].id)
         compare(fixture.store.getValue("savedWorklogs")[id].comment, "Lost answer")
+    }
+
+    // A POST whose answer comes after the data model's time-out is not sent again while it
+    // may still arrive: the worklog is looked for once that request has ended, and the one
+    // the first POST made is kept, however late its answer (or its work) came.
+    function test_answerAfterTheTimeout_data() {
+        return [
+            // Jira did the work at once and answers late.
+            { tag: "late answer", hold: false },
+            // Jira does the work late, after further attempts would have been made.
+            { tag: "late work", hold: true },
+        ]
+    }
+
+    function test_answerAfterTheTimeout(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 300
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        if (data.hold)
+            fixture.server.holdRequests("/issue/10001/worklog")
+        else
+            fixture.server.setDelay("/issue/10001/worklog", 1500)
+        stop(tempId, "Late")
+        tryVerify(function () {
+            return fixture.requests("POST", "/issue/10001/worklog").length === 1
+        }, 10000)
+        // Only the POST's answer comes late.
+        fixture.server.setDelay("/issue/10001/worklog", 0)
+        pendingSpy.wait(10000)
+        // Pending writes are tried again after each refresh; none goes out while the first
+        // POST runs.
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        if (data.hold) {
+            compare(fixture.server.heldCount(), 1)
+            fixture.server.releaseHeldRequests()
+        }
+        spy.wait(20000)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1, "sent once")
+        compare(serverWorklogs("Late").length, 1)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][1].id, serverWorklogs("Late")[0].id)
+        compare(failedSpy.count, 0)
+        verify(!fixture.model.hasUnsavedWorklogs())
     }
 
     // A timer stopped while Jira cannot be reached keeps its stop time and comment and is sent
@@ -284,6 +331,79 @@ TestCase {
         compare(created[0].started, started)
         compare(created[0].timeSpentSeconds, 90)
         verify(!fixture.model.hasUnsavedWorklogs())
+    }
+
+    // A refresh that brings the worklog of a stop whose answer was lost settles the stop, even
+    // while the model is still looking for it: the user may change that worklog at once, after
+    // which the look would not know it again and would send the stop a second time.
+    function test_refreshSettlesAStopWhileItIsLookedFor() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 20000
+        fixture.model.retryInterval = 3600000
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        stop(tempId, "Settled")
+        pendingSpy.wait(10000)
+        compare(serverWorklogs("Settled").length, 1)
+        var made = serverWorklogs("Settled")[0]
+        // The look among the issue's worklogs waits for its answer.
+        fixture.server.holdRequests("/issue/10001/worklog")
+        fixture.model._retryPendingWrites()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], tempId)
+        compare(spy.signalArguments[0][1].id, made.id)
+        // The user changes it while the look still runs.
+        // (The settled stop's look for copies of it waits as well.)
+        tryVerify(function () { return fixture.server.heldCount() === 2 }, 10000)
+        var held = fixture.server.heldCount()
+        fixture.logic.updateWorklog(made.id, "10001", made.started, 120, "Settled, then changed")
+        tryVerify(function () { return fixture.server.heldCount() === held + 1 }, 10000)
+        fixture.server.releaseNewestHeldRequest()
+        tryVerify(function () { return serverWorklogs("Settled, then changed").length === 1 },
+                  10000)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1, "sent once")
+        compare(fixture.server.worklogCount(), 1)
+        compare(spy.count, 1)
+        compare(failedSpy.count, 0)
+        verify(!fixture.model.hasUnsavedWorklogs())
+    }
+
+    // After a damaged issue cache, a start fetches again the issues of the worklogs the model
+    // holds: those still to be sent and those Jira has, also when Jira reports no change.
+    function test_damagedIssueCacheRefetchedAtStart() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.addServerWorklog("10002", 600, 1, "Synchronised")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000)
+        var tempId = startTimer("10001")
+        fixture.model.retryInterval = 3600000
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        stop(tempId, "Held")
+        pendingSpy.wait(10000)
+        fixture.finish(testCase)
+        fixture.store.setValue("issues", "damaged")
+
+        fixture.server.clearRequests()
+        // The stop stays held after the start too.
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503, undefined, 100)
+        fixture.createModel()
+        fixture.model.retryInterval = 3600000
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000, "held")
+        tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000, "synchronised")
+        var row = rowById(tempId)
+        tryVerify(function () { row = rowById(tempId); return row && row.title === "Login page" },
+                  10000)
     }
 
     // Jira refusing a stopped timer's worklog keeps the timer running and the comment given.

@@ -113,7 +113,10 @@ TestCase {
         var model = fixture.model
         var server = fixture.server
         var logic = fixture.logic
-        model.requestTimeout = 300
+        // Short enough to keep the run short, long enough that a loaded machine's answers
+        // mostly come in time: a late answer counts as none, neither as a success nor as a
+        // failure.
+        model.requestTimeout = 800
         model.retryInterval = 200
         logic.loadIssue("10001")
         logic.loadIssue("10002")
@@ -137,11 +140,10 @@ TestCase {
         var actions = ["start", "start", "stop", "stop", "stop", "edit", "edit", "copy",
                        "delete", "refresh", "day"]
 
-        // Connections closed after Jira did the work make Qt's network layer send the request
-        // again by itself, at a moment of its choosing; the copies that makes are looked for
-        // and deleted, but one that arrives after that look stays. That case runs in the long
-        // run (tools/fault-run.sh, ZOLU_FAULT_DROPS_AFTER_WORK=1), not here.
-        server.startChaos(seed, 25, 700, 2, cloud, !!System.env.ZOLU_FAULT_DROPS_AFTER_WORK)
+        // Every fault at once, connections closed after Jira did the work among them; answers
+        // come late by more than twice the model's time-out. A cloud sign-in ends after four
+        // failures in a row, as its client must: there faults come one at a time.
+        server.startChaos(seed, 25, 1700, cloud ? 1 : 2, cloud, true)
         for (var n = 0; n < maxActions && stops < targetStops; ++n) {
             var action = pick(actions)
             var issueId = pick(["10001", "10002"])
@@ -238,11 +240,17 @@ TestCase {
                 ++doubled
                 problems.push("doubled " + postedTag + ": " + kept + " and " + others.join(","))
             }
-            // Copies that Qt's network layer made by sending a POST again, which the model
-            // found and deleted.
-            copiesRemoved += made.filter(function (worklog) {
+            // A copy made and deleted again was still a second write of one action, which the
+            // user may have seen.
+            var copies = made.filter(function (worklog) {
                 return worklog.id !== kept && deletions[worklog.id] === undefined
-            }).length
+            })
+            copiesRemoved += copies.length
+            if (copies.length > 0 && others.length === 0) {
+                ++doubled
+                problems.push("created twice " + postedTag + ": " + kept + " and "
+                              + copies.map(function (worklog) { return worklog.id }).join(","))
+            }
             for (var m = 0; m < made.length; ++m) {
                 if (made[m].issueId !== posted[postedTag].issueId
                         || made[m].timeSpentSeconds !== posted[postedTag].seconds) {
@@ -302,7 +310,7 @@ TestCase {
         model.deleteWorklogFailed.disconnect(failedDelete)
 
         console.info("FAULTS seed", seed, "actions", counter, "stops", stops, "lost", lost,
-                    "doubled", doubled, "misdirected", misdirected, "resent copies removed",
+                    "doubled", doubled, "misdirected", misdirected, "copies removed",
                     copiesRemoved, "failures shown",
                     failures.length, "faults", JSON.stringify(server.chaosCounts()))
         if (problems.length > 0)
@@ -320,12 +328,9 @@ TestCase {
         run(false)
     }
 
-    // Spent access tokens make a cloud client refresh its token while other requests are
-    // under way; that the refresh holds under such concurrency is the sign-in's part, and
-    // until it does this variant runs only when asked for (ZOLU_FAULT_TOKENS=1).
+    // Spent access tokens (401) make the cloud client refresh its token while other requests
+    // are under way.
     function test_cloudSignInWithSpentTokens() {
-        if (!System.env.ZOLU_FAULT_TOKENS)
-            skip("set ZOLU_FAULT_TOKENS=1 to include spent access tokens")
         run(true)
     }
 }

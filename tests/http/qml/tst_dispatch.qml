@@ -104,6 +104,101 @@ TestCase {
         request.abort() // nothing runs any more
     }
 
+    // However the reply ends, the callback runs exactly once; whatever follows sees no second
+    // end (the server's next answer is a turn of the event loop later).
+    function test_abortEndsOnce_data() {
+        return [
+            { tag: "waiting for the answer", path: "/hang", during: "request" },
+            { tag: "twice while waiting", path: "/hang", during: "request", twice: true },
+            { tag: "in the callback", path: "/echo", during: "callback" },
+        ]
+    }
+
+    function test_abortEndsOnce(row) {
+        var request = HttpRequest.get(server.url(row.path))
+        var ends = []
+        var aborted = false
+        var abortNow = function () {
+            if (aborted)
+                return
+            aborted = true
+            request.abort()
+            if (row.twice)
+                request.abort()
+        }
+        request.end(function (err, res) {
+            ends.push(res.status)
+            if (row.during === "callback")
+                abortNow()
+        })
+        if (row.during === "request") {
+            tryVerify(function () { return server.count() === 1 }, 5000)
+            abortNow()
+        }
+        tryVerify(function () { return ends.length > 0 }, 5000)
+        compare(run(HttpRequest.get(server.url("/echo"))).res.status, 200)
+        compare(ends.length, 1)
+        verify(aborted)
+    }
+
+    // A time-out that fires while the answer arrives ends the request once, whichever of the
+    // two comes first.
+    function test_timeoutRacingTheAnswerEndsOnce() {
+        var ends = []
+        var requests = []
+        for (var i = 0; i < 20; ++i) {
+            var request = HttpRequest.post(server.url("/slow/" + (40 + i))).timeout(50)
+                .send({ i: i })
+            requests.push(request)
+            request.end((function (index) {
+                return function (err, res) {
+                    ends.push(index)
+                    verify(res.status === 200
+                           || (err && err.message === "Timeout of 50 ms exceeded"), String(err))
+                }
+            })(i))
+        }
+        tryVerify(function () { return ends.length >= 20 }, 10000)
+        compare(run(HttpRequest.get(server.url("/echo"))).res.status, 200)
+        compare(ends.length, 20)
+        for (var j = 0; j < 20; ++j)
+            compare(ends.filter(function (index) { return index === j }).length, 1)
+    }
+
+    // A server that closes the connection after reading a request may have done its work.
+    // Qt's network layer would send the request again by itself; a request with a body goes
+    // out once and ends as a closed connection, so that a POST never creates twice.
+    function test_closedConnectionSendsOnce_data() {
+        return [
+            { tag: "POST", verb: "post", body: { a: 1 } },
+            { tag: "POST without body", verb: "post" },
+            { tag: "PUT", verb: "put", body: { a: 1 } },
+            { tag: "PATCH", verb: "patch", body: { a: 1 } },
+            { tag: "POST on a kept-alive connection", verb: "post", body: { a: 1 },
+              keptAlive: true },
+        ]
+    }
+
+    function test_closedConnectionSendsOnce(row) {
+        if (row.keptAlive)
+            compare(run(HttpRequest.get(server.url("/echo"))).res.status, 200)
+        var before = server.count()
+        var request = HttpRequest[row.verb](server.url("/close"))
+        if (row.body)
+            request.send(row.body)
+        var result = run(request)
+        verify(result.err instanceof Error)
+        compare(result.err.code, 2) // RemoteHostClosedError
+        compare(result.err.message, "Connection closed")
+        compare(result.res.status, 0)
+        compare(server.requestsTo("/close").length, 1, "sent once")
+        compare(server.count(), before + 1)
+        // The next write goes out normally.
+        var next = run(HttpRequest[row.verb](server.url("/echo")).send({ b: 2 }))
+        compare(next.res.status, 200)
+        compare(next.res.body.body, '{"b":2}')
+    }
+
     function test_redirectMethods_data() {
         return [
             { tag: "POST 301", verb: "post", status: 301, method: "GET", body: "" },
