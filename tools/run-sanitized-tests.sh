@@ -36,6 +36,12 @@ ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$sanitizers/asan.supp"
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$sanitizers/ubsan.supp"
 LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+# Mesa's software GL driver, which tests that draw on Xvfb load, is unloaded at exit while
+# it still holds blocks; LeakSanitizer then reports them without any name to suppress them
+# by. Loaded from the start it stays, and what it holds is not lost.
+for driver in /usr/lib/*/dri/swrast_dri.so; do
+    [ -e "$driver" ] && export LD_PRELOAD="$driver"
+done
 cd "$build"
 # shellcheck disable=SC2086 # $select is empty or two words on purpose
 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
