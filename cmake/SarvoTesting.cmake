@@ -2,10 +2,14 @@
 #                [LABELS <labels...>] [ENVIRONMENT <VAR=value...>])
 # Builds a Qt Test executable linked against the SDK and registers it with ctest, run
 # through tests/isolated.sh so that it gets a private home and XDG directories; labelled
-# `cpp` (ctest -L cpp runs the C++ tests alone).
+# `cpp` (ctest -L cpp runs the C++ tests alone; the target sarvo_cpp_tests builds them alone).
 function(sarvo_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ARGS;LABELS;ENVIRONMENT" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
+    if(NOT TARGET sarvo_cpp_tests)
+        add_custom_target(sarvo_cpp_tests)
+    endif()
+    add_dependencies(sarvo_cpp_tests ${name})
     target_link_libraries(${name} PRIVATE sarvo Qt6::Test ${ARG_LIBRARIES})
     sarvo_register_test(${name} $<TARGET_FILE:${name}> ARGS ${ARG_ARGS}
                         LABELS cpp ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})

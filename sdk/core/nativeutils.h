@@ -40,7 +40,8 @@ class NativeUtils : public QObject
                    networkServiceDiscoveryActiveChanged)
 
 public:
-    enum StatusBarStyle {
+    // QML passes these as plain numbers, any number; a fixed type keeps each one a value.
+    enum StatusBarStyle : int {
         StatusBarStyleHidden = 0,
         StatusBarStyleWhite = 1,
         StatusBarStyleBlack = 2,
@@ -48,7 +49,7 @@ public:
     };
     Q_ENUM(StatusBarStyle)
 
-    enum ScreenOrientation {
+    enum ScreenOrientation : int {
         ScreenOrientationUnspecified = -1,
         ScreenOrientationDefault = 0,
         ScreenOrientationSensor = 1,
@@ -57,7 +58,7 @@ public:
     };
     Q_ENUM(ScreenOrientation)
 
-    enum SoftInputMode {
+    enum SoftInputMode : int {
         SoftInputModeUnspecified = 0,
         SoftInputModeAdjustResize = 1,
         SoftInputModeAdjustPan = 2,

@@ -21,8 +21,11 @@ TundoTranslation::TundoTranslation(SarvoApplication *application, bool sdkTransl
                                           : QStringLiteral("i18n")),
       m_sdkTranslations(sdkTranslations)
 {
-    if (!sdkTranslations)
+    if (!sdkTranslations) {
+        // The SDK's translations belong to this one and go with it, application or not.
         m_nested = new TundoTranslation(application, true);
+        m_nested->setParent(this);
+    }
     m_translator = new QTranslator(this);
     QCoreApplication::installTranslator(m_translator);
     m_useSystemLanguage = QSettings().value(kUseSystemLanguageKey, false).toBool();

@@ -78,7 +78,7 @@ void WikitudeItem::setLocationValue(double &field, double value,
     field = value;
     if (m_overrideLocation && isInitialized())
         platform_setLocation();
-    emit(this->*signal)(field);
+    (this->*signal)(field);
 }
 
 void WikitudeItem::setLatitude(double latitude)

@@ -20,7 +20,9 @@ public:
     {
         m_server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
         connect(&m_server, &QWebSocketServer::newConnection, this, [this]() {
+            // The server hands each connection over without a parent.
             QWebSocket *socket = m_server.nextPendingConnection();
+            socket->setParent(this);
             m_sockets.append(socket);
             connect(socket, &QWebSocket::textMessageReceived, this,
                     [this](const QString &text) { texts.append(text); });

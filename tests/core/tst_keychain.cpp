@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 // Each operation runs in a process of its own, so a value read back has come from the
 // desktop's secret service and not from anything the writing process held.
 namespace {
@@ -48,7 +50,7 @@ private:
     void clear(const Scope &scope, const QString &identifier);
     bool homeHolds(const QByteArray &bytes) const;
 
-    QTemporaryDir *m_home = nullptr;
+    std::unique_ptr<QTemporaryDir> m_home;
     QString m_identifierPrefix;
 };
 
@@ -63,8 +65,7 @@ void TestKeychain::initTestCase()
 
 void TestKeychain::init()
 {
-    delete m_home;
-    m_home = new QTemporaryDir;
+    m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
 }
 

@@ -48,6 +48,8 @@ void TestNativeView::initTestCase()
     m_application->initialize(m_engine);
     qInstallMessageHandler(testHandler);
     m_touchScreen = QTest::createTouchDevice();
+    // Qt 6.4 keeps the device registered but never deletes it; it goes with the test.
+    m_touchScreen->setParent(this);
 }
 
 void TestNativeView::init()

@@ -1,6 +1,7 @@
 #include "tundotranslation.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -34,6 +35,7 @@ private slots:
     void fallbackChain_data();
     void fallbackChain();
     void nestedInstanceFollows();
+    void nestedInstanceGoesWithItsOwner();
     void useSystemLanguageUnchangedEmitsNothing();
     void choicePersistsAcrossProcesses();
     void systemLanguageWins();
@@ -94,6 +96,17 @@ void TestTranslation::nestedInstanceFollows()
     sdk->setTranslationFolder(kFull);
     translation.selectLanguage("de_DE");
     QCOMPARE(sdk->activeLanguage(), QString("de_DE"));
+}
+
+void TestTranslation::nestedInstanceGoesWithItsOwner()
+{
+    // Without an application object nobody else would delete the SDK's translations.
+    auto *translation = new TundoTranslation(nullptr, false);
+    QPointer<TundoTranslation> sdk = translation->nested();
+    QVERIFY(sdk);
+    QCOMPARE(sdk->parent(), translation);
+    delete translation;
+    QVERIFY(sdk.isNull());
 }
 
 void TestTranslation::useSystemLanguageUnchangedEmitsNothing()

@@ -3,7 +3,6 @@
 #include "bluetoothhelper.h"
 #include "bluetoothleservice.h"
 
-#include <QLowEnergyService>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -62,15 +61,15 @@ const QBluetoothUuid
 } // namespace
 
 BluetoothLeCharacteristic::BluetoothLeCharacteristic(QObject *parent)
-    : BluetoothLeCharacteristic(parent, QLowEnergyCharacteristic())
+    : BluetoothLeCharacteristic(parent, BluetoothGattCharacteristic())
 { }
 
-BluetoothLeCharacteristic::BluetoothLeCharacteristic(QObject *parent,
-                                                     const QLowEnergyCharacteristic &characteristic)
+BluetoothLeCharacteristic::BluetoothLeCharacteristic(
+    QObject *parent, const BluetoothGattCharacteristic &characteristic)
     : QObject(parent)
 {
     setCharacteristic(characteristic);
-    setObjectName(BluetoothHelper::uuidText(characteristic.uuid()));
+    setObjectName(BluetoothHelper::uuidText(characteristic.uuid));
 }
 
 QVariant BluetoothLeCharacteristic::decodeValue(const QByteArray &bytes, int format)
@@ -128,25 +127,25 @@ QVariant BluetoothLeCharacteristic::decodeValue(const QByteArray &bytes, int for
     }
 }
 
-bool BluetoothLeCharacteristic::isValid() const { return m_characteristic.isValid(); }
+bool BluetoothLeCharacteristic::isValid() const { return characteristic().valid; }
 
 int BluetoothLeCharacteristic::dataFormat() const { return m_dataFormat; }
 
 QString BluetoothLeCharacteristic::name() const
 {
-    const QString platformName = m_characteristic.name();
+    const QString &platformName = m_characteristic.name;
     return platformName.isEmpty() ? m_name : platformName;
 }
 
 QVariant BluetoothLeCharacteristic::uuid() const
 {
-    return QVariant(BluetoothHelper::uuidText(m_characteristic.uuid()));
+    return QVariant(BluetoothHelper::uuidText(m_characteristic.uuid));
 }
 
 QString BluetoothLeCharacteristic::valueBase64()
 {
     if (m_properties.testFlag(QLowEnergyCharacteristic::Read))
-        return QString::fromLatin1(m_characteristic.value().toBase64());
+        return QString::fromLatin1(characteristic().value.toBase64());
     if (m_properties.testFlag(QLowEnergyCharacteristic::Notify))
         return QString::fromLatin1(m_raw.toBase64());
     reportReadNotAllowed();
@@ -167,7 +166,7 @@ QVariant BluetoothLeCharacteristic::value()
 QByteArray BluetoothLeCharacteristic::valueRaw()
 {
     if (m_properties.testFlag(QLowEnergyCharacteristic::Read))
-        return m_characteristic.value();
+        return characteristic().value;
     if (m_properties.testFlag(QLowEnergyCharacteristic::Notify))
         return m_raw;
     reportReadNotAllowed();
@@ -177,7 +176,7 @@ QByteArray BluetoothLeCharacteristic::valueRaw()
 QVariantList BluetoothLeCharacteristic::properties() const
 {
     QVariantList flags;
-    const auto present = m_characteristic.properties();
+    const auto present = m_characteristic.properties;
     for (int flag = Broadcasting; flag <= ExtendedProperty; flag <<= 1) {
         if (present.testFlag(static_cast<QLowEnergyCharacteristic::PropertyType>(flag)))
             flags.append(flag);
@@ -188,58 +187,61 @@ QVariantList BluetoothLeCharacteristic::properties() const
 QVariantList BluetoothLeCharacteristic::descriptors() const
 {
     QVariantList list;
-    const auto platformDescriptors = m_characteristic.descriptors();
-    for (const QLowEnergyDescriptor &descriptor : platformDescriptors) {
+    const auto platformDescriptors = characteristic().descriptors;
+    for (const BluetoothGattDescriptor &descriptor : platformDescriptors) {
         list.append(
-            QVariantMap { { QStringLiteral("name"), descriptor.name() },
-                          { QStringLiteral("uuid"), BluetoothHelper::uuidText(descriptor.uuid()) },
-                          { QStringLiteral("value"), descriptor.value() } });
+            QVariantMap { { QStringLiteral("name"), descriptor.name },
+                          { QStringLiteral("uuid"), BluetoothHelper::uuidText(descriptor.uuid) },
+                          { QStringLiteral("value"), descriptor.value } });
     }
     return list;
 }
 
-void BluetoothLeCharacteristic::setCharacteristic(const QLowEnergyCharacteristic &characteristic)
+void BluetoothLeCharacteristic::setCharacteristic(const BluetoothGattCharacteristic &characteristic)
 {
     m_characteristic = characteristic;
 
-    m_presentationFormat = characteristic.descriptor(kPresentationFormatUuid);
-    if (m_presentationFormat.isValid()) {
-        const QByteArray format = m_presentationFormat.value();
+    const auto presentationFormat = characteristic.descriptor(kPresentationFormatUuid);
+    if (presentationFormat) {
+        const QByteArray &format = presentationFormat->value;
         m_dataFormat = format.isEmpty() ? 0 : uchar(format.at(0));
         emit formatChanged(m_dataFormat);
     } else {
         qWarning("%s",
                  qPrintable(QStringLiteral("CharacteristicPresentationFormat not found for ")
-                            + characteristic.name()));
+                            + characteristic.name));
     }
 
-    m_properties = characteristic.properties();
+    m_properties = characteristic.properties;
 
     emit isValidChanged(isValid());
     emit propertiesChanged(properties());
     emit descriptorsChanged(descriptors());
 }
 
-QLowEnergyCharacteristic BluetoothLeCharacteristic::characteristic() const
+// The bound characteristic as its service knows it now: its value and validity follow the
+// device after binding.
+BluetoothGattCharacteristic BluetoothLeCharacteristic::characteristic() const
 {
-    return m_characteristic;
+    BluetoothGattService *service = boundService();
+    if (!service || !m_characteristic.valid)
+        return m_characteristic;
+    return service->characteristic(m_characteristic.uuid);
 }
 
 void BluetoothLeCharacteristic::read()
 {
-    BluetoothLeService *service = serviceParent();
-    if (!service || !service->platformService())
-        return;
-    service->platformService()->readCharacteristic(m_characteristic);
+    if (BluetoothGattService *service = boundService())
+        service->readCharacteristic(m_characteristic.uuid);
 }
 
 void BluetoothLeCharacteristic::write(const QByteArray &data, int mode)
 {
-    BluetoothLeService *service = serviceParent();
-    if (!service || !service->platformService())
+    BluetoothGattService *service = boundService();
+    if (!service)
         return;
 
-    const auto present = m_characteristic.properties();
+    const auto present = m_characteristic.properties;
     const bool permitted = (mode == QLowEnergyService::WriteWithResponse
                             && present.testFlag(QLowEnergyCharacteristic::Write))
         || (mode == QLowEnergyService::WriteWithoutResponse
@@ -248,11 +250,11 @@ void BluetoothLeCharacteristic::write(const QByteArray &data, int mode)
             && present.testFlag(QLowEnergyCharacteristic::WriteSigned))
         || mode < QLowEnergyService::WriteWithResponse || mode > QLowEnergyService::WriteSigned;
     if (!permitted) {
-        emit readWriteError(m_characteristic.name(), uuid().toString(), WriteNotAllowed);
+        emit readWriteError(m_characteristic.name, uuid().toString(), WriteNotAllowed);
         return;
     }
-    service->platformService()->writeCharacteristic(
-        m_characteristic, data, static_cast<QLowEnergyService::WriteMode>(mode));
+    service->writeCharacteristic(m_characteristic.uuid, data,
+                                 static_cast<QLowEnergyService::WriteMode>(mode));
 }
 
 void BluetoothLeCharacteristic::setUuid(const QVariant &value)
@@ -333,8 +335,7 @@ void BluetoothLeCharacteristic::base64value(const QString &text, bool internal)
 // reports it back (a read or a notification).
 void BluetoothLeCharacteristic::writeAssignedValue(const QByteArray &bytes)
 {
-    BluetoothLeService *service = serviceParent();
-    if (!writable() || !service || !service->platformService()) {
+    if (!writable() || !boundService()) {
         emit readWriteError(name(), uuid().toString(), WriteNotAllowed);
         return;
     }
@@ -353,8 +354,7 @@ bool BluetoothLeCharacteristic::readable() const
 
 bool BluetoothLeCharacteristic::writable() const
 {
-    return m_characteristic.isValid()
-        && m_characteristic.properties().testFlag(QLowEnergyCharacteristic::Write);
+    return isValid() && m_characteristic.properties.testFlag(QLowEnergyCharacteristic::Write);
 }
 
 void BluetoothLeCharacteristic::reportReadNotAllowed()
@@ -365,4 +365,10 @@ void BluetoothLeCharacteristic::reportReadNotAllowed()
 BluetoothLeService *BluetoothLeCharacteristic::serviceParent() const
 {
     return qobject_cast<BluetoothLeService *>(parent());
+}
+
+BluetoothGattService *BluetoothLeCharacteristic::boundService() const
+{
+    BluetoothLeService *service = serviceParent();
+    return service ? service->gattService() : nullptr;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "bluetoothgattservice.h"
+
 #include <QBluetoothUuid>
 #include <QByteArray>
 #include <QLowEnergyCharacteristic>
-#include <QLowEnergyDescriptor>
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
@@ -48,7 +49,7 @@ public:
     Q_ENUM(CharacteristicReadWriteError)
 
     explicit BluetoothLeCharacteristic(QObject *parent = nullptr);
-    BluetoothLeCharacteristic(QObject *parent, const QLowEnergyCharacteristic &characteristic);
+    BluetoothLeCharacteristic(QObject *parent, const BluetoothGattCharacteristic &characteristic);
 
     // The value of raw bytes in a GATT presentation format; invalid for formats that
     // have no decoding here.
@@ -64,8 +65,8 @@ public:
     QVariantList properties() const;
     QVariantList descriptors() const;
 
-    void setCharacteristic(const QLowEnergyCharacteristic &characteristic);
-    QLowEnergyCharacteristic characteristic() const;
+    void setCharacteristic(const BluetoothGattCharacteristic &characteristic);
+    BluetoothGattCharacteristic characteristic() const;
 
     Q_INVOKABLE void read();
     Q_INVOKABLE void write(const QByteArray &data, int mode = 0);
@@ -99,9 +100,9 @@ private:
     void writeAssignedValue(const QByteArray &bytes);
     void reportReadNotAllowed();
     BluetoothLeService *serviceParent() const;
+    BluetoothGattService *boundService() const;
 
-    QLowEnergyCharacteristic m_characteristic;
-    QLowEnergyDescriptor m_presentationFormat;
+    BluetoothGattCharacteristic m_characteristic;
     QLowEnergyCharacteristic::PropertyTypes m_properties;
     QVariant m_value;
     QByteArray m_raw;

@@ -1,6 +1,7 @@
 #include "bluetoothledevice.h"
 
 #include "bluetoothhelper.h"
+#include "bluetoothplatformservice.h"
 
 #include <QLowEnergyService>
 
@@ -146,10 +147,11 @@ void BluetoothLeDevice::serviceDiscovered(const QBluetoothUuid &serviceUuid)
     serviceObject->setObjectName(uuidText);
 
     auto *service = findChild<BluetoothLeService *>(uuidText, Qt::FindDirectChildrenOnly);
+    auto *boundService = new BluetoothPlatformService(serviceObject);
     if (service)
-        service->setService(serviceObject);
+        service->setService(boundService);
     else
-        service = new BluetoothLeService(this, serviceObject);
+        service = new BluetoothLeService(this, boundService);
     if (!service->fromQml())
         service->setDevice(this);
     emit servicesChanged(serviceList());

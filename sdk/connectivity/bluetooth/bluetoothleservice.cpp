@@ -3,8 +3,6 @@
 #include "bluetoothhelper.h"
 #include "bluetoothledevice.h"
 
-#include <QLowEnergyDescriptor>
-
 namespace {
 
 const QString kUnknownName = QStringLiteral("Unknown Name");
@@ -18,7 +16,7 @@ BluetoothLeService::BluetoothLeService(QObject *parent)
     : QObject(parent)
 { }
 
-BluetoothLeService::BluetoothLeService(QObject *parent, QLowEnergyService *service)
+BluetoothLeService::BluetoothLeService(QObject *parent, BluetoothGattService *service)
     : QObject(parent)
 {
     if (!service)
@@ -69,7 +67,7 @@ QList<BluetoothLeCharacteristic *> BluetoothLeService::characteristicList() cons
     return list;
 }
 
-void BluetoothLeService::setService(QLowEnergyService *service)
+void BluetoothLeService::setService(BluetoothGattService *service)
 {
     if (service == m_service)
         return;
@@ -92,7 +90,7 @@ void BluetoothLeService::setService(QLowEnergyService *service)
     emit characteristicsChanged(characteristicList());
 }
 
-QLowEnergyService *BluetoothLeService::platformService() const { return m_service; }
+BluetoothGattService *BluetoothLeService::gattService() const { return m_service; }
 
 bool BluetoothLeService::fromQml() const { return m_fromQml; }
 
@@ -145,30 +143,29 @@ void BluetoothLeService::updateState(QLowEnergyService::ServiceState state)
     if (state != QLowEnergyService::RemoteServiceDiscovered || !m_service)
         return;
     const auto platformCharacteristics = m_service->characteristics();
-    for (const QLowEnergyCharacteristic &characteristic : platformCharacteristics)
+    for (const BluetoothGattCharacteristic &characteristic : platformCharacteristics)
         bindCharacteristic(characteristic);
 }
 
-void BluetoothLeService::updateCharacteristic(const QLowEnergyCharacteristic &characteristic,
+void BluetoothLeService::updateCharacteristic(const QBluetoothUuid &characteristic,
                                               const QByteArray &value)
 {
-    BluetoothLeCharacteristic *item
-        = childCharacteristic(BluetoothHelper::uuidText(characteristic.uuid()));
+    BluetoothLeCharacteristic *item = childCharacteristic(BluetoothHelper::uuidText(characteristic));
     if (item)
         item->rawValue(value, true);
 }
 
-void BluetoothLeService::attach(QLowEnergyService *service)
+void BluetoothLeService::attach(BluetoothGattService *service)
 {
     m_service = service;
     service->setParent(this);
     if (service->state() == QLowEnergyService::RemoteService)
-        service->discoverDetails(QLowEnergyService::FullDiscovery);
-    QObject::connect(service, &QLowEnergyService::stateChanged, this,
+        service->discoverDetails();
+    QObject::connect(service, &BluetoothGattService::stateChanged, this,
                      &BluetoothLeService::updateState);
-    QObject::connect(service, &QLowEnergyService::characteristicChanged, this,
+    QObject::connect(service, &BluetoothGattService::characteristicChanged, this,
                      &BluetoothLeService::updateCharacteristic);
-    QObject::connect(service, &QLowEnergyService::characteristicRead, this,
+    QObject::connect(service, &BluetoothGattService::characteristicRead, this,
                      &BluetoothLeService::updateCharacteristic);
 }
 
@@ -177,10 +174,10 @@ BluetoothLeCharacteristic *BluetoothLeService::childCharacteristic(const QString
     return findChild<BluetoothLeCharacteristic *>(uuidText, Qt::FindDirectChildrenOnly);
 }
 
-void BluetoothLeService::bindCharacteristic(const QLowEnergyCharacteristic &characteristic)
+void BluetoothLeService::bindCharacteristic(const BluetoothGattCharacteristic &characteristic)
 {
     BluetoothLeCharacteristic *item
-        = childCharacteristic(BluetoothHelper::uuidText(characteristic.uuid()));
+        = childCharacteristic(BluetoothHelper::uuidText(characteristic.uuid));
     if (item)
         item->setCharacteristic(characteristic);
     else
@@ -193,9 +190,9 @@ void BluetoothLeService::bindCharacteristic(const QLowEnergyCharacteristic &char
     QObject::connect(item, &BluetoothLeCharacteristic::readWriteError, this,
                      &BluetoothLeService::readWriteError, Qt::UniqueConnection);
 
-    const QLowEnergyDescriptor configuration = characteristic.descriptor(kClientConfigurationUuid);
-    if (configuration.isValid())
-        m_service->writeDescriptor(configuration, kEnableNotifications);
+    if (characteristic.descriptor(kClientConfigurationUuid))
+        m_service->writeDescriptor(characteristic.uuid, kClientConfigurationUuid,
+                                   kEnableNotifications);
 }
 
 void BluetoothLeService::appendCharacteristic(QQmlListProperty<BluetoothLeCharacteristic> *list,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bluetoothgattservice.h"
 #include "bluetoothlecharacteristic.h"
 
 #include <QBluetoothUuid>
@@ -29,7 +30,7 @@ class BluetoothLeService : public QObject, public QQmlParserStatus
 public:
     explicit BluetoothLeService(QObject *parent = nullptr);
     // Takes ownership of the service object.
-    BluetoothLeService(QObject *parent, QLowEnergyService *service);
+    BluetoothLeService(QObject *parent, BluetoothGattService *service);
     ~BluetoothLeService() override;
 
     bool isValid() const;
@@ -39,8 +40,8 @@ public:
     QList<BluetoothLeCharacteristic *> characteristicList() const;
 
     // Takes ownership of the service object and releases the one bound before.
-    void setService(QLowEnergyService *service);
-    QLowEnergyService *platformService() const;
+    void setService(BluetoothGattService *service);
+    BluetoothGattService *gattService() const;
     bool fromQml() const;
     void setDevice(BluetoothLeDevice *device);
     BluetoothLeDevice *device() const;
@@ -63,13 +64,12 @@ signals:
 
 private slots:
     void updateState(QLowEnergyService::ServiceState state);
-    void updateCharacteristic(const QLowEnergyCharacteristic &characteristic,
-                              const QByteArray &value);
+    void updateCharacteristic(const QBluetoothUuid &characteristic, const QByteArray &value);
 
 private:
-    void attach(QLowEnergyService *service);
+    void attach(BluetoothGattService *service);
     BluetoothLeCharacteristic *childCharacteristic(const QString &uuidText) const;
-    void bindCharacteristic(const QLowEnergyCharacteristic &characteristic);
+    void bindCharacteristic(const BluetoothGattCharacteristic &characteristic);
 
     static void appendCharacteristic(QQmlListProperty<BluetoothLeCharacteristic> *list,
                                      BluetoothLeCharacteristic *characteristic);
@@ -81,7 +81,7 @@ private:
     QString m_name;
     QVariant m_uuidValue;
     QBluetoothUuid m_uuid;
-    QLowEnergyService *m_service = nullptr;
+    BluetoothGattService *m_service = nullptr;
     QPointer<BluetoothLeDevice> m_device;
     QList<QPointer<BluetoothLeCharacteristic>> m_characteristics;
     bool m_fromQml = false;

@@ -2,6 +2,7 @@
 #include "bluetoothhelper.h"
 #include "bluetoothlecharacteristic.h"
 #include "bluetoothleservice.h"
+#include "bluetoothplatformservice.h"
 
 #include <QLowEnergyCharacteristicData>
 #include <QLowEnergyController>
@@ -318,10 +319,11 @@ void TestBluetoothCharacteristic::assigningWritesToTheDevice()
     const QLowEnergyCharacteristic characteristic = platform->characteristics().first();
     QVERIFY(characteristic.isValid());
 
-    BluetoothLeService service(nullptr, platform);
+    BluetoothLeService service(nullptr, new BluetoothPlatformService(platform));
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("^CharacteristicPresentationFormat not found for "));
-    auto *item = new BluetoothLeCharacteristic(&service, characteristic);
+    auto *item
+        = new BluetoothLeCharacteristic(&service, BluetoothPlatformService::describe(characteristic));
     QSignalSpy errors(item, &BluetoothLeCharacteristic::readWriteError);
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));

@@ -697,7 +697,7 @@ void TestBluetoothItems::serviceUuid()
     service.setUuid(0x180f);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(service.objectName(), kHeartRateService);
-    QCOMPARE(service.platformService(), nullptr);
+    QCOMPARE(service.gattService(), nullptr);
     service.setService(nullptr);
     QCOMPARE(service.isValid(), false);
 }
