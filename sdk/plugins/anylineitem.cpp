@@ -11,6 +11,13 @@ AnylineItem::AnylineItem(QQuickItem *parent)
     connect(this, &AnylineItem::runningChanged, this, &AnylineItem::platform_setRunning);
 }
 
+AnylineItem::~AnylineItem()
+{
+    // Qt Quick's own destructor, which runs after this one, still reports that the item turns
+    // invisible; this part of the object is gone by then.
+    disconnect(this, &QQuickItem::visibleChanged, this, &AnylineItem::platform_visibleChanged);
+}
+
 QString AnylineItem::getConfigJson() const
 {
     return TundoFileUtils().readFile(m_configFileUrl.toString());

@@ -17,6 +17,7 @@ class AnylineItem : public UnsupportedPluginItem
 
 public:
     explicit AnylineItem(QQuickItem *parent = nullptr);
+    ~AnylineItem() override;
 
     QString getConfigJson() const;
     QSizeF getSizeOfQuickItem() const { return size(); }
