@@ -165,17 +165,34 @@ QtObject {
         return false
     }
 
-    // Looks again for copies where Jira could not tell, and sends the creations again.
+    // Looks again for copies where Jira could not tell, and sends the creations again: a few
+    // at a time, the rest at the next attempt, so that a long backlog does not flood a Jira
+    // that is slow to answer already (all sent at once, they queue in the network layer and
+    // each runs into its time-out before its turn comes).
     function retry() {
+        var deferred = false
         var checks = _copyChecks
         _copyChecks = []
-        for (var c = 0; c < checks.length; ++c)
+        for (var c = 0; c < checks.length; ++c) {
+            if (_requestsUnderWay() >= _resendLimit) {
+                _copyChecks = _copyChecks.concat([checks[c]])
+                deferred = true
+                continue
+            }
             _checkForResentCopies(checks[c].box, checks[c].kept)
+        }
         var entries = store.unsavedWorklogs
         for (var tempId in entries) {
-            if (entries[tempId] && entries[tempId].outbox)
-                _sendWorklogPost(tempId)
+            if (!entries[tempId] || !entries[tempId].outbox || _writesInFlight["post:" + tempId])
+                continue
+            if (_requestsUnderWay() >= _resendLimit) {
+                deferred = true
+                break
+            }
+            _sendWorklogPost(tempId)
         }
+        if (deferred)
+            retryWanted()
     }
 
     // The cache was cleared: the creations whose copies were to be looked for are gone.
@@ -193,6 +210,12 @@ QtObject {
     // made besides the one kept are deleted.
     property var _copyChecks: []
     property int _copyChecksRunning: 0
+    // At most this many creations and looks are resent at once.
+    readonly property int _resendLimit: 4
+
+    function _requestsUnderWay() {
+        return Object.keys(_writesInFlight).length + _copyChecksRunning
+    }
 
     function _isOwnWorklog(worklog) {
         return JiraData.isOwnWorklog(worklog, session.profile)
@@ -236,7 +259,11 @@ QtObject {
         var box = entry.outbox
         var earlierAttempt = box.attempts > 0
         box.attempts += 1
-        store.storeUnsavedWorklogs()
+        // What must survive a restart is that an attempt went out (a restarted application
+        // looks before it sends again), not how many: the whole map of entries is written
+        // once, not at every resend.
+        if (!earlierAttempt)
+            store.storeUnsavedWorklogs()
         var post = function () {
             session.request("POST", "/rest/api/2/issue/" + box.issueId + "/worklog",
                             JiraData.worklogBody(box.started, box.timeSpentSeconds,

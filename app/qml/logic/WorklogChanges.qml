@@ -134,12 +134,25 @@ QtObject {
                 || Object.keys(_writesInFlight).length > 0
     }
 
-    // Sends again the writes whose outcome was unknown.
+    // Sends again the writes whose outcome was unknown: a few at a time, the rest at the next
+    // attempt, so that a long backlog does not flood a Jira that is slow to answer already.
     function retry() {
         var retried = _retriedWorklogWrites
         _retriedWorklogWrites = {}
-        for (var key in retried)
+        var deferred = false
+        for (var key in retried) {
+            if (Object.keys(_writesInFlight).length >= _resendLimit) {
+                // A write of the same worklog made meanwhile is newer than this one.
+                if (!_retriedWorklogWrites[key])
+                    _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key,
+                                                             retried[key])
+                deferred = true
+                continue
+            }
             writeWorklog(retried[key])
+        }
+        if (deferred)
+            retryWanted()
     }
 
     // The cache was cleared: waiting writes are of the worklogs it held.
@@ -155,4 +168,6 @@ QtObject {
     // outcome was unknown, to be sent again.
     property var _queuedWorklogWrites: ({})
     property var _retriedWorklogWrites: ({})
+    // At most this many changes and deletions are resent at once.
+    readonly property int _resendLimit: 4
 }
