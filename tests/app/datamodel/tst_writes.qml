@@ -406,6 +406,71 @@ TestCase {
                   10000)
     }
 
+    // A backlog of writes Jira did not confirm goes out again a few at a time: sent all at
+    // once, the requests queue behind each other in the network layer and run into their
+    // time-outs before their turn, so that a Jira slow to answer never catches up.
+    function test_backlogResentAFewAtATime_data() {
+        return [
+            { tag: "stopped timers", path: "/issue/10001/worklog" },
+            { tag: "changes", path: "/issue/10001/worklog/" },
+        ]
+    }
+
+    function test_backlogResentAFewAtATime(data) {
+        var backlog = 10
+        var ids = []
+        var stops = data.tag === "stopped timers"
+        if (!stops) {
+            for (var w = 0; w < backlog; ++w)
+                ids.push(fixture.addServerWorklog("10001", 600, 0, "before " + w))
+        }
+        fixture.signInBasic(testCase)
+        fixture.model.requestTimeout = 20000
+        fixture.model.retryInterval = 3600000
+        watch(fixture.model, stops ? "worklogSaved" : "worklogUpdated",
+              stops ? "saveWorklogFailed" : "updateWorklogFailed")
+        fixture.server.failNext(stops ? "POST" : "PUT", data.path, 503, undefined, backlog)
+        for (var i = 0; i < backlog; ++i) {
+            if (stops) {
+                stop(startTimer(), "Backlog " + i)
+            } else {
+                var made = fixture.server.worklog(ids[i])
+                fixture.logic.updateWorklog(ids[i], "10001", made.started, 120, "Backlog " + i)
+            }
+        }
+        tryVerify(function () {
+            return fixture.requests(stops ? "POST" : "PUT", data.path).length === backlog
+                    && !fixture.model.loading
+        }, 20000)
+        compare(spy.count, 0)
+
+        fixture.server.holdRequests(data.path)
+        fixture.model._retryPendingWrites()
+        tryVerify(function () { return fixture.server.heldCount() === 4 }, 10000)
+        // A request behind them reaches Jira, and the others of the backlog still wait.
+        var refreshes = fixture.requests("GET", "/worklog/updated").length
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () {
+            return fixture.requests("GET", "/worklog/updated").length > refreshes
+                    && !fixture.model.reloadingWorklogs
+        }, 10000)
+        compare(fixture.server.heldCount(), 4)
+
+        // Once Jira answers, the rest follows.
+        fixture.model.retryInterval = 100
+        fixture.server.releaseHeldRequests()
+        fixture.model._retryPendingWrites()
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 30000)
+        compare(spy.count, backlog)
+        compare(failedSpy.count, 0)
+        for (var j = 0; j < backlog; ++j)
+            compare(serverWorklogs("Backlog " + j).length, 1, "Backlog " + j)
+        compare(fixture.server.worklogCount(), backlog)
+        verify(!fixture.model.hasUnsavedWorklogs())
+    }
+
     // Jira refusing a stopped timer's worklog keeps the timer running and the comment given.
     function test_refusedStopKeepsTimerAndComment() {
         fixture.signInBasic(testCase)
