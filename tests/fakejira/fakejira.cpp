@@ -339,14 +339,20 @@ void FakeJira::holdRequests(const QString &pathPart)
     m_holdParts.append(pathPart);
 }
 
+void FakeJira::holdAnswers(const QString &pathPart)
+{
+    m_holdAnswerParts.append(pathPart);
+}
+
 void FakeJira::releaseHeldRequests()
 {
     m_holdParts.clear();
+    m_holdAnswerParts.clear();
     const QList<Held> held = std::exchange(m_held, {});
     for (const Held &entry : held) {
         if (!entry.socket)
             continue;
-        deliver(entry.socket, answerFor(entry.request));
+        deliver(entry.socket, entry.answer ? *entry.answer : answerFor(entry.request));
     }
 }
 
@@ -405,7 +411,9 @@ void FakeJira::releaseNewestHeldRequest()
     if (!entry.socket)
         return;
     Answer answer;
-    if (!takeFailure(entry.request, &answer))
+    if (entry.answer)
+        answer = *entry.answer;
+    else if (!takeFailure(entry.request, &answer))
         answer = route(entry.request);
     send(entry.socket, answer);
 }
@@ -515,6 +523,12 @@ void FakeJira::dispatch(QTcpSocket *socket, const QVariantMap &request)
         }
     }
     Answer answer = answerFor(request);
+    for (const QString &part : std::as_const(m_holdAnswerParts)) {
+        if (path.contains(part)) {
+            m_held.append({ socket, request, answer });
+            return;
+        }
+    }
     for (auto it = m_delays.constBegin(); it != m_delays.constEnd(); ++it) {
         if (path.contains(it.key()))
             answer.delayMs = qMax(answer.delayMs, it.value());

@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 class QTcpSocket;
 
 // A Jira of our own for the application's tests: an HTTP/1.1 server on 127.0.0.1 (port 0)
@@ -130,6 +132,9 @@ public:
     Q_INVOKABLE void setDelay(const QString &pathPart, int milliseconds);
     // Requests whose path contains `pathPart` get no answer until released.
     Q_INVOKABLE void holdRequests(const QString &pathPart);
+    // Requests whose path contains `pathPart` are carried out at once, and their answers, as
+    // they were then, wait until released (held like those above).
+    Q_INVOKABLE void holdAnswers(const QString &pathPart);
     Q_INVOKABLE void releaseHeldRequests();
     // Answers the request held last and keeps holding the others.
     Q_INVOKABLE void releaseNewestHeldRequest();
@@ -177,6 +182,8 @@ private:
     {
         QPointer<QTcpSocket> socket;
         QVariantMap request;
+        // The answer given at arrival, for a request carried out before it was held.
+        std::optional<Answer> answer;
     };
 
     void readFrom(QTcpSocket *socket);
@@ -245,6 +252,7 @@ private:
     QList<Failure> m_failures;
     QMap<QString, int> m_delays;
     QStringList m_holdParts;
+    QStringList m_holdAnswerParts;
     QList<Held> m_held;
 
     QList<QVariantMap> m_users;

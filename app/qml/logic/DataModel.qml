@@ -121,6 +121,8 @@ Item {
 
     // Internals
     property bool _reloadingWorklogs: false
+    // A refresh was asked for while one ran.
+    property bool _reloadAgain: false
     property bool _initialized: false
     property bool _initialDataLoaded: false
     property date _currentDate: new Date()
@@ -170,12 +172,20 @@ Item {
     }
 
     function _reloadWorklogs() {
+        // A refresh asked for while one runs follows it. Beside it, the second could pass a
+        // deletion that the first one's answer, given by Jira just before, brings back after.
+        if (_reloadingWorklogs) {
+            console.debug("Refresh under way, another follows it")
+            _reloadAgain = true
+            return
+        }
         console.debug("Reload worklogs")
         _reloadingWorklogs = true
         worklogSync.loadUpdatedWorklogs(function (success, response, err) {
             if (!success) {
                 _reloadingWorklogs = false
                 reloadWorkLogsFailed(response, err)
+                _reloadOnceMore()
                 return
             }
             worklogSync.loadDeletedWorklogs(function (deletedLoaded, deletedResponse,
@@ -184,11 +194,20 @@ Item {
                 _reloadingWorklogs = false
                 if (!deletedLoaded) {
                     reloadWorkLogsFailed(deletedResponse, deletedErr)
+                    _reloadOnceMore()
                     return
                 }
                 _retryPendingWrites()
+                _reloadOnceMore()
             })
         })
+    }
+
+    function _reloadOnceMore() {
+        if (!_reloadAgain || !session.loggedIn)
+            return
+        _reloadAgain = false
+        _reloadWorklogs()
     }
 
     function _retryPendingWrites() {
@@ -251,6 +270,7 @@ Item {
             dataModel._initialDataLoaded = false
             // Requests under way end without an answer: nothing else would end the refresh.
             dataModel._reloadingWorklogs = false
+            dataModel._reloadAgain = false
             dataModel._clearCache()
         }
     }

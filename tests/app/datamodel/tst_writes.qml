@@ -471,6 +471,31 @@ TestCase {
         verify(!fixture.model.hasUnsavedWorklogs())
     }
 
+    // A refresh asked for while one runs does not run beside it: the second would pass a
+    // deletion in Jira that the first one's answer, given just before it, brings back after.
+    function test_refreshAskedForDuringARefresh() {
+        fixture.signInBasic(testCase)
+        var id = fixture.addServerWorklog("10001", 600, 0, "Deleted meanwhile")
+        var deletedUntil = fixture.store.getValue("lastWorklogDeletedLoadDate")
+        fixture.server.holdAnswers("/worklog/list")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        // Deleted in Jira's own pages while that answer is on its way.
+        fixture.server.removeWorklog(id)
+        fixture.logic.reloadWorklogs()
+        // The second refresh either waits or has passed the deletion.
+        tryVerify(function () {
+            return fixture.model._reloadAgain === true
+                    || fixture.store.getValue("lastWorklogDeletedLoadDate") !== deletedUntil
+        }, 10000)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () {
+            return !fixture.model.reloadingWorklogs && !fixture.model.loading
+        }, 10000)
+        compare(fixture.store.getValue("savedWorklogs")[id], undefined)
+        compare(fixture.requests("GET", "/worklog/updated").length, 3, "both refreshes ran")
+    }
+
     // Jira refusing a stopped timer's worklog keeps the timer running and the comment given.
     function test_refusedStopKeepsTimerAndComment() {
         fixture.signInBasic(testCase)
