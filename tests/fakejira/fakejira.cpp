@@ -518,7 +518,7 @@ void FakeJira::dispatch(QTcpSocket *socket, const QVariantMap &request)
     const QString path = request.value("path").toString();
     for (const QString &part : std::as_const(m_holdParts)) {
         if (path.contains(part)) {
-            m_held.append({ socket, request });
+            m_held.append({ socket, request, std::nullopt });
             return;
         }
     }
