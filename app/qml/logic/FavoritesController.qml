@@ -22,12 +22,17 @@ QtObject {
 
     property bool _updateNotifier: false
 
+    // The filter runs on a model of its own: on the model with the added roles, each row's
+    // filter would compute every added role first, several times over, for every row of the
+    // issue cache (the cache is read at start, before the first frame).
     readonly property SortFilterProxyModel favoritesModel: SortFilterProxyModel {
-        sourceModel: controller.sourceModel
-        filters: ExpressionFilter {
-            expression: {
-                controller._updateNotifier
-                return controller.isFavorite(model.id)
+        sourceModel: SortFilterProxyModel {
+            sourceModel: controller.sourceModel
+            filters: ExpressionFilter {
+                expression: {
+                    controller._updateNotifier
+                    return controller.isFavorite(model.id)
+                }
             }
         }
         proxyRoles: [

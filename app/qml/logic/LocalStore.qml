@@ -21,11 +21,13 @@ Storage {
     function readStore() {
         lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")
         lastWorklogDeletedLoadDate = _readDate("lastWorklogDeletedLoadDate")
+        // The favourites before the issues: the favourites model then filters the cached
+        // issues once, not once for each.
+        var favorites = getValue("favorites")
+        favoriteIssues = Array.isArray(favorites) ? favorites : []
         issues = _readMap("issues")
         savedWorklogs = _readMap("savedWorklogs")
         unsavedWorklogs = _readMap("unsavedWorklogs")
-        var favorites = getValue("favorites")
-        favoriteIssues = Array.isArray(favorites) ? favorites : []
     }
 
     function storeSavedWorklogs() {

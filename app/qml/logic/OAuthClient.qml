@@ -40,15 +40,18 @@ QtObject {
     }
 
     function initialize() {
-        accessToken = model._secret("accessToken") // qmllint disable type
-        refreshToken = model._secret("refreshToken")
         var expiry = appStorage.getValue("expiresAt")
         expiresAt = expiry ? new Date(expiry) : new Date()
         var sites = appStorage.getValue("jiraSites")
         jiraSites = Array.isArray(sites) ? sites : []
-        currentCloudId = model._storedText("currentCloudId")
+        currentCloudId = model._storedText("currentCloudId") // qmllint disable type
         if (currentCloudId === "" && jiraSites.length > 0)
             currentCloudId = String(jiraSites[0].id)
+        // Each secret is a round trip to the desktop's secret store before the first frame:
+        // without a stored cloud site there is no cloud sign-in the tokens could serve. Tokens
+        // an earlier version left in the storage are still moved into the secure store.
+        accessToken = _tokenWanted("accessToken") ? model._secret("accessToken") : ""
+        refreshToken = _tokenWanted("refreshToken") ? model._secret("refreshToken") : ""
         if (isLoggedIn())
             console.debug("Loaded oauth login, expiring at", expiresAt, "for site",
                           currentCloudId)
@@ -254,6 +257,13 @@ QtObject {
 
     // Internals
     property int _generation: 0
+
+    function _tokenWanted(key) {
+        if (currentCloudId !== "")
+            return true
+        var legacy = appStorage.getValue(key)
+        return legacy !== undefined && legacy !== null && legacy !== ""
+    }
     property bool _refreshing: false
     property var _waitingForToken: []
 

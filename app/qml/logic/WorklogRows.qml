@@ -1,5 +1,6 @@
 import QtQuick
 import "JiraDates.js" as JiraDates
+import "RowSources.js" as RowSources
 
 // The worklog rows the pages show, newest first, with the day totals: rebuilt by a worker
 // from the stored worklogs and running timers, once per turn of the event loop however many
@@ -71,14 +72,9 @@ QtObject {
         console.debug("Reload models")
         store.savedWorklogsChanged()
         store.issuesChanged()
-        var merged = {}
-        var saved = store.savedWorklogs
-        for (var id in saved)
-            merged[id] = saved[id]
-        var unsaved = store.unsavedWorklogs
-        for (var tempId in unsaved)
-            merged[tempId] = unsaved[tempId]
-        _worker.sendMessage({ action: "syncModel", data: merged, issues: store.issues,
+        var sources = RowSources.rowSources(store.savedWorklogs, store.unsavedWorklogs,
+                                            store.issues)
+        _worker.sendMessage({ action: "syncModel", data: sources.data, issues: sources.issues,
                               dayNames: _dayNames() })
     }
 

@@ -329,6 +329,47 @@ TestCase {
         }
     }
 
+    // The sign-in client of the data model's session (an internal object of the model).
+    function oauthClientOf(model) {
+        for (var i = 0; i < model.resources.length; ++i) {
+            var object = model.resources[i]
+            if (object && object._oauthClient !== undefined)
+                return object._oauthClient
+        }
+        return null
+    }
+
+    // A start reads the cloud tokens from the secure store only when a cloud site is stored:
+    // each read is a round trip to the secret store before the first frame.
+    function test_storedServerSignInLeavesCloudTokensUnread_data() {
+        return [
+            { tag: "server sign-in", cloudSite: false, read: false },
+            { tag: "cloud site stored", cloudSite: true, read: true }
+        ]
+    }
+
+    function test_storedServerSignInLeavesCloudTokensUnread(data) {
+        if (!fixture.keyringAvailable)
+            skip("needs the private keyring")
+        fixture.signInBasic(testCase)
+        fixture.destroyModel()
+        NativeUtils.setKeychainValue("accessToken", "left-over-access")
+        NativeUtils.setKeychainValue("refreshToken", "left-over-refresh")
+        if (data.cloudSite)
+            fixture.store.setValue("currentCloudId", fixture.siteId)
+        fixture.createModel()
+        var client = oauthClientOf(fixture.model)
+        verify(client)
+        compare(client.accessToken, data.read ? "left-over-access" : "")
+        compare(client.refreshToken, data.read ? "left-over-refresh" : "")
+        // Either way the stored server sign-in is the one in use.
+        verify(fixture.model.loggedIn)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        var sent = fixture.requests("", "/rest/api/2/")
+        verify(sent.length > 0)
+        compare(sent[sent.length - 1].headers.authorization, "Basic " + Qt.btoa("alice:secret"))
+    }
+
     function test_logoutForgetsTheSignIn() {
         fixture.signInBasic(testCase)
         fixture.logic.logout()

@@ -1,0 +1,159 @@
+import QtQuick
+import QtQml.WorkerScript
+import QtTest
+import "qrc:/qml/logic/RowSources.js" as RowSources
+
+// The worklog worker is sent only what its rows are built from: for random stores (odd
+// values, missing members, running entries over saved worklogs, issues missing or damaged) it
+// answers the picked message exactly as it answers the whole store.
+TestCase {
+    name: "RowSources"
+
+    property var replies: []
+
+    WorkerScript {
+        id: worker
+        source: "qrc:/qml/logic/ModelUpdater.js"
+        onMessage: message => testCase.replies.push(JSON.stringify(message))
+    }
+
+    id: testCase
+
+    property int _seed: 1
+
+    function random(n) {
+        // A fixed linear congruential sequence: every run sends the same stores.
+        _seed = (_seed * 1103515245 + 12345) % 2147483648
+        return _seed % n
+    }
+
+    function pick(values) {
+        return values[random(values.length)]
+    }
+
+    readonly property var issueIds: ["1", "2", "3", "4", 5, "constructor", "missing", undefined]
+
+    function randomText() {
+        return pick(["", "Fix <b>it</b> & \"go\"", "line one\nline two", "plain", "it's\r\nok"])
+    }
+
+    function randomStarted() {
+        var day = 1 + random(28)
+        return pick(["2026-12-" + (day < 10 ? "0" : "") + day + "T0" + random(10) + ":1"
+                     + random(10) + ":00.000+0000",
+                     "2026-11-30T23:59:59.999+0100", "not a date", 7])
+    }
+
+    function randomWorklog(id) {
+        var worklog = { author: { name: "someone", avatarUrls: { "48x48": "http://a/x.png" } },
+                        self: "http://a/rest/api/2/worklog/" + id, created: randomStarted() }
+        var members = {
+            id: function () { return pick([id, String(id), undefined]) },
+            started: randomStarted,
+            timeSpent: function () { return pick(["1h", "15m", "", null]) },
+            timeSpentSeconds: function () { return pick([60, 900, 3600, 0, "120", null]) },
+            tracking: function () { return pick([true, false, 1]) },
+            issueId: function () { return pick(issueIds) },
+            comment: randomText
+        }
+        for (var name in members) {
+            if (random(8) !== 0)
+                worklog[name] = members[name]()
+        }
+        return worklog
+    }
+
+    function randomIssue(id) {
+        switch (random(8)) {
+        case 0: return null
+        case 1: return "text"
+        case 2: return { key: "ZL-" + id }
+        case 3: return { key: "ZL-" + id, fields: pick([null, "x", []]) }
+        default:
+            var fields = { summary: pick(["Summary <i>" + id + "</i>", "", undefined]),
+                           status: { name: "Open" }, description: "long" }
+            if (random(4) !== 0)
+                fields.issuetype = pick([null, {}, { iconUrl: "http://a/i" + id + ".svg",
+                                                    name: "Task" }])
+            if (fields.summary === undefined)
+                delete fields.summary
+            return { id: String(id), key: "ZL-" + id, fields: fields, expand: "renderedFields" }
+        }
+    }
+
+    function randomStore() {
+        var saved = {}
+        var count = random(12)
+        for (var i = 0; i < count; ++i)
+            saved[String(100 + random(20))] = random(10) === 0 ? pick([null, 3, "x", []])
+                                                               : randomWorklog(100 + i)
+        var unsaved = {}
+        var running = random(3)
+        for (var j = 0; j < running; ++j) {
+            var tempId = random(3) === 0 ? String(100 + random(20)) : "UNSAVED_" + j
+            unsaved[tempId] = randomWorklog(tempId)
+        }
+        var issues = random(6) === 0 ? pick([undefined, null, {}]) : {}
+        if (issues) {
+            for (var k = 1; k <= 5; ++k) {
+                if (random(5) !== 0)
+                    issues[String(k)] = randomIssue(k)
+            }
+        }
+        return { saved: saved, unsaved: unsaved, issues: issues }
+    }
+
+    function wholeMessage(store) {
+        var merged = {}
+        for (var id in store.saved)
+            merged[id] = store.saved[id]
+        for (var tempId in store.unsaved)
+            merged[tempId] = store.unsaved[tempId]
+        return { action: "syncModel", data: merged, issues: store.issues, dayNames: dayNames }
+    }
+
+    function pickedMessage(store) {
+        var sources = RowSources.rowSources(store.saved, store.unsaved, store.issues)
+        return { action: "syncModel", data: sources.data, issues: sources.issues,
+                 dayNames: dayNames }
+    }
+
+    readonly property var dayNames: ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
+                                     "Friday", "Saturday"]
+
+    function test_pickedMessageGivesTheSameRows() {
+        var rounds = 400
+        replies = []
+        for (var round = 0; round < rounds; ++round) {
+            var store = randomStore()
+            worker.sendMessage(wholeMessage(store))
+            worker.sendMessage(pickedMessage(store))
+        }
+        tryVerify(function () { return testCase.replies.length === 2 * rounds }, 60000)
+        var withRows = 0
+        for (var i = 0; i < rounds; ++i) {
+            compare(replies[2 * i + 1], replies[2 * i], "round " + i)
+            if (JSON.parse(replies[2 * i]).model.length > 0)
+                ++withRows
+        }
+        verify(withRows > rounds / 2, "most rounds build rows")
+    }
+
+    function test_pickedMessageLeavesOutWhatRowsDoNotShow() {
+        var sources = RowSources.rowSources(
+                    { "1": { id: "1", issueId: "7", started: "s", author: { name: "a" },
+                             comment: "c", self: "u" } },
+                    { "UNSAVED_1": { id: "UNSAVED_1", issueId: "8", tracking: true } },
+                    { "7": { key: "ZL-7", fields: { summary: "S", status: { name: "Open" },
+                                                    issuetype: { iconUrl: "i", name: "T" } } },
+                      "8": { key: "ZL-8" }, "9": { key: "ZL-9" } })
+        compare(JSON.stringify(sources.data),
+                JSON.stringify({ "1": { id: "1", started: "s", issueId: "7", comment: "c" },
+                                 "UNSAVED_1": { id: "UNSAVED_1", tracking: true,
+                                                issueId: "8" } }))
+        compare(JSON.stringify(sources.issues),
+                JSON.stringify({ "7": { key: "ZL-7", fields: { summary: "S",
+                                                               issuetype: { iconUrl: "i" } } },
+                                 "8": { key: "ZL-8" } }))
+    }
+}
