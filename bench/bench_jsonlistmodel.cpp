@@ -186,6 +186,14 @@ void holdAlone(QSListModel &model, const QVariantList &rows)
     model.setStorage(own);
 }
 
+// Before an update the model holds the rows of the source it was last given, as in real use,
+// where each new array replaces the one before.
+void syncedTo(QSJsonListModel &model, const QVariantList &rows)
+{
+    holdAlone(model, rows);
+    model.setSource(rows);
+}
+
 struct Case
 {
     const char *name;
@@ -231,11 +239,11 @@ void modelUpdate(benchmark::State &state, const Case &c)
     QObject::connect(&model, &QAbstractItemModel::rowsRemoved, count);
     QObject::connect(&model, &QAbstractItemModel::rowsMoved, count);
     QObject::connect(&model, &QAbstractItemModel::dataChanged, count);
-    holdAlone(model, old);
+    syncedTo(model, old);
     RowReader reader(&model);
     for (auto _ : state) {
         state.PauseTiming();
-        holdAlone(model, old);
+        syncedTo(model, old);
         notifications = 0;
         state.ResumeTiming();
         model.setSource(next);
