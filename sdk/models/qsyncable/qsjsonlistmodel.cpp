@@ -53,8 +53,6 @@ void QSJsonListModel::componentComplete()
 
 void QSJsonListModel::sync()
 {
-    QSDiffRunner runner;
-    runner.setKeyField(m_keyField);
     QSDiffRunnerAlgo algo;
     algo.setKeyField(m_keyField);
     // The keys of the rows are known from the last comparison while no edit came between.
@@ -88,13 +86,22 @@ void QSJsonListModel::sync()
     const bool series = structural > PatchSeriesThreshold && count() > PatchSeriesThreshold;
     if (series)
         beginPatchSeries();
-    runner.patch(this, patches);
+    // Each patch changes the rows once. A handler of the model's notifications that edits the
+    // rows as well changes them more than once, and the rows are then no longer the source's.
+    bool editedMeanwhile = false;
+    for (const QSPatch &patch : patches) {
+        const quint64 before = rowsRevision();
+        QSDiffRunner::apply(this, patch);
+        editedMeanwhile = editedMeanwhile || rowsRevision() - before > 1;
+    }
     // Where the patched rows equal the source row for row, the source's list serves as they
     // are, instead of a copy of every row read out of the sequence.
     if (series && yieldsSource)
         endPatchSeries(m_source);
     else if (series)
         endPatchSeries();
+    if (editedMeanwhile)
+        keys.clear();
     keepKeys();
 }
 
