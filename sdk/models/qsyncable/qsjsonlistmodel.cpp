@@ -100,6 +100,9 @@ void QSJsonListModel::sync()
         endPatchSeries(m_source);
     else if (series)
         endPatchSeries();
+    // The source's rows replaced the patched ones: the keys are theirs.
+    if (series && yieldsSource && !algo.targetKeysAreNew())
+        keys.clear();
     if (editedMeanwhile)
         keys.clear();
     keepKeys();
