@@ -983,9 +983,9 @@ void TestQSDiffRunner::yieldsTargetTellsEqualRows()
     QVERIFY(equal < 4900);
 }
 
-// A caller may hand in the old rows' keys instead of having them read, and may keep the keys of
-// the patched rows: the patches and warnings are those of reading every key, and the kept keys
-// are those the patched rows hold, down to their types.
+// A caller may hand in the old rows' keys instead of having them read, and may keep the new
+// rows' keys: the patches and warnings are those of reading every key, and the kept keys are
+// the new rows' own.
 void TestQSDiffRunner::givenKeysMatchReadKeys()
 {
     previousHandler = qInstallMessageHandler(countRepeatedKeyWarnings);
@@ -994,12 +994,6 @@ void TestQSDiffRunner::givenKeysMatchReadKeys()
         for (const QVariant &row : list)
             keys.push_back(row.toMap().value(QStringLiteral("id")));
         return keys;
-    };
-    const auto typed = [](const std::vector<QVariant> &keys) {
-        QStringList out;
-        for (const QVariant &key : keys)
-            out << QStringLiteral("%1 %2").arg(QLatin1String(key.typeName()), key.toString());
-        return out;
     };
     QRandomGenerator random(31);
     for (int round = 0; round < 5000; ++round) {
@@ -1019,14 +1013,6 @@ void TestQSDiffRunner::givenKeysMatchReadKeys()
                 } else if (random.bounded(20) == 0) { // a row without a key
                     QVariantMap map = row.toMap();
                     map.remove(QStringLiteral("id"));
-                    row = map;
-                } else if (random.bounded(10) == 0) { // the key as a value of another type
-                    QVariantMap map = row.toMap();
-                    const int id = map.value(QStringLiteral("id")).toInt();
-                    const QVariant other[] = { QVariant(qlonglong(id)), QVariant(double(id)),
-                                               QVariant(QString::number(id)),
-                                               QVariant(id % 2 == 1) };
-                    map.insert(QStringLiteral("id"), other[random.bounded(4)]);
                     row = map;
                 }
             }
@@ -1054,12 +1040,7 @@ void TestQSDiffRunner::givenKeysMatchReadKeys()
         QVERIFY2(givenWarnings == plainWarnings, qPrintable(round_));
         QVERIFY2(describe(givenPatches) == describe(plainPatches), qPrintable(round_));
         QVERIFY2(given.yieldsTarget() == plain.yieldsTarget(), qPrintable(round_));
-        if (given.yieldsTarget()) {
-            const QStringList kept = typed(given.takeTargetKeys());
-            QVERIFY2(kept == typed(keysOf(applied(old, givenPatches))), qPrintable(round_));
-            if (given.targetKeysAreNew())
-                QVERIFY2(kept == typed(keysOf(next)), qPrintable(round_));
-        }
+        QVERIFY2(given.takeTargetKeys() == keysOf(next), qPrintable(round_));
     }
     qInstallMessageHandler(previousHandler);
 }

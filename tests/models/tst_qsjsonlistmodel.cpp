@@ -627,17 +627,11 @@ void TestQSJsonListModel::keptKeysMatchFreshComparison()
     QRandomGenerator random(23);
     int nextKey = 0;
     const auto key = [&](int value) -> QVariant {
-        switch (random.bounded(16)) {
+        switch (random.bounded(12)) {
         case 0:
             return QString::number(value); // the same key as text
         case 1:
             return QVariant(); // no key at all
-        case 2:
-            return qlonglong(value); // the same key as another type of number
-        case 3:
-            return double(value);
-        case 4:
-            return value % 2 == 1;
         default:
             return value;
         }

@@ -80,25 +80,6 @@ const QVariant &fieldValue(const QVariantMap &row, const QString &field)
     return missing;
 }
 
-// Whether two equal keys are also the same value of the same type, with the same text.
-bool sameKey(const QVariant &left, const QVariant &right)
-{
-    const QtPrivate::QMetaTypeInterface *type = left.data_ptr().typeInterface();
-    if (!type || type != right.data_ptr().typeInterface())
-        return false;
-    switch (type->typeId.loadRelaxed()) {
-    case QMetaType::QString:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Integers of these types have equal texts exactly when they are equal, so their keys can be
 // told apart without making the text.
 bool integerKey(const QVariant &key, qint64 &value)
@@ -193,7 +174,6 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
     m_sourceKeys = m_givenSourceKeys && m_givenSourceKeys->size() == std::size_t(from.size())
         ? m_givenSourceKeys
         : nullptr;
-    m_targetKeysAreNew = true;
     if (m_keepTargetKeys) {
         m_targetKeys.assign(std::size_t(to.size()), QVariant());
         m_targetKeyKept.assign(std::size_t(to.size()), false);
@@ -309,8 +289,6 @@ bool QSDiffRunnerAlgo::takeShortcut()
     const auto keyT = [&](int i) { return keyOf(m_toList, i); };
     std::vector<QVariant> keysF; // the old keys after the prefix, for the repeated-key warning
     keysF.reserve(std::size_t(nOld - start));
-    std::vector<int> pairedT; // the new row of each pair, whose old key is keysF's at its place
-    bool pairedSame = true; // every pair's keys are the same value of the same type
 
     // Pairs old row i with new row j when their keys are equal, and notes the fields that changed.
     const auto pair = [&](int i, int j, QList<QSPatch> &updates) {
@@ -320,9 +298,8 @@ bool QSDiffRunnerAlgo::takeShortcut()
         const QVariant &keyOfT = fieldValue(itemT, m_keyField);
         if (!sameValue(key, keyOfT))
             return false;
+        keepTargetKey(j, keyOfT);
         keysF.push_back(key);
-        pairedT.push_back(j);
-        pairedSame = pairedSame && sameKey(key, keyOfT);
         const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
         if (!diff.isEmpty())
             updates << QSPatch::createUpdate(j, diff);
@@ -408,10 +385,6 @@ bool QSDiffRunnerAlgo::takeShortcut()
 
     m_readKeysF.clear();
     m_readKeysT.clear();
-    // A paired row keeps its old key: its key field is updated only when the two differ.
-    for (std::size_t k = 0; k < pairedT.size(); ++k)
-        setTargetKey(pairedT[k], keysF[k]);
-    m_targetKeysAreNew = m_targetKeysAreNew && pairedSame;
     reportRepeatedKeys(keysF);
     m_patches << structural;
     m_updatePatches << movedUpdates << passedUpdates << suffixUpdates;
@@ -489,13 +462,7 @@ void QSDiffRunnerAlgo::setSourceKeys(const std::vector<QVariant> *keys)
 // from memory a second time.
 void QSDiffRunnerAlgo::keepTargetKey(int i, const QVariant &key)
 {
-    if (m_keepTargetKeys && !m_targetKeyKept[std::size_t(i)])
-        setTargetKey(i, key);
-}
-
-void QSDiffRunnerAlgo::setTargetKey(int i, const QVariant &key)
-{
-    if (!m_keepTargetKeys)
+    if (!m_keepTargetKeys || m_targetKeyKept[std::size_t(i)])
         return;
     m_targetKeys[std::size_t(i)] = key;
     m_targetKeyKept[std::size_t(i)] = true;
@@ -525,18 +492,13 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
     for (int i = 0; i < n; ++i) {
         const QVariantMap &itemF = asMap(from.at(i), convertedF);
         const QVariantMap &itemT = asMap(to.at(i), convertedT);
-        const QVariant &keyF
-            = m_sourceKeys ? (*m_sourceKeys)[std::size_t(i)] : fieldValue(itemF, m_keyField);
         const QVariant &keyT = fieldValue(itemT, m_keyField);
-        if (!sameValue(keyF, keyT)) {
+        if (!sameValue(m_sourceKeys ? (*m_sourceKeys)[std::size_t(i)] : fieldValue(itemF, m_keyField),
+                       keyT)) {
             prefix = i;
             break;
         }
-        // The row stays with its own key; the new one equals it.
-        if (m_keepTargetKeys) {
-            setTargetKey(i, keyF);
-            m_targetKeysAreNew = m_targetKeysAreNew && sameKey(keyF, keyT);
-        }
+        keepTargetKey(i, keyT);
         const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(i, diff);
@@ -723,20 +685,10 @@ void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
     if (m_indexT < m_toList.size() && (type == Move || type == NoMove)) {
         QVariantMap convertedF;
         QVariantMap convertedT;
-        const QVariantMap &itemF = asMap(m_fromList.at(state.posF), convertedF);
-        const QVariantMap &itemT = asMap(m_toList.at(m_indexT), convertedT);
-        const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
+        const QVariantMap diff = compareMap(asMap(m_fromList.at(state.posF), convertedF),
+                                            asMap(m_toList.at(m_indexT), convertedT), m_yieldsTarget);
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(m_indexT, diff);
-        if (m_keepTargetKeys) {
-            // Keys matched by text may differ as values; the update then carries the new one.
-            const QVariant &keyF = m_sourceKeys ? (*m_sourceKeys)[std::size_t(state.posF)]
-                                                : fieldValue(itemF, m_keyField);
-            const QVariant &keyT = fieldValue(itemT, m_keyField);
-            const bool equal = sameValue(keyF, keyT);
-            setTargetKey(m_indexT, equal ? keyF : keyT);
-            m_targetKeysAreNew = m_targetKeysAreNew && (!equal || sameKey(keyF, keyT));
-        }
     }
 }
 

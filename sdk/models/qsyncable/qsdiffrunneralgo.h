@@ -39,13 +39,8 @@ public:
     void setSourceKeys(const std::vector<QVariant> *keys);
     // Whether compare() keeps the keys of the new list for takeTargetKeys().
     void setKeepTargetKeys(bool keep) { m_keepTargetKeys = keep; }
-    // The keys of the rows of the old list with the result applied, in order, after a keyed
-    // compare() that kept them: a row that stays keeps its own key unless the update carries
-    // a new one. Meaningful where yieldsTarget() holds.
+    // The keys of the new list's rows in order, after a keyed compare() that kept them.
     std::vector<QVariant> takeTargetKeys();
-    // Whether those keys are also the new list's own, value and type; they may differ where an
-    // old and a new key are equal values of different types.
-    bool targetKeysAreNew() const { return m_targetKeysAreNew; }
 
     QString keyField() const { return m_keyField; }
     void setKeyField(const QString &keyField) { m_keyField = keyField; }
@@ -59,7 +54,6 @@ public:
 private:
     const QVariant *keyOf(const QVariantList &list, int i);
     void keepTargetKey(int i, const QVariant &key);
-    void setTargetKey(int i, const QVariant &key);
     void preprocess(const QVariantList &from, const QVariantList &to);
     bool takeShortcut();
     void reportRepeatedKeys(const std::vector<QVariant> &keys) const;
@@ -114,7 +108,6 @@ private:
     std::vector<QVariant> m_targetKeys;
     std::vector<bool> m_targetKeyKept;
     bool m_keepTargetKeys = false;
-    bool m_targetKeysAreNew = true;
     QString m_keyField;
     bool m_shortcuts = true;
     bool m_yieldsTarget = false;

@@ -100,9 +100,6 @@ void QSJsonListModel::sync()
         endPatchSeries(m_source);
     else if (series)
         endPatchSeries();
-    // The source's rows replaced the patched ones: the keys are theirs.
-    if (series && yieldsSource && !algo.targetKeysAreNew())
-        keys.clear();
     if (editedMeanwhile)
         keys.clear();
     keepKeys();
