@@ -10,8 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <utility>
-
 namespace {
 
 QVariantList rows(const QString &keys)
@@ -112,7 +110,6 @@ private slots:
     void randomEditsSyncBack();
     void longSourcesKeepMergedRows();
     void keptKeysMatchFreshComparison();
-    void editDuringSyncDropsKeptKeys();
 
 private:
     QSJsonListModel *create(QQmlEngine *engine, const QByteArray &body);
@@ -713,33 +710,6 @@ void TestQSJsonListModel::keptKeysMatchFreshComparison()
         source = next;
     }
     QVERIFY(edits > 300);
-}
-
-// A handler that edits the rows while a source is applied leaves rows that are not the
-// source's; the next source is compared with the rows as they are.
-void TestQSJsonListModel::editDuringSyncDropsKeptKeys()
-{
-    QQmlEngine engine;
-    QScopedPointer<QSJsonListModel> model(create(&engine, QByteArray()));
-    QVERIFY(model);
-    model->setKeyField(QStringLiteral("id"));
-    QAbstractItemModelTester tester(model.data(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model->setSource(rows(QStringLiteral("abc")));
-
-    bool edit = true;
-    connect(model.data(), &QAbstractItemModel::rowsInserted, model.data(), [&]() {
-        if (std::exchange(edit, false))
-            model->setProperty(0, QStringLiteral("id"), QStringLiteral("x"));
-    });
-    model->setSource(rows(QStringLiteral("abcd")));
-    QCOMPARE(keys(*model), QStringLiteral("xbcd"));
-
-    ModelRecorder recorder(model.data());
-    model->setSource(rows(QStringLiteral("abcd")));
-    QCOMPARE(keys(*model), QStringLiteral("abcd"));
-    QCOMPARE(recorder.take(), QStringList({ QStringLiteral("remove 0 0"),
-                                            QStringLiteral("insert 0 0") }));
 }
 
 QTEST_MAIN(TestQSJsonListModel)

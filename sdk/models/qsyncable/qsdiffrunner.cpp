@@ -17,30 +17,26 @@ QList<QSPatch> QSDiffRunner::compare(const QVariantList &from, const QVariantLis
 
 bool QSDiffRunner::patch(QSPatchable *target, const QList<QSPatch> &patches) const
 {
-    for (const QSPatch &patch : patches)
-        apply(target, patch);
+    for (const QSPatch &patch : patches) {
+        switch (patch.type()) {
+        case QSPatch::Insert:
+            target->insert(patch.from(), patch.data());
+            break;
+        case QSPatch::Remove:
+            target->remove(patch.from(), patch.count());
+            break;
+        case QSPatch::Move:
+            target->move(patch.from(), patch.to(), patch.count());
+            break;
+        case QSPatch::Update: {
+            const QVariantList data = patch.data();
+            if (!data.isEmpty())
+                target->set(patch.from(), data.first().toMap());
+            break;
+        }
+        case QSPatch::Null:
+            break;
+        }
+    }
     return true;
-}
-
-void QSDiffRunner::apply(QSPatchable *target, const QSPatch &patch)
-{
-    switch (patch.type()) {
-    case QSPatch::Insert:
-        target->insert(patch.from(), patch.data());
-        break;
-    case QSPatch::Remove:
-        target->remove(patch.from(), patch.count());
-        break;
-    case QSPatch::Move:
-        target->move(patch.from(), patch.to(), patch.count());
-        break;
-    case QSPatch::Update: {
-        const QVariantList data = patch.data();
-        if (!data.isEmpty())
-            target->set(patch.from(), data.first().toMap());
-        break;
-    }
-    case QSPatch::Null:
-        break;
-    }
 }

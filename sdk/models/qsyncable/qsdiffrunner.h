@@ -19,8 +19,6 @@ public:
 
     QList<QSPatch> compare(const QVariantList &from, const QVariantList &to);
     bool patch(QSPatchable *target, const QList<QSPatch> &patches) const;
-    // Applies one patch the way patch() applies each of a list.
-    static void apply(QSPatchable *target, const QSPatch &patch);
 
 private:
     QString m_keyField;

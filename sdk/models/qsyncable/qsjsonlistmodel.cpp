@@ -53,6 +53,8 @@ void QSJsonListModel::componentComplete()
 
 void QSJsonListModel::sync()
 {
+    QSDiffRunner runner;
+    runner.setKeyField(m_keyField);
     QSDiffRunnerAlgo algo;
     algo.setKeyField(m_keyField);
     // The keys of the rows are known from the last comparison while no edit came between.
@@ -86,22 +88,13 @@ void QSJsonListModel::sync()
     const bool series = structural > PatchSeriesThreshold && count() > PatchSeriesThreshold;
     if (series)
         beginPatchSeries();
-    // Each patch changes the rows once. A handler of the model's notifications that edits the
-    // rows as well changes them more than once, and the rows are then no longer the source's.
-    bool editedMeanwhile = false;
-    for (const QSPatch &patch : patches) {
-        const quint64 before = rowsRevision();
-        QSDiffRunner::apply(this, patch);
-        editedMeanwhile = editedMeanwhile || rowsRevision() - before > 1;
-    }
+    runner.patch(this, patches);
     // Where the patched rows equal the source row for row, the source's list serves as they
     // are, instead of a copy of every row read out of the sequence.
     if (series && yieldsSource)
         endPatchSeries(m_source);
     else if (series)
         endPatchSeries();
-    if (editedMeanwhile)
-        keys.clear();
     keepKeys();
 }
 
