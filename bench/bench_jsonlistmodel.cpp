@@ -186,14 +186,6 @@ void holdAlone(QSListModel &model, const QVariantList &rows)
     model.setStorage(own);
 }
 
-// Before an update the model holds the rows of the source it was last given, as in real use,
-// where each new array replaces the one before.
-void syncedTo(QSJsonListModel &model, const QVariantList &rows)
-{
-    holdAlone(model, rows);
-    model.setSource(rows);
-}
-
 struct Case
 {
     const char *name;
@@ -239,11 +231,11 @@ void modelUpdate(benchmark::State &state, const Case &c)
     QObject::connect(&model, &QAbstractItemModel::rowsRemoved, count);
     QObject::connect(&model, &QAbstractItemModel::rowsMoved, count);
     QObject::connect(&model, &QAbstractItemModel::dataChanged, count);
-    syncedTo(model, old);
+    holdAlone(model, old);
     RowReader reader(&model);
     for (auto _ : state) {
         state.PauseTiming();
-        syncedTo(model, old);
+        holdAlone(model, old);
         notifications = 0;
         state.ResumeTiming();
         model.setSource(next);

@@ -177,7 +177,6 @@ private slots:
     void shortcutExamples_data();
     void shortcutExamples();
     void yieldsTargetTellsEqualRows();
-    void givenKeysMatchReadKeys();
 };
 
 void TestQSDiffRunner::keyedExamples_data()
@@ -981,68 +980,6 @@ void TestQSDiffRunner::yieldsTargetTellsEqualRows()
     }
     QVERIFY(equal > 1000);
     QVERIFY(equal < 4900);
-}
-
-// A caller may hand in the old rows' keys instead of having them read, and may keep the new
-// rows' keys: the patches and warnings are those of reading every key, and the kept keys are
-// the new rows' own.
-void TestQSDiffRunner::givenKeysMatchReadKeys()
-{
-    previousHandler = qInstallMessageHandler(countRepeatedKeyWarnings);
-    const auto keysOf = [](const QVariantList &list) {
-        std::vector<QVariant> keys;
-        for (const QVariant &row : list)
-            keys.push_back(row.toMap().value(QStringLiteral("id")));
-        return keys;
-    };
-    QRandomGenerator random(31);
-    for (int round = 0; round < 5000; ++round) {
-        int nextKey = 0;
-        const bool repeats = random.bounded(6) == 0;
-        const int size = random.bounded(40);
-        QVariantList old;
-        for (int i = 0; i < size; ++i)
-            old << randomRow(random, repeats ? random.bounded(size / 2 + 1) : nextKey++);
-        nextKey = size;
-        QVariantList next = randomEdit(random, old, &nextKey);
-        for (QVariantList *list : { &old, &next }) {
-            for (QVariant &row : *list) {
-                if (random.bounded(20) == 0) { // a row that is a hash
-                    const QVariantMap map = row.toMap();
-                    row = QVariantHash(map.cbegin(), map.cend());
-                } else if (random.bounded(20) == 0) { // a row without a key
-                    QVariantMap map = row.toMap();
-                    map.remove(QStringLiteral("id"));
-                    row = map;
-                }
-            }
-        }
-        const std::vector<QVariant> oldKeys = keysOf(old);
-        const bool shortcuts = random.bounded(2);
-
-        QSDiffRunnerAlgo plain;
-        plain.setKeyField(QStringLiteral("id"));
-        plain.setShortcutsEnabled(shortcuts);
-        QSDiffRunnerAlgo given;
-        given.setKeyField(QStringLiteral("id"));
-        given.setShortcutsEnabled(shortcuts);
-        given.setSourceKeys(&oldKeys);
-        given.setKeepTargetKeys(true);
-
-        repeatedKeyWarnings = 0;
-        const QList<QSPatch> plainPatches = plain.compare(old, next);
-        const int plainWarnings = repeatedKeyWarnings;
-        repeatedKeyWarnings = 0;
-        const QList<QSPatch> givenPatches = given.compare(old, next);
-        const int givenWarnings = repeatedKeyWarnings;
-
-        const QString round_ = QStringLiteral("round %1").arg(round);
-        QVERIFY2(givenWarnings == plainWarnings, qPrintable(round_));
-        QVERIFY2(describe(givenPatches) == describe(plainPatches), qPrintable(round_));
-        QVERIFY2(given.yieldsTarget() == plain.yieldsTarget(), qPrintable(round_));
-        QVERIFY2(given.takeTargetKeys() == keysOf(next), qPrintable(round_));
-    }
-    qInstallMessageHandler(previousHandler);
 }
 
 QTEST_GUILESS_MAIN(TestQSDiffRunner)

@@ -15,6 +15,17 @@ QList<QSPatch> QSDiffRunner::compare(const QVariantList &from, const QVariantLis
     return algo.compare(from, to);
 }
 
+QList<QSPatch> QSDiffRunner::compare(const QVariantList &from, const QVariantList &to,
+                                     bool *yieldsTarget)
+{
+    QSDiffRunnerAlgo algo;
+    algo.setKeyField(m_keyField);
+    QList<QSPatch> patches = algo.compare(from, to);
+    if (yieldsTarget)
+        *yieldsTarget = algo.yieldsTarget();
+    return patches;
+}
+
 bool QSDiffRunner::patch(QSPatchable *target, const QList<QSPatch> &patches) const
 {
     for (const QSPatch &patch : patches) {

@@ -18,6 +18,8 @@ public:
     void setKeyField(const QString &keyField);
 
     QList<QSPatch> compare(const QVariantList &from, const QVariantList &to);
+    // The same; yieldsTarget tells whether from with the result applied equals to row for row.
+    QList<QSPatch> compare(const QVariantList &from, const QVariantList &to, bool *yieldsTarget);
     bool patch(QSPatchable *target, const QList<QSPatch> &patches) const;
 
 private:
