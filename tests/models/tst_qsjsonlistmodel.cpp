@@ -1,4 +1,3 @@
-#include "qsdiffrunner.h"
 #include "qsjsonlistmodel.h"
 #include "qslistmodel.h"
 #include "qsyncable.h"
@@ -109,7 +108,6 @@ private slots:
     void randomEditsSyncBack_data();
     void randomEditsSyncBack();
     void longSourcesKeepMergedRows();
-    void keptKeysMatchFreshComparison();
 
 private:
     QSJsonListModel *create(QQmlEngine *engine, const QByteArray &body);
@@ -602,114 +600,6 @@ void TestQSJsonListModel::longSourcesKeepMergedRows()
             QCOMPARE(model->get(i), merged.at(i).toMap());
         expected = merged;
     }
-}
-
-// The model keeps the keys of its rows from one source to the next. Each new source must reach
-// the views exactly as a comparison that reads every key from the rows would send it, also when
-// direct edits came between, keys repeat, change their type or are missing.
-void TestQSJsonListModel::keptKeysMatchFreshComparison()
-{
-    QQmlEngine engine;
-    QScopedPointer<QSJsonListModel> model(create(&engine, QByteArray()));
-    QVERIFY(model);
-    model->setKeyField(QStringLiteral("id"));
-    QAbstractItemModelTester tester(model.data(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
-    ModelRecorder recorder(model.data());
-    QSListModel plain;
-    QAbstractItemModelTester plainTester(&plain,
-                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-    ModelRecorder plainRecorder(&plain);
-
-    QRandomGenerator random(23);
-    int nextKey = 0;
-    const auto key = [&](int value) -> QVariant {
-        switch (random.bounded(12)) {
-        case 0:
-            return QString::number(value); // the same key as text
-        case 1:
-            return QVariant(); // no key at all
-        default:
-            return value;
-        }
-    };
-    const auto row = [&](const QVariant &id) {
-        QVariantMap map { { QStringLiteral("n"), random.bounded(3) } };
-        if (id.isValid())
-            map.insert(QStringLiteral("id"), id);
-        return map;
-    };
-    QVariantList source;
-    int edits = 0;
-    for (int round = 0; round < 3000; ++round) {
-        QVariantList next;
-        if (random.bounded(10) != 0) {
-            const bool repeats = random.bounded(8) == 0;
-            for (const QVariant &old : source) {
-                if (random.bounded(6) == 0)
-                    continue;
-                QVariantMap fresh = old.toMap();
-                if (random.bounded(3) == 0)
-                    fresh.insert(QStringLiteral("n"), random.bounded(3));
-                if (random.bounded(20) == 0) {
-                    const int id = fresh.value(QStringLiteral("id")).toInt();
-                    fresh.insert(QStringLiteral("id"), key(id));
-                }
-                next << fresh;
-            }
-            for (int i = random.bounded(12); i > 0; --i) {
-                const int id = repeats ? random.bounded(nextKey + 1) : nextKey++;
-                next.insert(random.bounded(int(next.size()) + 1), row(key(id)));
-            }
-            // Sometimes enough moves that the patches go through the row sequence.
-            for (int i = random.bounded(random.bounded(6) == 0 ? 40 : 4); i > 0 && next.size() > 1;
-                 --i) {
-                const int from = random.bounded(int(next.size()));
-                next.move(from, random.bounded(int(next.size())));
-            }
-        }
-
-        // Now and then the rows are edited directly before the next source.
-        if (model->count() > 0 && random.bounded(4) == 0) {
-            ++edits;
-            const int at = random.bounded(model->count());
-            switch (random.bounded(6)) {
-            case 0:
-                model->setProperty(at, QStringLiteral("id"), key(nextKey++));
-                break;
-            case 1:
-                model->remove(at);
-                break;
-            case 2:
-                model->move(at, random.bounded(model->count()));
-                break;
-            case 3:
-                model->insert(at, row(key(nextKey++)));
-                break;
-            case 4:
-                model->set(at, QVariantMap { { QStringLiteral("n"), 7 } });
-                break;
-            default:
-                model->syncModelToSource();
-                break;
-            }
-        }
-
-        const QVariantList before = model->storage();
-        plain.setStorage(before);
-        plainRecorder.take();
-        recorder.take();
-        QSDiffRunner runner;
-        runner.setKeyField(QStringLiteral("id"));
-        runner.patch(&plain, runner.compare(before, next));
-
-        model->setSource(next);
-        const QString round_ = QStringLiteral("round %1").arg(round);
-        QVERIFY2(recorder.take() == plainRecorder.take(), qPrintable(round_));
-        QVERIFY2(model->storage() == plain.storage(), qPrintable(round_));
-        source = next;
-    }
-    QVERIFY(edits > 300);
 }
 
 QTEST_MAIN(TestQSJsonListModel)

@@ -171,14 +171,6 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
     if (m_keyField.isEmpty())
         return compareWithoutKey(from, to);
 
-    m_sourceKeys = m_givenSourceKeys && m_givenSourceKeys->size() == std::size_t(from.size())
-        ? m_givenSourceKeys
-        : nullptr;
-    if (m_keepTargetKeys) {
-        m_targetKeys.assign(std::size_t(to.size()), QVariant());
-        m_targetKeyKept.assign(std::size_t(to.size()), false);
-    }
-
     // Rows that are not maps are stored as converted by the model, so they never equal the new
     // list's elements.
     m_yieldsTarget = std::all_of(from.cbegin(), from.cend(), isMapRow)
@@ -295,10 +287,8 @@ bool QSDiffRunnerAlgo::takeShortcut()
         const QVariantMap &itemF = asMap(m_fromList.at(i), convertedF);
         const QVariantMap &itemT = asMap(m_toList.at(j), convertedT);
         const QVariant &key = fieldValue(itemF, m_keyField);
-        const QVariant &keyOfT = fieldValue(itemT, m_keyField);
-        if (!sameValue(key, keyOfT))
+        if (!sameValue(key, fieldValue(itemT, m_keyField)))
             return false;
-        keepTargetKey(j, keyOfT);
         keysF.push_back(key);
         const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
         if (!diff.isEmpty())
@@ -434,51 +424,15 @@ void QSDiffRunnerAlgo::reportRepeatedKeys(const std::vector<QVariant> &keys) con
         qWarning("QSDiffRunner.compare() - Duplicated or missing key.");
 }
 
-// The key of row i of list (the old or the new list), read in place.
+// The key of row i of list, read in place.
 const QVariant *QSDiffRunnerAlgo::keyOf(const QVariantList &list, int i)
 {
-    if (&list == &m_fromList && m_sourceKeys)
-        return &(*m_sourceKeys)[std::size_t(i)];
-    const QVariant *key = nullptr;
     const QVariant &row = list.at(i);
-    if (isMapRow(row)) {
-        key = &fieldValue(*static_cast<const QVariantMap *>(row.constData()), m_keyField);
-    } else {
-        // A row of another kind is converted for the reading; its key is kept for the comparison.
-        m_convertedKeys.push_back(fieldValue(row.toMap(), m_keyField));
-        key = &m_convertedKeys.back();
-    }
-    if (&list == &m_toList)
-        keepTargetKey(i, *key);
-    return key;
-}
-
-void QSDiffRunnerAlgo::setSourceKeys(const std::vector<QVariant> *keys)
-{
-    m_givenSourceKeys = keys;
-}
-
-// The key is copied while its row is at hand; reading it again at the end would fetch the row
-// from memory a second time.
-void QSDiffRunnerAlgo::keepTargetKey(int i, const QVariant &key)
-{
-    if (!m_keepTargetKeys || m_targetKeyKept[std::size_t(i)])
-        return;
-    m_targetKeys[std::size_t(i)] = key;
-    m_targetKeyKept[std::size_t(i)] = true;
-}
-
-std::vector<QVariant> QSDiffRunnerAlgo::takeTargetKeys()
-{
-    if (!m_keepTargetKeys || m_keyField.isEmpty()
-        || m_targetKeyKept.size() != std::size_t(m_toList.size()))
-        return {};
-    for (int i = 0; i < int(m_toList.size()); ++i) {
-        if (!m_targetKeyKept[std::size_t(i)])
-            keyOf(m_toList, i);
-    }
-    m_targetKeyKept.clear();
-    return std::move(m_targetKeys);
+    if (isMapRow(row))
+        return &fieldValue(*static_cast<const QVariantMap *>(row.constData()), m_keyField);
+    // A row of another kind is converted for the reading; its key is kept for the comparison.
+    m_convertedKeys.push_back(fieldValue(list.at(i).toMap(), m_keyField));
+    return &m_convertedKeys.back();
 }
 
 void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &to)
@@ -492,13 +446,10 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
     for (int i = 0; i < n; ++i) {
         const QVariantMap &itemF = asMap(from.at(i), convertedF);
         const QVariantMap &itemT = asMap(to.at(i), convertedT);
-        const QVariant &keyT = fieldValue(itemT, m_keyField);
-        if (!sameValue(m_sourceKeys ? (*m_sourceKeys)[std::size_t(i)] : fieldValue(itemF, m_keyField),
-                       keyT)) {
+        if (!sameValue(fieldValue(itemF, m_keyField), fieldValue(itemT, m_keyField))) {
             prefix = i;
             break;
         }
-        keepTargetKey(i, keyT);
         const QVariantMap diff = compareMap(itemF, itemT, m_yieldsTarget);
         if (!diff.isEmpty())
             m_updatePatches << QSPatch::createUpdate(i, diff);

@@ -33,15 +33,6 @@ public:
     // not only in its keys: no old row kept a field that its new row lacks.
     bool yieldsTarget() const { return m_yieldsTarget; }
 
-    // The keys of the old list's rows in order, as a caller that keeps them from an earlier
-    // comparison knows them, so that the old rows need not be read for their keys. Ignored
-    // unless there is one per row. The vector must outlive compare().
-    void setSourceKeys(const std::vector<QVariant> *keys);
-    // Whether compare() keeps the keys of the new list for takeTargetKeys().
-    void setKeepTargetKeys(bool keep) { m_keepTargetKeys = keep; }
-    // The keys of the new list's rows in order, after a keyed compare() that kept them.
-    std::vector<QVariant> takeTargetKeys();
-
     QString keyField() const { return m_keyField; }
     void setKeyField(const QString &keyField) { m_keyField = keyField; }
 
@@ -53,7 +44,6 @@ public:
 
 private:
     const QVariant *keyOf(const QVariantList &list, int i);
-    void keepTargetKey(int i, const QVariant &key);
     void preprocess(const QVariantList &from, const QVariantList &to);
     bool takeShortcut();
     void reportRepeatedKeys(const std::vector<QVariant> &keys) const;
@@ -103,11 +93,6 @@ private:
     std::vector<const QVariant *> m_readKeysT;
     // Keys of rows that are not maps, which are read from a converted copy.
     std::deque<QVariant> m_convertedKeys;
-    const std::vector<QVariant> *m_givenSourceKeys = nullptr;
-    const std::vector<QVariant> *m_sourceKeys = nullptr; // the given keys, when they fit
-    std::vector<QVariant> m_targetKeys;
-    std::vector<bool> m_targetKeyKept;
-    bool m_keepTargetKeys = false;
     QString m_keyField;
     bool m_shortcuts = true;
     bool m_yieldsTarget = false;

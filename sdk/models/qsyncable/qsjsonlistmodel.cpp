@@ -1,7 +1,6 @@
 #include "qsjsonlistmodel.h"
 
 #include "qsdiffrunner.h"
-#include "qsdiffrunneralgo.h"
 
 #include <algorithm>
 
@@ -55,27 +54,10 @@ void QSJsonListModel::sync()
 {
     QSDiffRunner runner;
     runner.setKeyField(m_keyField);
-    QSDiffRunnerAlgo algo;
-    algo.setKeyField(m_keyField);
-    // The keys of the rows are known from the last comparison while no edit came between.
-    if (m_rowKeysRevision == rowsRevision() && m_rowKeysField == m_keyField)
-        algo.setSourceKeys(&m_rowKeys);
-    algo.setKeepTargetKeys(!m_keyField.isEmpty());
-    const QList<QSPatch> patches = algo.compare(storage(), m_source);
-    const bool yieldsSource = algo.yieldsTarget();
-    // Once patched, the rows are the source's row for row, and so are their keys.
-    std::vector<QVariant> keys;
-    if (yieldsSource)
-        keys = algo.takeTargetKeys();
-    const auto keepKeys = [&]() {
-        m_rowKeys = std::move(keys);
-        m_rowKeysField = m_keyField;
-        m_rowKeysRevision = rowsRevision();
-    };
-    if (patches.isEmpty()) {
-        keepKeys();
+    bool yieldsSource = false;
+    const QList<QSPatch> patches = runner.compare(storage(), m_source, &yieldsSource);
+    if (patches.isEmpty())
         return;
-    }
 
     // On a flat list every structural patch shifts the rows behind it; past a few of them the
     // sequence, built and flattened once, costs less than the shifting.
@@ -95,7 +77,6 @@ void QSJsonListModel::sync()
         endPatchSeries(m_source);
     else if (series)
         endPatchSeries();
-    keepKeys();
 }
 
 void QSJsonListModel::syncModelToSource()

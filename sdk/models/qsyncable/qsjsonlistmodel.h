@@ -5,8 +5,6 @@
 
 #include <QQmlParserStatus>
 
-#include <vector>
-
 // The list model that mirrors a JSON array assigned from QML: each new array is compared with
 // the rows by their key field and only the differences reach the views.
 class QSJsonListModel : public QSListModel, public QQmlParserStatus
@@ -51,9 +49,4 @@ private:
     QVariantList m_source;
     QStringList m_fields;
     bool m_componentCompleted = false;
-    // The key of each row as the last comparison left them, valid while the rows' revision is
-    // m_rowKeysRevision and the key field m_rowKeysField.
-    std::vector<QVariant> m_rowKeys;
-    QString m_rowKeysField;
-    quint64 m_rowKeysRevision = 0;
 };

@@ -40,7 +40,6 @@ const QVariant &QSListModel::rowAt(int index) const
 
 void QSListModel::replaceRow(int index, const QVariant &row)
 {
-    ++m_rowsRevision;
     if (m_sequence)
         m_sequence->replace(index, row);
     else
@@ -108,7 +107,6 @@ void QSListModel::setStorage(const QVariantList &value)
     if (m_roles.isEmpty() && !value.isEmpty())
         buildRolesIfEmpty(value.first());
     beginResetModel();
-    ++m_rowsRevision;
     m_sequence.reset();
     m_storage = value;
     endResetModel();
@@ -121,7 +119,6 @@ void QSListModel::append(const QVariantMap &value)
     buildRolesIfEmpty(value);
     const int row = count();
     beginInsertRows(QModelIndex(), row, row);
-    ++m_rowsRevision;
     if (m_sequence)
         m_sequence->insert(row, QVariantList { value });
     else
@@ -136,7 +133,6 @@ void QSListModel::insert(int index, const QVariantMap &value)
         return;
     buildRolesIfEmpty(value);
     beginInsertRows(QModelIndex(), index, index);
-    ++m_rowsRevision;
     if (m_sequence)
         m_sequence->insert(index, QVariantList { value });
     else
@@ -155,7 +151,6 @@ void QSListModel::insert(int index, const QVariantList &rows)
     }
     buildRolesIfEmpty(rows.first());
     beginInsertRows(QModelIndex(), index, index + int(rows.size()) - 1);
-    ++m_rowsRevision;
     if (m_sequence) {
         m_sequence->insert(index, rows);
     } else if (m_storage.isEmpty()) {
@@ -179,7 +174,6 @@ void QSListModel::clear()
     if (count() == 0)
         return;
     beginRemoveRows(QModelIndex(), 0, count() - 1);
-    ++m_rowsRevision;
     if (m_sequence)
         m_sequence->remove(0, count());
     m_storage.clear();
@@ -208,7 +202,6 @@ void QSListModel::move(int from, int to, int count)
         return;
 
     beginMoveRows(QModelIndex(), first, first + size - 1, QModelIndex(), target + size);
-    ++m_rowsRevision;
     if (m_sequence) {
         m_sequence->moveForward(first, size, target);
     } else {
@@ -225,7 +218,6 @@ void QSListModel::remove(int index, int count)
     if (count < 1 || index < 0 || index + count > this->count())
         return;
     beginRemoveRows(QModelIndex(), index, index + count - 1);
-    ++m_rowsRevision;
     if (m_sequence)
         m_sequence->remove(index, count);
     else if (count == m_storage.size())

@@ -62,11 +62,6 @@ public slots:
 signals:
     void countChanged();
 
-protected:
-    // Changes whenever the rows change, so that what is known about them can be checked for
-    // being current.
-    quint64 rowsRevision() const { return m_rowsRevision; }
-
 private:
     void buildRolesIfEmpty(const QVariant &row);
     const QVariant &rowAt(int index) const;
@@ -79,5 +74,4 @@ private:
     QVariantList m_storage;
     // The rows while a series of patches is applied; m_storage is empty meanwhile.
     std::unique_ptr<QSRowSequence> m_sequence;
-    quint64 m_rowsRevision = 0;
 };
