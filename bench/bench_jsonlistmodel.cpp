@@ -176,6 +176,16 @@ private:
     QAbstractItemModel *m_model;
 };
 
+// After a sync the model alone holds its row list: the array the rows came from is replaced by
+// the new one before the comparison runs. A second reference kept here would make the first
+// patch that changes the list copy all of it, which no real use pays.
+void holdAlone(QSListModel &model, const QVariantList &rows)
+{
+    QVariantList own = rows;
+    own.detach();
+    model.setStorage(own);
+}
+
 struct Case
 {
     const char *name;
@@ -221,11 +231,11 @@ void modelUpdate(benchmark::State &state, const Case &c)
     QObject::connect(&model, &QAbstractItemModel::rowsRemoved, count);
     QObject::connect(&model, &QAbstractItemModel::rowsMoved, count);
     QObject::connect(&model, &QAbstractItemModel::dataChanged, count);
-    model.setStorage(old);
+    holdAlone(model, old);
     RowReader reader(&model);
     for (auto _ : state) {
         state.PauseTiming();
-        model.setStorage(old);
+        holdAlone(model, old);
         notifications = 0;
         state.ResumeTiming();
         model.setSource(next);
@@ -238,11 +248,11 @@ void modelReset(benchmark::State &state, const Case &c)
     const QVariantList old = baseRows(int(state.range(0)));
     const QVariantList next = delivered(c.make(old));
     QSJsonListModel model;
-    model.setStorage(old);
+    holdAlone(model, old);
     RowReader reader(&model);
     for (auto _ : state) {
         state.PauseTiming();
-        model.setStorage(old);
+        holdAlone(model, old);
         state.ResumeTiming();
         model.setStorage(next);
     }

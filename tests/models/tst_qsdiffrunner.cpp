@@ -860,6 +860,18 @@ void TestQSDiffRunner::shortcutsMatchSweep()
             }
         }
 
+        // Some rows arrive as hashes, whose keys are read from a converted copy.
+        if (random.bounded(8) == 0) {
+            for (QVariantList *list : { &old, &next }) {
+                for (QVariant &row : *list) {
+                    if (random.bounded(3) != 0)
+                        continue;
+                    const QVariantMap map = row.toMap();
+                    row = QVariantHash(map.cbegin(), map.cend());
+                }
+            }
+        }
+
         QSDiffRunnerAlgo fast;
         fast.setKeyField(QStringLiteral("id"));
         QSDiffRunnerAlgo plain;

@@ -11,10 +11,15 @@ QSDiffRunnerAlgo::QSDiffRunnerAlgo() = default;
 
 namespace {
 
+bool isMapRow(const QVariant &row)
+{
+    return row.data_ptr().typeInterface() == QMetaType::fromType<QVariantMap>().iface();
+}
+
 // Rows are maps held in variants; reading one in place spares a copy per row and comparison.
 const QVariantMap &asMap(const QVariant &row, QVariantMap &converted)
 {
-    if (row.data_ptr().typeInterface() == QMetaType::fromType<QVariantMap>().iface())
+    if (isMapRow(row))
         return *static_cast<const QVariantMap *>(row.constData());
     converted = row.toMap();
     return converted;
@@ -168,11 +173,8 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
 
     // Rows that are not maps are stored as converted by the model, so they never equal the new
     // list's elements.
-    const auto isMap = [](const QVariant &row) {
-        return row.data_ptr().typeInterface() == QMetaType::fromType<QVariantMap>().iface();
-    };
-    m_yieldsTarget = std::all_of(from.cbegin(), from.cend(), isMap)
-        && std::all_of(to.cbegin(), to.cend(), isMap);
+    m_yieldsTarget = std::all_of(from.cbegin(), from.cend(), isMapRow)
+        && std::all_of(to.cbegin(), to.cend(), isMapRow);
 
     const int nOld = int(from.size());
     const int nNew = int(to.size());
@@ -275,12 +277,8 @@ bool QSDiffRunnerAlgo::takeShortcut()
     const int start = m_startIndex;
     QVariantMap convertedF;
     QVariantMap convertedT;
-    const auto keyF = [&](int i) -> const QVariant & {
-        return fieldValue(asMap(m_fromList.at(i), convertedF), m_keyField);
-    };
-    const auto keyT = [&](int i) -> const QVariant & {
-        return fieldValue(asMap(m_toList.at(i), convertedT), m_keyField);
-    };
+    const auto keyF = [&](int i) { return keyOf(m_fromList, i); };
+    const auto keyT = [&](int i) { return keyOf(m_toList, i); };
     std::vector<QVariant> keysF; // the old keys after the prefix, for the repeated-key warning
     keysF.reserve(std::size_t(nOld - start));
 
@@ -314,27 +312,27 @@ bool QSDiffRunnerAlgo::takeShortcut()
     m_readKeysT.reserve(std::size_t(nNew - start));
     m_readKeysF.assign(1, keyF(start));
     m_readKeysT.assign(1, keyT(start));
-    const QVariant firstF = m_readKeysF.front();
-    const QVariant firstT = m_readKeysT.front();
+    const QVariant &firstF = *m_readKeysF.front();
+    const QVariant &firstT = *m_readKeysT.front();
     int foundF = -1; // old position of the first new row
     int foundT = -1; // new position of the first old row
     for (int d = 1; d < span && foundF < 0 && foundT < 0; ++d) {
         m_readKeysF.push_back(keyF(start + d));
         m_readKeysT.push_back(keyT(start + d));
-        if (sameValue(m_readKeysF.back(), firstT))
+        if (sameValue(*m_readKeysF.back(), firstT))
             foundF = start + d;
-        else if (sameValue(m_readKeysT.back(), firstF))
+        else if (sameValue(*m_readKeysT.back(), firstF))
             foundT = start + d;
     }
     // Past the end of the shorter list, only the longer one can still hold the other's first row.
     for (int d = span; foundF < 0 && foundT < 0 && nOld > nNew && start + d < nOld; ++d) {
         m_readKeysF.push_back(keyF(start + d));
-        if (sameValue(m_readKeysF.back(), firstT))
+        if (sameValue(*m_readKeysF.back(), firstT))
             foundF = start + d;
     }
     for (int d = span; foundF < 0 && foundT < 0 && nNew > nOld && start + d < nNew; ++d) {
         m_readKeysT.push_back(keyT(start + d));
-        if (sameValue(m_readKeysT.back(), firstF))
+        if (sameValue(*m_readKeysT.back(), firstF))
             foundT = start + d;
     }
     if (foundF < 0 && foundT < 0)
@@ -351,7 +349,7 @@ bool QSDiffRunnerAlgo::takeShortcut()
         block = pairRun(turn, start, movedUpdates);
         if (turn + block == nOld && start + block == nNew) {
             for (int i = start; i < turn; ++i)
-                keysF.push_back(keyF(i));
+                keysF.push_back(*keyF(i));
             structural = QSPatch::createRemove(start, turn - 1);
         } else if (pairRun(start, start + block, passedUpdates) != turn - start) {
             return false;
@@ -426,6 +424,17 @@ void QSDiffRunnerAlgo::reportRepeatedKeys(const std::vector<QVariant> &keys) con
         qWarning("QSDiffRunner.compare() - Duplicated or missing key.");
 }
 
+// The key of row i of list, read in place.
+const QVariant *QSDiffRunnerAlgo::keyOf(const QVariantList &list, int i)
+{
+    const QVariant &row = list.at(i);
+    if (isMapRow(row))
+        return &fieldValue(*static_cast<const QVariantMap *>(row.constData()), m_keyField);
+    // A row of another kind is converted for the reading; its key is kept for the comparison.
+    m_convertedKeys.push_back(fieldValue(list.at(i).toMap(), m_keyField));
+    return &m_convertedKeys.back();
+}
+
 void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &to)
 {
     const int nOld = int(from.size());
@@ -478,17 +487,16 @@ void QSDiffRunnerAlgo::assignKeyIds()
 
     // Integer keys are gathered as numbers until a key of another kind turns up; from then on
     // every key is gathered as text.
-    QVariantMap converted;
     const auto keyAt = [&](int i) -> const QVariant & {
         if (i < countF) {
             if (std::size_t(i) < m_readKeysF.size())
-                return m_readKeysF[std::size_t(i)];
-            return fieldValue(asMap(m_fromList.at(m_startIndex + i), converted), m_keyField);
+                return *m_readKeysF[std::size_t(i)];
+            return *keyOf(m_fromList, m_startIndex + i);
         }
         i -= countF;
         if (std::size_t(i) < m_readKeysT.size())
-            return m_readKeysT[std::size_t(i)];
-        return fieldValue(asMap(m_toList.at(m_startIndex + i), converted), m_keyField);
+            return *m_readKeysT[std::size_t(i)];
+        return *keyOf(m_toList, m_startIndex + i);
     };
     const int total = countF + countT;
     std::vector<qint64> numbers;
@@ -505,12 +513,13 @@ void QSDiffRunnerAlgo::assignKeyIds()
     }
 
     // The id of a key is one less than its slot's value, so that a new slot (0) is told apart.
-    std::vector<int> ids(static_cast<std::size_t>(total));
+    m_keysF.resize(std::size_t(countF));
+    m_keysT.resize(std::size_t(countT));
     m_keyCount = 0;
     const auto assign = [&](int i, int &slot) {
         if (slot == 0)
             slot = ++m_keyCount;
-        ids[std::size_t(i)] = slot - 1;
+        (i < countF ? m_keysF[std::size_t(i)] : m_keysT[std::size_t(i - countF)]) = slot - 1;
     };
     // Integers from a range not much wider than the lists, such as row numbers or serial ids,
     // index a table directly instead of a hash.
@@ -531,8 +540,6 @@ void QSDiffRunnerAlgo::assignKeyIds()
     }
     m_readKeysF.clear();
     m_readKeysT.clear();
-    m_keysF.assign(ids.cbegin(), ids.cbegin() + countF);
-    m_keysT.assign(ids.cbegin() + countF, ids.cend());
 }
 
 bool QSDiffRunnerAlgo::fillStates(bool reportRepeats)

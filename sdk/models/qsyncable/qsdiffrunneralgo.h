@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <deque>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -42,6 +43,7 @@ public:
     void setShortcutsEnabled(bool enabled) { m_shortcuts = enabled; }
 
 private:
+    const QVariant *keyOf(const QVariantList &list, int i);
     void preprocess(const QVariantList &from, const QVariantList &to);
     bool takeShortcut();
     void reportRepeatedKeys(const std::vector<QVariant> &keys) const;
@@ -87,8 +89,10 @@ private:
         m_movedRuns;
     // Keys of the rows just after the prefix that the shortcuts read before giving up, in list
     // order, so that the sweep does not read them again.
-    std::vector<QVariant> m_readKeysF;
-    std::vector<QVariant> m_readKeysT;
+    std::vector<const QVariant *> m_readKeysF;
+    std::vector<const QVariant *> m_readKeysT;
+    // Keys of rows that are not maps, which are read from a converted copy.
+    std::deque<QVariant> m_convertedKeys;
     QString m_keyField;
     bool m_shortcuts = true;
     bool m_yieldsTarget = false;

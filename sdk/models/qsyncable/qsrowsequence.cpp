@@ -77,57 +77,55 @@ void QSRowSequence::update(int node)
     n.size = 1 + sizeOf(n.left) + sizeOf(n.right);
 }
 
-// Both walk down one path, hooking each node they pass to the left or the right part, then
-// recount the sizes along that path from the bottom up; no recursion.
+// Both walk down one path, hooking each node they pass to the left or the right part; no
+// recursion. The new size of every node passed is known when it is passed, so no node is
+// visited twice and no child is read for its size.
 void QSRowSequence::split(int node, int count, int &first, int &rest)
 {
     int *firstHook = &first;
     int *restHook = &rest;
-    m_path.clear();
     while (node >= 0) {
         Node &n = m_nodes[std::size_t(node)];
-        m_path.push_back(node);
+        // count rows of this subtree go to the first part.
         const int leftSize = sizeOf(n.left);
         if (count <= leftSize) {
             *restHook = node;
             restHook = &n.left;
+            n.size -= count;
             node = n.left;
         } else {
             *firstHook = node;
             firstHook = &n.right;
+            n.size = count;
             count -= leftSize + 1;
             node = n.right;
         }
     }
     *firstHook = -1;
     *restHook = -1;
-    for (auto it = m_path.crbegin(); it != m_path.crend(); ++it)
-        update(*it);
 }
 
 int QSRowSequence::join(int first, int rest)
 {
     int root = -1;
     int *hook = &root;
-    m_path.clear();
     while (first >= 0 && rest >= 0) {
         Node &f = m_nodes[std::size_t(first)];
         Node &r = m_nodes[std::size_t(rest)];
+        // The node kept on top gains the whole of the other tree below it.
         if (f.priority >= r.priority) {
             *hook = first;
-            m_path.push_back(first);
+            f.size += r.size;
             hook = &f.right;
             first = f.right;
         } else {
             *hook = rest;
-            m_path.push_back(rest);
+            r.size += f.size;
             hook = &r.left;
             rest = r.left;
         }
     }
     *hook = first >= 0 ? first : rest;
-    for (auto it = m_path.crbegin(); it != m_path.crend(); ++it)
-        update(*it);
     return root;
 }
 

@@ -52,7 +52,5 @@ private:
     // The row of node i; rows of removed nodes are released at once.
     QVariantList m_rows;
     int m_root = -1;
-    // The nodes passed by the last split or join, whose sizes are recounted afterwards.
-    std::vector<int> m_path;
     quint32 m_random = 2463534242u;
 };
