@@ -2,9 +2,11 @@
 # Builds with clang, AddressSanitizer and UndefinedBehaviorSanitizer into ./build-sanitized
 # and runs the tests there the way tools/run-tests.sh runs them. Any report fails the test
 # that made it; the files in tools/sanitizers/ suppress only reports that lie wholly inside
-# Qt, the browser engine or other libraries. Tests labelled `nosanitize` cannot run under
-# the sanitizers and are left out (the reason stands where the label is set), as is the
-# randomised fault test (label `faults`), as in the normal run.
+# Qt, the browser engine or other libraries; a check whose reports those files cannot name is
+# turned off only for the test that meets it, through that test's ENVIRONMENT_MODIFICATION
+# (appended to ASAN_OPTIONS; the reason stands where it is set). Tests labelled `nosanitize`
+# cannot run under the sanitizers and are left out (the reason stands where the label is
+# set), as is the randomised fault test (label `faults`), as in the normal run.
 #
 #   tools/run-sanitized-tests.sh [--cpp] [ctest arguments...]
 #
