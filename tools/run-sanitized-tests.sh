@@ -6,7 +6,7 @@
 # turned off only for the test that meets it, through that test's ENVIRONMENT_MODIFICATION
 # (appended to ASAN_OPTIONS; the reason stands where it is set). Tests labelled `nosanitize`
 # cannot run under the sanitizers and are left out (the reason stands where the label is
-# set), as is the randomised fault test (label `faults`), as in the normal run.
+# set); none is today. The randomised fault test runs here too, as in the normal run.
 #
 #   tools/run-sanitized-tests.sh [--cpp] [ctest arguments...]
 #
@@ -48,4 +48,4 @@ cd "$build"
 # shellcheck disable=SC2086 # $select is empty or two words on purpose
 exec xvfb-run -a -s "-screen 0 1920x1080x24" \
     dbus-run-session -- "$root/tools/with-keyring.sh" \
-    ctest --output-on-failure -j"$jobs" -LE '^(faults|nosanitize)$' $select "$@"
+    ctest --output-on-failure -j"$jobs" -LE '^nosanitize$' $select "$@"
