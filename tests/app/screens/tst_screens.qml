@@ -176,24 +176,29 @@ TestCase {
         return found
     }
 
-    function blankPictures(image) {
+    // Where each picture on the screen is and how far it got, taken beside a grab so that the
+    // grab is judged against the pictures it shows (rows made again later start theirs anew).
+    function pictureRecords() {
+        return pictures().map(function (item) {
+            var p = item.mapToItem(window.contentItem, 0, 0)
+            return { source: String(item.source), status: item.status,
+                     x: p.x, y: p.y, width: item.width, height: item.height }
+        })
+    }
+
+    function blankPictures(image, records) {
         var blank = []
-        var list = pictures()
-        for (var i = 0; i < list.length; ++i) {
-            var item = list[i]
-            // A row made again since the screen settled starts its picture anew.
-            if (item.status === Image.Null || item.status === Image.Loading)
-                continue
+        for (var i = 0; i < records.length; ++i) {
+            var item = records[i]
             if (item.status !== Image.Ready) {
-                blank.push(String(item.source) + " (failed)")
+                blank.push(item.source + " (failed)")
                 continue
             }
-            var p = item.mapToItem(window.contentItem, 0, 0)
             var colours = {}
             var count = 0
             for (var y = 1; y < item.height - 1; y += Math.max(1, Math.floor(item.height / 8))) {
                 for (var x = 1; x < item.width - 1; x += Math.max(1, Math.floor(item.width / 8))) {
-                    var px = Math.round(p.x + x), py = Math.round(p.y + y)
+                    var px = Math.round(item.x + x), py = Math.round(item.y + y)
                     if (px < 0 || py < 0 || px >= image.width || py >= image.height)
                         continue
                     var c = String(image.pixel(px, py))
@@ -204,7 +209,7 @@ TestCase {
                 }
             }
             if (count < 2)
-                blank.push(String(item.source))
+                blank.push(item.source)
         }
         return blank
     }
@@ -243,26 +248,34 @@ TestCase {
             return !busy && !object("dataModel").loading
         }, patience)
         waitForRendering(window.contentItem)
-        // Then the screen has come to rest: rows that moved or pictures that arrived late
-        // show in two grabs in a row alike. The grab is the one judged.
+        // Then the screen has come to rest: rows that moved, rows made again after a late model
+        // update and pictures that arrived late show in two grabs in a row alike, with the same
+        // pictures, none of them still on its way. The grab is the one judged, with the
+        // pictures taken beside it.
         var image = grabImage(window.contentItem)
+        var records = JSON.stringify(pictureRecords())
         tryVerify(function () {
             var next = grabImage(window.contentItem)
-            var same = next.equals(image)
+            var nextRecords = JSON.stringify(pictureRecords())
+            var same = next.equals(image) && nextRecords === records
             image = next
-            return same
+            records = nextRecords
+            return same && JSON.parse(records).every(function (record) {
+                return record.status !== Image.Loading && record.status !== Image.Null
+            })
         }, patience)
-        return image
+        return { image: image, pictures: JSON.parse(records) }
     }
 
     function shoot(name, expectBack) {
-        var image = settle()
+        var settled = settle()
+        var image = settled.image
         var dir = system.env.SARVO_TEST_ARTEFACTS
         if (dir)
             image.save(dir + "/screen-" + sizeName + "-" + name + ".png")
         var cut = cutTexts()
         verify(cut.length === 0, name + ": text cut off at the window's edge: " + cut.join("; "))
-        var blank = blankPictures(image)
+        var blank = blankPictures(image, settled.pictures)
         verify(blank.length === 0, name + ": blank pictures: " + blank.join("; "))
         if (expectBack === false)
             compare(backArrows(), 0, name + ": a back arrow with nothing to go back to")
