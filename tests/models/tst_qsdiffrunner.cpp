@@ -71,6 +71,24 @@ QVariantList applied(const QVariantList &from, const QList<QSPatch> &patches)
     return model.storage();
 }
 
+// Where patched rows differ from the new rows in a field the new rows hold, the first such
+// place ("" when every row holds them). Rows found under a repeated key keep fields that the
+// new row lacks, so only the new rows' fields are compared.
+QString firstMissingField(const QVariantList &result, const QVariantList &next)
+{
+    if (result.size() != next.size())
+        return QStringLiteral("%1 rows, %2 wanted").arg(result.size()).arg(next.size());
+    for (int i = 0; i < next.size(); ++i) {
+        const QVariantMap want = next.at(i).toMap();
+        const QVariantMap got = result.at(i).toMap();
+        for (auto it = want.cbegin(); it != want.cend(); ++it) {
+            if (got.value(it.key()) != it.value())
+                return QStringLiteral("row %1, field %2").arg(i).arg(it.key());
+        }
+    }
+    return QString();
+}
+
 // Rows keyed "k<n>" with two plain fields, as a worker script would deliver them.
 QVariantMap randomRow(QRandomGenerator &random, int key)
 {
@@ -424,16 +442,8 @@ void TestQSDiffRunner::randomRepeatedKeys()
             std::shuffle(list.begin(), list.end(), random);
             return list;
         }();
-        const QVariantList result = applied(old, runner.compare(old, next));
-        // Rows found under a repeated key keep fields that the new row lacks, so compare
-        // the fields that the new rows hold.
-        QCOMPARE(result.size(), next.size());
-        for (int i = 0; i < next.size(); ++i) {
-            const QVariantMap want = next.at(i).toMap();
-            const QVariantMap got = result.at(i).toMap();
-            for (auto it = want.cbegin(); it != want.cend(); ++it)
-                QCOMPARE(got.value(it.key()), it.value());
-        }
+        const QString missing = firstMissingField(applied(old, runner.compare(old, next)), next);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     qInstallMessageHandler(previousHandler);
@@ -889,14 +899,8 @@ void TestQSDiffRunner::shortcutsMatchSweep()
         QVERIFY2(fastWarnings == plainWarnings, qPrintable(round_));
         if (!repeats)
             QVERIFY2(describe(fastPatches) == describe(plainPatches), qPrintable(round_));
-        const QVariantList result = applied(old, fastPatches);
-        QVERIFY2(result.size() == next.size(), qPrintable(round_));
-        for (int i = 0; i < next.size(); ++i) {
-            const QVariantMap want = next.at(i).toMap();
-            const QVariantMap got = result.at(i).toMap();
-            for (auto it = want.cbegin(); it != want.cend(); ++it)
-                QVERIFY2(got.value(it.key()) == it.value(), qPrintable(round_));
-        }
+        const QString missing = firstMissingField(applied(old, fastPatches), next);
+        QVERIFY2(missing.isEmpty(), qPrintable(round_ + QLatin1String(": ") + missing));
     }
     qInstallMessageHandler(previousHandler);
     QVERIFY(shortcutShapes > 10000);

@@ -7,6 +7,12 @@ function isObject(value) {
     return value !== null && typeof value === "object" && !Array.isArray(value)
 }
 
+// Writes whose outcome was unknown are sent again at most this many at a time per kind; the
+// rest wait for the next attempt, so that a long backlog does not flood a Jira that is slow to
+// answer already (sent all at once, they queue in the network layer and each runs into its
+// time-out before its turn comes).
+var resendLimit = 4
+
 // The data model keeps and changes what Jira sent (worklogs, issues); it does so on a copy
 // of its own rather than on the objects the HTTP client made.
 function ownCopy(body) {

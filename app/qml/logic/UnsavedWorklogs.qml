@@ -165,16 +165,14 @@ QtObject {
         return false
     }
 
-    // Looks again for copies where Jira could not tell, and sends the creations again: a few
-    // at a time, the rest at the next attempt, so that a long backlog does not flood a Jira
-    // that is slow to answer already (all sent at once, they queue in the network layer and
-    // each runs into its time-out before its turn comes).
+    // Looks again for copies where Jira could not tell, and sends the creations again, a few
+    // at a time (JiraData.resendLimit).
     function retry() {
         var deferred = false
         var checks = _copyChecks
         _copyChecks = []
         for (var c = 0; c < checks.length; ++c) {
-            if (_requestsUnderWay() >= _resendLimit) {
+            if (_requestsUnderWay() >= JiraData.resendLimit) {
                 _copyChecks = _copyChecks.concat([checks[c]])
                 deferred = true
                 continue
@@ -185,7 +183,7 @@ QtObject {
         for (var tempId in entries) {
             if (!entries[tempId] || !entries[tempId].outbox || _writesInFlight["post:" + tempId])
                 continue
-            if (_requestsUnderWay() >= _resendLimit) {
+            if (_requestsUnderWay() >= JiraData.resendLimit) {
                 deferred = true
                 break
             }
@@ -210,8 +208,6 @@ QtObject {
     // made besides the one kept are deleted.
     property var _copyChecks: []
     property int _copyChecksRunning: 0
-    // At most this many creations and looks are resent at once.
-    readonly property int _resendLimit: 4
 
     function _requestsUnderWay() {
         return Object.keys(_writesInFlight).length + _copyChecksRunning

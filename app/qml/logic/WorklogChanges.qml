@@ -134,14 +134,13 @@ QtObject {
                 || Object.keys(_writesInFlight).length > 0
     }
 
-    // Sends again the writes whose outcome was unknown: a few at a time, the rest at the next
-    // attempt, so that a long backlog does not flood a Jira that is slow to answer already.
+    // Sends again the writes whose outcome was unknown, a few at a time (JiraData.resendLimit).
     function retry() {
         var retried = _retriedWorklogWrites
         _retriedWorklogWrites = {}
         var deferred = false
         for (var key in retried) {
-            if (Object.keys(_writesInFlight).length >= _resendLimit) {
+            if (Object.keys(_writesInFlight).length >= JiraData.resendLimit) {
                 // A write of the same worklog made meanwhile is newer than this one.
                 if (!_retriedWorklogWrites[key])
                     _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key,
@@ -168,6 +167,4 @@ QtObject {
     // outcome was unknown, to be sent again.
     property var _queuedWorklogWrites: ({})
     property var _retriedWorklogWrites: ({})
-    // At most this many changes and deletions are resent at once.
-    readonly property int _resendLimit: 4
 }
