@@ -188,7 +188,9 @@ void BM_Sfpm_SortNatural(benchmark::State &state)
 
 void BM_Qt_SortNatural(benchmark::State &state) { sortWithCxx(state, CxxProxy::Natural); }
 
-// Each iteration moves the lower bound, which makes the model test every row again.
+// Each iteration moves the lower bound up and back, which makes the model test every row twice:
+// one pass removes rows, the other puts them back, so that every case measures both whatever
+// number of iterations the library picks for it.
 void BM_Sfpm_FilterByRole(benchmark::State &state)
 {
     RowsModel source(int(state.range(0)));
@@ -198,11 +200,12 @@ void BM_Sfpm_FilterByRole(benchmark::State &state)
     filter.setRoleName(QStringLiteral("value"));
     model.appendFilter(&filter);
     model.componentComplete();
+    filter.setMinimumValue(250000);
     benchmark::DoNotOptimize(model.rowCount());
-    int minimum = 0;
     for (auto _ : state) {
-        minimum = minimum == 250000 ? 500000 : 250000;
-        filter.setMinimumValue(minimum);
+        filter.setMinimumValue(500000);
+        benchmark::DoNotOptimize(model.rowCount());
+        filter.setMinimumValue(250000);
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = double(model.rowCount());
@@ -213,9 +216,14 @@ void BM_Qt_FilterByRole(benchmark::State &state)
     RowsModel source(int(state.range(0)));
     CxxProxy model(CxxProxy::ByValue);
     model.setSourceModel(&source);
+    model.minimum = 250000;
+    model.refilter();
     benchmark::DoNotOptimize(model.rowCount());
     for (auto _ : state) {
-        model.minimum = model.minimum == 250000 ? 500000 : 250000;
+        model.minimum = 500000;
+        model.refilter();
+        benchmark::DoNotOptimize(model.rowCount());
+        model.minimum = 250000;
         model.refilter();
         benchmark::DoNotOptimize(model.rowCount());
     }
@@ -232,11 +240,12 @@ void BM_Sfpm_FilterByPattern(benchmark::State &state)
     filter.setCaseSensitivity(Qt::CaseInsensitive);
     model.appendFilter(&filter);
     model.componentComplete();
+    filter.setPattern(QStringLiteral("a2"));
     benchmark::DoNotOptimize(model.rowCount());
-    bool flip = false;
     for (auto _ : state) {
-        flip = !flip;
-        filter.setPattern(flip ? QStringLiteral("e1") : QStringLiteral("a2"));
+        filter.setPattern(QStringLiteral("e1"));
+        benchmark::DoNotOptimize(model.rowCount());
+        filter.setPattern(QStringLiteral("a2"));
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = double(model.rowCount());
@@ -248,13 +257,15 @@ void BM_Qt_FilterByPattern(benchmark::State &state)
     CxxProxy model(CxxProxy::ByValue);
     model.setSourceModel(&source);
     model.setFilterRole(NameRole);
+    const auto pattern = [](const QString &text) {
+        return QRegularExpression(text, QRegularExpression::CaseInsensitiveOption);
+    };
+    model.setFilterRegularExpression(pattern(QStringLiteral("a2")));
     benchmark::DoNotOptimize(model.rowCount());
-    bool flip = false;
     for (auto _ : state) {
-        flip = !flip;
-        model.setFilterRegularExpression(
-            QRegularExpression(flip ? QStringLiteral("e1") : QStringLiteral("a2"),
-                               QRegularExpression::CaseInsensitiveOption));
+        model.setFilterRegularExpression(pattern(QStringLiteral("e1")));
+        benchmark::DoNotOptimize(model.rowCount());
+        model.setFilterRegularExpression(pattern(QStringLiteral("a2")));
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = double(model.rowCount());
