@@ -37,6 +37,7 @@ private slots:
     void passesModelTesterWhileChanging();
     void delayedPassesWithTester();
     void lateRolesWithTester();
+    void roleFilterFollowsNewRoleNumbers();
     void sortPassMatchesSingleComparisons_data();
     void sortPassMatchesSingleComparisons();
 };
@@ -403,6 +404,46 @@ void TestSortFilterProxyModel::lateRolesWithTester()
     QVERIFY(label >= 0);
     QCOMPARE(column(*model, label), QStringList({ "c", "z", "b" }));
     QCOMPARE(model->get(0, QStringLiteral("both")).toString(), QStringLiteral("keep c"));
+}
+
+// A filter keeps the number of its role between rows; a new source that numbers its roles
+// otherwise must not be tested against the old number.
+void TestSortFilterProxyModel::roleFilterFollowsNewRoleNumbers()
+{
+    const auto makeSource = [](int kindRole, int nameRole) {
+        auto *source = new QStandardItemModel;
+        source->setItemRoleNames({ { kindRole, "kind" }, { nameRole, "name" } });
+        const QList<QPair<QString, QString>> rows { { "keep", "a" }, { "drop", "keep" },
+                                                    { "keep", "c" } };
+        for (const auto &row : rows) {
+            auto *item = new QStandardItem;
+            item->setData(row.first, kindRole);
+            item->setData(row.second, nameRole);
+            source->appendRow(item);
+        }
+        return std::unique_ptr<QStandardItemModel>(source);
+    };
+    const auto first = makeSource(Qt::UserRole, Qt::UserRole + 1);
+    const auto swapped = makeSource(Qt::UserRole + 1, Qt::UserRole);
+
+    QQmlSortFilterProxyModel model;
+    ValueFilter filter;
+    filter.setRoleName(QStringLiteral("kind"));
+    filter.setValue(QStringLiteral("keep"));
+    model.appendFilter(&filter);
+    model.setSourceModel(first.get());
+    model.componentComplete();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(column(model, model.roleForName(QStringLiteral("name"))), QStringList({ "a", "c" }));
+
+    model.setSourceModel(swapped.get());
+    QCOMPARE(column(model, model.roleForName(QStringLiteral("name"))), QStringList({ "a", "c" }));
+
+    // So is a new role name of the filter's, and the source it had before.
+    filter.setRoleName(QStringLiteral("name"));
+    QCOMPARE(column(model, model.roleForName(QStringLiteral("kind"))), QStringList({ "drop" }));
+    model.setSourceModel(first.get());
+    QCOMPARE(column(model, model.roleForName(QStringLiteral("kind"))), QStringList({ "drop" }));
 }
 
 // Values of every kind a role may hold, so that numbers, texts, mixtures and missing values

@@ -4,6 +4,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 
 namespace qqsfpm {
 
@@ -243,6 +244,11 @@ int QQmlSortFilterProxyModel::roleForName(const QString &roleName) const
     return lookupRole(roleName);
 }
 
+quint64 QQmlSortFilterProxyModel::roleNamesSerial() const
+{
+    return m_roleNames.isEmpty() ? 0 : m_roleNamesSerial;
+}
+
 QVariantMap QQmlSortFilterProxyModel::get(int row) const { return modelDataMap(index(row, 0)); }
 
 QVariant QQmlSortFilterProxyModel::get(int row, const QString &roleName) const
@@ -345,6 +351,11 @@ bool QQmlSortFilterProxyModel::lessThan(const QModelIndex &sourceLeft,
         if (QSortFilterProxyModel::lessThan(sourceRight, sourceLeft))
             return !m_ascendingSortOrder;
     }
+
+    // Rows that nothing orders keep the source's order; filtering inserts rows through here
+    // many times per row.
+    if (m_sorters.isEmpty())
+        return sourceLeft.row() < sourceRight.row();
 
     if (m_sortPassRunning) {
         for (const Sorter *sorter : m_passSorters) {
@@ -472,6 +483,8 @@ void QQmlSortFilterProxyModel::updateRoleNames()
         }
     }
 
+    static std::atomic<quint64> lastSerial { 0 };
+    m_roleNamesSerial = ++lastSerial;
     m_roleNumbers.clear();
     for (auto it = m_roleNames.cbegin(); it != m_roleNames.cend(); ++it) {
         const QString name = QString::fromUtf8(it.value());

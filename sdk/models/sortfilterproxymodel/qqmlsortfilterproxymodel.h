@@ -105,6 +105,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE int roleForName(const QString &roleName) const;
+    // Changes whenever the names of the roles may have changed; never repeats, across models
+    // too. 0 while the names are still asked of the source each time.
+    quint64 roleNamesSerial() const;
 
     Q_INVOKABLE QVariantMap get(int row) const;
     Q_INVOKABLE QVariant get(int row, const QString &roleName) const;
@@ -186,6 +189,7 @@ private:
     QHash<int, QByteArray> m_roleNames;
     // Reverse of m_roleNames, rebuilt with it, so that name lookups per value stay cheap.
     QHash<QString, int> m_roleNumbers;
+    quint64 m_roleNamesSerial = 0;
     QHash<int, QPair<ProxyRole *, QString>> m_proxyRoleMap;
     QList<int> m_proxyRoleNumbers;
 

@@ -11,6 +11,7 @@ void RoleFilter::setRoleName(const QString &roleName)
     if (m_roleName == roleName)
         return;
     m_roleName = roleName;
+    m_roleSerial = 0;
     emit roleNameChanged();
     invalidate();
 }
@@ -18,7 +19,14 @@ void RoleFilter::setRoleName(const QString &roleName)
 QVariant RoleFilter::sourceData(const QModelIndex &sourceIndex,
                                 const QQmlSortFilterProxyModel &proxyModel) const
 {
-    return proxyModel.sourceData(sourceIndex, m_roleName);
+    const quint64 serial = proxyModel.roleNamesSerial();
+    if (serial == 0)
+        return proxyModel.sourceData(sourceIndex, m_roleName);
+    if (serial != m_roleSerial) {
+        m_role = proxyModel.roleForName(m_roleName);
+        m_roleSerial = serial;
+    }
+    return proxyModel.sourceData(sourceIndex, m_role == -1 ? int(Qt::DisplayRole) : m_role);
 }
 
 } // namespace qqsfpm

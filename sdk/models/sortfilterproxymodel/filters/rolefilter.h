@@ -25,6 +25,10 @@ protected:
 
 private:
     QString m_roleName;
+    // The role number of m_roleName for the proxy's role names with this serial; a row test
+    // runs for every row, and looking the name up each time costs more than the test.
+    mutable quint64 m_roleSerial = 0;
+    mutable int m_role = -1;
 };
 
 } // namespace qqsfpm
