@@ -13,12 +13,6 @@ function isObject(value) {
 // time-out before its turn comes).
 var resendLimit = 4
 
-// The data model keeps and changes what Jira sent (worklogs, issues); it does so on a copy
-// of its own rather than on the objects the HTTP client made.
-function ownCopy(body) {
-    return body !== null && typeof body === "object" ? JSON.parse(JSON.stringify(body)) : body
-}
-
 // The bookkeeping maps of requests and writes change often; each change makes a new map rather
 // than adding to and deleting from one object over and over.
 function withKey(map, key, value) {

@@ -129,10 +129,13 @@ QtObject {
     // A reply that ended in a transport error (a time-out, a connection closed early, a body
     // cut short) holds no answer of Jira's, whatever status line came before the failure: it is
     // a failed request with status 0 and no body.
+    // The body is the data model's own to keep and change: the HTTP client decodes a new,
+    // plain script object for every reply, and the reply (the only other holder) is not
+    // handed on from here.
     function _answerOf(res, err) {
         var status = res ? res.status : 0
         if (err && status < 400)
             return { status: 0, body: undefined, err: err }
-        return { status: status, body: res ? JiraData.ownCopy(res.body) : undefined, err: err }
+        return { status: status, body: res ? res.body : undefined, err: err }
     }
 }

@@ -78,6 +78,40 @@ TestCase {
         compare(({}).polluted, undefined)
     }
 
+    // A JSON body is a new, plain script object for every reply, which the caller may keep and
+    // change: writes stay, and reach no other reply's body, however alike the answers are.
+    function test_jsonBodyIsTheCallersOwn_data() {
+        return [
+            { tag: "object", body: '{"w":{"id":"1","author":{"name":"a"}},"l":[{"n":1}]}' },
+            { tag: "array", body: '[{"id":"1","author":{"name":"a"}},{"id":"2"}]' },
+        ]
+    }
+
+    function test_jsonBodyIsTheCallersOwn(row) {
+        var first = content("application/json", row.body)
+        var second = content("application/json", row.body)
+        var body = first.body
+        verify(body !== second.body)
+        verify(first.body === body, "the reply hands out the same body on every read")
+        var item = Array.isArray(body) ? body[0] : body.w
+        verify(Object.getPrototypeOf(body) === (Array.isArray(body) ? Array.prototype
+                                                                    : Object.prototype))
+        verify(Object.isExtensible(body) && !Object.isFrozen(item))
+
+        // What the data model does to a worklog it keeps.
+        item.tracking = false
+        item.author.name = "changed"
+        delete item.id
+        body.added = [1]
+
+        var again = Array.isArray(first.body) ? first.body[0] : first.body.w
+        compare(again.tracking, false)
+        compare(again.author.name, "changed")
+        verify(!again.hasOwnProperty("id"))
+        compare(first.body.added, [1])
+        compare(second.body, JSON.parse(row.body))
+    }
+
     function test_capitalisedJsonTypeIsText() {
         var res = content("Application/JSON", "[1]")
         compare(res.body, "[1]")
