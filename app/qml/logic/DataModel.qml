@@ -236,8 +236,9 @@ Item {
     }
 
     // Start-up. The stored session decides the page shown at once. With a session, reading
-    // the stored worklogs and the first synchronisation wait for the window's first frame:
-    // their rows come from the worker after it anyway, and done before they only delay it.
+    // the stored worklogs and the first synchronisation wait until the window's first frame
+    // is handed to the render thread and run while it is drawn: their rows come from the
+    // worker after that frame anyway, and done before it they only delay it.
     Component.onCompleted: {
         var signedIn = session.restore()
         if (!signedIn)
@@ -279,7 +280,8 @@ Item {
         onTriggered: dataModel._startStoredSession()
     }
 
-    // The render thread reports the frame; the handler runs on this thread.
+    // Emitted on the render thread once a frame's scene is taken over; the handler runs on
+    // this thread while the frame is drawn.
     Connections {
         id: _startAfterFirstFrame
         target: null
