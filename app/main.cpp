@@ -14,8 +14,15 @@
 #include <QSGRendererInterface>
 #include <QUrl>
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // glibc gives each thread that allocates an arena of its own, up to eight per core; the
+    // type loader's, the scene graph's and the workers' threads would each keep one, mostly
+    // unused once the window is up. Two arenas serve them with less memory held idle.
+    mallopt(M_ARENA_MAX, 2);
+
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The sign-in page's web view shares its OpenGL context with the window. With the graphics
     // API and the shared contexts chosen here, the browser engine needs nothing else before

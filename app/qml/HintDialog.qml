@@ -18,9 +18,12 @@ Dialog {
         spacing: dp(16)
 
         AnimatedImage {
+            objectName: "hintPicture"
             width: parent.width
             visible: String(hint.picture) !== ""
-            source: hint.picture
+            // Decoded while the hint shows (a closing one fades out with it), not for every
+            // start of the window.
+            source: hint.visible ? hint.picture : ""
             fillMode: Image.PreserveAspectFit
             playing: hint.isOpen
         }

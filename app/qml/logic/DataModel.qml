@@ -235,16 +235,59 @@ Item {
         _loadData()
     }
 
-    // Start-up
+    // Start-up. The stored session decides the page shown at once. With a session, reading
+    // the stored worklogs and the first synchronisation wait until the window's first frame
+    // is handed to the render thread and run while it is drawn: their rows come from the
+    // worker after that frame anyway, and done before it they only delay it.
     Component.onCompleted: {
-        if (session.restore()) {
+        var signedIn = session.restore()
+        if (!signedIn)
             _readStore()
-            _requestRefresh()
-            _loadData()
-        } else {
-            _readStore()
-        }
         _initialized = true
+        if (signedIn) {
+            var window = dataModel.Window.window
+            if (window) {
+                _startAfterFirstFrame.target = window
+                _firstFrameOverdue.start()
+            } else {
+                _startStoredSession()
+            }
+        }
+    }
+
+    // Set once the stored session's data is read, or a sign-in read it.
+    property bool _storedSessionStarted: false
+
+    // Runs once: after the first frame, or before an action that needs the stored data if
+    // one comes first.
+    function _startStoredSession() {
+        _startAfterFirstFrame.target = null
+        _firstFrameOverdue.stop()
+        if (_storedSessionStarted)
+            return
+        _storedSessionStarted = true
+        if (!session.loggedIn)
+            return
+        _readStore()
+        _requestRefresh()
+        _loadData()
+    }
+
+    // A window that is not shown draws no frame.
+    Timer {
+        id: _firstFrameOverdue
+        interval: 1000
+        onTriggered: dataModel._startStoredSession()
+    }
+
+    // Emitted on the render thread once a frame's scene is taken over; the handler runs on
+    // this thread while the frame is drawn.
+    Connections {
+        id: _startAfterFirstFrame
+        target: null
+        ignoreUnknownSignals: true
+
+        function onAfterSynchronizing() { dataModel._startStoredSession() }
     }
 
     LocalStore {
@@ -258,6 +301,7 @@ Item {
         requestTimeout: dataModel.requestTimeout
 
         onSignedIn: (isCloudLogin, site, email) => {
+            dataModel._storedSessionStarted = true
             dataModel._readStore()
             dataModel._requestRefresh()
             dataModel.userLoggedIn(isCloudLogin, site, email)
@@ -434,33 +478,60 @@ Item {
             session.logout()
             dataModel._requestRefresh()
         }
-        function onReloadWorklogs() { dataModel._reloadWorklogs() }
+        function onReloadWorklogs() {
+            dataModel._startStoredSession()
+            dataModel._reloadWorklogs()
+        }
         function onClearCache() {
+            dataModel._startStoredSession()
             dataModel._clearCache()
             dataModel._requestRefresh()
         }
-        function onSearchIssues(query) { issueSearch.searchIssues(query) }
+        function onSearchIssues(query) {
+            dataModel._startStoredSession()
+            issueSearch.searchIssues(query)
+        }
         function onClearSearchResults() { issueSearch.clear() }
-        function onQueryIssues(jql) { issueSearch.queryIssues(jql) }
-        function onLoadIssueByKey(key) { issueCache.loadIssueByKey(key) }
-        function onLoadIssue(issueId) { issueCache.loadIssue(issueId) }
+        function onQueryIssues(jql) {
+            dataModel._startStoredSession()
+            issueSearch.queryIssues(jql)
+        }
+        function onLoadIssueByKey(key) {
+            dataModel._startStoredSession()
+            issueCache.loadIssueByKey(key)
+        }
+        function onLoadIssue(issueId) {
+            dataModel._startStoredSession()
+            issueCache.loadIssue(issueId)
+        }
         function onStartWorklog(tempId, issueId) {
+            dataModel._startStoredSession()
             unsavedWorklogs.startWorklog(tempId, String(issueId), true)
         }
         function onSaveWorklog(tempId, issueId, started, timeSpentSeconds, comment) {
+            dataModel._startStoredSession()
             unsavedWorklogs.saveWorklog(tempId, issueId, started, timeSpentSeconds, comment)
         }
         function onUpdateWorklog(worklogId, issueId, started, timeSpentSeconds, comment) {
+            dataModel._startStoredSession()
             worklogChanges.updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment)
         }
         function onCreateWorklog(tempId, issueId, started, timeSpentSeconds, comment) {
+            dataModel._startStoredSession()
             unsavedWorklogs.createWorklog(tempId, String(issueId), started, timeSpentSeconds,
                                           comment)
         }
         function onDeleteWorklog(issueId, worklogId) {
+            dataModel._startStoredSession()
             dataModel._deleteWorklog(issueId, worklogId)
         }
-        function onRemoveRunningWorklog(tempId) { unsavedWorklogs.removeRunningWorklog(tempId) }
-        function onChangeJiraSite(siteId) { dataModel._changeJiraSite(siteId) }
+        function onRemoveRunningWorklog(tempId) {
+            dataModel._startStoredSession()
+            unsavedWorklogs.removeRunningWorklog(tempId)
+        }
+        function onChangeJiraSite(siteId) {
+            dataModel._startStoredSession()
+            dataModel._changeJiraSite(siteId)
+        }
     }
 }

@@ -47,9 +47,11 @@ Item {
                          avatarUrl: "" })
     }
 
-    function createModel() {
-        model = modelComponent.createObject(fixture, { dispatcher: logicItem,
-                                                       buildSettings: settings() })
+    // Below the fixture, or below the given item (of another window, say).
+    function createModel(parentItem) {
+        model = modelComponent.createObject(parentItem ? parentItem : fixture,
+                                            { dispatcher: logicItem,
+                                              buildSettings: settings() })
         return model
     }
 

@@ -10,6 +10,12 @@ TestCase {
 
     JiraFixture { id: fixture }
 
+    // A window that draws no frame while a test runs.
+    Window {
+        id: undrawnWindow
+        visible: false
+    }
+
     SignalSpy { id: spy }
     SignalSpy { id: secondSpy }
 
@@ -99,6 +105,33 @@ TestCase {
         tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
         var updated = fixture.requests("GET", "/rest/api/2/worklog/updated")[0]
         compare(Number(updated.query.since), new Date(until).getTime())
+    }
+
+    // With a stored session the stored worklogs are read once the window draws its first
+    // frame; an action that comes before finds them read all the same.
+    function test_actionBeforeTheFirstFrameFindsTheStoredWorklogs() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        var mine = fixture.addServerWorklog("10001", 120, 0)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(mine) }, 10000)
+        fixture.destroyModel()
+        fixture.server.clearRequests()
+
+        var model = fixture.createModel(undrawnWindow.contentItem)
+        verify(model.loggedIn, "the stored sign-in is restored")
+        verify(!model.hasIssue("10001"), "the store is read after the first frame")
+        compare(fixture.requests("GET", "/rest/api/2/myself").length, 0)
+
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        verify(model.hasIssue("10001"))
+        tryVerify(function () { return hasRow(mine) && hasRow(tempId) }, 10000)
+        tryVerify(function () { return model.initialDataLoaded }, 10000)
+        verify(hasRow(mine), "the stored worklog is kept after the synchronisation")
+        var saved = fixture.store.getValue("savedWorklogs")
+        verify(saved[mine] !== undefined)
+        verify(fixture.store.getValue("unsavedWorklogs")[tempId] !== undefined)
     }
 
     function test_authorWithoutAccountIsNotKept() {
