@@ -115,6 +115,24 @@ Q_ALWAYS_INLINE void prefetchMap(const QVariant &row)
         __builtin_prefetch(data);
 }
 
+// A row read field by field walks its nodes one after the other, each known only once the one
+// before it has arrived. The nodes of a map filled in one go mostly lie just after its shared
+// data, so the memory there is asked for at once; where they lie elsewhere, the walk is no
+// slower than without.
+Q_ALWAYS_INLINE void prefetchRowSpan(const QVariant &row)
+{
+    if (!isMapRow(row))
+        return;
+    const char *data = nullptr;
+    std::memcpy(&data, row.constData(), sizeof data);
+    if (!data)
+        return;
+    constexpr int cacheLine = 64;
+    constexpr int lines = 10; // a handful of fields with short texts
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(data + cacheLine * line);
+}
+
 // The first node in key order, where a walk through the fields starts; the map's shared data
 // is read for it, so it should have been asked for earlier.
 Q_ALWAYS_INLINE void prefetchFirstNode(const QVariant &row)
@@ -741,15 +759,15 @@ void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
 // before their fields are read, so the rows of the pairs ahead are asked for early.
 void QSDiffRunnerAlgo::compareMatchedRows()
 {
-    constexpr std::size_t far = 12;
+    constexpr std::size_t far = 16;
     constexpr std::size_t near = 6;
     QVariantMap convertedF;
     QVariantMap convertedT;
     const std::size_t count = m_matched.size();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + far < count) {
-            prefetchMap(m_fromList.at(m_matched[k + far].first));
-            prefetchMap(m_toList.at(m_matched[k + far].second));
+            prefetchRowSpan(m_fromList.at(m_matched[k + far].first));
+            prefetchRowSpan(m_toList.at(m_matched[k + far].second));
         }
         if (k + near < count) {
             prefetchFirstNode(m_fromList.at(m_matched[k + near].first));
