@@ -103,23 +103,11 @@ bool integerKey(const QVariant &key, qint64 &value)
 // The prefetch helpers are forced inline: a function that only prefetches has no effect the
 // compiler must keep, and its calls would be dropped.
 
-// A map held in a variant is one pointer to its shared data, which is where reading it starts.
-Q_ALWAYS_INLINE void prefetchMap(const QVariant &row)
-{
-    static_assert(sizeof(QVariantMap) == sizeof(void *));
-    if (!isMapRow(row))
-        return;
-    const void *data = nullptr;
-    std::memcpy(&data, row.constData(), sizeof data);
-    if (data)
-        __builtin_prefetch(data);
-}
-
 // A row read field by field walks its nodes one after the other, each known only once the one
 // before it has arrived. The nodes of a map filled in one go mostly lie just after its shared
 // data, so the memory there is asked for at once; where they lie elsewhere, the walk is no
 // slower than without.
-Q_ALWAYS_INLINE void prefetchRowSpan(const QVariant &row)
+Q_ALWAYS_INLINE void prefetchRowSpan(const QVariant &row, int lines)
 {
     if (!isMapRow(row))
         return;
@@ -128,10 +116,14 @@ Q_ALWAYS_INLINE void prefetchRowSpan(const QVariant &row)
     if (!data)
         return;
     constexpr int cacheLine = 64;
-    constexpr int lines = 10; // a handful of fields with short texts
     for (int line = 0; line < lines; ++line)
         __builtin_prefetch(data + cacheLine * line);
 }
+
+// How far ahead rows compared field by field are asked for, and how much of each: a handful of
+// fields with short texts.
+constexpr int RowsAhead = 16;
+constexpr int RowLines = 10;
 
 // The first node in key order, where a walk through the fields starts; the map's shared data
 // is read for it, so it should have been asked for earlier.
@@ -148,15 +140,15 @@ Q_ALWAYS_INLINE void prefetchFirstNode(const QVariant &row)
 }
 
 // Rows are maps spread over the heap, and reading a field waits on a chain of cache misses:
-// the variant's map, then its nodes. Asking for the map of a row further ahead, and for the
-// first node of a row nearer ahead, lets the misses of many rows overlap.
+// the variant's map, then its nodes. Asking for the first lines of a row further ahead, and
+// for the first node of a row nearer ahead, lets the misses of many rows overlap.
 Q_ALWAYS_INLINE void readAhead(const QVariantList &list, int i)
 {
     constexpr int far = 40;
     constexpr int near = 16;
     const int size = int(list.size());
     if (i + far < size)
-        prefetchMap(list.at(i + far));
+        prefetchRowSpan(list.at(i + far), 4);
     if (i + near < size)
         prefetchFirstNode(list.at(i + near));
 }
@@ -347,6 +339,10 @@ bool QSDiffRunnerAlgo::takeShortcut()
 
     // Pairs old row i with new row j when their keys are equal, and notes the fields that changed.
     const auto pair = [&](int i, int j, QList<QSPatch> &updates) {
+        if (i + RowsAhead < nOld && j + RowsAhead < nNew) {
+            prefetchRowSpan(m_fromList.at(i + RowsAhead), RowLines);
+            prefetchRowSpan(m_toList.at(j + RowsAhead), RowLines);
+        }
         const QVariantMap &itemF = asMap(m_fromList.at(i), convertedF);
         const QVariantMap &itemT = asMap(m_toList.at(j), convertedT);
         const QVariant &key = fieldValue(itemF, m_keyField);
@@ -562,6 +558,10 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
     QVariantMap convertedF;
     QVariantMap convertedT;
     for (int i = 0; i < n; ++i) {
+        if (i + RowsAhead < n) {
+            prefetchRowSpan(from.at(i + RowsAhead), RowLines);
+            prefetchRowSpan(to.at(i + RowsAhead), RowLines);
+        }
         const QVariantMap &itemF = asMap(from.at(i), convertedF);
         const QVariantMap &itemT = asMap(to.at(i), convertedT);
         if (!sameValue(fieldValue(itemF, m_keyField), fieldValue(itemT, m_keyField))) {
@@ -759,15 +759,15 @@ void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
 // before their fields are read, so the rows of the pairs ahead are asked for early.
 void QSDiffRunnerAlgo::compareMatchedRows()
 {
-    constexpr std::size_t far = 16;
+    constexpr std::size_t far = RowsAhead;
     constexpr std::size_t near = 6;
     QVariantMap convertedF;
     QVariantMap convertedT;
     const std::size_t count = m_matched.size();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + far < count) {
-            prefetchRowSpan(m_fromList.at(m_matched[k + far].first));
-            prefetchRowSpan(m_toList.at(m_matched[k + far].second));
+            prefetchRowSpan(m_fromList.at(m_matched[k + far].first), RowLines);
+            prefetchRowSpan(m_toList.at(m_matched[k + far].second), RowLines);
         }
         if (k + near < count) {
             prefetchFirstNode(m_fromList.at(m_matched[k + near].first));
