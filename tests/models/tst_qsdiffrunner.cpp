@@ -666,9 +666,12 @@ void TestQSDiffRunner::integerKeysMatchTextKeys_data()
 {
     QTest::addColumn<int>("spread");
     QTest::addColumn<bool>("mixed");
-    QTest::newRow("serial ids") << 1 << false;
-    QTest::newRow("sparse ids") << 1000003 << false;
-    QTest::newRow("numbers and texts of numbers") << 1 << true;
+    QTest::addColumn<bool>("kinds");
+    QTest::newRow("serial ids") << 1 << false << false;
+    QTest::newRow("sparse ids") << 1000003 << false << false;
+    QTest::newRow("numbers and texts of numbers") << 1 << true << false;
+    QTest::newRow("numbers of several types") << 1 << false << true;
+    QTest::newRow("numbers of several types and texts of numbers") << 1 << true << true;
 }
 
 // Integer keys are told apart without their text; the patches must be those of the same
@@ -677,6 +680,7 @@ void TestQSDiffRunner::integerKeysMatchTextKeys()
 {
     QFETCH(int, spread);
     QFETCH(bool, mixed);
+    QFETCH(bool, kinds);
     QRandomGenerator random(77);
     QSDiffRunner runner;
     runner.setKeyField(QStringLiteral("id"));
@@ -686,10 +690,27 @@ void TestQSDiffRunner::integerKeysMatchTextKeys()
             QVariantMap row = element.toMap();
             const qint64 key
                 = qint64(row.value(QStringLiteral("id")).toString().mid(1).toInt()) * spread;
-            if (asText || (mixed && random.bounded(2)))
+            if (asText || (mixed && random.bounded(2))) {
                 row.insert(QStringLiteral("id"), QString::number(key));
-            else
+            } else if (kinds) {
+                // Types whose text of an equal number is the same.
+                switch (random.bounded(4)) {
+                case 0:
+                    row.insert(QStringLiteral("id"), int(key));
+                    break;
+                case 1:
+                    row.insert(QStringLiteral("id"), uint(key));
+                    break;
+                case 2:
+                    row.insert(QStringLiteral("id"), double(key));
+                    break;
+                default:
+                    row.insert(QStringLiteral("id"), key);
+                    break;
+                }
+            } else {
                 row.insert(QStringLiteral("id"), key);
+            }
             keyedList << row;
         }
         return keyedList;

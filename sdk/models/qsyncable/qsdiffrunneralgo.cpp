@@ -100,6 +100,59 @@ bool integerKey(const QVariant &key, qint64 &value)
     }
 }
 
+// The prefetch helpers are forced inline: a function that only prefetches has no effect the
+// compiler must keep, and its calls would be dropped.
+
+// A row read field by field walks its nodes one after the other, each known only once the one
+// before it has arrived. The nodes of a map filled in one go mostly lie just after its shared
+// data, so the memory there is asked for at once; where they lie elsewhere, the walk is no
+// slower than without.
+Q_ALWAYS_INLINE void prefetchRowSpan(const QVariant &row, int lines)
+{
+    if (!isMapRow(row))
+        return;
+    const char *data = nullptr;
+    std::memcpy(&data, row.constData(), sizeof data);
+    if (!data)
+        return;
+    constexpr int cacheLine = 64;
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(data + cacheLine * line);
+}
+
+// How far ahead rows compared field by field are asked for, and how much of each: a handful of
+// fields with short texts.
+constexpr int RowsAhead = 16;
+constexpr int RowLines = 10;
+
+// The first node in key order, where a walk through the fields starts; the map's shared data
+// is read for it, so it should have been asked for earlier.
+Q_ALWAYS_INLINE void prefetchFirstNode(const QVariant &row)
+{
+    if (!isMapRow(row))
+        return;
+    const QVariantMap &map = *static_cast<const QVariantMap *>(row.constData());
+    if (map.isEmpty())
+        return;
+    const auto first = map.cbegin();
+    __builtin_prefetch(&first.key());
+    __builtin_prefetch(&first.value());
+}
+
+// Rows are maps spread over the heap, and reading a field waits on a chain of cache misses:
+// the variant's map, then its nodes. Asking for the first lines of a row further ahead, and
+// for the first node of a row nearer ahead, lets the misses of many rows overlap.
+Q_ALWAYS_INLINE void readAhead(const QVariantList &list, int i)
+{
+    constexpr int far = 40;
+    constexpr int near = 16;
+    const int size = int(list.size());
+    if (i + far < size)
+        prefetchRowSpan(list.at(i + far), 4);
+    if (i + near < size)
+        prefetchFirstNode(list.at(i + near));
+}
+
 } // namespace
 
 QVariantMap QSDiffRunnerAlgo::compareMap(const QVariantMap &previous, const QVariantMap &current)
@@ -194,6 +247,7 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
         return combine();
     }
     buildHashTable();
+    m_matched.reserve(std::size_t(qMin(nOld, nNew) - m_startIndex));
 
     m_indexF = m_startIndex;
     m_indexT = m_startIndex;
@@ -226,6 +280,7 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
 
         if (m_indexF >= nOld && m_indexT < nNew) {
             m_patches << createInsertPatch(m_indexT, nNew - 1, m_toList);
+            compareMatchedRows();
             return combine();
         }
 
@@ -261,6 +316,7 @@ QList<QSPatch> QSDiffRunnerAlgo::compare(const QVariantList &from, const QVarian
         markItemAtToList(NoMove, none);
         if (m_removeStart >= 0)
             appendRemovePatches();
+        compareMatchedRows();
         return combine();
     }
 }
@@ -278,12 +334,15 @@ bool QSDiffRunnerAlgo::takeShortcut()
     QVariantMap convertedF;
     QVariantMap convertedT;
     const auto keyF = [&](int i) { return keyOf(m_fromList, i); };
-    const auto keyT = [&](int i) { return keyOf(m_toList, i); };
     std::vector<QVariant> keysF; // the old keys after the prefix, for the repeated-key warning
     keysF.reserve(std::size_t(nOld - start));
 
     // Pairs old row i with new row j when their keys are equal, and notes the fields that changed.
     const auto pair = [&](int i, int j, QList<QSPatch> &updates) {
+        if (i + RowsAhead < nOld && j + RowsAhead < nNew) {
+            prefetchRowSpan(m_fromList.at(i + RowsAhead), RowLines);
+            prefetchRowSpan(m_toList.at(j + RowsAhead), RowLines);
+        }
         const QVariantMap &itemF = asMap(m_fromList.at(i), convertedF);
         const QVariantMap &itemT = asMap(m_toList.at(j), convertedT);
         const QVariant &key = fieldValue(itemF, m_keyField);
@@ -308,31 +367,41 @@ bool QSDiffRunnerAlgo::takeShortcut()
     // that moved forward over it) at once, so that the search takes as many steps as the
     // shorter of the two.
     const int span = qMin(nOld, nNew) - start;
-    m_readKeysF.reserve(std::size_t(nOld - start));
-    m_readKeysT.reserve(std::size_t(nNew - start));
-    m_readKeysF.assign(1, keyF(start));
-    m_readKeysT.assign(1, keyT(start));
-    const QVariant &firstF = *m_readKeysF.front();
-    const QVariant &firstT = *m_readKeysT.front();
+    m_columnF.clear();
+    m_columnT.clear();
+    m_columnF.values.reserve(std::size_t(nOld - start));
+    m_columnT.values.reserve(std::size_t(nNew - start));
+    const QVariant &firstF = *keyOfReadingAhead(m_fromList, start);
+    const QVariant &firstT = *keyOfReadingAhead(m_toList, start);
+    m_columnF.add(firstF);
+    m_columnT.add(firstT);
+    const auto readF = [&](int i) -> const QVariant & {
+        const QVariant &key = *keyOfReadingAhead(m_fromList, i);
+        m_columnF.add(key);
+        return key;
+    };
+    const auto readT = [&](int i) -> const QVariant & {
+        const QVariant &key = *keyOfReadingAhead(m_toList, i);
+        m_columnT.add(key);
+        return key;
+    };
     int foundF = -1; // old position of the first new row
     int foundT = -1; // new position of the first old row
     for (int d = 1; d < span && foundF < 0 && foundT < 0; ++d) {
-        m_readKeysF.push_back(keyF(start + d));
-        m_readKeysT.push_back(keyT(start + d));
-        if (sameValue(*m_readKeysF.back(), firstT))
+        const QVariant &nextF = readF(start + d);
+        const QVariant &nextT = readT(start + d);
+        if (sameValue(nextF, firstT))
             foundF = start + d;
-        else if (sameValue(*m_readKeysT.back(), firstF))
+        else if (sameValue(nextT, firstF))
             foundT = start + d;
     }
     // Past the end of the shorter list, only the longer one can still hold the other's first row.
     for (int d = span; foundF < 0 && foundT < 0 && nOld > nNew && start + d < nOld; ++d) {
-        m_readKeysF.push_back(keyF(start + d));
-        if (sameValue(*m_readKeysF.back(), firstT))
+        if (sameValue(readF(start + d), firstT))
             foundF = start + d;
     }
     for (int d = span; foundF < 0 && foundT < 0 && nNew > nOld && start + d < nNew; ++d) {
-        m_readKeysT.push_back(keyT(start + d));
-        if (sameValue(*m_readKeysT.back(), firstF))
+        if (sameValue(readT(start + d), firstF))
             foundT = start + d;
     }
     if (foundF < 0 && foundT < 0)
@@ -373,8 +442,8 @@ bool QSDiffRunnerAlgo::takeShortcut()
         structural = QSPatch(QSPatch::Move, turn, start, block);
     }
 
-    m_readKeysF.clear();
-    m_readKeysT.clear();
+    m_columnF.clear();
+    m_columnT.clear();
     reportRepeatedKeys(keysF);
     m_patches << structural;
     m_updatePatches << movedUpdates << passedUpdates << suffixUpdates;
@@ -435,6 +504,51 @@ const QVariant *QSDiffRunnerAlgo::keyOf(const QVariantList &list, int i)
     return &m_convertedKeys.back();
 }
 
+const QVariant *QSDiffRunnerAlgo::keyOfReadingAhead(const QVariantList &list, int i)
+{
+    readAhead(list, i);
+    return keyOf(list, i);
+}
+
+// Reads the keys of list from where column stops up to count keys after the prefix.
+void QSDiffRunnerAlgo::readKeys(const QVariantList &list, KeyColumn &column, int count)
+{
+    column.values.reserve(std::size_t(count));
+    for (int i = int(column.size()); i < count; ++i)
+        column.add(*keyOfReadingAhead(list, m_startIndex + i));
+}
+
+void QSDiffRunnerAlgo::KeyColumn::add(const QVariant &key)
+{
+    qint64 value = 0;
+    if (integerKey(key, value)) {
+        values.push_back(value);
+        if (!textual.empty())
+            textual.push_back(false);
+        return;
+    }
+    if (textual.empty())
+        textual.assign(values.size(), false);
+    textual.push_back(true);
+    values.push_back(qint64(texts.size()));
+    texts.push_back(key.toString());
+}
+
+// Integer keys have the text of their number.
+QString QSDiffRunnerAlgo::KeyColumn::text(std::size_t i) const
+{
+    if (!textual.empty() && textual[i])
+        return texts[std::size_t(values[i])];
+    return QString::number(values[i]);
+}
+
+void QSDiffRunnerAlgo::KeyColumn::clear()
+{
+    values.clear();
+    textual.clear();
+    texts.clear();
+}
+
 void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &to)
 {
     const int nOld = int(from.size());
@@ -444,6 +558,10 @@ void QSDiffRunnerAlgo::preprocess(const QVariantList &from, const QVariantList &
     QVariantMap convertedF;
     QVariantMap convertedT;
     for (int i = 0; i < n; ++i) {
+        if (i + RowsAhead < n) {
+            prefetchRowSpan(from.at(i + RowsAhead), RowLines);
+            prefetchRowSpan(to.at(i + RowsAhead), RowLines);
+        }
         const QVariantMap &itemF = asMap(from.at(i), convertedF);
         const QVariantMap &itemT = asMap(to.at(i), convertedT);
         if (!sameValue(fieldValue(itemF, m_keyField), fieldValue(itemT, m_keyField))) {
@@ -484,62 +602,62 @@ void QSDiffRunnerAlgo::assignKeyIds()
     const int nNew = int(m_toList.size());
     const int countF = qMax(0, nOld - m_startIndex);
     const int countT = qMax(0, nNew - m_startIndex);
+    readKeys(m_fromList, m_columnF, countF);
+    readKeys(m_toList, m_columnT, countT);
 
-    // Integer keys are gathered as numbers until a key of another kind turns up; from then on
-    // every key is gathered as text.
-    const auto keyAt = [&](int i) -> const QVariant & {
-        if (i < countF) {
-            if (std::size_t(i) < m_readKeysF.size())
-                return *m_readKeysF[std::size_t(i)];
-            return *keyOf(m_fromList, m_startIndex + i);
-        }
-        i -= countF;
-        if (std::size_t(i) < m_readKeysT.size())
-            return *m_readKeysT[std::size_t(i)];
-        return *keyOf(m_toList, m_startIndex + i);
-    };
+    const bool integers = m_columnF.textual.empty() && m_columnT.textual.empty();
     const int total = countF + countT;
-    std::vector<qint64> numbers;
-    numbers.reserve(std::size_t(total));
-    bool integers = true;
     qint64 lowest = 0;
-    qint64 highest = -1;
-    for (int i = 0; i < total && integers; ++i) {
-        qint64 value = 0;
-        integers = integerKey(keyAt(i), value);
-        lowest = i == 0 ? value : std::min(lowest, value);
-        highest = i == 0 ? value : std::max(highest, value);
-        numbers.push_back(value);
+    qint64 highest = 0;
+    if (integers && total > 0) {
+        lowest = highest = countF > 0 ? m_columnF.values.front() : m_columnT.values.front();
+        for (const KeyColumn *column : { &m_columnF, &m_columnT }) {
+            for (const qint64 value : column->values) {
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+            }
+        }
     }
+    // The span of the keys, which may not fit a signed number.
+    const quint64 spread = quint64(highest) - quint64(lowest);
 
     // The id of a key is one less than its slot's value, so that a new slot (0) is told apart.
     m_keysF.resize(std::size_t(countF));
     m_keysT.resize(std::size_t(countT));
     m_keyCount = 0;
-    const auto assign = [&](int i, int &slot) {
+    const auto assign = [&](int &slot) {
         if (slot == 0)
             slot = ++m_keyCount;
-        (i < countF ? m_keysF[std::size_t(i)] : m_keysT[std::size_t(i - countF)]) = slot - 1;
+        return slot - 1;
     };
     // Integers from a range not much wider than the lists, such as row numbers or serial ids,
     // index a table directly instead of a hash.
-    if (integers && highest - lowest < 4 * qint64(total) + 1024) {
-        std::vector<int> idOfKey(std::size_t(std::max<qint64>(highest - lowest + 1, 0)), 0);
-        for (int i = 0; i < total; ++i)
-            assign(i, idOfKey[std::size_t(numbers[std::size_t(i)] - lowest)]);
+    if (integers && spread < quint64(4 * qint64(total) + 1024)) {
+        std::vector<int> idOfKey(std::size_t(spread + 1), 0);
+        const auto slot = [&](qint64 value) -> int & {
+            return idOfKey[std::size_t(quint64(value) - quint64(lowest))];
+        };
+        for (int i = 0; i < countF; ++i)
+            m_keysF[std::size_t(i)] = assign(slot(m_columnF.values[std::size_t(i)]));
+        for (int i = 0; i < countT; ++i)
+            m_keysT[std::size_t(i)] = assign(slot(m_columnT.values[std::size_t(i)]));
     } else if (integers) {
         QHash<qint64, int> idOfKey;
         idOfKey.reserve(total);
-        for (int i = 0; i < total; ++i)
-            assign(i, idOfKey[numbers[std::size_t(i)]]);
+        for (int i = 0; i < countF; ++i)
+            m_keysF[std::size_t(i)] = assign(idOfKey[m_columnF.values[std::size_t(i)]]);
+        for (int i = 0; i < countT; ++i)
+            m_keysT[std::size_t(i)] = assign(idOfKey[m_columnT.values[std::size_t(i)]]);
     } else {
         QHash<QString, int> idOfKey;
         idOfKey.reserve(total);
-        for (int i = 0; i < total; ++i)
-            assign(i, idOfKey[keyAt(i).toString()]);
+        for (int i = 0; i < countF; ++i)
+            m_keysF[std::size_t(i)] = assign(idOfKey[m_columnF.text(std::size_t(i))]);
+        for (int i = 0; i < countT; ++i)
+            m_keysT[std::size_t(i)] = assign(idOfKey[m_columnT.text(std::size_t(i))]);
     }
-    m_readKeysF.clear();
-    m_readKeysT.clear();
+    m_columnF.clear();
+    m_columnT.clear();
 }
 
 bool QSDiffRunnerAlgo::fillStates(bool reportRepeats)
@@ -633,14 +751,35 @@ void QSDiffRunnerAlgo::markItemAtToList(Type type, State &state)
         }
     }
 
-    if (m_indexT < m_toList.size() && (type == Move || type == NoMove)) {
-        QVariantMap convertedF;
-        QVariantMap convertedT;
-        const QVariantMap diff = compareMap(asMap(m_fromList.at(state.posF), convertedF),
-                                            asMap(m_toList.at(m_indexT), convertedT), m_yieldsTarget);
+    if (m_indexT < m_toList.size() && (type == Move || type == NoMove))
+        m_matched.emplace_back(state.posF, m_indexT);
+}
+
+// The fields of the rows the sweep paired, in the sweep's order. Both rows of a pair are known
+// before their fields are read, so the rows of the pairs ahead are asked for early.
+void QSDiffRunnerAlgo::compareMatchedRows()
+{
+    constexpr std::size_t far = RowsAhead;
+    constexpr std::size_t near = 6;
+    QVariantMap convertedF;
+    QVariantMap convertedT;
+    const std::size_t count = m_matched.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + far < count) {
+            prefetchRowSpan(m_fromList.at(m_matched[k + far].first), RowLines);
+            prefetchRowSpan(m_toList.at(m_matched[k + far].second), RowLines);
+        }
+        if (k + near < count) {
+            prefetchFirstNode(m_fromList.at(m_matched[k + near].first));
+            prefetchFirstNode(m_toList.at(m_matched[k + near].second));
+        }
+        const auto [posF, posT] = m_matched[k];
+        const QVariantMap diff = compareMap(asMap(m_fromList.at(posF), convertedF),
+                                            asMap(m_toList.at(posT), convertedT), m_yieldsTarget);
         if (!diff.isEmpty())
-            m_updatePatches << QSPatch::createUpdate(m_indexT, diff);
+            m_updatePatches << QSPatch::createUpdate(posT, diff);
     }
+    m_matched.clear();
 }
 
 void QSDiffRunnerAlgo::appendPatch(const QSPatch &patch, bool merge)

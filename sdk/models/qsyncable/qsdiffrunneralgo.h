@@ -43,7 +43,26 @@ public:
     void setShortcutsEnabled(bool enabled) { m_shortcuts = enabled; }
 
 private:
+    // The keys of one list after the prefix, in list order, each read once: integer keys by
+    // value, every other key by its text.
+    struct KeyColumn
+    {
+        // An integer key, or the place of a text key in texts.
+        std::vector<qint64> values;
+        // Empty while every key is an integer.
+        std::vector<bool> textual;
+        std::vector<QString> texts;
+
+        std::size_t size() const { return values.size(); }
+        void add(const QVariant &key);
+        QString text(std::size_t i) const;
+        void clear();
+    };
+
     const QVariant *keyOf(const QVariantList &list, int i);
+    const QVariant *keyOfReadingAhead(const QVariantList &list, int i);
+    void readKeys(const QVariantList &list, KeyColumn &column, int count);
+    void compareMatchedRows();
     void preprocess(const QVariantList &from, const QVariantList &to);
     bool takeShortcut();
     void reportRepeatedKeys(const std::vector<QVariant> &keys) const;
@@ -87,10 +106,12 @@ private:
     std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>,
                         std::greater<std::pair<int, int>>>
         m_movedRuns;
-    // Keys of the rows just after the prefix that the shortcuts read before giving up, in list
-    // order, so that the sweep does not read them again.
-    std::vector<const QVariant *> m_readKeysF;
-    std::vector<const QVariant *> m_readKeysT;
+    // Keys of the rows after the prefix read so far, so that no key is read twice.
+    KeyColumn m_columnF;
+    KeyColumn m_columnT;
+    // The rows the sweep pairs (old position, new position), in new-list order; their fields
+    // are compared in one pass afterwards.
+    std::vector<std::pair<int, int>> m_matched;
     // Keys of rows that are not maps, which are read from a converted copy.
     std::deque<QVariant> m_convertedKeys;
     QString m_keyField;

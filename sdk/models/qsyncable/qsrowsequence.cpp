@@ -74,7 +74,8 @@ QVariantList QSRowSequence::toList() const
 void QSRowSequence::update(int node)
 {
     Node &n = m_nodes[std::size_t(node)];
-    n.size = 1 + sizeOf(n.left) + sizeOf(n.right);
+    n.leftSize = sizeOf(n.left);
+    n.size = 1 + n.leftSize + sizeOf(n.right);
 }
 
 // Both walk down one path, hooking each node they pass to the left or the right part; no
@@ -87,11 +88,12 @@ void QSRowSequence::split(int node, int count, int &first, int &rest)
     while (node >= 0) {
         Node &n = m_nodes[std::size_t(node)];
         // count rows of this subtree go to the first part.
-        const int leftSize = sizeOf(n.left);
+        const int leftSize = n.leftSize;
         if (count <= leftSize) {
             *restHook = node;
             restHook = &n.left;
             n.size -= count;
+            n.leftSize -= count;
             node = n.left;
         } else {
             *firstHook = node;
@@ -121,6 +123,7 @@ int QSRowSequence::join(int first, int rest)
         } else {
             *hook = rest;
             r.size += f.size;
+            r.leftSize += f.size;
             hook = &r.left;
             rest = r.left;
         }
@@ -163,7 +166,7 @@ int QSRowSequence::nodeAt(int index) const
     int node = m_root;
     for (;;) {
         const Node &n = m_nodes[std::size_t(node)];
-        const int leftSize = sizeOf(n.left);
+        const int leftSize = n.leftSize;
         if (index < leftSize) {
             node = n.left;
         } else if (index == leftSize) {

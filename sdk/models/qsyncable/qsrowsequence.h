@@ -30,11 +30,14 @@ public:
     QVariantList toList() const;
 
 private:
+    // Each node also counts the rows of its left subtree, so that finding a position reads
+    // only the nodes on the path, not their left children as well.
     struct Node
     {
         int left = -1;
         int right = -1;
         int size = 1;
+        int leftSize = 0;
         quint32 priority = 0;
     };
 
