@@ -437,9 +437,16 @@ TestCase {
                 "/rest/api/2/issue/" + target.issueId + "/worklog/" + target.id)
         tryVerify(function () { return indexOf(target.id) === -1 }, 10000)
         verify(indexOf(neighbour.id) >= 0, "the neighbour stays")
-        // The timer started meanwhile is dropped again.
-        var running = page.sortedModel.get(0)
-        verify(running.tracking)
+        // The timer started meanwhile is dropped again. It is not always the first row: a
+        // worklog of today that starts later than now (shortly after midnight) lies above it.
+        var running = null
+        tryVerify(function () {
+            for (var k = 0; k < page.sortedModel.count && !running; ++k) {
+                if (page.sortedModel.get(k).tracking)
+                    running = page.sortedModel.get(k)
+            }
+            return running !== null
+        }, 10000, "the timer started meanwhile is listed")
         window.logic.removeRunningWorklog(running.id)
         tryVerify(function () { return indexOf(running.id) === -1 }, 10000)
     }
