@@ -115,35 +115,36 @@ void codecParse(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
 }
 
+// Calls a script function on one argument per iteration; the garbage each call leaves is
+// collected outside the timed part.
+void timeCalls(benchmark::State &state, QQmlEngine &engine, QJSValue function,
+               const QJSValue &argument)
+{
+    for (auto _ : state) {
+        QJSValue result = function.call({ argument });
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        result = QJSValue();
+        engine.collectGarbage();
+        state.ResumeTiming();
+    }
+}
+
 void engineParse(benchmark::State &state)
 {
     QQmlEngine engine;
     const QString text = QString::fromUtf8(answer(int(state.range(0))));
-    QJSValue parse = engine.evaluate(QStringLiteral("JSON.parse"));
-    for (auto _ : state) {
-        QJSValue body = parse.call({ text });
-        benchmark::DoNotOptimize(body);
-        state.PauseTiming();
-        body = QJSValue();
-        engine.collectGarbage();
-        state.ResumeTiming();
-    }
+    timeCalls(state, engine, engine.evaluate(QStringLiteral("JSON.parse")), QJSValue(text));
 }
 
 void deepCopy(benchmark::State &state)
 {
     QQmlEngine engine;
     const QJSValue body = JsonCodec(&engine).parse(answer(int(state.range(0))));
-    QJSValue copy = engine.evaluate(
-            QStringLiteral("(function (body) { return JSON.parse(JSON.stringify(body)) })"));
-    for (auto _ : state) {
-        QJSValue copied = copy.call({ body });
-        benchmark::DoNotOptimize(copied);
-        state.PauseTiming();
-        copied = QJSValue();
-        engine.collectGarbage();
-        state.ResumeTiming();
-    }
+    timeCalls(state, engine,
+              engine.evaluate(QStringLiteral(
+                      "(function (body) { return JSON.parse(JSON.stringify(body)) })")),
+              body);
 }
 
 } // namespace
