@@ -437,8 +437,7 @@ TestCase {
                 "/rest/api/2/issue/" + target.issueId + "/worklog/" + target.id)
         tryVerify(function () { return indexOf(target.id) === -1 }, 10000)
         verify(indexOf(neighbour.id) >= 0, "the neighbour stays")
-        // The timer started meanwhile is dropped again. It is not always the first row: a
-        // worklog of today that starts later than now (shortly after midnight) lies above it.
+        // The timer started meanwhile is dropped again.
         var running = null
         tryVerify(function () {
             for (var k = 0; k < page.sortedModel.count && !running; ++k) {
@@ -451,17 +450,20 @@ TestCase {
         tryVerify(function () { return indexOf(running.id) === -1 }, 10000)
     }
 
-    // A copy made just after local midnight is dated on the local day (TZ is Europe/Berlin,
-    // where 00:30 is still the day before in UTC).
+    // A copy made just after local midnight is dated on the local day. The suite runs east of
+    // Greenwich (Europe/Berlin, or Asia/Tokyo around Berlin's midnight), where 00:30 is still
+    // the day before in UTC.
     function test_copyJustAfterMidnight() {
         var page = timingPage()
         var now = new Date(2026, 11, 16, 0, 30, 0, 250)
+        compare(now.getUTCDate(), 15, "the local day is ahead of UTC's")
+        var original = new Date(Date.UTC(2026, 11, 10, 7, 15, 30))
         var copied = page.copyStartedDate("2026-12-10T07:15:30.000+0000", now)
         compare(copied.getFullYear(), 2026)
         compare(copied.getMonth(), 11)
         compare(copied.getDate(), 16)
-        compare(copied.getHours(), 8)
-        compare(copied.getMinutes(), 15)
+        compare(copied.getHours(), original.getHours())
+        compare(copied.getMinutes(), original.getMinutes())
         compare(copied.getSeconds(), 30)
         compare(Qt.formatDate(copied, window.dataModel.workdayFormat),
                 Qt.formatDate(now, window.dataModel.workdayFormat))

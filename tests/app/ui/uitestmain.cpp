@@ -6,7 +6,9 @@
 #include "zoluquicktest.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QQmlEngine>
+#include <QTimeZone>
 #include <QtQuickTest>
 #include <QtWebView>
 
@@ -33,10 +35,28 @@ public slots:
     }
 };
 
+// A suite whose fixture places worklogs at hours of today (and expects a timer started now to
+// be the newest row) runs in the first of the listed time zones where the local time is well
+// away from midnight, so that it means the same at whatever hour it is run.
+void chooseDaytimeZone()
+{
+    const QStringList zones = qEnvironmentVariable("ZOLU_TEST_DAYTIME_ZONES").split(
+            QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString &zone : zones) {
+        const int hour = now.toTimeZone(QTimeZone(zone.toLatin1())).time().hour();
+        if (hour >= 3 && hour < 21) {
+            qputenv("TZ", zone.toLatin1());
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    chooseDaytimeZone();
     // The cloud sign-in page embeds a browser engine: set up before the application object as
     // the application does, without its sandbox when the tests run as root, and never towards
     // the real authorisation server.
