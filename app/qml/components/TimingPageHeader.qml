@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Sarvo 4.0
 
 // The coloured band at the top of the worklogs page: avatar, today's and this week's logged
@@ -56,15 +55,17 @@ Rectangle {
             NumberAnimation { duration: header.animationDuration }
         }
 
-        DropShadow {
-            anchors.fill: profileImage
+        SoftShadow {
             source: profileImage
             visible: Theme.isDesktop
-            horizontalOffset: 0
             verticalOffset: dp(3)
             radius: dp(5)
-            samples: 2 * radius + 1
             color: "#50000000"
+            onDrawShape: function (context) {
+                context.beginPath()
+                context.arc(source.width / 2, source.height / 2, source.width / 2, 0, 2 * Math.PI)
+                context.fill()
+            }
         }
 
         ProfileImage {
@@ -149,15 +150,30 @@ Rectangle {
             readonly property string text: "W" + dataModel.getCurrentWeekNumber()
         }
 
-        DropShadow {
-            anchors.fill: startButton
+        // The shadow of the button's glyph.
+        SoftShadow {
+            id: startShadow
+
             source: startButton
             visible: Theme.isDesktop
-            horizontalOffset: 0
             verticalOffset: dp(3)
             radius: dp(5)
-            samples: 2 * radius + 1
             color: "#50000000"
+            onDrawShape: function (context) {
+                var glyph = startButton.iconTextItem
+                var baseline = glyph.mapToItem(startButton, 0, glyph.baselineOffset)
+                context.font = glyph.font.pixelSize + "px \"" + glyph.font.family + "\""
+                context.fillText(glyph.text, baseline.x, baseline.y)
+            }
+
+            Connections {
+                target: startButton.iconTextItem
+
+                function onTextChanged() { startShadow.requestPaint() }
+                function onFontChanged() { startShadow.requestPaint() }
+                function onXChanged() { startShadow.requestPaint() }
+                function onYChanged() { startShadow.requestPaint() }
+            }
         }
 
         IconButton {

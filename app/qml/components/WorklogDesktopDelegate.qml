@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Sarvo 4.0
 
 // The worklog row of the desktop: a click opens it, and while the pointer is over the row a
@@ -96,18 +95,22 @@ WorklogDelegate {
     }
 
     Loader {
-        anchors.fill: actionBar
         active: desktopDelegate._barMade
         visible: actionBar.visible
 
-        sourceComponent: DropShadow {
+        sourceComponent: SoftShadow {
             source: actionBar
             horizontalOffset: dp(2)
             verticalOffset: dp(2)
             radius: dp(5)
-            samples: 2 * radius + 1
             color: "#20000000"
             opacity: actionBar.opacity
+            onDrawShape: function (context) {
+                context.beginPath()
+                context.roundedRect(0, 0, actionBar.width, actionBar.height, actionBar.radius,
+                                    actionBar.radius)
+                context.fill()
+            }
         }
     }
 

@@ -5,7 +5,8 @@ import Zolu 1.0
 import ZoluTest 1.0
 
 // The worklogs page as it is drawn in a real window: the totals band in the tint colour with
-// white figures, day sections and a running timer's mint badge. The screenshot is kept in
+// white figures and the soft shadows of the avatar and the start button, day sections, a
+// running timer's mint badge and the shadow of a row's action bar. The screenshots are kept in
 // $SARVO_TEST_ARTEFACTS.
 TestCase {
     id: testCase
@@ -38,6 +39,29 @@ TestCase {
     function colorAt(image, item, x, y) {
         var point = item.mapToItem(window.contentItem, x, y)
         return image.pixel(Math.round(point.x), Math.round(point.y))
+    }
+
+    function findItem(root, predicate) {
+        if (predicate(root))
+            return root
+        for (var i = 0; i < root.children.length; ++i) {
+            var found = findItem(root.children[i], predicate)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // A shadow darkens the colour beneath it a little; far from its item it leaves it alone.
+    function verifyShadow(image, item, x, y, background, what) {
+        var shaded = colorAt(image, item, x, y)
+        var beyond = colorAt(image, item, x, y + window.dp(8))
+        verify(Math.abs(beyond.hslLightness - background.hslLightness) < 0.01,
+               what + ": " + beyond + " beyond the shadow is not " + background)
+        verify(shaded.hslLightness < background.hslLightness - 0.04,
+               what + ": " + shaded + " is not darker than " + background)
+        verify(shaded.hslLightness > background.hslLightness - 0.3,
+               what + ": " + shaded + " is not a soft shadow on " + background)
     }
 
     function test_worklogsPage() {
@@ -93,5 +117,42 @@ TestCase {
         verify(running)
         var badge = running.children[1].children[2].children[0]
         compare(String(colorAt(image, badge, 2, badge.height / 2)), "#acf5d2")
+
+        // The avatar and the start button cast their shadows down onto the band.
+        var band = window.viewHelper.jiraBlue
+        var avatar = findItem(header, function (item) { return item._placeholder !== undefined })
+        var start = findItem(header, function (item) {
+            return item.iconType === IconType.playcircle })
+        verify(avatar && start)
+        verifyShadow(image, avatar, avatar.width / 2, avatar.height + window.dp(2), band, "avatar")
+        // The glyph is a white disc: its shadow lies just below the disc's lowest white pixel.
+        var edge = start.height - 1
+        while (edge > 0 && colorAt(image, start, start.width / 2, edge).hslLightness < 0.9)
+            --edge
+        verifyShadow(image, start, start.width / 2, edge + window.dp(2), band, "start button")
+
+        // A row under the pointer shows its action bar, which casts a shadow on the row.
+        var row = null
+        for (var k = 0; k < list.contentItem.children.length && !row; ++k) {
+            var candidate = list.contentItem.children[k]
+            if (candidate.tracking === false && candidate.actionBar !== undefined
+                    && candidate.visible)
+                row = candidate
+        }
+        verify(row)
+        tryVerify(function () {
+            mouseMove(row, 30, row.height / 2)
+            mouseMove(row, 31, row.height / 2)
+            return row.actionBar.opacity === 1
+        }, 5000, "the action bar is shown")
+        waitForRendering(window.contentItem)
+        wait(300)
+        image = grabImage(window.contentItem)
+        if (dir)
+            image.save(dir + "/worklogs-row-actions.png")
+        var bar = row.actionBar
+        // The row beneath is highlighted while the pointer is over it.
+        var highlight = colorAt(image, row, 5, row.height - 3)
+        verifyShadow(image, bar, bar.width / 2, bar.height + window.dp(1), highlight, "action bar")
     }
 }
