@@ -145,9 +145,11 @@ void LocaleAwareSorter::sortFinished(const QQmlSortFilterProxyModel &proxyModel)
 void LocaleAwareSorter::sortCleanup()
 {
     m_chunkCache.clear();
-    m_passRows = std::vector<PassRow>();
-    m_passChunks = std::vector<PassChunk>();
-    m_pool = std::vector<char16_t>();
+    // The flat arrays keep their room for the next turn: handing it back to the system and
+    // faulting it in again at the next pass costs more than cutting the texts.
+    m_passRows.clear();
+    m_passChunks.clear();
+    m_pool.clear();
 }
 
 void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks) const
