@@ -1,6 +1,7 @@
 #include "qsdiffrunner.h"
 #include "qsdiffrunneralgo.h"
 #include "qslistmodel.h"
+#include "qsrowsequence.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -191,6 +192,7 @@ private slots:
     void integerKeysMatchTextKeys_data();
     void integerKeysMatchTextKeys();
     void patchSeriesMatchesFlatRows();
+    void rowSequenceMatchesFlatList();
     void shortcutsMatchSweep();
     void shortcutExamples_data();
     void shortcutExamples();
@@ -825,6 +827,61 @@ void TestQSDiffRunner::patchSeriesMatchesFlatRows()
         QCOMPARE(seriesLog.entries, flatLog.entries);
         QCOMPARE(series.storage(), next);
         QCOMPARE(flat.storage(), next);
+    }
+}
+
+// The row sequence against a flat list. Steps that each act at or after the place where the
+// one before ended are served from the front; in two rounds of three a step now and then acts
+// anywhere, which turns the rows into the tree. Every row is read back after each step.
+void TestQSDiffRunner::rowSequenceMatchesFlatList()
+{
+    QRandomGenerator random(77);
+    for (int round = 0; round < 400; ++round) {
+        const int size = random.bounded(60);
+        QVariantList flat;
+        for (int i = 0; i < size; ++i)
+            flat << i;
+        QSRowSequence sequence(flat);
+        int nextRow = size;
+        int cursor = 0;
+        const bool anywhere = random.bounded(3) != 0;
+        for (int step = 0; step < 40; ++step) {
+            const int n = int(flat.size());
+            const int at = anywhere && random.bounded(8) == 0
+                    ? int(random.bounded(n + 1))
+                    : cursor + int(random.bounded(n - cursor + 1));
+            const int kind = random.bounded(4);
+            if (kind == 0) {
+                QVariantList rows;
+                const int count = 1 + random.bounded(3);
+                for (int i = 0; i < count; ++i)
+                    rows << nextRow++;
+                sequence.insert(at, rows);
+                for (int i = 0; i < count; ++i)
+                    flat.insert(at + i, rows.at(i));
+                cursor = at + count;
+            } else if (kind == 1 && at < n) {
+                const int count = 1 + random.bounded(qMin(3, n - at));
+                sequence.remove(at, count);
+                flat.erase(flat.begin() + at, flat.begin() + at + count);
+                cursor = at;
+            } else if (kind == 2 && at < n - 1) {
+                // The block at `at` moves behind the rows up to target + count - 1.
+                const int count = 1 + random.bounded(qMin(3, n - at - 1));
+                const int target = at + 1 + random.bounded(n - count - at);
+                sequence.moveForward(at, count, target);
+                std::rotate(flat.begin() + at, flat.begin() + at + count,
+                            flat.begin() + target + count);
+                cursor = target;
+            } else if (at < n) {
+                sequence.replace(at, nextRow);
+                flat[at] = nextRow++;
+            }
+            QCOMPARE(sequence.size(), int(flat.size()));
+            for (int i = 0; i < flat.size(); ++i)
+                QCOMPARE(sequence.at(i), flat.at(i));
+            QCOMPARE(sequence.toList(), flat);
+        }
     }
 }
 

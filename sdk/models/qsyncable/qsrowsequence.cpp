@@ -3,20 +3,55 @@
 QSRowSequence::QSRowSequence(const QVariantList &rows)
     : m_rows(rows)
 {
-    m_nodes.resize(std::size_t(rows.size()));
-    m_root = build(0, int(rows.size()));
+    const int n = int(rows.size());
+    m_remaining = n;
+    m_front.reserve(n);
+    m_taken.assign(std::size_t(n), false);
+    // Every original row is present: node i of the Fenwick tree counts the rows it covers.
+    m_present.resize(std::size_t(n) + 1);
+    for (int i = 1; i <= n; ++i)
+        m_present[std::size_t(i)] = i & -i;
+    m_presentStep = 1;
+    while (m_presentStep * 2 <= n)
+        m_presentStep *= 2;
 }
 
-int QSRowSequence::size() const { return sizeOf(m_root); }
+int QSRowSequence::size() const
+{
+    return m_inFront ? int(m_front.size()) + m_remaining : sizeOf(m_root);
+}
 
-const QVariant &QSRowSequence::at(int index) const { return m_rows.at(nodeAt(index)); }
+const QVariant &QSRowSequence::at(int index) const
+{
+    if (!m_inFront)
+        return m_rows.at(nodeAt(index));
+    const int front = int(m_front.size());
+    return index < front ? m_front.at(index) : m_rows.at(remainingRow(index - front));
+}
 
-void QSRowSequence::replace(int index, const QVariant &row) { m_rows[nodeAt(index)] = row; }
+void QSRowSequence::replace(int index, const QVariant &row)
+{
+    if (!m_inFront) {
+        m_rows[nodeAt(index)] = row;
+        return;
+    }
+    const int front = int(m_front.size());
+    if (index < front)
+        m_front[index] = row;
+    else
+        m_rows[remainingRow(index - front)] = row;
+}
 
 void QSRowSequence::insert(int index, const QVariantList &rows)
 {
     if (rows.isEmpty())
         return;
+    if (m_inFront && index >= m_front.size()) {
+        extendFront(index);
+        m_front.append(rows);
+        return;
+    }
+    leaveFront();
     const int firstRow = int(m_rows.size());
     m_rows.append(rows);
     m_nodes.resize(std::size_t(m_rows.size()));
@@ -29,6 +64,17 @@ void QSRowSequence::insert(int index, const QVariantList &rows)
 
 void QSRowSequence::remove(int index, int count)
 {
+    if (m_inFront && index >= m_front.size()) {
+        extendFront(index);
+        for (int i = 0; i < count; ++i) {
+            while (m_taken[std::size_t(m_next)])
+                ++m_next;
+            m_rows[m_next++] = QVariant();
+            --m_remaining;
+        }
+        return;
+    }
+    leaveFront();
     int before = -1;
     int rest = -1;
     int removed = -1;
@@ -41,6 +87,19 @@ void QSRowSequence::remove(int index, int count)
 
 void QSRowSequence::moveForward(int first, int count, int target)
 {
+    // The rows between the block and the place it moves to come to the block's place.
+    if (m_inFront && first >= m_front.size()) {
+        extendFront(first);
+        // They follow each other in the original order: only the first needs a search.
+        int row = target > first ? remainingRow(count) : 0;
+        for (int i = first; i < target; ++i) {
+            while (m_taken[std::size_t(row)])
+                ++row;
+            takeIntoFront(row++);
+        }
+        return;
+    }
+    leaveFront();
     int before = -1;
     int rest = -1;
     int block = -1;
@@ -54,6 +113,16 @@ void QSRowSequence::moveForward(int first, int count, int target)
 
 QVariantList QSRowSequence::toList() const
 {
+    if (m_inFront) {
+        QVariantList list;
+        list.reserve(size());
+        list.append(m_front);
+        for (int row = m_next; row < m_rows.size(); ++row) {
+            if (!m_taken[std::size_t(row)])
+                list.append(m_rows.at(row));
+        }
+        return list;
+    }
     QVariantList list;
     list.reserve(size());
     std::vector<int> path;
@@ -69,6 +138,66 @@ QVariantList QSRowSequence::toList() const
         node = m_nodes[std::size_t(node)].right;
     }
     return list;
+}
+
+// Rows present among the original rows before row.
+int QSRowSequence::countPresentBefore(int row) const
+{
+    int count = 0;
+    for (int i = row; i > 0; i -= i & -i)
+        count += m_present[std::size_t(i)];
+    return count;
+}
+
+// The original row at the given offset after the front: the present row of rank
+// (present rows before the first one not in the front) + offset.
+int QSRowSequence::remainingRow(int offset) const
+{
+    int wanted = countPresentBefore(m_next) + offset + 1;
+    int position = 0;
+    const int n = int(m_present.size()) - 1;
+    for (int step = m_presentStep; step > 0; step /= 2) {
+        const int next = position + step;
+        if (next <= n && m_present[std::size_t(next)] < wanted) {
+            position = next;
+            wanted -= m_present[std::size_t(next)];
+        }
+    }
+    return position;
+}
+
+// Rows that keep their order join the front until it holds size rows.
+void QSRowSequence::extendFront(int size)
+{
+    while (m_front.size() < size) {
+        while (m_taken[std::size_t(m_next)])
+            ++m_next;
+        m_front.append(std::move(m_rows[m_next++]));
+        --m_remaining;
+    }
+}
+
+// The original row leaves its order for the end of the front.
+void QSRowSequence::takeIntoFront(int row)
+{
+    m_front.append(std::move(m_rows[row]));
+    m_taken[std::size_t(row)] = true;
+    for (int i = row + 1; i < int(m_present.size()); i += i & -i)
+        --m_present[std::size_t(i)];
+    --m_remaining;
+}
+
+void QSRowSequence::leaveFront()
+{
+    if (!m_inFront)
+        return;
+    m_rows = toList();
+    m_inFront = false;
+    m_front = QVariantList();
+    m_present = std::vector<int>();
+    m_taken = std::vector<bool>();
+    m_nodes.resize(std::size_t(m_rows.size()));
+    m_root = build(0, int(m_rows.size()));
 }
 
 void QSRowSequence::update(int node)
