@@ -152,19 +152,27 @@ void LocaleAwareSorter::sortCleanup()
     m_pool.clear();
 }
 
-void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks) const
+// No character below U+00C0 has a canonical decomposition, so most texts are their own
+// decomposed form and need no copy.
+QString LocaleAwareSorter::decomposed(const QString &text)
 {
-    chunks.clear();
-
-    // No character below U+00C0 has a canonical decomposition, so most texts are their own
-    // decomposed form and need no copy.
     const bool decomposable = std::any_of(text.cbegin(), text.cend(),
                                           [](QChar c) { return c.unicode() >= 0xC0; });
-    const QString decomposed
-        = decomposable ? text.normalized(QString::NormalizationForm_D) : text;
-    if (decomposed.isEmpty())
-        return;
+    return decomposable ? text.normalized(QString::NormalizationForm_D) : text;
+}
 
+bool LocaleAwareSorter::isLeftOut(QChar character, bool inNumberRun) const
+{
+    return isCombiningMark(character)
+        || (inNumberRun && !m_groupSeparator.isNull() && character == m_groupSeparator);
+}
+
+// Calls chunk(start, end, numberRun, foldsDiffer) for each chunk of the decomposed text, in
+// order. A chunk is a slice of the text; its folded text is the same slice unless a character
+// of it is left out (foldsDiffer).
+template<typename ChunkFunction>
+void LocaleAwareSorter::cutChunks(const QString &decomposed, ChunkFunction chunk) const
+{
     const QChar positiveSign = m_positiveSign;
     const QChar negativeSign = m_negativeSign;
     const QChar decimalPoint = m_decimalPoint;
@@ -183,35 +191,10 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
                 || (isSet(exponential) && c == exponential)
                 || (isSet(groupSeparator) && c == groupSeparator));
     };
-    auto isLeftOut = [&](QChar c, bool inNumberRun) {
-        return isCombiningMark(c) || (inNumberRun && isSet(groupSeparator) && c == groupSeparator);
-    };
 
-    // A chunk is a slice of the decomposed text; its folded text is the same slice unless a
-    // character of it is left out.
     bool numberRun = false;
     qsizetype start = 0;
     bool foldsDiffer = false;
-    auto closeChunk = [&](qsizetype end) {
-        StringChunk chunk;
-        chunk.text = decomposed.mid(start, end - start);
-        if (foldsDiffer) {
-            for (const QChar character : std::as_const(chunk.text)) {
-                if (!isLeftOut(character, numberRun))
-                    chunk.foldedText.append(character);
-            }
-        } else {
-            chunk.foldedText = chunk.text;
-        }
-        if (numberRun) {
-            bool ok = readDigits(chunk.foldedText, chunk.number);
-            if (!ok)
-                chunk.number = m_locale.toDouble(chunk.foldedText, &ok);
-            chunk.isNumber = ok;
-        }
-        chunks.append(chunk);
-    };
-
     const qsizetype length = decomposed.size();
     for (qsizetype i = 0; i < length; ++i) {
         const QChar character = decomposed.at(i);
@@ -219,7 +202,7 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
             const bool numberCharacter = isNumberCharacter(character, numberRun);
             if (numberCharacter != numberRun) {
                 if (i > start)
-                    closeChunk(i);
+                    chunk(start, i, numberRun, foldsDiffer);
                 start = i;
                 foldsDiffer = false;
                 numberRun = numberCharacter;
@@ -228,7 +211,38 @@ void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks
         foldsDiffer = foldsDiffer || isLeftOut(character, numberRun);
     }
     if (length > start)
-        closeChunk(length);
+        chunk(start, length, numberRun, foldsDiffer);
+}
+
+// The number a run of number characters stands for, read from its folded text.
+bool LocaleAwareSorter::readNumber(QStringView folded, double &number) const
+{
+    if (readDigits(folded, number))
+        return true;
+    bool ok = false;
+    number = m_locale.toDouble(folded, &ok);
+    return ok;
+}
+
+void LocaleAwareSorter::chunkify(const QString &text, QList<StringChunk> &chunks) const
+{
+    chunks.clear();
+    const QString cut = decomposed(text);
+    cutChunks(cut, [&](qsizetype start, qsizetype end, bool numberRun, bool foldsDiffer) {
+        StringChunk chunk;
+        chunk.text = cut.mid(start, end - start);
+        if (foldsDiffer) {
+            for (const QChar character : std::as_const(chunk.text)) {
+                if (!isLeftOut(character, numberRun))
+                    chunk.foldedText.append(character);
+            }
+        } else {
+            chunk.foldedText = chunk.text;
+        }
+        if (numberRun)
+            chunk.isNumber = readNumber(chunk.foldedText, chunk.number);
+        chunks.append(chunk);
+    });
 }
 
 int LocaleAwareSorter::compareTexts(const StringChunk &left, const StringChunk &right) const
@@ -309,36 +323,49 @@ quint32 LocaleAwareSorter::addToPool(QStringView text) const
     return offset;
 }
 
+// The chunks of the row's text, cut as chunkify cuts them, written straight into the pass's
+// arrays without a text of their own.
 void LocaleAwareSorter::cutIntoPool(PassRow &row) const
 {
-    chunkify(row.text, m_cutChunks);
+    const QString cut = decomposed(row.text);
     row.firstChunk = quint32(m_passChunks.size());
-    row.chunkCount = quint32(m_cutChunks.size());
     row.cut = true;
-    for (const StringChunk &chunk : std::as_const(m_cutChunks)) {
-        PassChunk flat;
-        flat.number = chunk.number;
-        flat.isNumber = chunk.isNumber;
-        flat.textLength = quint32(chunk.text.size());
-        flat.foldedLength = quint32(chunk.foldedText.size());
-        flat.text = addToPool(chunk.text);
-        flat.folded = chunk.foldedText == chunk.text ? flat.text : addToPool(chunk.foldedText);
 
-        // Case-insensitive comparison folds each unit on its own unless it is part of a
-        // surrogate pair; such texts, and units whose folding leaves one unit, are left to it.
-        const auto foldable = [](QStringView text) {
-            return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-                const char32_t folded = caseFolded(c.unicode());
-                return !c.isSurrogate() && folded <= 0xFFFF && !QChar::isSurrogate(folded);
-            });
-        };
-        const auto addCaseFolded = [this](quint32 offset, quint32 length) {
-            const quint32 folded = quint32(m_pool.size());
-            for (quint32 i = 0; i < length; ++i)
-                m_pool.push_back(char16_t(caseFolded(m_pool[offset + i])));
-            return folded;
-        };
-        flat.simpleCaseFolding = foldable(chunk.text) && foldable(chunk.foldedText);
+    // Case-insensitive comparison folds each unit on its own unless it is part of a
+    // surrogate pair; such texts, and units whose folding leaves one unit, are left to it.
+    const auto foldable = [](QStringView text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            const char32_t folded = caseFolded(c.unicode());
+            return !c.isSurrogate() && folded <= 0xFFFF && !QChar::isSurrogate(folded);
+        });
+    };
+    const auto addCaseFolded = [this](quint32 offset, quint32 length) {
+        const quint32 folded = quint32(m_pool.size());
+        for (quint32 i = 0; i < length; ++i)
+            m_pool.push_back(char16_t(caseFolded(m_pool[offset + i])));
+        return folded;
+    };
+
+    cutChunks(cut, [&](qsizetype start, qsizetype end, bool numberRun, bool foldsDiffer) {
+        PassChunk flat;
+        const QStringView text = QStringView(cut).mid(start, end - start);
+        flat.text = addToPool(text);
+        flat.textLength = quint32(text.size());
+        if (foldsDiffer) {
+            flat.folded = quint32(m_pool.size());
+            for (const QChar character : text) {
+                if (!isLeftOut(character, numberRun))
+                    m_pool.push_back(character.unicode());
+            }
+            flat.foldedLength = quint32(m_pool.size()) - flat.folded;
+        } else {
+            flat.folded = flat.text;
+            flat.foldedLength = flat.textLength;
+        }
+        if (numberRun)
+            flat.isNumber = readNumber(poolText(flat.folded, flat.foldedLength), flat.number);
+        flat.simpleCaseFolding = foldable(poolText(flat.text, flat.textLength))
+            && foldable(poolText(flat.folded, flat.foldedLength));
         if (flat.simpleCaseFolding) {
             flat.caseFoldedText = addCaseFolded(flat.text, flat.textLength);
             flat.caseFoldedFolded = flat.folded == flat.text
@@ -346,7 +373,8 @@ void LocaleAwareSorter::cutIntoPool(PassRow &row) const
                 : addCaseFolded(flat.folded, flat.foldedLength);
         }
         m_passChunks.push_back(flat);
-    }
+    });
+    row.chunkCount = quint32(m_passChunks.size()) - row.firstChunk;
 }
 
 namespace {

@@ -121,6 +121,11 @@ private:
     const PassRow &passRow(const QModelIndex &sourceIndex,
                            const QQmlSortFilterProxyModel &proxyModel) const;
     void cutIntoPool(PassRow &row) const;
+    static QString decomposed(const QString &text);
+    bool isLeftOut(QChar character, bool inNumberRun) const;
+    template<typename ChunkFunction>
+    void cutChunks(const QString &decomposed, ChunkFunction chunk) const;
+    bool readNumber(QStringView folded, double &number) const;
     quint32 addToPool(QStringView text) const;
     int comparePassRows(const PassRow &left, const PassRow &right) const;
     int comparePassTexts(const PassChunk &left, const PassChunk &right) const;
@@ -138,7 +143,6 @@ private:
     mutable std::vector<PassRow> m_passRows;
     mutable std::vector<PassChunk> m_passChunks;
     mutable std::vector<char16_t> m_pool;
-    mutable QList<StringChunk> m_cutChunks;
     quint64 m_pass = 0;
 };
 
