@@ -161,27 +161,47 @@ TestCase {
         return cut
     }
 
+    // The part of the item that can be seen: inside the window and inside every item above it
+    // that clips (a list hides the rows scrolled out of it).
+    function shownRect(item) {
+        var p = item.mapToItem(window.contentItem, 0, 0)
+        var r = { x0: Math.max(p.x, 0), y0: Math.max(p.y, 0),
+                  x1: Math.min(p.x + item.width, window.contentItem.width),
+                  y1: Math.min(p.y + item.height, window.contentItem.height) }
+        for (var it = item.parent; it && it !== window.contentItem; it = it.parent) {
+            if (!it.clip)
+                continue
+            var c = it.mapToItem(window.contentItem, 0, 0)
+            r.x0 = Math.max(r.x0, c.x)
+            r.y0 = Math.max(r.y0, c.y)
+            r.x1 = Math.min(r.x1, c.x + it.width)
+            r.y1 = Math.min(r.y1, c.y + it.height)
+        }
+        return r
+    }
+
     function pictures() {
         var found = []
-        var W = window.contentItem.width
-        var H = window.contentItem.height
         visit(window.contentItem, function (item) {
             if (!isPicture(item) || String(item.source) === "" || item.width < 6 || item.height < 6)
                 return
-            var p = item.mapToItem(window.contentItem, 0, 0)
-            if (p.x + item.width <= 0 || p.x >= W || p.y + item.height <= 0 || p.y >= H)
-                return
-            found.push(item)
+            var r = shownRect(item)
+            if (r.x1 > r.x0 && r.y1 > r.y0)
+                found.push(item)
         })
         return found
     }
 
     // Where each picture on the screen is and how far it got, taken beside a grab so that the
     // grab is judged against the pictures it shows (rows made again later start theirs anew).
+    // A picture is shown whole unless an edge cuts more than a pixel off it.
     function pictureRecords() {
         return pictures().map(function (item) {
             var p = item.mapToItem(window.contentItem, 0, 0)
-            return { source: String(item.source), status: item.status,
+            var r = shownRect(item)
+            var whole = r.x0 - p.x <= 1 && r.y0 - p.y <= 1
+                    && p.x + item.width - r.x1 <= 1 && p.y + item.height - r.y1 <= 1
+            return { source: String(item.source), status: item.status, whole: whole,
                      x: p.x, y: p.y, width: item.width, height: item.height }
         })
     }
@@ -194,6 +214,9 @@ TestCase {
                 blank.push(item.source + " (failed)")
                 continue
             }
+            // What is left of a picture cut by an edge may be a stretch of its border.
+            if (!item.whole)
+                continue
             var colours = {}
             var count = 0
             for (var y = 1; y < item.height - 1; y += Math.max(1, Math.floor(item.height / 8))) {
@@ -467,6 +490,21 @@ TestCase {
         checkTotalsHeader(timing)
         checkScrollBar(timing)
         checkAvatar(timing)
+        // Scrolled so that the window's bottom edge cuts all but a line of pixels off the
+        // picture of a row: what still shows of it is no blank picture.
+        var list = timing.listView
+        var bottom = window.contentItem.height
+        var cutPicture = null
+        visit(list.contentItem, function (item) {
+            if (!cutPicture && isPicture(item) && String(item.source) !== ""
+                    && item.mapToItem(window.contentItem, 0, 0).y > bottom)
+                cutPicture = item
+        })
+        verify(cutPicture, "a row's picture below the window's bottom edge")
+        list.contentY += cutPicture.mapToItem(window.contentItem, 0, 0).y - (bottom - 1.5)
+        fuzzyCompare(cutPicture.mapToItem(window.contentItem, 0, 0).y, bottom - 1.5, 0.01)
+        shoot("worklogs-scrolled", false)
+        list.contentY = list.originY
         // The editor of the first worklog that is not running.
         for (var i = 0; i < timing.listView.count; ++i) {
             if (!timing.sortedModel.get(i).tracking) {

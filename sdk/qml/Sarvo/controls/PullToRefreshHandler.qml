@@ -42,6 +42,9 @@ Item {
     onRefreshingChanged: {
         if (!pullToRefreshEnabled || !listView)
             return
+        // A refresh that starts while the row of the last one is still closing keeps it open:
+        // the closing animation would otherwise go on and shut it.
+        marginAnim.stop()
         if (refreshing) {
             listView.topMargin = _.initialTopMargin + content.height
         } else if (_.initialTopMargin < listView.topMargin) {
@@ -49,8 +52,12 @@ Item {
             marginAnim.startTo(_.initialTopMargin)
         } else {
             listView.topMargin = _.initialTopMargin
-            marginAnim.property = "contentY"
-            marginAnim.startTo(-listView.topMargin)
+            // Only content pulled down past the list's top goes back up; a list scrolled into
+            // its rows stays where the user left it.
+            if (listView.contentY < -listView.topMargin) {
+                marginAnim.property = "contentY"
+                marginAnim.startTo(-listView.topMargin)
+            }
         }
     }
 

@@ -170,6 +170,53 @@ TestCase {
         tryCompare(list, "topMargin", 0)
     }
 
+    // Runs on the same clock as the handler's animations: once it has run, one of theirs
+    // started before it has ended.
+    NumberAnimation { id: clock; target: clockTarget; property: "x"; from: 0; to: 1; duration: 300 }
+    Item { id: clockTarget }
+
+    function waitLongerThanAnimations() {
+        clock.restart()
+        tryVerify(function () { return !clock.running })
+    }
+
+    function test_refreshAgainWhileRowCloses() {
+        var list = createTemporaryObject(pullListComponent, testCase)
+        waitForRendering(list)
+        list.handler.refreshing = true
+        list.handler.refreshing = false
+        list.handler.refreshing = true
+        compare(list.topMargin, 48)
+        waitLongerThanAnimations()
+        compare(list.topMargin, 48, "the row stays open while refreshing")
+        list.handler.refreshing = false
+        tryCompare(list, "topMargin", 0)
+    }
+
+    // A refresh that ends without having opened the row (it began while the handler was
+    // switched off) takes content pulled past the top back, and leaves a scrolled list alone.
+    function test_refreshEndsWithRowClosed_data() {
+        return [
+            { tag: "pulled past the top", contentY: -30, expected: 0 },
+            { tag: "scrolled into the rows", contentY: 300, expected: 300 },
+            { tag: "at the top", contentY: 0, expected: 0 }
+        ]
+    }
+
+    function test_refreshEndsWithRowClosed(data) {
+        var list = createTemporaryObject(pullListComponent, testCase)
+        waitForRendering(list)
+        verify(list.contentHeight > list.height + 300)
+        list.handler.pullToRefreshEnabled = false
+        list.handler.refreshing = true
+        list.handler.pullToRefreshEnabled = true
+        list.contentY = data.contentY
+        list.handler.refreshing = false
+        compare(list.topMargin, 0)
+        waitLongerThanAnimations()
+        compare(list.contentY, data.expected)
+    }
+
     function test_disabledHandler() {
         var list = createTemporaryObject(pullListComponent, testCase)
         waitForRendering(list)
