@@ -39,7 +39,7 @@ Item {
                                                    ? handler.listView.headerItem.height : 0))
     }
 
-    onRefreshingChanged: {
+    function _followRefreshing() {
         if (!pullToRefreshEnabled || !listView)
             return
         // A refresh that starts while the row of the last one is still closing keeps it open:
@@ -59,6 +59,14 @@ Item {
                 marginAnim.startTo(-listView.topMargin)
             }
         }
+    }
+
+    onRefreshingChanged: _followRefreshing()
+    // Refreshing from the start: while the handler is being made the list and the row's
+    // height may not be known yet, so the row is opened once they are.
+    Component.onCompleted: {
+        if (refreshing)
+            _followRefreshing()
     }
 
     Item {

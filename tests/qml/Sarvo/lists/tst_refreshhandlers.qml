@@ -39,7 +39,8 @@ TestCase {
             model: JsonListModel { keyField: "id"; source: testCase.rows(30) }
             delegate: SimpleRow { text: model.text }
 
-            PullToRefreshHandler { id: handler }
+            property bool refreshingAtStart: false
+            PullToRefreshHandler { id: handler; refreshing: list.refreshingAtStart }
 
             Component {
                 id: headerComponent
@@ -215,6 +216,15 @@ TestCase {
         compare(list.topMargin, 0)
         waitLongerThanAnimations()
         compare(list.contentY, data.expected)
+    }
+
+    function test_refreshingFromTheStart() {
+        var list = createTemporaryObject(pullListComponent, testCase, { refreshingAtStart: true })
+        waitForRendering(list)
+        compare(list.topMargin, 48, "the row is open")
+        list.refreshingAtStart = false
+        tryCompare(list, "topMargin", 0)
+        compare(list.contentY, 0)
     }
 
     function test_disabledHandler() {
