@@ -232,7 +232,8 @@ TestCase {
                 }
             }
             if (count < 2)
-                blank.push(item.source)
+                blank.push(item.source + " at " + Math.round(item.x) + "," + Math.round(item.y)
+                           + " (" + Math.round(item.width) + "x" + Math.round(item.height) + ")")
         }
         return blank
     }
@@ -291,14 +292,22 @@ TestCase {
     }
 
     function shoot(name, expectBack) {
+        // A picture whose status says it has arrived can still be drawn a frame later on a
+        // loaded machine: the screen is judged once its pictures show, or when patience ends.
         var settled = settle()
+        var blank = blankPictures(settled.image, settled.pictures)
+        var deadline = Date.now() + patience
+        while (blank.length > 0 && Date.now() < deadline) {
+            wait(50)
+            settled = settle()
+            blank = blankPictures(settled.image, settled.pictures)
+        }
         var image = settled.image
         var dir = system.env.SARVO_TEST_ARTEFACTS
         if (dir)
             image.save(dir + "/screen-" + sizeName + "-" + name + ".png")
         var cut = cutTexts()
         verify(cut.length === 0, name + ": text cut off at the window's edge: " + cut.join("; "))
-        var blank = blankPictures(image, settled.pictures)
         verify(blank.length === 0, name + ": blank pictures: " + blank.join("; "))
         if (expectBack === false)
             compare(backArrows(), 0, name + ": a back arrow with nothing to go back to")
