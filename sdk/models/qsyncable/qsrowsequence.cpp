@@ -67,8 +67,7 @@ void QSRowSequence::remove(int index, int count)
     if (m_inFront && index >= m_front.size()) {
         extendFront(index);
         for (int i = 0; i < count; ++i) {
-            while (m_taken[std::size_t(m_next)])
-                ++m_next;
+            m_next = firstUntaken(m_next);
             m_rows[m_next++] = QVariant();
             --m_remaining;
         }
@@ -93,8 +92,7 @@ void QSRowSequence::moveForward(int first, int count, int target)
         // They follow each other in the original order: only the first needs a search.
         int row = target > first ? remainingRow(count) : 0;
         for (int i = first; i < target; ++i) {
-            while (m_taken[std::size_t(row)])
-                ++row;
+            row = firstUntaken(row);
             takeIntoFront(row++);
         }
         return;
@@ -166,12 +164,19 @@ int QSRowSequence::remainingRow(int offset) const
     return position;
 }
 
+// The first original row at or after row that has not left its order.
+int QSRowSequence::firstUntaken(int row) const
+{
+    while (m_taken[std::size_t(row)])
+        ++row;
+    return row;
+}
+
 // Rows that keep their order join the front until it holds size rows.
 void QSRowSequence::extendFront(int size)
 {
     while (m_front.size() < size) {
-        while (m_taken[std::size_t(m_next)])
-            ++m_next;
+        m_next = firstUntaken(m_next);
         m_front.append(std::move(m_rows[m_next++]));
         --m_remaining;
     }

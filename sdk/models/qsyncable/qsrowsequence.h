@@ -39,6 +39,7 @@ public:
 private:
     // The front: rows placed, the original rows that follow them, and how to find those.
     int remainingRow(int offset) const;
+    int firstUntaken(int row) const;
     void extendFront(int size);
     void takeIntoFront(int row);
     int countPresentBefore(int row) const;

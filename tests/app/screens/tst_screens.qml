@@ -142,16 +142,11 @@ TestCase {
                 offset = item.width - cw
             else if (item.horizontalAlignment === Text.AlignHCenter)
                 offset = (item.width - cw) / 2
-            var x0 = p.x + offset
-            var x1 = x0 + cw
             // What an item that clips (a text field, a list) hides is not cut by the window.
-            for (var it = item; it && it !== window.contentItem; it = it.parent) {
-                if (it.clip) {
-                    var c = it.mapToItem(window.contentItem, 0, 0)
-                    x0 = Math.max(x0, c.x)
-                    x1 = Math.min(x1, c.x + it.width)
-                }
-            }
+            var shown = clippedByItems(item, { x0: p.x + offset, y0: p.y,
+                                               x1: p.x + offset + cw, y1: p.y + item.height })
+            var x0 = shown.x0
+            var x1 = shown.x1
             if (x1 <= 0 || x0 >= W || x1 <= x0)
                 return
             if (x0 < -1 || x1 > W + 1)
@@ -161,14 +156,10 @@ TestCase {
         return cut
     }
 
-    // The part of the item that can be seen: inside the window and inside every item above it
-    // that clips (a list hides the rows scrolled out of it).
-    function shownRect(item) {
-        var p = item.mapToItem(window.contentItem, 0, 0)
-        var r = { x0: Math.max(p.x, 0), y0: Math.max(p.y, 0),
-                  x1: Math.min(p.x + item.width, window.contentItem.width),
-                  y1: Math.min(p.y + item.height, window.contentItem.height) }
-        for (var it = item.parent; it && it !== window.contentItem; it = it.parent) {
+    // The rectangle r (window coordinates, edges x0, y0, x1, y1) less what the item and the
+    // items above it that clip hide of it.
+    function clippedByItems(item, r) {
+        for (var it = item; it && it !== window.contentItem; it = it.parent) {
             if (!it.clip)
                 continue
             var c = it.mapToItem(window.contentItem, 0, 0)
@@ -178,6 +169,15 @@ TestCase {
             r.y1 = Math.min(r.y1, c.y + it.height)
         }
         return r
+    }
+
+    // The part of the item that can be seen: inside the window and inside every item that clips
+    // it (a list hides the rows scrolled out of it).
+    function shownRect(item) {
+        var p = item.mapToItem(window.contentItem, 0, 0)
+        return clippedByItems(item, { x0: Math.max(p.x, 0), y0: Math.max(p.y, 0),
+                                      x1: Math.min(p.x + item.width, window.contentItem.width),
+                                      y1: Math.min(p.y + item.height, window.contentItem.height) })
     }
 
     function pictures() {
