@@ -55,7 +55,8 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     // A first start finds no folder yet; a later one finds it, and this writes nothing.
     QDir().mkpath(dataFolder);
     // The owner holds the lock for as long as it runs, which may be weeks: the lock is stale
-    // only once its process is gone (a crash, a kill), never by its age.
+    // only once its process is gone (a crash, a kill), never by its age. A lock judged by its
+    // age would also have a later start make a removal lock beside it, in the profile.
     m_lock.setStaleLockTime(0);
     m_serverName = serverNameFor(canonicalFolder(dataFolder));
 }
@@ -115,8 +116,8 @@ void SingleInstance::listen()
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket left by an owner that was killed: the lock says nobody listens on it now.
-    QLocalServer::removeServer(m_serverName);
+    // With an access option, the server is made in a private folder and moved to its name,
+    // over a socket that an owner killed earlier left behind.
     if (!m_server->listen(m_serverName)) {
         qWarning("Another start on this profile cannot reach this one: %s",
                  qPrintable(m_server->errorString()));

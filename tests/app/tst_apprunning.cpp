@@ -5,6 +5,7 @@
 #include "fakejira.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -130,6 +131,20 @@ private:
     bool signedInAndSynchronised();
     // Waits until the process has ended, answering the application's requests meanwhile.
     static bool ended(QProcess *app);
+    // Where the running application holds the user's profile.
+    static QString lockPath()
+    {
+        return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Zolu/instance.lock");
+    }
+    // As if the running application had held the profile for a day: a lock is never stale
+    // by its age alone.
+    static bool ageLock()
+    {
+        QFile lock(lockPath());
+        return lock.open(QIODevice::ReadOnly)
+                && lock.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                    QFileDevice::FileModificationTime);
+    }
     // The lines of `output` that come from one of the project's own documents.
     static QStringList ownDocumentLines(const QString &output);
 
@@ -298,6 +313,7 @@ void TestAppRunning::secondStartBringsTheWindowForward()
     QVERIFY(QTest::qWaitFor(
             [&] { return screenShot().pixelColor(m_window.center()) == kCover; }, kBound));
 
+    QVERIFY(ageLock());
     QProcess *second = launch();
     QVERIFY(second);
     QVERIFY(ended(second));
@@ -320,6 +336,7 @@ void TestAppRunning::secondStartWritesNothing()
     QVERIFY(first);
     QVERIFY(signedInAndSynchronised());
     QCOMPARE(::kill(pid_t(first->processId()), SIGSTOP), 0);
+    QVERIFY(ageLock());
     const QMap<QString, QByteArray> before = profileFiles();
     QVERIFY(!before.isEmpty());
     m_jira.clearRequests();
@@ -357,8 +374,7 @@ void TestAppRunning::killedOwnerLeavesNoLock()
     QVERIFY(signedInAndSynchronised());
     killed->kill();
     QVERIFY(ended(killed));
-    const QString lock = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Zolu/instance.lock");
-    QVERIFY2(QFile::exists(lock), "the killed process left no lock to take over");
+    QVERIFY2(QFile::exists(lockPath()), "the killed process left no lock to take over");
 
     QVERIFY(screenEmpty());
     m_jira.clearRequests();
