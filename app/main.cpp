@@ -2,6 +2,8 @@
 #include "jiraimageaccess.h"
 #include "sarvoapplication.h"
 #include "securerandom.h"
+#include "singleinstance.h"
+#include "system.h"
 #include "zolutranslations.h"
 
 #include <QApplication>
@@ -12,16 +14,44 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
+#include <QWindow>
 
+#if __has_include(<malloc.h>)
 #include <malloc.h>
+#endif
+
+namespace {
+
+// How long a second start waits for the running one to answer: that one may still be
+// loading its window, and answers once it has.
+constexpr int kInstancePatienceMs = 10000;
+
+void bringForward(QQmlApplicationEngine *engine)
+{
+    for (QObject *root : engine->rootObjects()) {
+        auto *window = qobject_cast<QWindow *>(root);
+        if (!window)
+            continue;
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
     // glibc gives each thread that allocates an arena of its own, up to eight per core; the
     // type loader's, the scene graph's and the workers' threads would each keep one, mostly
     // unused once the window is up. Two arenas serve them with less memory held idle.
     mallopt(M_ARENA_MAX, 2);
+#endif
 
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The sign-in page's web view shares its OpenGL context with the window. With the graphics
@@ -31,6 +61,31 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     auto *app = new QApplication(argc, argv);
+    // The profile's folders are named after the application. A second start on the profile
+    // ends here, before anything of it (store, settings, secure store) is read or written.
+    QCoreApplication::setApplicationName(System::configValue(QStringLiteral("title")).toString());
+    QCoreApplication::setOrganizationDomain(
+            System::configValue(QStringLiteral("identifier")).toString());
+    auto *instance = new SingleInstance(
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    switch (instance->claim(kInstancePatienceMs)) {
+    case SingleInstance::Claim::Owner:
+        break;
+    case SingleInstance::Claim::Forwarded:
+        QTextStream(stderr) << QCoreApplication::applicationName()
+                            << " is already running with this profile; its window is brought"
+                               " to the front.\n";
+        delete instance;
+        delete app;
+        return 0;
+    case SingleInstance::Claim::Unanswered:
+        QTextStream(stderr) << QCoreApplication::applicationName()
+                            << " is already running with this profile, but does not answer.\n";
+        delete instance;
+        delete app;
+        return 1;
+    }
+
     auto *sarvo = new SarvoApplication;
 
     const QString icon = QCoreApplication::applicationDirPath()
@@ -55,11 +110,14 @@ int main(int argc, char *argv[])
 
     sarvo->setMainQmlFileName(QStringLiteral("qml/Main.qml"));
     engine->load(QUrl(sarvo->mainQmlFileName()));
+    QObject::connect(instance, &SingleInstance::activationRequested, engine,
+                     [engine] { bringForward(engine); });
 
     // A main document that failed to load leaves no window to close: end at once.
     const int exitCode = engine->rootObjects().isEmpty() ? 1 : QApplication::exec();
     delete engine;
     delete sarvo;
+    delete instance;
     delete app;
     return exitCode;
 }

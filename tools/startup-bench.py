@@ -11,8 +11,12 @@ Builds what it needs, starts a virtual X server of its own and the tests' fake J
 - the application again with that session stored: launch to the first drawn frame, memory 3 s
   later, whether the browser engine's library is loaded, and launch to the first rows.
 
-The sign-in is set against fetching the same answers with curl, one request after another as
-the application needs them. Prints the medians with the ratios and the goals.
+Both programs are measured cold and warm, and each is set against the other in the same state:
+cold is a launch with an empty XDG_CACHE_HOME (no compiled QML, no shaders, no HTTP cache);
+warm is a launch in the folders of an earlier launch of the same program, which filled them.
+The new user's launch is always cold. The sign-in is set against fetching the same answers with
+curl, one request after another as the application needs them. Prints the medians with the
+ratios and the goals.
 
 Usage: tools/startup-bench.py [--runs N] [--build DIR]
 """
@@ -85,21 +89,31 @@ def driver_results(output):
 
 
 def run_bare(build_dir, env):
-    out = subprocess.run([os.path.join(build_dir, "bench/startup/startupdriver"), "bare",
-                          os.path.join(build_dir, "bench/startup/barewindow")],
-                         env=env, capture_output=True, text=True, timeout=180)
-    return driver_results(out.stdout)
+    """A cold launch in fresh folders, then a warm one in the folders it filled."""
+    driver = os.path.join(build_dir, "bench/startup/startupdriver")
+    bare = os.path.join(build_dir, "bench/startup/barewindow")
+    results = []
+    for _ in ("cold", "warm"):
+        out = subprocess.run([driver, "bare", bare], env=env, capture_output=True, text=True,
+                             timeout=180)
+        results += driver_results(out.stdout) or [{"error": "no result"}]
+    return results
 
 
 def run_app_round(build_dir, env, site):
+    """The new user's sign-in, then the stored session's launches: one with an empty cache
+    folder of its own (cold), one in the folder that launch filled (warm)."""
     driver = os.path.join(build_dir, "bench/startup/startupdriver")
     app = os.path.join(build_dir, "app/zolu")
-    script = ('"$0" signin "$1" "$2" "$3" "$4"; "$0" signedin "$1"')
+    cold_cache = tempfile.mkdtemp(prefix="cache.", dir=os.path.dirname(env["XDG_CACHE_HOME"]))
+    script = ('"$0" signin "$1" "$2" "$3" "$4"; '
+              'XDG_CACHE_HOME="$5" "$0" signedin "$1"; '
+              'XDG_CACHE_HOME="$5" "$0" signedin "$1"')
     out = subprocess.run(["dbus-run-session", "--", os.path.join(HERE, "with-keyring.sh"),
-                          "sh", "-c", script, driver, app, site, USER, PASSWORD],
+                          "sh", "-c", script, driver, app, site, USER, PASSWORD, cold_cache],
                          env=env, capture_output=True, text=True, timeout=600)
     results = driver_results(out.stdout)
-    if len(results) != 2:
+    if len(results) != 3:
         sys.stderr.write(out.stderr[-4000:])
     return results
 
@@ -168,16 +182,19 @@ def main():
     if not site.startswith("http://127.0.0.1:"):
         sys.exit("startup-bench: the fake Jira did not start")
 
-    bare, first, stored, curls = [], [], [], []
+    bare_cold, bare_warm, first, cold, warm, curls = [], [], [], [], [], []
     try:
         for run in range(args.runs):
             print("run %d of %d ..." % (run + 1, args.runs), file=sys.stderr)
-            bare += run_bare(args.build, private_environment(base, work, "bare"))
+            bare = run_bare(args.build, private_environment(base, work, "bare"))
+            bare_cold += bare[:1]
+            bare_warm += bare[1:2]
             round_results = run_app_round(args.build, private_environment(base, work, "app"),
                                           site)
-            if len(round_results) == 2:
+            if len(round_results) == 3:
                 first.append(round_results[0])
-                stored.append(round_results[1])
+                cold.append(round_results[1])
+                warm.append(round_results[2])
             # Enough history for every worklog (the fake spreads them over 30 days).
             curls.append(fetch_with_curl(site, 31 * 24 * 3600 * 1000))
     finally:
@@ -187,7 +204,7 @@ def main():
         xserver.wait(timeout=10)
         shutil.rmtree(work, ignore_errors=True)
 
-    for results in (bare, first, stored):
+    for results in (bare_cold, bare_warm, first, cold, warm):
         for result in results:
             if "error" in result:
                 print("error:", result["error"], file=sys.stderr)
@@ -195,24 +212,34 @@ def main():
     def m(results, key):
         return median([r.get(key) for r in results if "error" not in r or key in r])
 
-    rows = [
-        ("launch to first frame, signed in (ms)", m(stored, "firstFrameMs"),
-         "bare window", m(bare, "firstFrameMs"), 1.5),
-        ("launch to window mapped, signed in (ms)", m(stored, "mappedMs"),
-         "bare window", m(bare, "mappedMs"), None),
-        ("launch to first frame, new user (ms)", m(first, "firstFrameMs"),
-         "bare window", m(bare, "firstFrameMs"), None),
-        ("idle memory 3 s after first frame, PSS (MiB)",
-         m(stored, "pssKiB") and m(stored, "pssKiB") / 1024, "bare window",
-         m(bare, "pssKiB") and m(bare, "pssKiB") / 1024, 1.5),
-        ("idle memory 3 s after first frame, RSS (MiB)",
-         m(stored, "rssKiB") and m(stored, "rssKiB") / 1024, "bare window",
-         m(bare, "rssKiB") and m(bare, "rssKiB") / 1024, None),
+    def mib(results, key):
+        value = m(results, key)
+        return value and value / 1024
+
+    rows = []
+    # Each program against the other in the same state of its caches.
+    for state, stored, bare in (("warm", warm, bare_warm), ("cold", cold, bare_cold)):
+        reference = "bare window, " + state
+        rows += [
+            ("launch to first frame, signed in, %s (ms)" % state, m(stored, "firstFrameMs"),
+             reference, m(bare, "firstFrameMs"), 1.5),
+            ("launch to window mapped, signed in, %s (ms)" % state, m(stored, "mappedMs"),
+             reference, m(bare, "mappedMs"), None),
+            ("idle memory 3 s after first frame, PSS, %s (MiB)" % state, mib(stored, "pssKiB"),
+             reference, mib(bare, "pssKiB"), 1.5),
+            ("idle memory 3 s after first frame, RSS, %s (MiB)" % state, mib(stored, "rssKiB"),
+             reference, mib(bare, "rssKiB"), None),
+            ("launch to first rows, signed in, %s (ms)" % state, m(stored, "launchToRowsMs"),
+             reference + ", first frame", m(bare, "firstFrameMs"), None),
+        ]
+    rows += [
+        ("launch to first frame, new user, cold (ms)", m(first, "firstFrameMs"),
+         "bare window, cold", m(bare_cold, "firstFrameMs"), None),
         ("sign-in to first rows, 1,000 worklogs (ms)", m(first, "signInToRowsMs"),
          "curl, same answers", median(curls), 3.0),
-        ("launch to first rows, signed in (ms)", m(stored, "launchToRowsMs"),
-         "bare window, first frame", m(bare, "firstFrameMs"), None),
     ]
+    print("cold: a launch with an empty XDG_CACHE_HOME (no compiled QML, shaders or HTTP "
+          "cache); warm: a launch in the folders an earlier launch of the same program filled")
     print("| case | ours | reference | ratio | goal |")
     print("|---|---:|---:|---:|---:|")
     for case, ours, ref_name, ref, goal in rows:
@@ -224,10 +251,12 @@ def main():
         mark = "" if goal is None or ratio <= goal else " (over)"
         print("| %s | %.0f | %.0f (%s) | %.2fx%s | %s |"
               % (case, ours, ref, ref_name, ratio, mark, goal_text))
-    engine = [r.get("browserEngineLoaded") for r in stored]
+    engine = [r.get("browserEngineLoaded") for r in cold + warm]
     print("browser engine loaded in a signed-in start: %d of %d launches"
           % (sum(1 for e in engine if e), len(engine)))
-    print("launches: bare %d, new user %d, signed in %d" % (len(bare), len(first), len(stored)))
+    print("launches: bare cold %d, bare warm %d, new user %d, signed in cold %d, "
+          "signed in warm %d" % (len(bare_cold), len(bare_warm), len(first), len(cold),
+                                 len(warm)))
 
 
 if __name__ == "__main__":

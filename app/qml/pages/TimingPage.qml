@@ -219,10 +219,9 @@ AppPage {
             id: scrollBar
 
             // Held at the list's right edge: the attached layout alone kept the place it had
-            // before the list's last change of width.
+            // before the list's last change of width. Its height is the attached layout's:
+            // anchoring it too makes the two set it in turn.
             anchors.right: parent ? parent.right : undefined
-            anchors.top: parent ? parent.top : undefined
-            anchors.bottom: parent ? parent.bottom : undefined
             // An empty list has no rows to scroll, whatever height its empty view gives it.
             visible: Theme.isDesktop && listView.count > 0
             policy: listView.contentHeight > listView.height ? ScrollBar.AlwaysOn

@@ -354,13 +354,16 @@ TestCase {
         }
     }
 
-    // The scroll bar at the list's right edge, over none of the duration badges.
+    // The scroll bar at the list's right edge and as high as the list, over none of the
+    // duration badges.
     function checkScrollBar(timing) {
         var bar = timing.scrollBar
         verify(bar.visible, "the busy list shows its scroll bar")
         var list = windowRect(timing.listView)
         var r = windowRect(bar)
         fuzzyCompare(r.x + r.width, list.x + list.width, 1)
+        fuzzyCompare(r.y, list.y, 1)
+        fuzzyCompare(r.height, list.height, 1)
         var covered = []
         visit(timing.listView.contentItem, function (item) {
             if (!isText(item) || !/^(\d+[hms] ?)+$/.test(item.text))
