@@ -255,6 +255,8 @@ void TestServiceDiscovery::removal()
     const QVariantMap expected { { "domain", "local." }, { "name", "Leaving" },
                                  { "type", "_sarvotest._tcp." } };
     QCOMPARE(removed.first().first().toMap(), expected);
+    // Nothing of it stays behind, the addresses of its host included.
+    QCOMPARE(browser()->cachedRecordCount(), 0);
     QTest::qWait(100);
     QCOMPARE(removed.count(), 1);
 }
