@@ -14,6 +14,8 @@
 #include <QQmlEngine>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cmath>
+
 namespace {
 
 const QString kArchiveSuffix = QStringLiteral(".zip");
@@ -83,6 +85,17 @@ void DownloadableResourceItem::setHeaderParameters(const QVariant &headerParamet
         return;
     m_headerParameters = headerParameters;
     emit headersChanged();
+}
+
+void DownloadableResourceItem::setMaximumSize(double maximumSize)
+{
+    // NaN would never compare equal; it allows as much as no maximum does.
+    if (std::isnan(maximumSize))
+        maximumSize = 0;
+    if (maximumSize == m_maximumSize)
+        return;
+    m_maximumSize = maximumSize;
+    emit maximumSizeChanged();
 }
 
 void DownloadableResourceItem::setStorageLocation(TundoFileUtils::StorageLocation storageLocation)
@@ -174,6 +187,8 @@ void DownloadableResourceItem::download()
 
     discardDownloader();
     m_downloader = new FileDownloader(urlText, m_targetPath, this);
+    // Fractions of a byte do not count; sizes beyond qint64 are no maximum at all.
+    m_downloader->setMaximumSize(m_maximumSize >= 9.2e18 ? 0 : qint64(m_maximumSize));
     connect(m_downloader, &FileDownloader::downloadFinished, this,
             &DownloadableResourceItem::downloaderDownloadFinished);
     connect(m_downloader, &FileDownloader::downloadProgress, this,
@@ -264,6 +279,10 @@ void DownloadableResourceItem::downloaderDownloadFinished(int status)
     case FileDownloader::DownloadCancelled:
         becomeUnavailable();
         emit downloadFinished(DownloadCancelledError);
+        return;
+    case FileDownloader::DownloadTooLarge:
+        becomeUnavailable();
+        emit downloadFinished(DownloadTooLargeError);
         return;
     default:
         becomeUnavailable();

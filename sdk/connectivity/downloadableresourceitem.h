@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filedownloader.h"
 #include "packageextractor.h"
 #include "tundofileutils.h"
 
@@ -10,8 +11,6 @@
 #include <QVariant>
 
 #include <atomic>
-
-class FileDownloader;
 
 // Fetches a resource at run time into the application's storage: a zip archive unpacked into
 // a package directory, or a single file kept as it is. The package directory becomes a search
@@ -35,6 +34,10 @@ class DownloadableResourceItem : public QQuickItem
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
     Q_PROPERTY(int progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
+    // Bytes a download may have at most (the archive, for a package); 0 or less allows any
+    // size. A larger answer fails with DownloadTooLargeError and leaves no file behind. A
+    // number, so that QML can assign sizes beyond the range of int.
+    Q_PROPERTY(double maximumSize READ maximumSize WRITE setMaximumSize NOTIFY maximumSizeChanged)
 
 public:
     enum Status : int { UnAvailable = 0, Available = 1, Downloading = 2, Extracting = 3 };
@@ -48,6 +51,7 @@ public:
         FileExtractionError = 4,
         DownloadCancelledError = 5,
         UnknownError = 6,
+        DownloadTooLargeError = 7,
     };
     Q_ENUM(DownloadError)
 
@@ -73,6 +77,8 @@ public:
     QString statusText() const;
     int progress() const { return m_progress; }
     bool available() const { return m_available; }
+    double maximumSize() const { return m_maximumSize; }
+    void setMaximumSize(double maximumSize);
     // Applies to extractions started afterwards.
     PackageExtractor::Limits extractionLimits() const { return m_extractionLimits; }
     void setExtractionLimits(const PackageExtractor::Limits &limits) { m_extractionLimits = limits; }
@@ -98,6 +104,7 @@ signals:
     void statusChanged();
     void progressChanged();
     void availableChanged();
+    void maximumSizeChanged();
     void downloadStarted();
     void downloadProgressChanged(int progress);
     void extractionProgressChanged(int progress);
@@ -137,6 +144,7 @@ private:
     Status m_status = UnAvailable;
     int m_progress = 0;
     bool m_available = false;
+    double m_maximumSize = double(FileDownloader::DefaultMaximumSize);
     PackageExtractor::Limits m_extractionLimits;
 
     QString m_targetPath;

@@ -31,6 +31,27 @@ void FileDownloader::setStallTimeout(int milliseconds)
     emit stallTimeoutChanged();
 }
 
+void FileDownloader::setMaximumSize(qint64 bytes)
+{
+    if (m_maximumSize == bytes)
+        return;
+    m_maximumSize = bytes;
+    emit maximumSizeChanged();
+}
+
+bool FileDownloader::exceedsMaximum(qint64 bytes) const
+{
+    return m_maximumSize > 0 && bytes > m_maximumSize;
+}
+
+// A length announced up front that is too large fails before any of the body is written.
+void FileDownloader::checkAnnouncedSize(qint64 bytesReceived, qint64 bytesTotal)
+{
+    Q_UNUSED(bytesReceived)
+    if (exceedsMaximum(bytesTotal))
+        failTransfer(DownloadTooLarge);
+}
+
 void FileDownloader::restartStallTimer()
 {
     if (m_stallTimeout > 0 && m_reply)
@@ -101,12 +122,15 @@ void FileDownloader::startRequest(const QUrl &url, bool withAdditionalHeaders)
         for (auto it = m_additionalHeaders.cbegin(); it != m_additionalHeaders.cend(); ++it)
             request.setRawHeader(it.key(), it.value());
     }
+    m_written = 0;
     m_reply = m_manager->get(request);
+    m_reply->setReadBufferSize(ReadBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownloader::replyReadyRead);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &FileDownloader::replyError);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &FileDownloader::downloadProgress);
     connect(m_reply, &QNetworkReply::sslErrors, this, &FileDownloader::sslErrors);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &FileDownloader::restartStallTimer);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &FileDownloader::checkAnnouncedSize);
     restartStallTimer();
 }
 
@@ -115,10 +139,20 @@ void FileDownloader::replyReadyRead()
     if (!m_file || !m_reply)
         return;
     restartStallTimer();
-    const QByteArray chunk = m_reply->readAll();
-    // A short write (a full disk) leaves a file that is not the resource.
-    if (m_file->write(chunk) != chunk.size())
-        failTransfer(DownloadFileError);
+    // Ending the transfer forgets the reply and the file.
+    while (m_file && m_reply && m_reply->bytesAvailable() > 0) {
+        const QByteArray chunk = m_reply->read(ReadBufferSize);
+        if (exceedsMaximum(m_written + chunk.size())) {
+            failTransfer(DownloadTooLarge);
+            return;
+        }
+        // A short write (a full disk) leaves a file that is not the resource.
+        if (m_file->write(chunk) != chunk.size()) {
+            failTransfer(DownloadFileError);
+            return;
+        }
+        m_written += chunk.size();
+    }
 }
 
 void FileDownloader::replyError(QNetworkReply::NetworkError error)

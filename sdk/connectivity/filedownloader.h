@@ -24,6 +24,9 @@ class FileDownloader : public QObject
     // Milliseconds without a single byte after which a transfer fails instead of waiting for
     // ever on a server that stopped sending; 0 or less waits without limit.
     Q_PROPERTY(int stallTimeout READ stallTimeout WRITE setStallTimeout NOTIFY stallTimeoutChanged)
+    // Bytes the body may have at most; a server announcing more fails at once, one sending
+    // more fails once the file holds this much. 0 or less allows any size.
+    Q_PROPERTY(qint64 maximumSize READ maximumSize WRITE setMaximumSize NOTIFY maximumSizeChanged)
 
 public:
     enum DownloadStatus : int {
@@ -32,12 +35,21 @@ public:
         DownloadAccessDenied = 2,
         DownloadFileError = 3,
         DownloadCancelled = 4,
+        // The body is larger than the maximum size; the partial file is removed.
+        DownloadTooLarge = 5,
     };
     Q_ENUM(DownloadStatus)
 
     // More hops than any sane server chain needs; a loop between targets ends here.
     static constexpr int MaxRedirects = 20;
     static constexpr int DefaultStallTimeout = 60000;
+    // As much as a package may unpack to: a generous bound, yet one that an endless answer
+    // reaches long before the disk is full.
+    static constexpr qint64 DefaultMaximumSize = qint64(1) << 30;
+    // Bytes the network layer holds before it stops reading from the socket until they have
+    // been written: a disk slower than the network slows the transfer instead of filling
+    // memory.
+    static constexpr qint64 ReadBufferSize = 1 << 20;
 
     FileDownloader(const QString &url, const QString &targetPath, QObject *parent = nullptr);
 
@@ -47,9 +59,12 @@ public:
 
     int stallTimeout() const { return m_stallTimeout; }
     void setStallTimeout(int milliseconds);
+    qint64 maximumSize() const { return m_maximumSize; }
+    void setMaximumSize(qint64 bytes);
 
 signals:
     void stallTimeoutChanged();
+    void maximumSizeChanged();
     void downloadFinished(int status);
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
 
@@ -65,6 +80,8 @@ private:
     void finishTransfer(DownloadStatus status);
     void failTransfer(DownloadStatus status);
     void restartStallTimer();
+    void checkAnnouncedSize(qint64 bytesReceived, qint64 bytesTotal);
+    bool exceedsMaximum(qint64 bytes) const;
 
     QString m_url;
     QString m_targetPath;
@@ -77,7 +94,10 @@ private:
     int m_redirectCount = 0;
     int m_stallTimeout = DefaultStallTimeout;
     QTimer *m_stallTimer = nullptr;
-    // Set when the downloader itself ended the transfer (stalled, short write): the status
-    // the aborted reply finishes with.
+    qint64 m_maximumSize = DefaultMaximumSize;
+    // Bytes of the current reply's body written to the file.
+    qint64 m_written = 0;
+    // Set when the downloader itself ended the transfer (stalled, short write, too large):
+    // the status the aborted reply finishes with.
     std::optional<DownloadStatus> m_failure;
 };

@@ -73,6 +73,16 @@ bool isInside(const QString &directory, const QString &packageDirectory)
     return canonical == root || canonical.startsWith(root + QLatin1Char('/'));
 }
 
+bool isBoundedName(const QString &name, qint64 bytes, const PackageExtractionLimits &limits)
+{
+    if (bytes > limits.maxNameBytes)
+        return false;
+    qint64 depth = 1 + name.count(QLatin1Char('/')) + name.count(QLatin1Char('\\'));
+    if (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')))
+        --depth;
+    return depth <= limits.maxNameDepth;
+}
+
 QString readEntryName(unzFile archive, unz_file_info *info, bool *ok)
 {
     *ok = unzGetCurrentFileInfo(archive, info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
@@ -196,6 +206,13 @@ bool PackageExtractor::extract(const QString &archivePath, const QString &packag
         const QString name = readEntryName(archive.handle(), &info, &ok);
         if (!ok) {
             qWarning("DownloadableResource: Can not read file info");
+            return false;
+        }
+        if (!isBoundedName(name, qint64(info.size_filename), limits)) {
+            // The name itself may be 64 KiB of "a/a/a/..."; its start says enough.
+            qWarning().noquote() << "DownloadableResource: Entry name is longer or deeper than "
+                                    "allowed:"
+                                 << name.left(64) + QStringLiteral("...");
             return false;
         }
         const QString destination = packageDirectory + QLatin1Char('/') + name;

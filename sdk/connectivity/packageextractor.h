@@ -11,8 +11,13 @@ struct PackageExtractionLimits
 {
     qint64 maxTotalBytes = qint64(1) << 30;
     qint64 maxEntries = 100000;
-    // Deflate cannot shrink data by much more than 1:1000; an entry claiming more is forged.
-    qint64 maxCompressionRatio = 1000;
+    // Deflate cannot shrink data by more than 1032:1 (a 258-byte match in two bits); an entry
+    // claiming more is forged.
+    qint64 maxCompressionRatio = 1032;
+    // Real packages nest a few levels deep; a name of thousands of components costs time at
+    // every check of its path, for every one of up to maxEntries entries.
+    qint64 maxNameBytes = 1024;
+    qint64 maxNameDepth = 64;
 };
 
 // Unpacks a zip archive into a package directory. Runs on a worker thread: it touches only

@@ -121,6 +121,13 @@ void DownloadServer::silence(const QString &path)
     m_routes.insert(path, route);
 }
 
+void DownloadServer::endless(const QString &path)
+{
+    Route route;
+    route.endless = true;
+    m_routes.insert(path, route);
+}
+
 void DownloadServer::answer(QTcpSocket *socket, const QString &path)
 {
     Route route;
@@ -132,6 +139,22 @@ void DownloadServer::answer(QTcpSocket *socket, const QString &path)
     }
     if (route.silent)
         return;
+    if (route.endless) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                      "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+        const int size = 64 * 1024;
+        const QByteArray chunk
+                = QByteArray::number(size, 16) + "\r\n" + QByteArray(size, 'e') + "\r\n";
+        // A few chunks ahead of the client, never more: the server's memory stays small.
+        const auto feed = [socket, chunk]() {
+            while (socket->state() == QAbstractSocket::ConnectedState
+                   && socket->bytesToWrite() < 4 * chunk.size())
+                socket->write(chunk);
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+        feed();
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
     head += "Content-Type: application/octet-stream\r\n";
     head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";

@@ -29,6 +29,8 @@ public:
         bool hang = false;
         // Reads the request and never answers.
         bool silent = false;
+        // Answers with a chunked body that never ends, as fast as the client takes it.
+        bool endless = false;
     };
 
     explicit DownloadServer(QObject *parent = nullptr);
@@ -43,6 +45,7 @@ public:
     void redirect(const QString &path, const QByteArray &location, int status = 302);
     void hang(const QString &path, const QByteArray &body);
     void silence(const QString &path);
+    void endless(const QString &path);
 
     QList<QVariantMap> requests() const { return m_requests; }
     QList<QVariantMap> requestsTo(const QString &path) const;

@@ -18,7 +18,7 @@ QByteArray TestZip::build(const QList<Entry> &entries, const QString &scratchPat
             mode = 0120777;
         info.external_fa = mode << 16;
         const int method = entry.stored ? 0 : Z_DEFLATED;
-        const int level = entry.stored ? 0 : Z_DEFAULT_COMPRESSION;
+        const int level = entry.stored ? 0 : entry.level;
         zipOpenNewFileInZip4(archive, entry.name.constData(), &info, nullptr, 0, nullptr, 0,
                              nullptr, method, level, 0, -MAX_WBITS, DEF_MEM_LEVEL,
                              Z_DEFAULT_STRATEGY, nullptr, 0, (unixHost << 8) | 20, 0);

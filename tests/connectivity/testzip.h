@@ -15,6 +15,8 @@ public:
         QByteArray data;
         bool symbolicLink = false;
         bool stored = false;
+        // zlib's level for a deflated entry; -1 is zlib's default, 9 what "zip -9" uses.
+        int level = -1;
     };
 
     static QByteArray build(const QList<Entry> &entries, const QString &scratchPath);

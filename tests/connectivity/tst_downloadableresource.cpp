@@ -76,9 +76,14 @@ private slots:
     void linkedDirectoryInsidePackage();
     void extractionLimits_data();
     void extractionLimits();
-    void highlyCompressedEntryIsRefused();
+    void bestCompressedEntryExtracts();
+    void boundedEntryNames_data();
+    void boundedEntryNames();
+    void shortWriteFailsExtraction_data();
     void shortWriteFailsExtraction();
     void limitsReachTheExtraction();
+    void tooLargeDownloadLeavesNothing_data();
+    void tooLargeDownloadLeavesNothing();
 
 private:
     DownloadableResourceItem *create(const QString &body, QQmlEngine *engine = nullptr);
@@ -156,7 +161,9 @@ QByteArray TestDownloadableResource::fourEntryZip()
 
 void TestDownloadableResource::registeredTypes()
 {
-    QVERIFY(create(QString()));
+    DownloadableResourceItem *item = create(QString());
+    QVERIFY(item);
+    QCOMPARE(item->maximumSize(), double(qint64(1) << 30));
     QQmlComponent socket(m_engine);
     socket.setData("import Sarvo 4.0\nWebSocket {}\n", QUrl());
     QScopedPointer<QObject> object(socket.create());
@@ -443,7 +450,7 @@ void TestDownloadableResource::failures_data()
         << 200 << TestZip::withDeclaredSize(good, 6000) << extraction
         << QStringLiteral("Can not read zip file a.txt entry ends before its declared size");
     QTest::newRow("forged compression ratio")
-        << 200 << TestZip::withDeclaredSize(good, TestZip::compressedSize(good) * 1000 + 1)
+        << 200 << TestZip::withDeclaredSize(good, TestZip::compressedSize(good) * 1032 + 1)
         << extraction << QStringLiteral("Entry is compressed beyond the allowed ratio: a.txt");
     const char *escapes[] = { "../evil.txt", "a/../../evil.txt", "..\\evil.txt", "/tmp/evil.txt" };
     for (const char *name : escapes) {
@@ -782,19 +789,69 @@ void TestDownloadableResource::extractionLimits()
         QCOMPARE(QFileInfo(package + QStringLiteral("/dir/sub/c.txt")).size(), qint64(20000));
 }
 
-void TestDownloadableResource::highlyCompressedEntryIsRefused()
+void TestDownloadableResource::bestCompressedEntryExtracts()
 {
-    // Zeros are the best case of deflate: a real entry, not a forged header.
+    // Zeros at zlib's best level are the best case of deflate, beyond 1000:1; a real entry,
+    // not a forged header.
     const QString archive = m_scratch->filePath(QStringLiteral("zeros.zip"));
-    const QByteArray bytes = TestZip::build({ { "zeros.bin", QByteArray(4 << 20, '\0') } }, archive);
+    const QByteArray zeros(4 << 20, '\0');
+    const QByteArray bytes = TestZip::build({ { "zeros.bin", zeros, false, false, 9 } }, archive);
     const quint32 compressed = TestZip::compressedSize(bytes);
-    QVERIFY2(compressed > 0 && (4u << 20) > compressed * 1000u, qPrintable(QString::number(compressed)));
+    QVERIFY2(compressed > 0 && quint32(zeros.size()) > compressed * 1000u,
+             qPrintable(QString::number(compressed)));
     const QString package = m_scratch->filePath(QStringLiteral("package"));
     std::atomic_bool cancelled { false };
-    QTest::ignoreMessage(
-        QtWarningMsg, "DownloadableResource: Entry is compressed beyond the allowed ratio: zeros.bin");
-    QVERIFY(!PackageExtractor::extract(archive, package, cancelled, [](int) {}));
-    QVERIFY(!QFile::exists(package + QStringLiteral("/zeros.bin")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QVERIFY(PackageExtractor::extract(archive, package, cancelled, [](int) {}));
+    QFile file(package + QStringLiteral("/zeros.bin"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == zeros);
+}
+
+void TestDownloadableResource::boundedEntryNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("extracts");
+
+    const auto levels = [](int depth) { return QByteArray("d/").repeated(depth - 1) + "f.txt"; };
+    // Five components under the file system's own limit of 255 bytes each.
+    const auto length = [](int bytes) {
+        const QByteArray component = QByteArray(200, 'n') + '/';
+        const QByteArray start = component.repeated(4);
+        return start + QByteArray(bytes - start.size(), 'f');
+    };
+    QTest::newRow("2,000 levels") << levels(2000) << false;
+    QTest::newRow("65 levels") << levels(65) << false;
+    QTest::newRow("64 levels") << levels(64) << true;
+    QTest::newRow("1,025 bytes") << length(1025) << false;
+    QTest::newRow("1,024 bytes") << length(1024) << true;
+}
+
+// A name of thousands of components is refused from the name alone, before anything of its
+// path is created or looked up.
+void TestDownloadableResource::boundedEntryNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, extracts);
+    const QString archive = m_scratch->filePath(QStringLiteral("names.zip"));
+    QVERIFY(!TestZip::build({ { "first.txt", "first" }, { name, "deep" } }, archive).isEmpty());
+    const QString package = m_scratch->filePath(QStringLiteral("package"));
+    std::atomic_bool cancelled { false };
+    if (!extracts)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable(QStringLiteral("DownloadableResource: Entry name is longer or deeper "
+                                      "than allowed: ")
+                       + QString::fromUtf8(name.left(64)) + QStringLiteral("...")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QCOMPARE(PackageExtractor::extract(archive, package, cancelled, [](int) {}), extracts);
+    const QString first = name.left(name.indexOf('/'));
+    QCOMPARE(QFileInfo::exists(package + QLatin1Char('/') + first), extracts);
+    if (extracts) {
+        QFile file(package + QLatin1Char('/') + QString::fromUtf8(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("deep"));
+    }
 }
 
 namespace {
@@ -827,10 +884,21 @@ private:
 
 } // namespace
 
+void TestDownloadableResource::shortWriteFailsExtraction_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("a write fails") << 256 * 1024 << 64 * 1024;
+    // Small enough to stay in the file's write buffer until the entry is done.
+    QTest::newRow("only the final flush fails") << 4 * 1024 << 1024;
+}
+
 void TestDownloadableResource::shortWriteFailsExtraction()
 {
+    QFETCH(int, size);
+    QFETCH(int, limit);
     const QString archive = m_scratch->filePath(QStringLiteral("big.zip"));
-    QByteArray data(256 * 1024, Qt::Uninitialized);
+    QByteArray data(size, Qt::Uninitialized);
     for (int i = 0; i < data.size(); ++i)
         data[i] = char(i * 7919 % 251);
     QVERIFY(!TestZip::build({ { "big.bin", data, false, true } }, archive).isEmpty());
@@ -843,8 +911,8 @@ void TestDownloadableResource::shortWriteFailsExtraction()
                                     + package + QStringLiteral("/big.bin")));
     bool extracted = true;
     {
-        FileSizeLimit limit(64 * 1024);
-        QVERIFY(limit.applied());
+        FileSizeLimit limited { rlim_t(limit) };
+        QVERIFY(limited.applied());
         extracted = PackageExtractor::extract(archive, package, cancelled, [](int) {});
     }
     QVERIFY(!extracted);
@@ -860,7 +928,9 @@ void TestDownloadableResource::limitsReachTheExtraction()
     const PackageExtractor::Limits defaults = item->extractionLimits();
     QCOMPARE(defaults.maxTotalBytes, qint64(1) << 30);
     QCOMPARE(defaults.maxEntries, qint64(100000));
-    QCOMPARE(defaults.maxCompressionRatio, qint64(1000));
+    QCOMPARE(defaults.maxCompressionRatio, qint64(1032));
+    QCOMPARE(defaults.maxNameBytes, qint64(1024));
+    QCOMPARE(defaults.maxNameDepth, qint64(64));
     PackageExtractor::Limits limits;
     limits.maxTotalBytes = 20009;
     item->setExtractionLimits(limits);
@@ -871,6 +941,43 @@ void TestDownloadableResource::limitsReachTheExtraction()
     QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
     QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/four")));
     QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/four.zip")));
+}
+
+void TestDownloadableResource::tooLargeDownloadLeavesNothing_data()
+{
+    QTest::addColumn<bool>("extractAsPackage");
+    QTest::addColumn<bool>("endless");
+    QTest::newRow("package, endless answer") << true << true;
+    QTest::newRow("package, announced too large") << true << false;
+    QTest::newRow("single file, endless answer") << false << true;
+}
+
+// An answer larger than the item's maximum fails with its own error, and no partial archive
+// or file stays on the disk.
+void TestDownloadableResource::tooLargeDownloadLeavesNothing()
+{
+    QFETCH(bool, extractAsPackage);
+    QFETCH(bool, endless);
+    if (endless)
+        m_server->endless(QStringLiteral("/big.zip"));
+    else
+        m_server->serve(QStringLiteral("/big.zip"), QByteArray(300001, 'z'));
+    DownloadableResourceItem *item = create(
+        QStringLiteral("storageName: \"big\"; maximumSize: 300000; extractAsPackage: %1; "
+                       "source: \"%2\"")
+            .arg(extractAsPackage ? QStringLiteral("true") : QStringLiteral("false"),
+                 m_server->url(QStringLiteral("/big.zip"))));
+    QVERIFY(item);
+    QCOMPARE(item->maximumSize(), 300000.0);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("DownloadableResource")));
+    QSignalSpy extracted(item, &DownloadableResourceItem::extractFinished);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::DownloadTooLargeError));
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QCOMPARE(item->available(), false);
+    QCOMPARE(item->progress(), 0);
+    QCOMPARE(extracted.count(), 0);
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/big")));
+    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/big.zip")));
 }
 
 QTEST_MAIN(TestDownloadableResource)

@@ -39,6 +39,9 @@ private slots:
     void stalledTransferFails_data();
     void stalledTransferFails();
     void shortWriteFails();
+    void maximumSizeProperty();
+    void bodySizeAgainstTheMaximum_data();
+    void bodySizeAgainstTheMaximum();
 
 private:
     static QByteArray bytes(int size);
@@ -385,6 +388,64 @@ void TestFileDownloader::shortWriteFails()
     }
     QCOMPARE(finished.first().first().toInt(), int(FileDownloader::DownloadFileError));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestFileDownloader::maximumSizeProperty()
+{
+    FileDownloader downloader(m_server->url(QStringLiteral("/a")),
+                              m_dir->filePath(QStringLiteral("a")));
+    QCOMPARE(downloader.maximumSize(), qint64(1) << 30);
+    QSignalSpy changed(&downloader, &FileDownloader::maximumSizeChanged);
+    downloader.setMaximumSize(4096);
+    downloader.setMaximumSize(4096);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(downloader.property("maximumSize").toLongLong(), qint64(4096));
+}
+
+void TestFileDownloader::bodySizeAgainstTheMaximum_data()
+{
+    QTest::addColumn<int>("bodySize"); // -1: a chunked body that never ends
+    QTest::addColumn<qint64>("maximum");
+    QTest::addColumn<int>("expected");
+
+    const int tooLarge = int(FileDownloader::DownloadTooLarge);
+    const int succeeded = int(FileDownloader::DownloadSucceeded);
+    QTest::newRow("endless answer") << -1 << qint64(3 << 20) << tooLarge;
+    QTest::newRow("announced length one byte above") << 300001 << qint64(300000) << tooLarge;
+    QTest::newRow("exactly the maximum") << 300000 << qint64(300000) << succeeded;
+    QTest::newRow("no maximum") << 300000 << qint64(0) << succeeded;
+}
+
+// The body never grows the file past the maximum: an endless answer ends in a clear status
+// and leaves nothing behind.
+void TestFileDownloader::bodySizeAgainstTheMaximum()
+{
+    QFETCH(int, bodySize);
+    QFETCH(qint64, maximum);
+    QFETCH(int, expected);
+    const QByteArray body = bodySize < 0 ? QByteArray() : bytes(bodySize);
+    if (bodySize < 0)
+        m_server->endless(QStringLiteral("/body"));
+    else
+        m_server->serve(QStringLiteral("/body"), body);
+    const QString target = m_dir->filePath(QStringLiteral("body.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/body")), target);
+    downloader.setMaximumSize(maximum);
+    qint64 largestFile = 0;
+    connect(&downloader, &FileDownloader::downloadProgress, this,
+            [&]() { largestFile = qMax(largestFile, QFileInfo(target).size()); });
+    QSignalSpy finished(&downloader, &FileDownloader::downloadFinished);
+    downloader.download();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QCOMPARE(finished.first().first().toInt(), expected);
+    QVERIFY2(maximum <= 0 || largestFile <= maximum, qPrintable(QString::number(largestFile)));
+    if (expected == int(FileDownloader::DownloadSucceeded)) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), body);
+    } else {
+        QVERIFY(!QFile::exists(target));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileDownloader)

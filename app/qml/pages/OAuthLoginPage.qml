@@ -41,10 +41,40 @@ Item {
         webView.url = dataModel.authorizationUrl
     }
 
+    // Scheme, host, port and path of an address, or null for one without an authority.
+    // Scheme and host are compared in lower case, and a missing port is the scheme's own.
+    function _endpoint(url) {
+        const match = /^([a-z][a-z0-9+.-]*):\/\/([^\/?#]*)([^?#]*)/i.exec(String(url))
+        if (!match)
+            return null
+        const authority = match[2]
+        // Credentials in front of the host make the address another one ("site@elsewhere").
+        if (authority.indexOf("@") >= 0)
+            return null
+        const hostAndPort = /^(\[[^\]]*\]|[^:]*)(?::(\d*))?$/.exec(authority)
+        if (!hostAndPort)
+            return null
+        const scheme = match[1].toLowerCase()
+        const defaultPort = scheme === "https" ? "443" : scheme === "http" ? "80" : ""
+        const port = hostAndPort[2] ? String(Number(hostAndPort[2])) : defaultPort
+        return { scheme: scheme, host: hostAndPort[1].toLowerCase(), port: port,
+                 path: match[3] === "" ? "/" : match[3] }
+    }
+
+    // The redirect is the redirect address itself, whatever its query: not an address that
+    // only begins like it ("https://localhost:51337.elsewhere/", a longer path).
+    function isRedirect(url) {
+        const loaded = _endpoint(url)
+        const expected = _endpoint(dataModel.redirectUri)
+        return loaded !== null && expected !== null && loaded.scheme === expected.scheme
+                && loaded.host === expected.host && loaded.port === expected.port
+                && loaded.path === expected.path
+    }
+
     // Handles a failed load; only the one at the redirect address is the redirect.
     function handleFailedLoad(url) {
         const text = String(url)
-        if (!text.startsWith(String(dataModel.redirectUri)))
+        if (!isRedirect(text))
             return false
         logic.logEvent("Clicked LoginButton", { "page": "LoginPage", "type": "cloud" })
         logic.logEvent("Started Login", { "type": "cloud" })

@@ -1,6 +1,7 @@
 #include "servicebrowser.h"
 
 #include <QNetworkDatagram>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUdpSocket>
 #include <QUrl>
@@ -257,7 +258,7 @@ void ServiceBrowser::handleMessage(const DnsMessage &message)
             continue;
         if (record.type == DnsMessage::Srv) {
             if (record.ttl == 0)
-                m_services.remove(key);
+                forgetService(key);
             else
                 m_services.insert(key, { record.target, record.port, expiryOf(record.ttl) });
         } else {
@@ -304,13 +305,33 @@ bool ServiceBrowser::isServiceHost(const QByteArray &hostKey) const
     return false;
 }
 
+// The addresses of the service's host go with it, unless another service lives there too.
+void ServiceBrowser::forgetService(const QByteArray &key)
+{
+    const auto it = m_services.constFind(key);
+    if (it == m_services.constEnd())
+        return;
+    const QByteArray hostKey = DnsMessage::nameKey(it->host);
+    m_services.erase(it);
+    if (!isServiceHost(hostKey))
+        m_addresses.remove(hostKey);
+}
+
 void ServiceBrowser::keepAddress(const QByteArray &hostKey, const QHostAddress &address,
                                  qint64 expiresAt)
 {
     auto it = m_addresses.find(hostKey);
     if (it == m_addresses.end()) {
-        if (m_addresses.size() >= MaxCachedNames)
-            return;
+        if (m_addresses.size() >= MaxCachedNames) {
+            // Hosts whose services have expired give way.
+            QSet<QByteArray> serviceHosts;
+            for (const Service &service : std::as_const(m_services))
+                serviceHosts.insert(DnsMessage::nameKey(service.host));
+            m_addresses.removeIf(
+                [&serviceHosts](const auto &entry) { return !serviceHosts.contains(entry.key()); });
+            if (m_addresses.size() >= MaxCachedNames)
+                return;
+        }
         it = m_addresses.insert(hostKey, {});
     }
     for (Address &entry : *it) {
@@ -375,13 +396,15 @@ bool ServiceBrowser::serviceFound(const QByteArrayList &instance, qint64 expires
     const auto known = m_instances.find(key);
     if (known != m_instances.end()) {
         known->expiresAt = expiresAt;
+        known->seenAt = m_clock.elapsed();
         return false;
     }
     if (m_instances.size() >= MaxCachedNames)
-        return false;
+        makeRoomForInstance();
     Instance entry;
     entry.name = instance;
     entry.expiresAt = expiresAt;
+    entry.seenAt = m_clock.elapsed();
     entry.timer = new QTimer(this);
     entry.timer->setSingleShot(true);
     connect(entry.timer, &QTimer::timeout, this, [this, key]() { giveUp(key); });
@@ -398,9 +421,39 @@ void ServiceBrowser::serviceGone(const QByteArrayList &instance)
         return;
     delete it->timer;
     m_instances.erase(it);
-    m_services.remove(key);
+    forgetService(key);
     m_texts.remove(key);
     emit serviceRemoved(identity(instance));
+}
+
+// A full table must not keep out a service that comes later: whoever filled it (anyone on
+// the link can) gives way. Instances that never resolved go first, then those no responder
+// has named for the longest time; a real service that gives way comes back with its
+// responder's next answer.
+void ServiceBrowser::makeRoomForInstance()
+{
+    auto victim = m_instances.end();
+    for (auto it = m_instances.begin(); it != m_instances.end(); ++it) {
+        if (victim == m_instances.end()) {
+            victim = it;
+            continue;
+        }
+        if (it->resolved != victim->resolved ? !it->resolved : it->seenAt < victim->seenAt)
+            victim = it;
+    }
+    if (victim == m_instances.end())
+        return;
+    const QByteArrayList name = victim->name;
+    // One still being resolved was never reported, so its leaving is not either.
+    if (victim->resolving) {
+        const QByteArray key = victim.key();
+        delete victim->timer;
+        m_instances.erase(victim);
+        forgetService(key);
+        m_texts.remove(key);
+        return;
+    }
+    serviceGone(name);
 }
 
 void ServiceBrowser::tryResolve(const QByteArray &key)
@@ -423,6 +476,7 @@ void ServiceBrowser::tryResolve(const QByteArray &key)
         return;
     }
     it->resolving = false;
+    it->resolved = true;
     it->timer->stop();
 
     QStringList addressTexts;

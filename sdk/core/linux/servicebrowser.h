@@ -71,9 +71,12 @@ private:
     {
         QByteArrayList name;
         bool resolving = true;
+        bool resolved = false;
         bool hostQueried = false;
         QTimer *timer = nullptr;
         qint64 expiresAt = 0;
+        // When a pointer last named it (milliseconds on m_clock).
+        qint64 seenAt = 0;
     };
 
     struct Service
@@ -104,6 +107,8 @@ private:
     // Whether the instance is new to the browser.
     bool serviceFound(const QByteArrayList &instance, qint64 expiresAt);
     void serviceGone(const QByteArrayList &instance);
+    void makeRoomForInstance();
+    void forgetService(const QByteArray &key);
     void tryResolve(const QByteArray &key);
     void giveUp(const QByteArray &key);
     QVariantMap identity(const QByteArrayList &instance) const;

@@ -87,6 +87,53 @@ TestCase {
         compare(UrlRecorder.opened.length, data.opens ? 1 : 0, UrlRecorder.opened.join(" "))
     }
 
+    // Mail links keep their address and the fields a mail program shows before sending;
+    // anything else (files to attach above all) is dropped, however it is written.
+    function test_mailLinks_data() {
+        var to = "mailto:a@example.org"
+        return [
+            { tag: "attach", link: to + "?subject=Hi&attach=/etc/passwd",
+              safe: to + "?subject=Hi" },
+            { tag: "attachment in capitals",
+              link: to + "?ATTACHMENT=file:///home/u/.ssh/id_rsa&body=x", safe: to + "?body=x" },
+            { tag: "escaped field name", link: to + "?att%61ch=/etc/passwd", safe: to },
+            { tag: "field name with blanks", link: to + "?%20attach%20=/etc/passwd", safe: to },
+            { tag: "field escaped inside a value",
+              link: to + "?subject=x%26attach%3D/etc/passwd",
+              safe: to + "?subject=x%26attach%3D%2Fetc%2Fpasswd" },
+            { tag: "second question mark", link: to + "?subject=x?attach=/etc/passwd",
+              safe: to + "?subject=x%3Fattach%3D%2Fetc%2Fpasswd" },
+            { tag: "other headers", link: to + "?from=boss@example.org&X-Mailer=x&In-Reply-To=1",
+              safe: to },
+            { tag: "fragment", link: to + "?subject=Hi#attach=/etc/passwd", safe: to + "?subject=Hi" },
+            { tag: "broken escape", link: to + "?subject=%E0%A4%A&body=x", safe: to + "?body=x" },
+            { tag: "kept fields",
+              link: to + "?cc=b@example.org&bcc=c@example.org&subject=Hi%20there&body=ok",
+              safe: to + "?cc=b%40example.org&bcc=c%40example.org&subject=Hi%20there&body=ok" },
+            { tag: "address only", link: to, safe: to },
+            { tag: "scheme in capitals", link: "MAILTO:a@example.org?attach=x", safe: to }
+        ]
+    }
+
+    function test_mailLinks(data) {
+        compare(Links.safeMailLink(data.link), data.safe)
+        // Clicked in an issue's text, only the safe link reaches the mail program.
+        var remote = window.remote
+        remote.text = "<a href=\"" + data.link.replace(/"/g, "&quot;") + "\">"
+                + "a link that fills the line</a>"
+        tryVerify(function () { return remote.contentWidth > 100 })
+        mouseClick(remote, 20, remote.height / 2)
+        compare(UrlRecorder.opened.length, 1)
+        var opened = UrlRecorder.opened[0]
+        verify(/^mailto:a@example\.org/i.test(opened), opened)
+        var question = opened.indexOf("?")
+        var fields = question < 0 ? [] : opened.substring(question + 1).split("&")
+        for (var i = 0; i < fields.length; ++i) {
+            var name = decodeURIComponent(fields[i].split("=")[0]).trim().toLowerCase()
+            verify(Links.mailFields.indexOf(name) >= 0, opened)
+        }
+    }
+
     function test_dispatcherLinksPass() {
         window.logic.contactUs("Login Issue")
         compare(UrlRecorder.opened.length, 1)

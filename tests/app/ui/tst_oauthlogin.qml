@@ -172,6 +172,48 @@ TestCase {
         compare(codeSpy.count, 0)
     }
 
+    // The redirect is its address exactly (scheme, host, port and path), not whatever begins
+    // with the same text. `redirect` replaces the test's own redirect address ("" keeps it).
+    function test_redirectAddressMatchesExactly_data() {
+        return [
+            { tag: "host continues", redirect: "https://localhost:51337",
+              loaded: "https://localhost:51337.evil.example/", isRedirect: false },
+            { tag: "port continues", redirect: "https://localhost:51337",
+              loaded: "https://localhost:513370/", isRedirect: false },
+            { tag: "user before another host", redirect: "https://localhost:51337",
+              loaded: "https://localhost:51337@evil.example/", isRedirect: false },
+            { tag: "longer path", redirect: "", loaded: "REDIRECT-evil", isRedirect: false },
+            { tag: "path below", redirect: "", loaded: "REDIRECT/deeper", isRedirect: false },
+            { tag: "other scheme", redirect: "https://localhost:51337/",
+              loaded: "http://localhost:51337/", isRedirect: false },
+            { tag: "same address", redirect: "", loaded: "REDIRECT", isRedirect: true },
+            { tag: "empty path read as /", redirect: "https://localhost:51337",
+              loaded: "https://localhost:51337/", isRedirect: true },
+            { tag: "scheme and host in capitals", redirect: "https://localhost:51337/",
+              loaded: "HTTPS://LocalHost:51337/", isRedirect: true },
+            { tag: "default port written out", redirect: "https://localhost/cb",
+              loaded: "https://localhost:443/cb", isRedirect: true }
+        ]
+    }
+
+    function test_redirectAddressMatchesExactly(data) {
+        var ownRedirect = redirectUri
+        if (data.redirect !== "")
+            redirectUri = data.redirect
+        open(true)
+        redirectUri = ownRedirect
+        var page = oauthPage()
+        var state = openedState()
+        var loaded = data.loaded.replace("REDIRECT", window.dataModel.redirectUri)
+                + "?code=abc&state=" + state
+        compare(page.isRedirect(loaded), data.isRedirect, loaded)
+        if (!data.isRedirect) {
+            verify(!page.handleFailedLoad(loaded))
+            compare(codeSpy.count, 0)
+            compare(openedState(), state, "no new authorisation either")
+        }
+    }
+
     // A declined authorisation is said so, with a way to start again.
     function test_accessDeniedIsShown() {
         open(true)

@@ -269,7 +269,8 @@ void DnssdResponder::sendAnnouncement(const Service &service)
     int count = 1;
     writer.record(labelsOf(service.type + ".local"), TypePtr, ttlOf(service, 4500), QByteArray(),
                   instanceName(service), 0);
-    writeResolution(writer, service, &count);
+    if (service.answersResolution)
+        writeResolution(writer, service, &count);
     sendRaw(message(writer.data.mid(12), count));
 }
 

@@ -25,7 +25,7 @@ public:
         bool hasTxt = true;
         QByteArrayList texts;
         QList<QHostAddress> addresses { QHostAddress::LocalHost };
-        bool answersResolution = true; // SRV, TXT and addresses
+        bool answersResolution = true; // SRV, TXT and addresses, also in announcements
         bool inlineRecords = false;    // everything together with the pointer
         quint32 ttl = 0;               // when set, the time-to-live of every record
     };

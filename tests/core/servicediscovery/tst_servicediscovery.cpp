@@ -37,10 +37,14 @@ private slots:
     void burstOfForeignRecords_data();
     void burstOfForeignRecords();
     void recordsExpireByTheirTimeToLive();
+    void fullTableAdmitsALaterService_data();
+    void fullTableAdmitsALaterService();
+    void addressesPerHostAreCapped();
     void nameHelpers();
 
 private:
     static QVariantMap findByName(const QList<QList<QVariant>> &spy, const QString &name);
+    static int countByName(const QList<QList<QVariant>> &spy, const QString &name);
     void startSearch(const QString &type = QStringLiteral("_sarvotest._tcp"));
     ServiceBrowser *browser() const;
 
@@ -73,6 +77,16 @@ QVariantMap TestServiceDiscovery::findByName(const QList<QList<QVariant>> &spy,
             return data;
     }
     return QVariantMap();
+}
+
+int TestServiceDiscovery::countByName(const QList<QList<QVariant>> &spy, const QString &name)
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : spy) {
+        if (arguments.first().toMap().value(QStringLiteral("name")).toString() == name)
+            ++count;
+    }
+    return count;
 }
 
 void TestServiceDiscovery::startSearch(const QString &type)
@@ -241,6 +255,8 @@ void TestServiceDiscovery::removal()
     const QVariantMap expected { { "domain", "local." }, { "name", "Leaving" },
                                  { "type", "_sarvotest._tcp." } };
     QCOMPARE(removed.first().first().toMap(), expected);
+    // Nothing of it stays behind, the addresses of its host included.
+    QCOMPARE(browser()->cachedRecordCount(), 0);
     QTest::qWait(100);
     QCOMPARE(removed.count(), 1);
 }
@@ -416,7 +432,8 @@ void TestServiceDiscovery::burstOfForeignRecords()
             m_responder->sendAnnouncement(flood);
         }
         m_responder->sendGoodbye(anchor);
-        QTRY_COMPARE(removed.count(), batch + 1);
+        // Floods beyond the table's size push older floods out, which are removed as well.
+        QTRY_COMPARE(countByName(removed, QStringLiteral("Anchor")), batch + 1);
         const int discoveredBefore = int(discovered.count());
         m_responder->sendAnnouncement(anchor);
         QTRY_COMPARE(discovered.count(), discoveredBefore + 1);
@@ -458,6 +475,82 @@ void TestServiceDiscovery::recordsExpireByTheirTimeToLive()
     const QVariantMap data = discovered.last().first().toMap();
     QCOMPARE(data.value("port").toLongLong(), 2222);
     QCOMPARE(data.value("addresses").toStringList(), QStringList({ "::1" }));
+}
+
+void TestServiceDiscovery::fullTableAdmitsALaterService_data()
+{
+    QTest::addColumn<bool>("forgedResolve");
+    QTest::newRow("forged services that resolve") << true;
+    QTest::newRow("forged pointers alone") << false;
+}
+
+// Anyone on the link can fill the browser's table of instances; a real service announced
+// afterwards still gets in, and the table stays as large as it was.
+void TestServiceDiscovery::fullTableAdmitsALaterService()
+{
+    QFETCH(bool, forgedResolve);
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    QSignalSpy removed(m_nativeUtils, &NativeUtils::networkServiceRemoved);
+    startSearch();
+    QTRY_VERIFY(m_responder->hasBeenAsked());
+    QVERIFY(browser());
+    // Each forged service holds its instance, and when it resolves its SRV and TXT records and
+    // one address of a host of its own.
+    const int recordsEach = forgedResolve ? 4 : 1;
+    const int batchSize = 16;
+    int forged = 0;
+    while (forged < ServiceBrowser::MaxCachedNames) {
+        for (int i = 0; i < batchSize; ++i, ++forged) {
+            DnssdResponder::Service service;
+            service.instance = "Forged " + QByteArray::number(forged);
+            service.host = "forged-" + QByteArray::number(forged) + ".local";
+            service.answersResolution = forgedResolve;
+            m_responder->sendAnnouncement(service);
+        }
+        // Every batch has been read before the next one goes out: the loopback socket's
+        // buffer never overflows.
+        QTRY_COMPARE(browser()->cachedRecordCount(), forged * recordsEach);
+    }
+    QCOMPARE(removed.count(), 0);
+
+    DnssdResponder::Service real;
+    real.instance = "Real";
+    real.port = 4711;
+    m_responder->sendAnnouncement(real);
+    QTRY_VERIFY(!findByName(discovered, QStringLiteral("Real")).isEmpty());
+    const QVariantMap data = findByName(discovered, QStringLiteral("Real"));
+    QCOMPARE(data.value("resolved").toBool(), true);
+    QCOMPARE(data.value("port").toLongLong(), 4711);
+    // One forged service gave way to the real one, with all of its records.
+    QCOMPARE(browser()->cachedRecordCount(), (ServiceBrowser::MaxCachedNames - 1) * recordsEach + 4);
+    if (forgedResolve) {
+        // The forged service that gave way had been reported, so its leaving is too.
+        QCOMPARE(removed.count(), 1);
+        QVERIFY(removed.first().first().toMap().value("name").toString().startsWith("Forged "));
+    }
+}
+
+void TestServiceDiscovery::addressesPerHostAreCapped()
+{
+    QSignalSpy discovered(m_nativeUtils, &NativeUtils::networkServiceDiscovered);
+    startSearch();
+    QTRY_VERIFY(m_responder->hasBeenAsked());
+    const int offered = 3 * ServiceBrowser::MaxAddressesPerHost;
+    for (int round = 0; round < 2; ++round) {
+        DnssdResponder::Service service;
+        service.instance = "Crowded " + QByteArray::number(round);
+        service.host = "crowded.local";
+        service.addresses.clear();
+        for (int i = 0; i < offered; ++i)
+            service.addresses.append(QHostAddress(quint32(0x7f000000 + round * 256 + i + 1)));
+        m_responder->sendAnnouncement(service);
+        QTRY_COMPARE(discovered.count(), round + 1);
+        const QStringList addresses = discovered.last().first().toMap().value("addresses")
+                                              .toStringList();
+        QCOMPARE(addresses.size(), int(ServiceBrowser::MaxAddressesPerHost));
+    }
+    // Two instances with their SRV and TXT records, and the one host's addresses.
+    QCOMPARE(browser()->cachedRecordCount(), 2 * 3 + ServiceBrowser::MaxAddressesPerHost);
 }
 
 void TestServiceDiscovery::nameHelpers()

@@ -18,6 +18,29 @@ Image {
 
     source: defaultSource
 
+    // Whether the image has taken the default picture's size (see _followDefaultSize).
+    property bool _sizedByDefault: false
+
+    // A failed image has no size of its own, so one that its user gave no size shrinks to
+    // nothing: it takes the default picture's size, as if the default had loaded in its
+    // place, and gives it back (following its own implicit size again) once the default is
+    // no longer shown. A size of the user's own is never 0 x 0 while a picture is wanted.
+    function _followDefaultSize() {
+        if (_defaultShown && !_sizedByDefault && width === 0 && height === 0) {
+            _sizedByDefault = true
+            width = Qt.binding(function () { return defaultImage.implicitWidth })
+            height = Qt.binding(function () { return defaultImage.implicitHeight })
+        } else if (!_defaultShown && _sizedByDefault) {
+            _sizedByDefault = false
+            width = undefined
+            height = undefined
+        }
+    }
+
+    on_DefaultShownChanged: _followDefaultSize()
+    onWidthChanged: _followDefaultSize()
+    onHeightChanged: _followDefaultSize()
+
     Image {
         id: defaultImage
 

@@ -198,8 +198,11 @@ ApplicationWindow {
                 return { x: left, y: top }
             var dx = Math.max(s.virtualX - (left + width), left - right, 0)
             var dy = Math.max(s.virtualY - (top + height), top - bottom, 0)
-            if (dx * dx + dy * dy < nearestDistance) {
-                nearestDistance = dx * dx + dy * dy
+            // hypot, not the sum of squares: a record far out (1e300) would overflow that to
+            // Infinity for every screen, and none would be nearest.
+            var distance = Math.hypot(dx, dy)
+            if (nearest === null || distance < nearestDistance) {
+                nearestDistance = distance
                 nearest = s
             }
         }

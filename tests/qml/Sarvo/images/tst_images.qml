@@ -88,6 +88,45 @@ TestCase {
         }
     }
 
+    // A failed image that its user gave no size takes the size of its default picture, and
+    // whatever loads later brings its own again; a size the user gave is kept throughout.
+    function test_failedImageTakesTheDefaultsSize_data() {
+        return [
+            { tag: "no size given", given: undefined },
+            { tag: "size given", given: 30 }
+        ]
+    }
+
+    function test_failedImageTakesTheDefaultsSize(data) {
+        var properties = { defaultSource: blue, wanted: missing }
+        if (data.given !== undefined) {
+            properties.width = data.given
+            properties.height = data.given
+        }
+        var image = createTemporaryObject(boundImageComponent, testCase, properties)
+        tryCompare(image, "_defaultShown", true)
+        var expected = function (natural) { return data.given !== undefined ? data.given : natural }
+        compare(image.width, expected(16))
+        compare(image.height, expected(16))
+        compare(image._defaultImage.width, expected(16))
+        compare(image._defaultImage.height, expected(16))
+
+        var steps = [
+            { source: Qt.resolvedUrl("data/square.png"), status: Image.Ready, size: 60 },
+            { source: missing, status: Image.Error, size: 16 },
+            { source: green, status: Image.Ready, size: 48 },
+            { source: "http://127.0.0.1:1/avatar.png", status: Image.Error, size: 16 }
+        ]
+        for (var i = 0; i < steps.length; ++i) {
+            image.wanted = steps[i].source
+            tryCompare(image, "status", steps[i].status)
+            tryCompare(image, "_defaultShown", steps[i].status === Image.Error)
+            tryCompare(image, "width", expected(steps[i].size), 5000, String(steps[i].source))
+            compare(image.height, expected(steps[i].size), String(steps[i].source))
+            compare(image._defaultImage.width, image.width)
+        }
+    }
+
     function test_statusValuesThroughTypeName() {
         compare(AppImage.Ready, Image.Ready)
         compare(AppImage.Error, Image.Error)

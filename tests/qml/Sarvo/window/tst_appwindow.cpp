@@ -276,26 +276,34 @@ private slots:
     // onto the nearest screen, whole where it fits; a place on the screen is kept.
     void restoredWindowLandsOnAScreen_data()
     {
-        QTest::addColumn<int>("storedX");
-        QTest::addColumn<int>("storedY");
+        // The stored position as the record's JSON holds it.
+        QTest::addColumn<QString>("storedX");
+        QTest::addColumn<QString>("storedY");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QTest::newRow("on the screen") << 30 << 40 << 30 << 40;
-        QTest::newRow("far left and below")
-                << -50000 << 70000 << screen.left() << screen.bottom() + 1 - 700;
-        QTest::newRow("far right") << 90000 << 40 << screen.right() + 1 - 600 << 40;
-        QTest::newRow("above") << 30 << -5000 << 30 << screen.top();
-        QTest::newRow("title bar above the screen") << 30 << -20 << 30 << screen.top();
+        const int lowest = screen.bottom() + 1 - 700;
+        const int rightmost = screen.right() + 1 - 600;
+        QTest::newRow("on the screen") << "30" << "40" << 30 << 40;
+        QTest::newRow("far left and below") << "-50000" << "70000" << screen.left() << lowest;
+        QTest::newRow("far right") << "90000" << "40" << rightmost << 40;
+        QTest::newRow("above") << "30" << "-5000" << 30 << screen.top();
+        QTest::newRow("title bar above the screen") << "30" << "-20" << 30 << screen.top();
         QTest::newRow("just a sliver left")
-                << screen.right() - 10 << 40 << screen.right() + 1 - 600 << 40;
+                << QString::number(screen.right() - 10) << "40" << rightmost << 40;
+        // Distances that overflow when squared.
+        QTest::newRow("y 1e300") << "30" << "1e300" << 30 << lowest;
+        QTest::newRow("x -1e300") << "-1e300" << "40" << screen.left() << 40;
+        QTest::newRow("both 1e300") << "1e300" << "1e300" << rightmost << lowest;
+        QTest::newRow("largest number") << "30" << "-1.7976931348623157e308" << 30 << screen.top();
+        QTest::newRow("past the window system's range") << "30" << "3000000000" << 30 << lowest;
     }
 
     void restoredWindowLandsOnAScreen()
     {
-        QFETCH(int, storedX);
-        QFETCH(int, storedY);
+        QFETCH(QString, storedX);
+        QFETCH(QString, storedY);
         QFETCH(int, x);
         QFETCH(int, y);
 
@@ -304,12 +312,12 @@ private slots:
         QProcessEnvironment env = environment();
         env.insert("PROBE_RECORD",
                    QString(R"({"width": 600, "height": 700, "x": %1, "y": %2})")
-                           .arg(storedX)
-                           .arg(storedY));
+                           .arg(storedX, storedY));
         QCOMPARE(run("store_record.qml", {}, QString(), env).exitCode, 0);
 
         const ProbeRun next = run("persist_second.qml");
         QCOMPARE(next.exitCode, 0);
+        QVERIFY2(!next.errorOutput.contains("TypeError"), next.errorOutput.constData());
         const QJsonObject report = next.result();
         QCOMPARE(report.value("width").toInt(), 600);
         QCOMPARE(report.value("height").toInt(), 700);
