@@ -3,6 +3,7 @@
 #include "abstractmultipartsource.h"
 #include "config.h"
 #include "contenttypes.h"
+#include "credentialscope.h"
 #include "formurlencodedcodec.h"
 #include "jsoncodec.h"
 #include "networkactivityindicator.h"
@@ -46,14 +47,6 @@ const char *methodName(RequestPrototype::Method method)
         return "PATCH";
     }
     return "GET";
-}
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-            && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
-            == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 bool isCredentialHeader(const QString &name)
@@ -137,8 +130,13 @@ RequestPrototype::RequestPrototype(QQmlEngine *engine, Method method, const QUrl
     m_query = QUrlQuery(url);
 
     QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
-    engine->newQObject(this);
+    // The wrapper is made before anything else is allocated and held until the constructor
+    // returns: any allocation may run the collector, which frees a request whose wrapper
+    // nothing holds. Taking it again with self() allocates nothing the collector manages.
+    const QJSValue script = engine->newQObject(this);
     m_headers = engine->newObject();
+    m_maxResponseSize = Config::instance() ? Config::instance()->maxResponseSize()
+                                           : Config::defaultMaxResponseSize;
 }
 
 RequestPrototype::~RequestPrototype() = default;
@@ -260,6 +258,12 @@ QJSValue RequestPrototype::auth(const QString &user, const QString &password)
 QJSValue RequestPrototype::redirects(int limit)
 {
     m_redirectLimit = limit;
+    return self();
+}
+
+QJSValue RequestPrototype::maxResponseSize(double bytes)
+{
+    m_maxResponseSize = Config::responseSizeFrom(bytes);
     return self();
 }
 
@@ -412,8 +416,50 @@ QJSValue RequestPrototype::on(const QJSValue &event, const QJSValue &fn)
         qWarning("'on' expects a function as second argument");
         return self();
     }
-    m_listeners[event.toString().toLower()].append(fn);
-    return self();
+    const QJSValue script = self();
+    QJSValue table = listenerTable(script, true);
+    const QString name = event.toString().toLower();
+    QJSValue list = table.property(name);
+    if (!list.isArray()) {
+        list = m_engine->newArray();
+        table.setProperty(name, list);
+    }
+    list.setProperty(list.property(QStringLiteral("length")).toUInt(), fn);
+    return script;
+}
+
+QJSValue RequestPrototype::listenerTable(const QJSValue &script, bool create)
+{
+    // The listeners live on the request's own script object, where the collector traces
+    // them: a listener that refers to its request (as most do) then forms a cycle the
+    // collector frees, where one held from here would keep the request for ever.
+    const QString key = QStringLiteral("_listeners");
+    QJSValue table = script.property(key);
+    if (table.isObject() || !create)
+        return table;
+    table = m_engine->newObject();
+    // Event names are the script's own texts; "__proto__" is one like any other.
+    table.setPrototype(QJSValue(QJSValue::NullValue));
+    QJSValue descriptor = m_engine->newObject();
+    descriptor.setProperty(QStringLiteral("value"), table);
+    QJSValue defineProperty = m_engine->globalObject()
+                                      .property(QStringLiteral("Object"))
+                                      .property(QStringLiteral("defineProperty"));
+    defineProperty.call({ script, key, descriptor });
+    return script.property(key);
+}
+
+QJSValueList RequestPrototype::listeners(const QString &name)
+{
+    const QJSValue script = self();
+    const QJSValue list = listenerTable(script, false).property(name);
+    QJSValueList result;
+    if (!list.isArray())
+        return result;
+    const quint32 length = list.property(QStringLiteral("length")).toUInt();
+    for (quint32 i = 0; i < length; ++i)
+        result << list.property(i);
+    return result;
 }
 
 QJSValue RequestPrototype::setCertificatePath(const QString &path)
@@ -434,6 +480,7 @@ void RequestPrototype::beginExchange(const QJSValue &callback)
     m_error = QJSValue();
     m_redirectCount = 0;
     m_crossOrigin = false;
+    m_credentialScope = CredentialScope::originOf(m_request.url());
     m_exchanging = true;
     m_keepAlive = self();
     dispatchRequest();
@@ -713,7 +760,7 @@ bool RequestPrototype::followRedirect(int status, const QUrl &target)
     QNetworkRequest next(m_request);
     next.setUrl(resolved);
     // Credentials of one origin never travel to another one, nor from https to http.
-    if (!sameOrigin(m_request.url(), resolved) || m_crossOrigin) {
+    if (m_crossOrigin || !m_credentialScope.covers(resolved)) {
         m_crossOrigin = true;
         next.setRawHeader(QByteArrayLiteral("Authorization"), QByteArray());
         next.setRawHeader(QByteArrayLiteral("Cookie"), QByteArray());
@@ -754,13 +801,30 @@ void RequestPrototype::handleUploadProgress(qint64 loaded, qint64 total)
 
 void RequestPrototype::handleDownloadProgress(qint64 loaded, qint64 total)
 {
+    // The whole body is kept until the exchange completes, and a server may send without
+    // end while the time-out waits in vain; the exchange stops at the size limit instead. An
+    // announced length beyond it stops it before the body is read (HEAD announces a body it
+    // never sends).
+    const bool tooLarge = m_maxResponseSize > 0
+            && (loaded > m_maxResponseSize || (m_method != HEAD && total > m_maxResponseSize));
+    if (tooLarge) {
+        if (m_error.isUndefined()) {
+            m_error = createError(
+                    QStringLiteral("Maximum response size of %1 bytes exceeded")
+                            .arg(m_maxResponseSize),
+                    SizeError);
+        }
+        if (m_reply && m_reply->isRunning())
+            m_reply->abort();
+        return;
+    }
     emitEvent(QStringLiteral("progress"), createProgressEvent(false, loaded, total));
     emit progress(loaded, total);
 }
 
 void RequestPrototype::handleEncrypted()
 {
-    if (m_listeners.value(QStringLiteral("secureconnect")).isEmpty() || !m_reply)
+    if (!m_reply || listeners(QStringLiteral("secureconnect")).isEmpty())
         return;
     auto *event = new SecureConnectEvent(m_engine, m_reply->sslConfiguration());
     emitEvent(QStringLiteral("secureconnect"), event->self());
@@ -788,7 +852,7 @@ void RequestPrototype::timerEvent(QTimerEvent *event)
 
 void RequestPrototype::emitEvent(const QString &name, const QJSValue &argument)
 {
-    const QJSValueList listeners = m_listeners.value(name);
+    const QJSValueList listeners = this->listeners(name);
     for (const QJSValue &listener : listeners)
         callAndCheckError(listener, { argument });
 }
