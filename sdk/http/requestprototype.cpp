@@ -29,6 +29,7 @@ namespace com::mossgrove::plumeagent {
 namespace {
 
 const QByteArray contentTypeHeader = QByteArrayLiteral("Content-Type");
+const qint64 readAheadSize = 1024 * 1024;
 
 const char *methodName(RequestPrototype::Method method)
 {
@@ -601,6 +602,10 @@ void RequestPrototype::dispatchRequest()
     }
     m_body = bodyDevice;
     m_reply = reply;
+    m_received.clear();
+    // Qt's network thread reads ahead only this far; the rest waits in the network until this
+    // thread has taken what arrived.
+    reply->setReadBufferSize(readAheadSize);
 
     if (!pinned.isEmpty()) {
         const QSslCertificate &certificate = pinned.first();
@@ -615,6 +620,7 @@ void RequestPrototype::dispatchRequest()
     emitEvent(QStringLiteral("request"), self());
 
     connect(reply, &QNetworkReply::finished, this, &RequestPrototype::handleFinished);
+    connect(reply, &QNetworkReply::readyRead, this, &RequestPrototype::handleReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this,
             &RequestPrototype::handleDownloadProgress);
     connect(reply, &QNetworkReply::uploadProgress, this, &RequestPrototype::handleUploadProgress);
@@ -695,7 +701,7 @@ void RequestPrototype::complete(QNetworkReply *reply)
         m_multiPart = nullptr;
     }
 
-    auto *response = new ResponsePrototype(m_engine, reply);
+    auto *response = new ResponsePrototype(m_engine, reply, std::exchange(m_received, {}));
     const QJSValue responseValue = response->self();
     emitEvent(QStringLiteral("response"), responseValue);
 
@@ -799,27 +805,45 @@ void RequestPrototype::handleUploadProgress(qint64 loaded, qint64 total)
     emit progress(loaded, total);
 }
 
+void RequestPrototype::handleReadyRead()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply || reply != m_reply || !m_error.isUndefined())
+        return;
+    m_received += reply->readAll();
+    if (exceedsMaxResponseSize(m_received.size()))
+        failTooLarge();
+}
+
 void RequestPrototype::handleDownloadProgress(qint64 loaded, qint64 total)
 {
-    // The whole body is kept until the exchange completes, and a server may send without
-    // end while the time-out waits in vain; the exchange stops at the size limit instead. An
-    // announced length beyond it stops it before the body is read (HEAD announces a body it
-    // never sends).
-    const bool tooLarge = m_maxResponseSize > 0
-            && (loaded > m_maxResponseSize || (m_method != HEAD && total > m_maxResponseSize));
-    if (tooLarge) {
-        if (m_error.isUndefined()) {
-            m_error = createError(
-                    QStringLiteral("Maximum response size of %1 bytes exceeded")
-                            .arg(m_maxResponseSize),
-                    SizeError);
-        }
-        if (m_reply && m_reply->isRunning())
-            m_reply->abort();
+    // A length announced beyond the limit stops the exchange before the body is read (HEAD
+    // announces a body it never sends).
+    if (exceedsMaxResponseSize(loaded) || (m_method != HEAD && exceedsMaxResponseSize(total))) {
+        failTooLarge();
         return;
     }
     emitEvent(QStringLiteral("progress"), createProgressEvent(false, loaded, total));
     emit progress(loaded, total);
+}
+
+bool RequestPrototype::exceedsMaxResponseSize(qint64 size) const
+{
+    return m_maxResponseSize > 0 && size > m_maxResponseSize;
+}
+
+void RequestPrototype::failTooLarge()
+{
+    // The body is kept whole until the exchange completes, and a server may send without end
+    // while the time-out waits in vain: the exchange ends at the limit instead.
+    if (m_error.isUndefined()) {
+        m_error = createError(
+                QStringLiteral("Maximum response size of %1 bytes exceeded").arg(m_maxResponseSize),
+                SizeError);
+    }
+    m_received.clear();
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
 }
 
 void RequestPrototype::handleEncrypted()

@@ -96,6 +96,7 @@ private slots:
     void handleFinished();
     void handleUploadProgress(qint64 loaded, qint64 total);
     void handleDownloadProgress(qint64 loaded, qint64 total);
+    void handleReadyRead();
     void handleEncrypted();
     void handleSslErrors(const QList<QSslError> &errors);
 
@@ -106,6 +107,8 @@ private:
     void complete(QNetworkReply *reply);
     QByteArray serializeData();
     bool followRedirect(int status, const QUrl &target);
+    bool exceedsMaxResponseSize(qint64 size) const;
+    void failTooLarge();
     QJSValue createError(const QString &text, ErrorType type);
     QJSValue createProgressEvent(bool upload, qint64 loaded, qint64 total);
     QJSValue listenerTable(const QJSValue &script, bool create);
@@ -132,6 +135,9 @@ private:
     QJSValue m_headers;
     // The body of the current sending (a SendOnceBody, a child of the reply).
     QPointer<QIODevice> m_body;
+    // The body of the current reply as far as it arrived: taken from the reply as it comes,
+    // so that the network waits while the script's thread is busy instead of filling memory.
+    QByteArray m_received;
     QJSValue m_error;
     Promise *m_promise = nullptr;
     QJSValue m_resolve;
