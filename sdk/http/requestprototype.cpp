@@ -446,8 +446,11 @@ QJSValue RequestPrototype::listenerTable(const QJSValue &script, bool create)
     QJSValue defineProperty = m_engine->globalObject()
                                       .property(QStringLiteral("Object"))
                                       .property(QStringLiteral("defineProperty"));
+    // Hidden from scripts that list the request's properties; a plain property if that fails.
     defineProperty.call({ script, key, descriptor });
-    return script.property(key);
+    if (!script.property(key).isObject())
+        QJSValue(script).setProperty(key, table);
+    return table;
 }
 
 QJSValueList RequestPrototype::listeners(const QString &name)

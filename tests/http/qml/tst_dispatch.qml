@@ -339,12 +339,19 @@ TestCase {
         compare(followed.headers["x-keep"], "1")
     }
 
-    // Another origin (here another port) gets neither the Authorization header nor cookies.
+    // Another origin (another port, another host name) gets neither the Authorization header
+    // nor cookies.
     function test_crossOriginRedirectDropsCredentials_data() {
+        var auth = function(r) { r.auth("u", "p") }
+        var headers = function(r) { r.set({ "authorization": "Bearer t", "Cookie": "manual=1" }) }
+        var otherPort = function() { return otherServer.url("/echo") }
+        var otherHost = function() { return "http://localhost:" + server.port + "/echo" }
         return [
-            { tag: "auth builder", build: function(r) { r.auth("u", "p") } },
-            { tag: "header object", build: function(r) {
-                r.set({ "authorization": "Bearer t", "Cookie": "manual=1" }) } },
+            { tag: "auth builder", build: auth, target: otherPort, at: "other" },
+            { tag: "header object", build: headers, target: otherPort, at: "other" },
+            { tag: "other host name", build: auth, target: otherHost, at: "same" },
+            { tag: "other host name, header object", build: headers, target: otherHost,
+              at: "same" },
         ]
     }
 
@@ -352,16 +359,18 @@ TestCase {
         run(HttpRequest.get(server.url("/setcookie?c=" + encodeURIComponent("sid=abc; Path=/"))))
         server.clear()
         var request = HttpRequest.get(server.url("/redirect-to/307?to=" +
-                                                 encodeURIComponent(otherServer.url("/echo"))))
+                                                 encodeURIComponent(row.target())))
             .set("X-Keep", "1")
         row.build(request)
         var result = run(request)
         compare(result.err, undefined)
         compare(result.res.status, 200)
-        var first = server.lastRequest()
+        var first = server.requests()[0]
         verify(first.headers["authorization"] !== undefined)
-        compare(otherServer.count(), 1)
-        var followed = otherServer.lastRequest()
+        var landed = row.at === "other" ? otherServer : server
+        compare(landed.requestsTo("/redirect-to").length, row.at === "other" ? 0 : 1)
+        compare(landed.count(), row.at === "other" ? 1 : 2)
+        var followed = landed.lastRequest()
         compare(followed.headers["authorization"], undefined)
         compare(followed.headers["cookie"], undefined)
         compare(followed.headers["x-keep"], "1")
