@@ -1,5 +1,7 @@
 #include "jiraimageaccess.h"
 
+#include "credentialscope.h"
+
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -24,6 +26,11 @@ protected:
             if (!authorization.isEmpty()) {
                 QNetworkRequest authorized(request);
                 authorized.setRawHeader("Authorization", authorization);
+                // Qt would follow a redirect by itself and copy the header to wherever it
+                // leads. Left to the caller (the engine's picture loader follows redirects
+                // with a request of its own), every target comes back here to be judged.
+                authorized.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                        QNetworkRequest::ManualRedirectPolicy);
                 return QNetworkAccessManager::createRequest(operation, authorized, outgoingData);
             }
         }
@@ -74,17 +81,5 @@ QByteArray JiraImageAccess::authorizationFor(const QUrl &url) const
 
 bool JiraImageAccess::belongsTo(const QUrl &base, const QUrl &url)
 {
-    if (!base.isValid() || !url.isValid())
-        return false;
-    if (url.scheme().compare(base.scheme(), Qt::CaseInsensitive) != 0
-        || url.host().compare(base.host(), Qt::CaseInsensitive) != 0
-        || url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
-                != base.port(base.scheme() == QLatin1String("https") ? 443 : 80))
-        return false;
-    QString prefix = base.path(QUrl::FullyEncoded);
-    if (!prefix.endsWith(QLatin1Char('/')))
-        prefix += QLatin1Char('/');
-    const QString path = url.path(QUrl::FullyEncoded);
-    return prefix == QLatin1String("/") || path.startsWith(prefix)
-            || path + QLatin1Char('/') == prefix;
+    return com::mossgrove::plumeagent::CredentialScope(base).covers(url);
 }

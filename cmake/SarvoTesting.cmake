@@ -31,6 +31,20 @@ function(sarvo_register_test name command)
     endif()
 endfunction()
 
+# sarvo_register_gc_test(<name> <command> [ARGS ...] [ENVIRONMENT ...])
+# Registers a QML test a second time, as <name>_gc with the label `gc`, with the script
+# engine's collector running at every allocation (QV4_MM_AGGRESSIVE_GC=1): an object handed to
+# scripts that nothing holds for a moment is then freed at once, and one that is freed too
+# late shows as well. Such a run is many times slower, so ARGS may end with the functions to
+# run (TestCase::function) where the whole file would take too long.
+function(sarvo_register_gc_test name command)
+    cmake_parse_arguments(ARG "" "" "ARGS;ENVIRONMENT" ${ARGN})
+    sarvo_register_test(${name}_gc ${command} ARGS ${ARG_ARGS} LABELS gc
+                        ENVIRONMENT QV4_MM_AGGRESSIVE_GC=1 ${ARG_ENVIRONMENT})
+    # A loaded machine slows the collector's runs most.
+    set_tests_properties(${name}_gc PROPERTIES TIMEOUT 600)
+endfunction()
+
 # sarvo_add_qml_test(<name> DIR <directory of tst_*.qml> [SOURCES <extra C++>]
 #                    [LIBRARIES ...] [ENVIRONMENT ...])
 # A Qt Quick Test runner whose engine is prepared by SarvoApplication::initialize; each

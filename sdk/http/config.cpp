@@ -45,6 +45,18 @@ void Config::setOptions(const QJSValue &options)
     const QString proxy = QStringLiteral("proxy");
     if (options.hasProperty(proxy))
         m_useSystemProxy = options.property(proxy).toString() == QLatin1String("system");
+
+    const QString maxResponseSize = QStringLiteral("maxResponseSize");
+    if (options.hasProperty(maxResponseSize))
+        m_maxResponseSize = responseSizeFrom(options.property(maxResponseSize).toNumber());
+}
+
+qint64 Config::responseSizeFrom(double bytes)
+{
+    // NaN fails the comparison too; sizes beyond what a qint64 holds mean no limit.
+    if (!(bytes > 0) || bytes >= 9.0e18)
+        return 0;
+    return qint64(bytes);
 }
 
 void Config::init(QQmlEngine *engine)

@@ -18,6 +18,13 @@ public:
     void setOptions(const QJSValue &options);
     void init(QQmlEngine *engine);
 
+    // Requests take the limit current when they are made; unlike the other options it may
+    // change at any time.
+    static constexpr qint64 defaultMaxResponseSize = 200 * 1024 * 1024;
+    qint64 maxResponseSize() const { return m_maxResponseSize; }
+    // A script's number as a size limit: 0 (no limit) for anything not above 0.
+    static qint64 responseSizeFrom(double bytes);
+
     bool initialised() const { return m_initialised; }
     QString cacheLocation() const { return m_cacheLocation; }
     QString cookieJarLocation() const { return m_cookieJarLocation; }
@@ -31,6 +38,7 @@ private:
     qint64 m_maxCacheSize = -1;
     QString m_cookieJarLocation;
     bool m_persistSessions = false;
+    qint64 m_maxResponseSize = defaultMaxResponseSize;
 };
 
 } // namespace com::mossgrove::plumeagent

@@ -3,6 +3,7 @@
 #include "abstractmultipartsource.h"
 #include "config.h"
 #include "contenttypes.h"
+#include "credentialscope.h"
 #include "formurlencodedcodec.h"
 #include "jsoncodec.h"
 #include "networkactivityindicator.h"
@@ -28,6 +29,7 @@ namespace com::mossgrove::plumeagent {
 namespace {
 
 const QByteArray contentTypeHeader = QByteArrayLiteral("Content-Type");
+const qint64 readAheadSize = 1024 * 1024;
 
 const char *methodName(RequestPrototype::Method method)
 {
@@ -46,14 +48,6 @@ const char *methodName(RequestPrototype::Method method)
         return "PATCH";
     }
     return "GET";
-}
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-            && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
-            == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 bool isCredentialHeader(const QString &name)
@@ -137,8 +131,13 @@ RequestPrototype::RequestPrototype(QQmlEngine *engine, Method method, const QUrl
     m_query = QUrlQuery(url);
 
     QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
-    engine->newQObject(this);
+    // The wrapper is made before anything else is allocated and held until the constructor
+    // returns: any allocation may run the collector, which frees a request whose wrapper
+    // nothing holds. Taking it again with self() allocates nothing the collector manages.
+    const QJSValue script = engine->newQObject(this);
     m_headers = engine->newObject();
+    m_maxResponseSize = Config::instance() ? Config::instance()->maxResponseSize()
+                                           : Config::defaultMaxResponseSize;
 }
 
 RequestPrototype::~RequestPrototype() = default;
@@ -260,6 +259,12 @@ QJSValue RequestPrototype::auth(const QString &user, const QString &password)
 QJSValue RequestPrototype::redirects(int limit)
 {
     m_redirectLimit = limit;
+    return self();
+}
+
+QJSValue RequestPrototype::maxResponseSize(double bytes)
+{
+    m_maxResponseSize = Config::responseSizeFrom(bytes);
     return self();
 }
 
@@ -412,8 +417,53 @@ QJSValue RequestPrototype::on(const QJSValue &event, const QJSValue &fn)
         qWarning("'on' expects a function as second argument");
         return self();
     }
-    m_listeners[event.toString().toLower()].append(fn);
-    return self();
+    const QJSValue script = self();
+    QJSValue table = listenerTable(script, true);
+    const QString name = event.toString().toLower();
+    QJSValue list = table.property(name);
+    if (!list.isArray()) {
+        list = m_engine->newArray();
+        table.setProperty(name, list);
+    }
+    list.setProperty(list.property(QStringLiteral("length")).toUInt(), fn);
+    return script;
+}
+
+QJSValue RequestPrototype::listenerTable(const QJSValue &script, bool create)
+{
+    // The listeners live on the request's own script object, where the collector traces
+    // them: a listener that refers to its request (as most do) then forms a cycle the
+    // collector frees, where one held from here would keep the request for ever.
+    const QString key = QStringLiteral("_listeners");
+    QJSValue table = script.property(key);
+    if (table.isObject() || !create)
+        return table;
+    table = m_engine->newObject();
+    // Event names are the script's own texts; "__proto__" is one like any other.
+    table.setPrototype(QJSValue(QJSValue::NullValue));
+    QJSValue descriptor = m_engine->newObject();
+    descriptor.setProperty(QStringLiteral("value"), table);
+    QJSValue defineProperty = m_engine->globalObject()
+                                      .property(QStringLiteral("Object"))
+                                      .property(QStringLiteral("defineProperty"));
+    // Hidden from scripts that list the request's properties; a plain property if that fails.
+    defineProperty.call({ script, key, descriptor });
+    if (!script.property(key).isObject())
+        QJSValue(script).setProperty(key, table);
+    return table;
+}
+
+QJSValueList RequestPrototype::listeners(const QString &name)
+{
+    const QJSValue script = self();
+    const QJSValue list = listenerTable(script, false).property(name);
+    QJSValueList result;
+    if (!list.isArray())
+        return result;
+    const quint32 length = list.property(QStringLiteral("length")).toUInt();
+    for (quint32 i = 0; i < length; ++i)
+        result << list.property(i);
+    return result;
 }
 
 QJSValue RequestPrototype::setCertificatePath(const QString &path)
@@ -434,6 +484,7 @@ void RequestPrototype::beginExchange(const QJSValue &callback)
     m_error = QJSValue();
     m_redirectCount = 0;
     m_crossOrigin = false;
+    m_credentialScope = CredentialScope::originOf(m_request.url());
     m_exchanging = true;
     m_keepAlive = self();
     dispatchRequest();
@@ -554,6 +605,10 @@ void RequestPrototype::dispatchRequest()
     }
     m_body = bodyDevice;
     m_reply = reply;
+    m_received.clear();
+    // Qt's network thread reads ahead only this far; the rest waits in the network until this
+    // thread has taken what arrived.
+    reply->setReadBufferSize(readAheadSize);
 
     if (!pinned.isEmpty()) {
         const QSslCertificate &certificate = pinned.first();
@@ -568,6 +623,7 @@ void RequestPrototype::dispatchRequest()
     emitEvent(QStringLiteral("request"), self());
 
     connect(reply, &QNetworkReply::finished, this, &RequestPrototype::handleFinished);
+    connect(reply, &QNetworkReply::readyRead, this, &RequestPrototype::handleReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this,
             &RequestPrototype::handleDownloadProgress);
     connect(reply, &QNetworkReply::uploadProgress, this, &RequestPrototype::handleUploadProgress);
@@ -648,7 +704,7 @@ void RequestPrototype::complete(QNetworkReply *reply)
         m_multiPart = nullptr;
     }
 
-    auto *response = new ResponsePrototype(m_engine, reply);
+    auto *response = new ResponsePrototype(m_engine, reply, std::exchange(m_received, {}));
     const QJSValue responseValue = response->self();
     emitEvent(QStringLiteral("response"), responseValue);
 
@@ -713,7 +769,7 @@ bool RequestPrototype::followRedirect(int status, const QUrl &target)
     QNetworkRequest next(m_request);
     next.setUrl(resolved);
     // Credentials of one origin never travel to another one, nor from https to http.
-    if (!sameOrigin(m_request.url(), resolved) || m_crossOrigin) {
+    if (m_crossOrigin || !m_credentialScope.covers(resolved)) {
         m_crossOrigin = true;
         next.setRawHeader(QByteArrayLiteral("Authorization"), QByteArray());
         next.setRawHeader(QByteArrayLiteral("Cookie"), QByteArray());
@@ -752,15 +808,50 @@ void RequestPrototype::handleUploadProgress(qint64 loaded, qint64 total)
     emit progress(loaded, total);
 }
 
+void RequestPrototype::handleReadyRead()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply || reply != m_reply || !m_error.isUndefined())
+        return;
+    m_received += reply->readAll();
+    if (exceedsMaxResponseSize(m_received.size()))
+        failTooLarge();
+}
+
 void RequestPrototype::handleDownloadProgress(qint64 loaded, qint64 total)
 {
+    // A length announced beyond the limit stops the exchange before the body is read (HEAD
+    // announces a body it never sends).
+    if (exceedsMaxResponseSize(loaded) || (m_method != HEAD && exceedsMaxResponseSize(total))) {
+        failTooLarge();
+        return;
+    }
     emitEvent(QStringLiteral("progress"), createProgressEvent(false, loaded, total));
     emit progress(loaded, total);
 }
 
+bool RequestPrototype::exceedsMaxResponseSize(qint64 size) const
+{
+    return m_maxResponseSize > 0 && size > m_maxResponseSize;
+}
+
+void RequestPrototype::failTooLarge()
+{
+    // The body is kept whole until the exchange completes, and a server may send without end
+    // while the time-out waits in vain: the exchange ends at the limit instead.
+    if (m_error.isUndefined()) {
+        m_error = createError(
+                QStringLiteral("Maximum response size of %1 bytes exceeded").arg(m_maxResponseSize),
+                SizeError);
+    }
+    m_received.clear();
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
+}
+
 void RequestPrototype::handleEncrypted()
 {
-    if (m_listeners.value(QStringLiteral("secureconnect")).isEmpty() || !m_reply)
+    if (!m_reply || listeners(QStringLiteral("secureconnect")).isEmpty())
         return;
     auto *event = new SecureConnectEvent(m_engine, m_reply->sslConfiguration());
     emitEvent(QStringLiteral("secureconnect"), event->self());
@@ -788,7 +879,7 @@ void RequestPrototype::timerEvent(QTimerEvent *event)
 
 void RequestPrototype::emitEvent(const QString &name, const QJSValue &argument)
 {
-    const QJSValueList listeners = m_listeners.value(name);
+    const QJSValueList listeners = this->listeners(name);
     for (const QJSValue &listener : listeners)
         callAndCheckError(listener, { argument });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "credentialscope.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QIODevice>
 #include <QJSValue>
 #include <QJSValueList>
@@ -35,7 +36,7 @@ public:
     enum Method { HEAD = 1, GET, PUT, POST, DELETE, PATCH };
     Q_ENUM(Method)
 
-    enum ErrorType { ReplyError, TimeoutError, RedirectError };
+    enum ErrorType { ReplyError, TimeoutError, RedirectError, SizeError };
 
     RequestPrototype(QQmlEngine *engine, Method method, const QUrl &url);
     ~RequestPrototype() override;
@@ -65,6 +66,8 @@ public:
     Q_INVOKABLE QJSValue accept(const QJSValue &type);
     Q_INVOKABLE QJSValue auth(const QString &user, const QString &password);
     Q_INVOKABLE QJSValue redirects(int limit);
+    // The largest response body this request accepts, in bytes; 0 or less accepts any size.
+    Q_INVOKABLE QJSValue maxResponseSize(double bytes);
     Q_INVOKABLE QJSValue cacheSave(bool save);
     Q_INVOKABLE QJSValue cacheLoad(int mode);
     Q_INVOKABLE QJSValue query(const QJSValue &query);
@@ -93,6 +96,7 @@ private slots:
     void handleFinished();
     void handleUploadProgress(qint64 loaded, qint64 total);
     void handleDownloadProgress(qint64 loaded, qint64 total);
+    void handleReadyRead();
     void handleEncrypted();
     void handleSslErrors(const QList<QSslError> &errors);
 
@@ -103,8 +107,12 @@ private:
     void complete(QNetworkReply *reply);
     QByteArray serializeData();
     bool followRedirect(int status, const QUrl &target);
+    bool exceedsMaxResponseSize(qint64 size) const;
+    void failTooLarge();
     QJSValue createError(const QString &text, ErrorType type);
     QJSValue createProgressEvent(bool upload, qint64 loaded, qint64 total);
+    QJSValue listenerTable(const QJSValue &script, bool create);
+    QJSValueList listeners(const QString &name);
     void emitEvent(const QString &name, const QJSValue &argument);
     void callAndCheckError(QJSValue function, const QJSValueList &arguments);
     QHttpMultiPart *multiPart();
@@ -120,14 +128,17 @@ private:
     qint32 m_timeoutTimer = 0;
     qint32 m_redirectLimit = 5;
     qint32 m_redirectCount = 0;
+    qint64 m_maxResponseSize = 0;
     QUrlQuery m_query;
     QJSValue m_callback;
     QJSValue m_data;
     QJSValue m_headers;
     // The body of the current sending (a SendOnceBody, a child of the reply).
     QPointer<QIODevice> m_body;
+    // The body of the current reply as far as it arrived: taken from the reply as it comes,
+    // so that the network waits while the script's thread is busy instead of filling memory.
+    QByteArray m_received;
     QJSValue m_error;
-    QHash<QString, QJSValueList> m_listeners;
     Promise *m_promise = nullptr;
     QJSValue m_resolve;
     QJSValue m_reject;
@@ -139,6 +150,8 @@ private:
     QJSValueList m_sharedCallbacks;
     // Set once a redirect left the first origin: credentials stay behind from then on.
     bool m_crossOrigin = false;
+    // Where the credentials of the current exchange may go: the origin it was sent to.
+    CredentialScope m_credentialScope;
     // From end() or then() until the completion: a request under way, also while it waits to
     // report a body that could not be encoded.
     bool m_exchanging = false;

@@ -23,7 +23,8 @@ QString decodeText(const QByteArray &bytes, const QString &charset)
 
 } // namespace
 
-ResponsePrototype::ResponsePrototype(QQmlEngine *engine, QNetworkReply *reply)
+ResponsePrototype::ResponsePrototype(QQmlEngine *engine, QNetworkReply *reply,
+                                     const QByteArray &received)
     : m_engine(engine), m_reply(reply)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
@@ -44,7 +45,7 @@ ResponsePrototype::ResponsePrototype(QQmlEngine *engine, QNetworkReply *reply)
     // A reply that never got an HTTP response (refused, aborted) has no body to decode.
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (answered && reply->isReadable()) {
-        const QByteArray bytes = reply->readAll();
+        const QByteArray bytes = received + reply->readAll();
         m_text = decodeText(bytes, m_charset);
         if (contentType.contains(QLatin1String("application/json"))) {
             m_body = JsonCodec(engine).parse(bytes);

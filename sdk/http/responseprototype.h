@@ -36,7 +36,10 @@ class ResponsePrototype : public QObject
     Q_PROPERTY(QJSValue header READ header CONSTANT)
 
 public:
-    ResponsePrototype(QQmlEngine *engine, QNetworkReply *reply);
+    // received: the body bytes already taken from the reply while it ran; the rest is read
+    // now.
+    ResponsePrototype(QQmlEngine *engine, QNetworkReply *reply,
+                      const QByteArray &received = QByteArray());
     ~ResponsePrototype() override;
 
     bool info() const { return inRange(100, 199); }

@@ -1,9 +1,12 @@
 // Pictures from the signed-in Jira carry its authorisation; nothing else ever does.
 #include "fakejira.h"
 #include "jiraimageaccess.h"
+#include "testhttpserver.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -31,6 +34,10 @@ private slots:
         QTest::newRow("context path without slash") << "https://host/jira" << "https://host/jira/images/a.png" << true;
         QTest::newRow("beside the context path") << "https://host/jira" << "https://host/jiraother/a.png" << false;
         QTest::newRow("outside the context path") << "https://host/jira/" << "https://host/other/a.png" << false;
+        QTest::newRow("https site on port 80, plain http on port 80") << "https://jira.example.com:80" << "http://jira.example.com/a.png" << false;
+        QTest::newRow("http site on port 443, https") << "http://jira.example.com:443" << "https://jira.example.com/a.png" << false;
+        QTest::newRow("dot segments out of the context path") << "https://host/jira/" << "https://host/jira/../other/x" << false;
+        QTest::newRow("encoded dot segments out of the context path") << "https://host/jira/" << "https://host/jira/%2e%2e/other/y" << false;
         QTest::newRow("a file") << "https://jira.example.com" << "file:///etc/passwd" << false;
         QTest::newRow("no site") << "" << "https://jira.example.com/a.png" << false;
         QTest::newRow("site that is not http") << "ftp://jira.example.com" << "ftp://jira.example.com/a.png" << false;
@@ -73,6 +80,82 @@ private slots:
         QCOMPARE(fetch(picture), 200);
         access.clearCredentials();
         QCOMPARE(fetch(picture), 401);
+    }
+
+    // A picture answered with a redirect: the engine's picture loader follows it with a
+    // request of its own, which carries the session only when it stays on the site.
+    void redirectedPicturesCarryNoCredentialsAway_data()
+    {
+        QTest::addColumn<QString>("sitePath");
+        QTest::addColumn<int>("status");
+        // $site is the site's server, $localhost the same server by another name, $other a
+        // server on another port.
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("authorized");
+
+        QTest::newRow("same site") << "/" << 302 << "$site/image" << true;
+        QTest::newRow("same site, relative") << "/" << 307 << "/image" << true;
+        QTest::newRow("another host") << "/" << 302 << "$localhost/image" << false;
+        QTest::newRow("another host, 307") << "/" << 307 << "$localhost/image" << false;
+        QTest::newRow("another port") << "/" << 302 << "$other/image" << false;
+        QTest::newRow("another port, 308") << "/" << 308 << "$other/image" << false;
+        QTest::newRow("out of the context path") << "/redirect-to" << 302 << "/image" << false;
+        QTest::newRow("dot segments") << "/redirect-to" << 302 << "/redirect-to/../image" << false;
+        QTest::newRow("encoded dot segments")
+                << "/redirect-to" << 302 << "/redirect-to/%2e%2e/image" << false;
+    }
+
+    void redirectedPicturesCarryNoCredentialsAway()
+    {
+        QFETCH(QString, sitePath);
+        QFETCH(int, status);
+        QFETCH(QString, target);
+        QFETCH(bool, authorized);
+
+        TestHttpServer site;
+        TestHttpServer other;
+        QVERIFY(site.start());
+        QVERIFY(other.start());
+        const QString siteBase = site.baseUrl();
+        target.replace(QLatin1String("$site"), siteBase)
+                .replace(QLatin1String("$localhost"),
+                         QStringLiteral("http://localhost:%1").arg(site.port()))
+                .replace(QLatin1String("$other"), other.baseUrl());
+
+        JiraImageAccess access;
+        const QString authorization = QStringLiteral("Basic ")
+                + QString::fromLatin1(QByteArray("alice:secret").toBase64());
+        access.setCredentials(siteBase + sitePath, authorization);
+
+        QQmlEngine engine;
+        engine.setNetworkAccessManagerFactory(&access);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { cache: false }", QUrl());
+        std::unique_ptr<QObject> picture(component.create());
+        QVERIFY2(picture, qPrintable(component.errorString()));
+        const QString first = QStringLiteral("%1/redirect-to/%2?to=%3")
+                                      .arg(siteBase)
+                                      .arg(status)
+                                      .arg(QString::fromLatin1(QUrl::toPercentEncoding(target)));
+        picture->setProperty("source", QUrl(first));
+
+        // The first request and the one that follows the redirect, wherever it went.
+        QTRY_VERIFY_WITH_TIMEOUT(site.count() + other.count() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(picture->property("status").toInt() != 2, 10000);
+        QVariantList requests = site.requests() + other.requests();
+        const QVariantMap firstRequest = requests.takeFirst().toMap();
+        QCOMPARE(firstRequest.value("path").toString(), QStringLiteral("/redirect-to/%1").arg(status));
+        QCOMPARE(firstRequest.value("headers").toMap().value("authorization").toString(),
+                 authorization);
+        for (const QVariant &request : std::as_const(requests)) {
+            const QVariantMap headers = request.toMap().value("headers").toMap();
+            QCOMPARE(headers.contains("authorization"), authorized);
+            if (authorized)
+                QCOMPARE(headers.value("authorization").toString(), authorization);
+        }
+        // The picture arrives all the same where the redirect leads to one.
+        if (!target.contains(QLatin1String("%2e")))
+            QCOMPARE(picture->property("status").toInt(), 1);
     }
 };
 

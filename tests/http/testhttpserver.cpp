@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <memory>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -90,6 +92,7 @@ void TestHttpServer::clear()
 {
     m_requests.clear();
     m_hits.clear();
+    m_streamed = 0;
 }
 
 void TestHttpServer::incomingConnection(qintptr descriptor)
@@ -231,9 +234,46 @@ void TestHttpServer::answer(QTcpSocket *socket, const QVariantMap &request,
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
         reply(socket, request, 200, png, { { "Content-Type", "image/png" } });
+    } else if (route == QLatin1String("stream")) {
+        stream(socket, !query.hasQueryItem(QStringLiteral("length")),
+               query.queryItemValue(QStringLiteral("length")).toLongLong());
     } else {
         reply(socket, request, 200, echoBody(request), { { "Content-Type", jsonType } });
     }
+}
+
+void TestHttpServer::stream(QTcpSocket *socket, bool endless, qint64 length)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+    head += endless ? QByteArray("Transfer-Encoding: chunked\r\n")
+                    : "Content-Length: " + QByteArray::number(length) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    ++m_streams;
+
+    const QByteArray block(64 * 1024, 'x');
+    const QByteArray chunk = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
+    auto remaining = std::make_shared<qint64>(length);
+    // Writes on while the client reads, keeping little in the socket's own buffer.
+    const auto fill = [this, socket, endless, remaining, block, chunk] {
+        while (socket->state() == QAbstractSocket::ConnectedState
+               && socket->bytesToWrite() < 4 * block.size()) {
+            if (endless) {
+                socket->write(chunk);
+                m_streamed += block.size();
+            } else if (*remaining > 0) {
+                const qint64 count = qMin<qint64>(*remaining, block.size());
+                socket->write(block.constData(), count);
+                *remaining -= count;
+                m_streamed += count;
+            } else {
+                socket->disconnectFromHost();
+            }
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, fill);
+    connect(socket, &QTcpSocket::disconnected, this, [this] { --m_streams; });
+    fill();
 }
 
 void TestHttpServer::reply(QTcpSocket *socket, const QVariantMap &request, int status,

@@ -23,6 +23,8 @@ class QTcpSocket;
 //   /setcookie?c=...         one Set-Cookie header per c item, then echoes
 //   /cached                  cacheable for ten minutes, body {"hits": n}
 //   /image                   a 4 x 2 PNG picture
+//   /stream?length=N         N bytes under Content-Length, as fast as the client reads them;
+//                            without a length, a chunked body without end
 //   anything else            echoes the request as JSON
 class TestHttpServer : public QTcpServer
 {
@@ -46,6 +48,10 @@ public:
     Q_INVOKABLE int count() const { return m_requests.size(); }
     Q_INVOKABLE void clear();
     Q_INVOKABLE int hits(const QString &path) const { return m_hits.value(path); }
+    // Body bytes written by /stream answers since the last clear(), and the answers still
+    // writing.
+    Q_INVOKABLE double streamed() const { return double(m_streamed); }
+    Q_INVOKABLE int streams() const { return m_streams; }
 
 signals:
     void requestReceived(const QVariantMap &request);
@@ -56,6 +62,7 @@ protected:
 private:
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QVariantMap &request, const QByteArray &rawQuery);
+    void stream(QTcpSocket *socket, bool endless, qint64 length);
     void reply(QTcpSocket *socket, const QVariantMap &request, int status,
                const QByteArray &body, const QList<QPair<QByteArray, QByteArray>> &headers);
 
@@ -64,4 +71,6 @@ private:
     QList<QPointer<QTcpSocket>> m_hanging;
     QVariantList m_requests;
     QHash<QString, int> m_hits;
+    qint64 m_streamed = 0;
+    int m_streams = 0;
 };

@@ -339,12 +339,19 @@ TestCase {
         compare(followed.headers["x-keep"], "1")
     }
 
-    // Another origin (here another port) gets neither the Authorization header nor cookies.
+    // Another origin (another port, another host name) gets neither the Authorization header
+    // nor cookies.
     function test_crossOriginRedirectDropsCredentials_data() {
+        var auth = function(r) { r.auth("u", "p") }
+        var headers = function(r) { r.set({ "authorization": "Bearer t", "Cookie": "manual=1" }) }
+        var otherPort = function() { return otherServer.url("/echo") }
+        var otherHost = function() { return "http://localhost:" + server.port + "/echo" }
         return [
-            { tag: "auth builder", build: function(r) { r.auth("u", "p") } },
-            { tag: "header object", build: function(r) {
-                r.set({ "authorization": "Bearer t", "Cookie": "manual=1" }) } },
+            { tag: "auth builder", build: auth, target: otherPort, at: "other" },
+            { tag: "header object", build: headers, target: otherPort, at: "other" },
+            { tag: "other host name", build: auth, target: otherHost, at: "same" },
+            { tag: "other host name, header object", build: headers, target: otherHost,
+              at: "same" },
         ]
     }
 
@@ -352,16 +359,18 @@ TestCase {
         run(HttpRequest.get(server.url("/setcookie?c=" + encodeURIComponent("sid=abc; Path=/"))))
         server.clear()
         var request = HttpRequest.get(server.url("/redirect-to/307?to=" +
-                                                 encodeURIComponent(otherServer.url("/echo"))))
+                                                 encodeURIComponent(row.target())))
             .set("X-Keep", "1")
         row.build(request)
         var result = run(request)
         compare(result.err, undefined)
         compare(result.res.status, 200)
-        var first = server.lastRequest()
+        var first = server.requests()[0]
         verify(first.headers["authorization"] !== undefined)
-        compare(otherServer.count(), 1)
-        var followed = otherServer.lastRequest()
+        var landed = row.at === "other" ? otherServer : server
+        compare(landed.requestsTo("/redirect-to").length, row.at === "other" ? 0 : 1)
+        compare(landed.count(), row.at === "other" ? 1 : 2)
+        var followed = landed.lastRequest()
         compare(followed.headers["authorization"], undefined)
         compare(followed.headers["cookie"], undefined)
         compare(followed.headers["x-keep"], "1")
@@ -432,6 +441,63 @@ TestCase {
         for (var i = 0; i < empty.length; ++i)
             compare(empty[i].percent, 0)
         compare(signals, downloads.length + uploads.length)
+    }
+
+    // The body is kept whole until the exchange ends, and the time-out never fires while
+    // bytes flow: past its size limit the exchange fails instead, with what arrived dropped.
+    // The default row runs first, before any row sets the limit for every request.
+    function test_responseSizeLimit_data() {
+        var mib = 1024 * 1024
+        var exceeded = function(bytes) {
+            return "Maximum response size of " + bytes + " bytes exceeded"
+        }
+        return [
+            { tag: "default limit, announced length", path: "/stream?length=" + 300 * mib,
+              error: exceeded(200 * mib) },
+            { tag: "endless body, limit of the request", path: "/stream", limit: 4 * mib,
+              error: exceeded(4 * mib) },
+            { tag: "announced length beyond the request's limit",
+              path: "/stream?length=" + 64 * mib, limit: 4 * mib, error: exceeded(4 * mib) },
+            { tag: "endless body, limit of every request", path: "/stream", global: 2 * mib,
+              error: exceeded(2 * mib) },
+            { tag: "limit of the request above that of every request",
+              path: "/stream?length=" + 3 * mib, global: mib, limit: 4 * mib, length: 3 * mib },
+            { tag: "no limit for the request", path: "/stream?length=" + 3 * mib, global: mib,
+              limit: 0, length: 3 * mib },
+            { tag: "body as large as the limit", path: "/stream?length=" + mib, limit: mib,
+              length: mib },
+        ]
+    }
+
+    function test_responseSizeLimit(row) {
+        if (row.global !== undefined)
+            HttpRequest.config({ maxResponseSize: row.global })
+        var request = HttpRequest.get(server.url(row.path))
+        if (row.limit !== undefined)
+            request.maxResponseSize(row.limit)
+        var loaded = 0
+        request.on("progress", function(e) { loaded = Math.max(loaded, e.loaded) })
+        var result = run(request)
+        HttpRequest.config({ maxResponseSize: 200 * 1024 * 1024 })
+        compare(result.res.status, 200)
+        if (row.error === undefined) {
+            compare(result.err, undefined)
+            compare(result.res.text.length, row.length)
+            compare(loaded, row.length)
+            return
+        }
+        verify(result.err instanceof Error)
+        compare(result.err.message, row.error)
+        compare(result.err.code, undefined)
+        compare(result.res.body, undefined)
+        compare(result.res.text, "")
+        // What arrived stayed below the limit, and the server was stopped soon after it: only
+        // what the sockets and the network thread held was sent beyond.
+        var limit = row.limit !== undefined ? row.limit : row.global !== undefined
+                                                         ? row.global : 200 * 1024 * 1024
+        verify(loaded <= limit, loaded + " bytes reported")
+        tryVerify(function() { return server.streams() === 0 }, 5000)
+        verify(server.streamed() < limit + 64 * 1024 * 1024, server.streamed() + " bytes sent")
     }
 
     function test_jsonTypeWithCharsetViaHeaderObject() {

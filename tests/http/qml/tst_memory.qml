@@ -213,4 +213,58 @@ TestCase {
         verify(state.chained.every(function(v) { return v === 2 }))
         verifyFreedDownTo(start)
     }
+    // Each request gets a frame of its own, so that its listeners refer to that request only.
+    function sendReferringToItself(kind, index, state) {
+        var request = HttpRequest.get(server.url("/echo")).query({ i: index })
+        var check = function() {
+            if (request.url.indexOf("i=" + index) >= 0)
+                ++state.seen
+        }
+        switch (kind) {
+        case "end listener":
+            request.on("end", check).end(function() { ++state.done })
+            break
+        case "every listener":
+            request.on("request", check).on("progress", function() { request.method })
+                .on("end", check).on("response", check)
+                .end(function() { check(); ++state.done })
+            break
+        case "promise":
+            request.on("response", check).then(function(res) {
+                check()
+                ++state.done
+            })
+            break
+        case "never sent":
+            request.on("end", check).on("response", function() { request.abort() })
+            ++state.done
+            break
+        }
+    }
+
+    function sendAllReferringToThemselves(kind, count, state) {
+        for (var i = 0; i < count; ++i)
+            sendReferringToItself(kind, i, state)
+    }
+
+    // Listeners are ordinary code that refers to its request; once the request is done and no
+    // script holds it, the request and the listeners go together.
+    function test_requestsWhoseListenersReferToThemAreFreed_data() {
+        return [
+            { tag: "end listener", seen: 200 },
+            { tag: "every listener", seen: 4 * 200 },
+            { tag: "promise", seen: 2 * 200 },
+            { tag: "never sent", seen: 0 },
+        ]
+    }
+
+    function test_requestsWhoseListenersReferToThemAreFreed(row) {
+        var start = startCounts()
+        var state = { seen: 0, done: 0 }
+        sendAllReferringToThemselves(row.tag, 200, state)
+        tryVerify(function() { return state.done === 200 }, 30000)
+        compare(state.seen, row.seen)
+        server.clear()
+        verifyFreedDownTo(start)
+    }
 }

@@ -507,6 +507,37 @@ TestCase {
         compare(result.res.status, 200)
     }
 
+    // Event names are the script's own texts: names that objects know for themselves are
+    // names like any other, and the listeners do not show among the request's properties.
+    function test_listenersOfAnyName() {
+        var log = []
+        var request = HttpRequest.get(server.url("/echo"))
+        var keysBefore = Object.keys(request)
+        request.on("__proto__", function() { log.push("proto") })
+            .on("constructor", function() { log.push("constructor") })
+            .on("toString", function() { log.push("toString") })
+            .on("end", function() { log.push("end") })
+            .on("End", function() { log.push("End") })
+        compare(Object.keys(request), keysBefore)
+        run(request)
+        compare(log, ["end", "End"])
+    }
+
+    // A verb method hands back its request every time, also while the collector runs at every
+    // allocation (the suite runs so a second time).
+    function test_everyVerbReturnsItsRequest() {
+        var verbs = ["get", "head", "post", "put", "patch", "del"]
+        for (var round = 0; round < 50; ++round) {
+            for (var i = 0; i < verbs.length; ++i) {
+                var request = HttpRequest[verbs[i]](server.url("/echo"))
+                verify(request !== null, verbs[i] + " returned null")
+                compare(request.auth("u", "p"), request)
+            }
+        }
+        verify(HttpRequest.get(server.url("/echo")).query({ a: 1 }).set("X-A", "1")
+               .on("end", function() {}) !== null)
+    }
+
     function test_callbackThrowsIsLogged() {
         var called = false
         ignoreWarning(/^Error: callback failed: .*tst_request\.qml \(\d+\)$/)
