@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <cmath>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -1093,6 +1095,12 @@ QString FakeJira::strictWorklogListProblem(const QJsonObject &body) const
         return QStringLiteral("The request contains no worklog ids.");
     if (ids.size() > 1000)
         return QStringLiteral("The request contains more than 1000 worklog ids.");
+    // Jira's description makes every id an integer; a text that holds digits is refused too.
+    for (const QJsonValue &id : ids) {
+        const double number = id.toDouble();
+        if (!id.isDouble() || number != std::floor(number))
+            return QStringLiteral("Worklog ids must be integers.");
+    }
     return {};
 }
 

@@ -31,9 +31,9 @@ class QTcpSocket;
 //   GET    /authorize?...   POST /oauth/token   GET /oauth/token/accessible-resources
 //
 // In strict mode (the default) it refuses what Jira refuses, as Jira's API description says:
-// worklog/list with no ids or more than 1000, a malformed worklog body, unknown issues and
-// worklogs; a search answers a page at a time (startAt, maxResults); an unknown or expired
-// bearer token gets the gateway's 401 body; a 429 carries Retry-After.
+// worklog/list with no ids, more than 1000 or ids that are not integers, a malformed worklog
+// body, unknown issues and worklogs; a search answers a page at a time (startAt, maxResults);
+// an unknown or expired bearer token gets the gateway's 401 body; a 429 carries Retry-After.
 class FakeJira : public QTcpServer
 {
     Q_OBJECT

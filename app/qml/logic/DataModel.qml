@@ -85,7 +85,7 @@ Item {
     }
 
     function getCurrentWorkdayTotal() {
-        return getWorkdayTotal(Qt.formatDate(_currentDate, workdayFormat))
+        return getWorkdayTotal(_currentDate.toLocaleDateString(Qt.locale(), workdayFormat))
     }
 
     function getWeekNumber(date) {

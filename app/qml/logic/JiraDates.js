@@ -26,8 +26,9 @@ function timeText(date) {
     return pad(date.getHours()) + ":" + pad(date.getMinutes())
 }
 
-// The day key "dddd dd.MM." with the weekday names of the default locale (Sunday first).
-function dayKey(date, dayNames) {
-    return dayNames[date.getDay()] + " " + pad(date.getDate()) + "." + pad(date.getMonth() + 1)
-            + "."
+// The day key "dddd dd.MM." with the weekday names (Sunday first) and the two-digit numbers
+// (index 1 to 31) of the default locale.
+function dayKey(date, dayNames, dayNumbers) {
+    return dayNames[date.getDay()] + " " + dayNumbers[date.getDate()] + "."
+            + dayNumbers[date.getMonth() + 1] + "."
 }

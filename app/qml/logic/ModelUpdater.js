@@ -16,9 +16,9 @@ var JiraDates = {
     timeText: function (date) {
         return JiraDates.pad(date.getHours()) + ":" + JiraDates.pad(date.getMinutes())
     },
-    dayKey: function (date, dayNames) {
-        return dayNames[date.getDay()] + " " + JiraDates.pad(date.getDate()) + "."
-                + JiraDates.pad(date.getMonth() + 1) + "."
+    dayKey: function (date, dayNames, dayNumbers) {
+        return dayNames[date.getDay()] + " " + dayNumbers[date.getDate()] + "."
+                + dayNumbers[date.getMonth() + 1] + "."
     }
 }
 
@@ -55,14 +55,14 @@ function buildRow(entry, issue) {
     }
 }
 
-function syncModel(data, issues, dayNames) {
+function syncModel(data, issues, dayNames, dayNumbers) {
     var rows = []
     for (var key in data) {
         var entry = data[key]
         if (!entry)
             continue
         var row = buildRow(entry, issues ? issues[entry.issueId] : undefined)
-        row._dayKey = JiraDates.dayKey(JiraDates.parse(entry.started), dayNames)
+        row._dayKey = JiraDates.dayKey(JiraDates.parse(entry.started), dayNames, dayNumbers)
         rows.push(row)
     }
     rows.sort(function (a, b) { return b._time - a._time })
@@ -88,7 +88,7 @@ function syncModel(data, issues, dayNames) {
 WorkerScript.onMessage = function (message) {
     if (!message || message.action !== "syncModel")
         return
-    var result = syncModel(message.data, message.issues, message.dayNames)
+    var result = syncModel(message.data, message.issues, message.dayNames, message.dayNumbers)
     WorkerScript.sendMessage({ action: "syncModelReply", model: result.model,
                                dailyTotals: result.dailyTotals })
 }

@@ -75,17 +75,26 @@ QtObject {
         var sources = RowSources.rowSources(store.savedWorklogs, store.unsavedWorklogs,
                                             store.issues)
         _worker.sendMessage({ action: "syncModel", data: sources.data, issues: sources.issues,
-                              dayNames: _dayNames() })
+                              dayNames: _dayNames(), dayNumbers: _dayNumbers() })
     }
 
-    // The weekday names as the day keys of the pages are formatted (Sunday first), so that the
-    // worker's day keys equal Qt.formatDate(date, workdayFormat).
+    // The weekday names (Sunday first) and the two-digit numbers 1 to 31 as the pages format
+    // the day keys in the default locale, whose names and digits they are, so that the
+    // worker's day keys equal the pages' keys. The worker has no locale of its own.
     function _dayNames() {
         var names = []
         var sunday = new Date(2023, 0, 1, 12)
         for (var day = 0; day < 7; ++day)
-            names.push(Qt.formatDate(new Date(sunday.getTime() + day * 86400000), "dddd"))
+            names.push(new Date(sunday.getTime() + day * 86400000).toLocaleDateString(
+                           Qt.locale(), "dddd"))
         return names
+    }
+
+    function _dayNumbers() {
+        var numbers = [""]
+        for (var day = 1; day <= 31; ++day)
+            numbers.push(new Date(2023, 0, day, 12).toLocaleDateString(Qt.locale(), "dd"))
+        return numbers
     }
 
     property WorkerScript _worker: WorkerScript {

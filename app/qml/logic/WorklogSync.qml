@@ -30,7 +30,7 @@ QtObject {
                 callback(false, response, session.answerError(problem))
                 return
             }
-            var ids = response.values.map(function (value) { return String(value.worklogId) })
+            var ids = response.values.map(function (value) { return value.worklogId })
             console.debug("Parsed", ids.length, "updated worklog ids")
             console.debug("Loaded", ids.length, "worklogs since", new Date(since), "last page:",
                           response.lastPage)

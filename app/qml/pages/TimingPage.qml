@@ -157,7 +157,9 @@ AppPage {
         sourceModel: dataModel.worklogs
         proxyRoles: ExpressionRole {
             name: "workday"
-            expression: Qt.formatDate(new Date(model.started), dataModel.workdayFormat)
+            // In the default locale, as the data model keeps the day totals.
+            expression: new Date(model.started).toLocaleDateString(Qt.locale(),
+                                                                   dataModel.workdayFormat)
         }
     }
 

@@ -38,27 +38,39 @@ AppPage {
 
     title: isNewWorklog ? qsTr("Add Worklog") : qsTr("Worklog")
 
-    // How a typed time spent becomes whole seconds ("1h 30m", "90m", "2 hours" ...).
-    function parseTimeSpent(input) {
+    // The unit words of a time spent written as their letters, as the grammar reads them.
+    function _timeSpentUnitLetters(input) {
         let text = String(input).toLowerCase()
         const words = [["days", "d"], ["day", "d"], ["seconds", "s"], ["second", "s"],
                        ["sec", "s"], ["minutes", "m"], ["minute", "m"], ["min", "m"],
                        ["hours", "h"], ["hour", "h"]]
         for (let i = 0; i < words.length; ++i)
             text = text.replace(words[i][0], words[i][1])
-        text = text.replace(/ /g, "")
+        return text
+    }
 
-        const values = {}
+    // The text's values, each with the letter that ends it, and what follows the last letter.
+    function _timeSpentValues(text) {
+        const values = []
         let value = ""
         for (let i = 0; i < text.length; ++i) {
             const c = text[i]
             if (c >= "a" && c <= "z") {
-                values[c] = value.trim()
+                values.push({ "unit": c, "value": value.trim() })
                 value = ""
             } else {
                 value += c
             }
         }
+        return { "values": values, "rest": value }
+    }
+
+    // How a typed time spent becomes whole seconds ("1h 30m", "90m", "2 hours" ...).
+    function parseTimeSpent(input) {
+        const read = _timeSpentValues(_timeSpentUnitLetters(input).replace(/ /g, ""))
+        const values = {}
+        for (let i = 0; i < read.values.length; ++i)
+            values[read.values[i].unit] = read.values[i].value
 
         function leadingNumber(unit) {
             const match = /^[+-]?\d+/.exec(values[unit] || "")
@@ -72,29 +84,43 @@ AppPage {
         return parseTimeSpent(spentTimeText.text)
     }
 
-    // The seconds of a time-spent text only when all of it is read as numbers with units
-    // ("1h 30m", "2 hours -30 minutes"); NaN for a text with anything else in it ("1.5h", "2x",
-    // "90 minutes please", "90"), which must not be saved as a guess.
-    function readTimeSpentExactly(input) {
-        let text = String(input).toLowerCase()
-        const words = [["days", "d"], ["day", "d"], ["seconds", "s"], ["second", "s"],
-                       ["sec", "s"], ["minutes", "m"], ["minute", "m"], ["min", "m"],
-                       ["hours", "h"], ["hour", "h"]]
-        for (let i = 0; i < words.length; ++i)
-            text = text.replace(words[i][0], words[i][1])
-        text = text.replace(/\s/g, "")
-        if (!/^([+-]?\d+[dhms])+$/.test(text))
-            return NaN
-        return parseTimeSpent(text)
+    // Whether the grammar's reading keeps every number written: none after the last unit
+    // ("1h30"), none of an unknown unit ("1w"), no fraction ("1.5h"), no digits joined across
+    // a space ("1 30m") and none replaced by a later value of its unit ("5 secs"). Letters
+    // without a number lose nothing ("5 mins", "2 hrs").
+    function _readsEveryNumber(input) {
+        const read = _timeSpentValues(_timeSpentUnitLetters(input))
+        if (read.rest.trim() !== "")
+            return false
+        const last = {}
+        for (let i = 0; i < read.values.length; ++i)
+            last[read.values[i].unit] = i
+        for (let i = 0; i < read.values.length; ++i) {
+            const entry = read.values[i]
+            if (entry.value === "")
+                continue
+            if (!/^[+-]?\s*\d+$/.test(entry.value) || "dhms".indexOf(entry.unit) < 0
+                    || last[entry.unit] !== i)
+                return false
+        }
+        return true
+    }
+
+    // The seconds of a time-spent text as Save takes them: the grammar's reading, or NaN when
+    // that reading is above 0 but drops or joins numbers written, which must not be saved as a
+    // guess. A reading of 0 or less is refused as no time spent.
+    function readTimeSpent(input) {
+        const seconds = parseTimeSpent(input)
+        return seconds > 0 && !_readsEveryNumber(input) ? NaN : seconds
     }
 
     // What Save sends as time spent: the worklog's own seconds while the field still shows
-    // its initial text (which rounds them to minutes), else the text read exactly.
+    // its initial text (which rounds them to minutes), else the text as read.
     function _secondsToSave() {
         if (worklog && worklog.timeSpentSeconds
                 && spentTimeText.text === spentTimeText.initialText)
             return worklog.timeSpentSeconds
-        return readTimeSpentExactly(spentTimeText.text)
+        return readTimeSpent(spentTimeText.text)
     }
 
     function isoStarted(date) {
@@ -152,9 +178,11 @@ AppPage {
     function adjustStartTimeIfNeeded() {
         if (!isTimeLinked)
             return
-        const seconds = getTimeSpentSecondsInput()
-        startDatePicker.selectedDate = new Date(
-                    new Date(linkedDate).getTime() + (linkedTimeSpentSeconds - seconds) * 1000)
+        // Only a time spent that Save takes moves the start; while the text is one it refuses
+        // (also on the way to one it takes), the start stays where the reference pair has it.
+        const seconds = _secondsToSave()
+        const shift = seconds > 0 ? linkedTimeSpentSeconds - seconds : 0
+        startDatePicker.selectedDate = new Date(new Date(linkedDate).getTime() + shift * 1000)
     }
 
     function hidePickers() {

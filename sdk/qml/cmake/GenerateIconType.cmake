@@ -6,7 +6,7 @@
 # Every name whose glyph lies in U+F000..U+F23A becomes one property: the published name
 # without hyphens, `print` and `try` with a trailing underscore. The properties stand in
 # the order of the published names. `piedpiper` and `genderless` keep the glyphs of the
-# earlier maps.
+# earlier maps, and the aliases that later maps added to glyphs of the range are left out.
 cmake_minimum_required(VERSION 3.21)
 
 if(NOT VARIABLES OR NOT OUTPUT)
@@ -15,6 +15,10 @@ endif()
 
 set(_first 61440) # U+F000
 set(_last 62010)  # U+F23A
+
+# Names that later maps added to glyphs that already had theirs: the module's table was fixed
+# before them, and holds no other names.
+set(_later_aliases feed intersex pied-piper-pp resistance y-combinator-square yc-square)
 
 file(STRINGS "${VARIABLES}" _lines REGEX "^@fa-var-[a-z0-9-]+: *\"\\\\f[0-9a-f]+\";")
 
@@ -27,6 +31,9 @@ foreach(_line IN LISTS _lines)
     # Two names left their glyphs after the map the module's names were fixed by: 4.4 gave
     # genderless a glyph of its own (before, it named circle-thin's), 4.7 moved pied-piper
     # and gave its old glyph the name pied-piper-pp. The names keep the glyphs they named.
+    if(_published IN_LIST _later_aliases)
+        continue()
+    endif()
     if(_published STREQUAL "pied-piper")
         set(_hex "f1a7")
     elseif(_published STREQUAL "genderless")

@@ -27,8 +27,8 @@ TestCase {
         transport = null
     }
 
-    // Sends one request as alice and waits for its outcome.
-    function send(method, endpoint, body) {
+    // Sends one request as alice and waits for its outcome, by default a 200.
+    function send(method, endpoint, body, expectedStatus) {
         var outcome = { done: false }
         transport.send("Request", "Response", fixture.server.baseUrl + endpoint, method,
                        endpoint, body, "Basic " + Qt.btoa("alice:secret"),
@@ -39,8 +39,26 @@ TestCase {
             outcome.done = true
         })
         tryVerify(function () { return outcome.done }, 10000)
-        compare(outcome.status, 200, String(outcome.err))
+        compare(outcome.status, expectedStatus === undefined ? 200 : expectedStatus,
+                String(outcome.err))
         return outcome.body
+    }
+
+    // Jira's description makes the ids of worklog/list integers; the strict fake refuses any
+    // other form as a validating Jira does.
+    function test_worklogListTakesIntegerIds_data() {
+        return [
+            { tag: "integer", id: function (id) { return Number(id) }, status: 200 },
+            { tag: "text of digits", id: function (id) { return String(id) }, status: 400 },
+            { tag: "fraction", id: function (id) { return Number(id) + 0.5 }, status: 400 },
+        ]
+    }
+
+    function test_worklogListTakesIntegerIds(row) {
+        var id = fixture.addServerWorklog("10001", 1800, 1)
+        var answer = send("POST", "/rest/api/2/worklog/list", { ids: [row.id(id)] }, row.status)
+        if (row.status === 200)
+            compare(answer.map(function (worklog) { return worklog.id }), [String(id)])
     }
 
     function test_answerIsTheCallersOwn_data() {
@@ -55,7 +73,7 @@ TestCase {
         var body = row.endpoint === "/rest/api/2/search"
                 ? { jql: "id in (10001)", expand: ["renderedFields"], startAt: 0,
                     maxResults: 100 }
-                : { ids: [id] }
+                : { ids: [Number(id)] }
         var first = send(row.method, row.endpoint, body)
         var second = send(row.method, row.endpoint, body)
         var pristine = JSON.stringify(second)

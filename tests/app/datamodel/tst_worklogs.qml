@@ -92,6 +92,21 @@ TestCase {
         verify(fixture.model.hasIssue("10001"))
     }
 
+    // The ids of worklog/list are the integers worklog/updated gave, as Jira's description
+    // asks; the strict fake refuses them as text.
+    function test_worklogListCarriesIntegerIds() {
+        var first = fixture.addServerWorklog("10001", 600, 1)
+        var second = fixture.addServerWorklog("10001", 1200, 2)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(first) && hasRow(second) }, 10000)
+        var lists = fixture.requests("POST", "/rest/api/2/worklog/list")
+        compare(lists.length, 1)
+        var ids = lists[0].json.ids
+        compare(ids.map(function (id) { return typeof id }), ["number", "number"])
+        compare(ids.slice().sort(), [Number(first), Number(second)].sort())
+        compare(fixture.server.answersWithStatus(400), 0)
+    }
+
     function test_laterStartContinuesFromTheStoredDate() {
         if (!fixture.keyringAvailable)
             skip("the password of a stored sign-in lies in the secure store")

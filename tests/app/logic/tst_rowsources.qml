@@ -109,17 +109,24 @@ TestCase {
             merged[id] = store.saved[id]
         for (var tempId in store.unsaved)
             merged[tempId] = store.unsaved[tempId]
-        return { action: "syncModel", data: merged, issues: store.issues, dayNames: dayNames }
+        return { action: "syncModel", data: merged, issues: store.issues, dayNames: dayNames,
+                 dayNumbers: dayNumbers }
     }
 
     function pickedMessage(store) {
         var sources = RowSources.rowSources(store.saved, store.unsaved, store.issues)
         return { action: "syncModel", data: sources.data, issues: sources.issues,
-                 dayNames: dayNames }
+                 dayNames: dayNames, dayNumbers: dayNumbers }
     }
 
     readonly property var dayNames: ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
                                      "Friday", "Saturday"]
+    readonly property var dayNumbers: {
+        var numbers = [""]
+        for (var day = 1; day <= 31; ++day)
+            numbers.push(day < 10 ? "0" + day : String(day))
+        return numbers
+    }
 
     function test_pickedMessageGivesTheSameRows() {
         var rounds = 400

@@ -188,48 +188,163 @@ TestCase {
               hint: "Provide the time spent." },
             { tag: "negative", time: "10:00", date: "15.12.2026", spent: "-1h",
               hint: "Provide the time spent." },
-            // A text that is not read whole is refused, never saved as a guess.
+            { tag: "empty", time: "10:00", date: "15.12.2026", spent: "",
+              hint: "Provide the time spent." },
             { tag: "bare number", time: "10:00", date: "15.12.2026", spent: "90",
-              hint: unreadableSpent },
+              hint: "Provide the time spent." },
+            { tag: "unknown unit", time: "10:00", date: "15.12.2026", spent: "2x",
+              hint: "Provide the time spent." },
+            { tag: "fraction of nothing", time: "10:00", date: "15.12.2026", spent: "0.5h",
+              hint: "Provide the time spent." },
+            // A reading above 0 that drops or joins numbers written is refused, never saved
+            // as a guess.
             { tag: "fraction", time: "10:00", date: "15.12.2026", spent: "1.5h",
               hint: unreadableSpent },
-            { tag: "unknown unit", time: "10:00", date: "15.12.2026", spent: "2x",
-              hint: unreadableSpent },
-            { tag: "words after", time: "10:00", date: "15.12.2026",
-              spent: "90 minutes please", hint: unreadableSpent },
             { tag: "number without unit", time: "10:00", date: "15.12.2026", spent: "1h30",
               hint: unreadableSpent },
-            { tag: "week", time: "10:00", date: "15.12.2026", spent: "1w",
-              hint: unreadableSpent }
+            { tag: "digits apart", time: "10:00", date: "15.12.2026", spent: "1 30m",
+              hint: unreadableSpent },
+            { tag: "number of an unknown unit", time: "10:00", date: "15.12.2026",
+              spent: "1h 2x", hint: unreadableSpent },
+            { tag: "seconds replaced", time: "10:00", date: "15.12.2026",
+              spent: "3 mins 20 secs", hint: unreadableSpent }
         ]
     }
 
     readonly property string unreadableSpent:
         "Could not read the time spent. Write it as hours and minutes, for example 1h 30m."
 
-    function test_readTimeSpentExactly_data() {
+    function test_readTimeSpent_data() {
         return [
             { tag: "1h 30m", text: "1h 30m", seconds: 5400 },
             { tag: "2 hours 30 minutes", text: "2 hours 30 minutes", seconds: 9000 },
             { tag: "1 day 2 hours", text: "1 day 2 hours", seconds: 93600 },
             { tag: "2h -30m", text: "2h -30m", seconds: 5400 },
+            { tag: "2h - 30m", text: "2h - 30m", seconds: 5400 },
             { tag: "45s", text: "45s", seconds: 45 },
+            { tag: "5 mins", text: "5 mins", seconds: 300 },
+            { tag: "2 hrs", text: "2 hrs", seconds: 7200 },
+            { tag: "1 hour 30 mins", text: "1 hour 30 mins", seconds: 5400 },
+            { tag: "90 minutes please", text: "90 minutes please", seconds: 5400 },
             { tag: "0s", text: "0s", seconds: 0 },
+            { tag: "90", text: "90", seconds: 0 },
+            { tag: "5 secs", text: "5 secs", seconds: 0 },
+            { tag: "empty", text: "", seconds: 0 },
+            { tag: "-1h", text: "-1h", seconds: -3600 },
             { tag: "1.5h", text: "1.5h", seconds: NaN },
-            { tag: "2x", text: "2x", seconds: NaN },
-            { tag: "90 minutes please", text: "90 minutes please", seconds: NaN },
-            { tag: "90", text: "90", seconds: NaN },
-            { tag: "empty", text: "", seconds: NaN }
+            { tag: "1,5h", text: "1,5h", seconds: NaN },
+            { tag: "1h30", text: "1h30", seconds: NaN },
+            { tag: "1 30m", text: "1 30m", seconds: NaN },
+            { tag: "10 30 m", text: "10 30 m", seconds: NaN },
+            { tag: "1h 2x", text: "1h 2x", seconds: NaN },
+            { tag: "1h 2h", text: "1h 2h", seconds: NaN },
+            { tag: "3 mins 20 secs", text: "3 mins 20 secs", seconds: NaN },
+            { tag: "1h.", text: "1h.", seconds: NaN }
         ]
     }
 
-    function test_readTimeSpentExactly(data) {
+    function test_readTimeSpent(data) {
         var page = open({ "issueId": "10001" })
-        var seconds = page.readTimeSpentExactly(data.text)
+        var seconds = page.readTimeSpent(data.text)
         if (isNaN(data.seconds))
             verify(isNaN(seconds), String(seconds))
         else
             compare(seconds, data.seconds)
+    }
+
+    // Every reading the grammar's rules lead to, typed into the time spent of a worklog from
+    // 09:30 to 09:45 and saved with Enter: what the grammar reads, and what Save makes of it.
+    // A saved time spent keeps the end where it was; a refused one leaves the form as it was.
+    function test_readingsAsTypedAndSaved_data() {
+        return [
+            { tag: "1h 30m", text: "1h 30m", reads: 5400, saved: 5400 },
+            { tag: "90m", text: "90m", reads: 5400, saved: 5400 },
+            { tag: "1H30M", text: "1H30M", reads: 5400, saved: 5400 },
+            { tag: "2 hours 30 minutes", text: "2 hours 30 minutes", reads: 9000, saved: 9000 },
+            { tag: "1 day 2 hours", text: "1 day 2 hours", reads: 93600, saved: 93600 },
+            { tag: "1d", text: "1d", reads: 86400, saved: 86400 },
+            { tag: "45s", text: "45s", reads: 45, saved: 45 },
+            { tag: "1.5h", text: "1.5h", reads: 3600, hint: unreadableSpent },
+            { tag: "1h30", text: "1h30", reads: 3600, hint: unreadableSpent },
+            { tag: "1 30m", text: "1 30m", reads: 7800, hint: unreadableSpent },
+            { tag: "2h -30m", text: "2h -30m", reads: 5400, saved: 5400 },
+            { tag: "5 mins", text: "5 mins", reads: 300, saved: 300 },
+            { tag: "90", text: "90", reads: 0, hint: "Provide the time spent." },
+            { tag: "1w", text: "1w", reads: 0, hint: "Provide the time spent." },
+            { tag: "0s", text: "0s", reads: 0, hint: "Provide the time spent." },
+            { tag: "5 secs", text: "5 secs", reads: 0, hint: "Provide the time spent." }
+        ]
+    }
+
+    function test_readingsAsTypedAndSaved(data) {
+        var worklog = { "id": "20001", "issueId": "10001", "timeSpentSeconds": 900,
+                        "comment": "Notes", "started": "2026-12-15T08:30:00.000+0000" }
+        var page = open({ "issueId": "10001", "worklog": worklog })
+        compare(page.parseTimeSpent(data.text), data.reads)
+        compare(page.startTimeText.text, "09:30")
+        verify(page.isTimeLinked)
+
+        page.spentTimeText.forceActiveFocus()
+        tryVerify(function () { return page.spentTimeText.activeFocus })
+        page.spentTimeText.selectAll()
+        for (var i = 0; i < data.text.length; ++i)
+            keyClick(data.text[i])
+        compare(page.spentTimeText.text, data.text)
+        if (data.hint !== undefined)
+            DialogAnswerer.answerNext(true)
+        keyClick(Qt.Key_Return)
+
+        if (data.hint !== undefined) {
+            compare(DialogAnswerer.lastTitle, "Hint")
+            compare(DialogAnswerer.lastText, data.hint)
+            compare(actions.length, 0)
+            verify(page.edited)
+            compare(page.startTimeText.text, "09:30")
+            compare(page.startDateText.text, "15.12.2026")
+            compare(page.spentTimeText.text, data.text)
+            compare(page.commentText.text, "Notes")
+            return
+        }
+        var start = new Date(Date.UTC(2026, 11, 15, 8, 45) - data.saved * 1000)
+        start.setSeconds(0, 0)
+        compare(actions.length, 1)
+        compare(actions[0].action, "update")
+        compare(actions[0].seconds, data.saved)
+        compare(actions[0].started, start.toISOString().replace("Z", "+0000"))
+        compare(page.startTimeText.text, Qt.formatDateTime(start, "HH:mm"))
+        verify(!page.edited)
+    }
+
+    // Typing a time spent that Save refuses leaves the start as it was, also on its way.
+    function test_refusedTimeSpentLeavesTheStart() {
+        var worklog = { "id": "20001", "issueId": "10001", "timeSpentSeconds": 900,
+                        "comment": "", "started": "2026-12-15T08:30:00.000+0000" }
+        var page = open({ "issueId": "10001", "worklog": worklog })
+        page.spentTimeText.forceActiveFocus()
+        tryVerify(function () { return page.spentTimeText.activeFocus })
+        page.spentTimeText.selectAll()
+        var typed = ["1", ".", "5", "h"]
+        for (var i = 0; i < typed.length; ++i) {
+            keyClick(typed[i])
+            compare(page.startTimeText.text, "09:30", page.spentTimeText.text)
+        }
+        DialogAnswerer.answerNext(true)
+        keyClick(Qt.Key_Return)
+        compare(DialogAnswerer.lastText, unreadableSpent)
+        compare(page.startTimeText.text, "09:30")
+        compare(page.startDateText.text, "15.12.2026")
+        compare(actions.length, 0)
+
+        // What Save takes moves the start again, from the same reference; the dialog took the
+        // activation, typing goes to the window once it has it back.
+        window.requestActivate()
+        tryVerify(function () { return window.active })
+        page.spentTimeText.forceActiveFocus()
+        tryVerify(function () { return page.spentTimeText.activeFocus })
+        page.spentTimeText.selectAll()
+        keyClick("2")
+        keyClick("h")
+        compare(page.startTimeText.text, "07:45")
     }
 
     function test_saveChecks(data) {

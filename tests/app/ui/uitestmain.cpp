@@ -52,11 +52,24 @@ void chooseDaytimeZone()
     }
 }
 
+// A suite that sees the application in a language of its own names the locale a user's
+// environment would give (the runner's isolation sets the C locale); it is set before the
+// application object reads it.
+void chooseLocale()
+{
+    const QByteArray locale = qgetenv("ZOLU_TEST_LOCALE");
+    if (locale.isEmpty())
+        return;
+    qputenv("LC_ALL", locale);
+    qputenv("LANG", locale);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     chooseDaytimeZone();
+    chooseLocale();
     // The cloud sign-in page embeds a browser engine: set up before the application object as
     // the application does, without its sandbox when the tests run as root, and never towards
     // the real authorisation server.

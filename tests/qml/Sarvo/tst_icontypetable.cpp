@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <iterator>
@@ -42,8 +43,7 @@ private slots:
             m_names.append(QString::fromLatin1(meta->property(i).name()));
     }
 
-    // The names the module has always offered, in table order; 4.7.0's map adds a few
-    // aliases among them (see namesOfThePublishedMap).
+    // The names the module offers, in table order, and no other.
     void everyNameOfTheModule()
     {
         static const char *const names[] = {
@@ -136,14 +136,14 @@ private slots:
             "youtubesquare"
         };
         QCOMPARE(int(std::size(names)), 593);
-        int previous = -1;
-        for (const char *name : names) {
-            const int at = m_names.indexOf(QLatin1String(name));
-            QVERIFY2(at >= 0, name);
-            QVERIFY2(at > previous, name);
-            previous = at;
-            QCOMPARE(m_iconType->property(name).toString().size(), 1);
-        }
+        QStringList expected;
+        for (const char *name : names)
+            expected.append(QString::fromLatin1(name));
+        const QSet<QString> offered(m_names.cbegin(), m_names.cend());
+        const QSet<QString> listed(expected.cbegin(), expected.cend());
+        QCOMPARE(QStringList(QSet<QString>(offered).subtract(listed).values()), QStringList());
+        QCOMPARE(QStringList(QSet<QString>(listed).subtract(offered).values()), QStringList());
+        QCOMPARE(m_names, expected);
     }
 
     void codePoints_data()
@@ -179,7 +179,7 @@ private slots:
 
     void table()
     {
-        QCOMPARE(m_names.size(), 599);
+        QCOMPARE(m_names.size(), 593);
         QCOMPARE(m_names.first(), QStringLiteral("adjust"));
         QCOMPARE(m_names.last(), QStringLiteral("youtubesquare"));
 
@@ -200,7 +200,7 @@ private slots:
             shared += count > 1 ? 1 : 0;
             most = std::max(most, count);
         }
-        QCOMPARE(shared, 65);
+        QCOMPARE(shared, 61);
         QCOMPARE(most, 5);
     }
 
@@ -228,14 +228,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("present");
-        // 4.7.0 publishes these aliases for glyphs of the range.
-        QTest::newRow("feed") << "feed" << true;
-        QTest::newRow("intersex") << "intersex" << true;
-        QTest::newRow("resistance") << "resistance" << true;
-        QTest::newRow("ycsquare") << "ycsquare" << true;
-        QTest::newRow("ycombinatorsquare") << "ycombinatorsquare" << true;
+        // 4.7.0 publishes these later aliases for glyphs of the range; the table has none.
+        QTest::newRow("feed") << "feed" << false;
+        QTest::newRow("intersex") << "intersex" << false;
+        QTest::newRow("resistance") << "resistance" << false;
+        QTest::newRow("ycsquare") << "ycsquare" << false;
+        QTest::newRow("ycombinatorsquare") << "ycombinatorsquare" << false;
         // U+F1A7 is pied-piper-pp there; pied-piper, moved to U+F2AE, keeps U+F1A7.
-        QTest::newRow("piedpiperpp") << "piedpiperpp" << true;
+        QTest::newRow("piedpiperpp") << "piedpiperpp" << false;
         QTest::newRow("piedpiper") << "piedpiper" << true;
         QTest::newRow("print") << "print" << false;
         QTest::newRow("try") << "try" << false;

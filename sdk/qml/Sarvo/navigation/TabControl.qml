@@ -150,12 +150,15 @@ Item {
         if (!tab || !tab.enabled)
             return
         if (index === currentIndex) {
-            // Back to the first page; once there, up to the top of its list.
+            // A stack goes back to its first page and no further; only content without a
+            // stack has its list scrolled to the top.
             var stack = tab.navigationStack
-            if (stack && stack.depth > Math.max(1, stack.leftColumnIndex + 1))
-                stack.popAllExceptFirst()
-            else if (tab.listView)
+            if (stack) {
+                if (stack.depth > Math.max(1, stack.leftColumnIndex + 1))
+                    stack.popAllExceptFirst()
+            } else if (tab.listView) {
                 tab.listView.positionViewAtBeginning()
+            }
         }
         var event = { accepted: true }
         if (currentTab && typeof currentTab.willChange === "function")

@@ -120,9 +120,10 @@ TestCase {
 
     function test_pageAndListOfTheContent_data() {
         return [
-            { tag: "list page", index: 0, title: "Rows" },
-            { tag: "page with a list", index: 1, title: "Page with a list" },
-            { tag: "stack of a list page", index: 2, title: "Stacked rows" },
+            { tag: "list page", index: 0, title: "Rows", scrolls: true },
+            { tag: "page with a list", index: 1, title: "Page with a list", scrolls: true },
+            // A stack at its first page is where a click on its tab leads: it stays as it is.
+            { tag: "stack of a list page", index: 2, title: "Stacked rows", scrolls: false },
         ]
     }
 
@@ -138,17 +139,28 @@ TestCase {
         compare(tab.listView.objectName, "_AppListView")
         compare(tab.listView.count, 200)
 
-        // Clicking the current tab again scrolls its list back to the top.
-        tab.listView.positionViewAtEnd()
-        tryVerify(function () { return !tab.listView.atYBeginning })
+        // Clicking the current tab again scrolls the list of content without a stack back to
+        // the top.
+        var list = tab.listView
+        list.positionViewAtEnd()
+        tryVerify(function () { return !list.atYBeginning })
+        var scrolledTo = list.contentY
         tabs.tabClicked(tab, data.index)
-        tryVerify(function () { return tab.listView.atYBeginning })
+        if (data.scrolls) {
+            tryVerify(function () { return list.atYBeginning })
+        } else {
+            // Positioning a list is immediate: a click that scrolled would show at once.
+            compare(list.contentY, scrolledTo)
+            verify(!list.atYBeginning)
+            compare(tab.navigationStack.depth, 1)
+            verify(tab.listView === list)
+        }
         compare(tabs.currentIndex, data.index)
     }
 
-    // With a page pushed, a click on the current tab first goes back to the first page; the
-    // next one scrolls its list.
-    function test_reclickPopsBeforeItScrolls() {
+    // With a page pushed, a click on the current tab goes back to the first page; a further
+    // click leaves that page's list where it is.
+    function test_reclickPopsToTheFirstPageOnly() {
         var holder = createTemporaryObject(listTabsComponent, testCase)
         var tabs = holder.tabs
         tabs.currentIndex = 2
@@ -164,8 +176,13 @@ TestCase {
         tryCompare(tab.navigationStack, "transitioning", false)
         verify(tab.listView === list)
         verify(!list.atYBeginning)
+        var scrolledTo = list.contentY
         tabs.tabClicked(tab, 2)
-        tryVerify(function () { return list.atYBeginning })
+        compare(tab.navigationStack.depth, 1)
+        verify(!tab.navigationStack.transitioning)
+        compare(list.contentY, scrolledTo)
+        verify(!list.atYBeginning)
+        compare(tabs.currentIndex, 2)
     }
 
     function createTabs() {
