@@ -64,7 +64,8 @@ QtObject {
     function request(method, endpoint, body, callback) {
         if (errorCounter > 3) {
             console.debug("Error counter is", errorCounter, "logging out user now")
-            model._logout() // qmllint disable type
+            model._forceSignOut(qsTr("Jira Cloud answered with errors several times in a row, "
+                                     + "so you were signed out. Please sign in again.")) // qmllint disable type
             return
         }
         var url = String(endpoint).indexOf("http") === 0 ? endpoint : jiraBaseUrl + endpoint
