@@ -69,6 +69,14 @@ TestCase {
         return null
     }
 
+    // The stopped or entered worklogs of the account signed in that Jira does not have yet.
+    function unsent() {
+        var entries = fixture.model.runningTimers
+        return Object.keys(entries).filter(function (id) {
+            return !!entries[id].outbox
+        }).length
+    }
+
     function cacheIssue(issueId) {
         fixture.logic.loadIssue(issueId)
         tryVerify(function () { return fixture.model.hasIssue(issueId) }, 10000)
@@ -227,7 +235,7 @@ TestCase {
         fixture.server.failNext("POST", "/issue/10001/worklog", 503)
         stop(tempId, 420, "Kept for later")
         pendingSpy.wait(10000)
-        compare(fixture.model.unsentWorklogCount(), 1)
+        compare(unsent(), 1)
         if (data.action === "logout") {
             fixture.logic.logout()
             verify(!fixture.model.loggedIn)
@@ -244,12 +252,12 @@ TestCase {
                    fixture.model.signOutMessage)
         } else {
             fixture.logic.clearCache()
-            compare(fixture.model.unsentWorklogCount(), 1)
+            compare(unsent(), 1)
         }
         compare(serverWorklogs("Kept for later").length, 0)
         fixture.model.retryInterval = 100
         if (!fixture.model.loggedIn) {
-            compare(fixture.model.unsentWorklogCount(), 0, "kept aside for the account")
+            compare(unsent(), 0, "kept aside for the account")
             if (data.cloud)
                 fixture.signInCloud(testCase)
             else
@@ -263,7 +271,7 @@ TestCase {
         var made = serverWorklogs("Kept for later")
         compare(made.length, 1)
         compare(made[0].timeSpentSeconds, 420)
-        compare(fixture.model.unsentWorklogCount(), 0)
+        compare(unsent(), 0)
     }
 
     // Another account signing in does not get, nor send, the first one's kept worklogs.
@@ -283,7 +291,7 @@ TestCase {
         tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
         settled()
         compare(serverWorklogs("Alice's work").length, 0)
-        compare(fixture.model.unsentWorklogCount(), 0)
+        compare(unsent(), 0)
         fixture.logic.logout()
         fixture.signInBasic(testCase)
         spy.wait(20000)
