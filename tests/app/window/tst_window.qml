@@ -271,6 +271,44 @@ TestCase {
         compare(timing.listView.currentIndex, -1)
     }
 
+    // Two copies of a worklog made from the worklogs page, the second saved while the first is
+    // still on its way to Jira, are two worklogs in Jira.
+    function test_twoCopiesAreTwoWorklogs() {
+        var started = new Date()
+        started.setHours(started.getHours() - 3)
+        var original = server.addWorklog({ issueId: "10001", author: "alice",
+                                           timeSpentSeconds: 900, comment: "Copied twice",
+                                           started: started.toISOString().replace("Z", "+0000") })
+        window.settings.setValue("firstWorklogEdit", true)
+        signIn()
+        var model = object("dataModel")
+        var stack = object("navigation").getNavigationItem(0).navigationStack
+        var timing = stack.currentPage
+        tryVerify(function () { return rowIndex(timing, original) >= 0 }, 10000)
+        server.setDelay("/issue/10001/worklog", 500)
+        for (var copy = 0; copy < 2; ++copy) {
+            timing._copyWorklog(rowIndex(timing, original))
+            tryVerify(function () { return stack.depth === 2 && !stack.busy }, 10000)
+            verify(stack.currentPage.save())
+            tryVerify(function () { return !stack.busy }, 10000)
+        }
+        tryVerify(function () {
+            return server.worklogs().filter(function (worklog) {
+                return worklog.comment === "Copied twice"
+            }).length === 3 && !model.loading && !model._hasPendingWrites()
+        }, 20000)
+        server.setDelay("/issue/10001/worklog", 0)
+        window.settings.clearValue("firstWorklogEdit")
+    }
+
+    function rowIndex(timing, worklogId) {
+        for (var i = 0; i < timing.sortedModel.count; ++i) {
+            if (timing.sortedModel.get(i).id === worklogId)
+                return i
+        }
+        return -1
+    }
+
     function test_noVersionCheckOutsidePublishBuilds() {
         verify(!System.publishBuild)
         compare(String(object("versionCheck").source), "")
