@@ -180,13 +180,14 @@ Item {
         _loadProfile(function (success) {
             if (success)
                 _synchronise()
-        })
+        }, true)
     }
 
-    // callback(true) once the profile is known; callback(false, response, err) when it could
-    // not be loaded, after which it is asked for again a little later.
-    function _loadProfile(callback) {
-        if (session.profile) {
+    // callback(true) once the profile is known (asked for again with `reload`);
+    // callback(false, response, err) when it could not be loaded, after which it is asked for
+    // again a little later.
+    function _loadProfile(callback, reload) {
+        if (session.profile && !reload) {
             callback(true)
             return
         }
@@ -290,6 +291,8 @@ Item {
         if (!session.changeSite(siteId))
             return
         _profileProblem = ""
+        // The worklogs kept for this site and account, if any, come back.
+        unsavedWorklogs.takeUpAccount()
         _initialDataLoaded = false
         issueSearch.clear()
         _clearCache()

@@ -131,21 +131,36 @@ QtObject {
             return
         }
         // An issue the cache does not know yet is fetched first; one Jira does not know is
-        // reported, so that no worklog the user entered vanishes without a word.
+        // reported, so that no worklog the user entered vanishes without a word. The worklog
+        // is kept at once, for the site and account it was made on: should the answer not
+        // come (a sign-out, a site switch), it is sent when that account is back, and Jira
+        // refuses it then if the issue does not exist.
         console.debug("Issue not cached, loading it first:", issueId)
+        startWorklog(tempId, issueId, false, { id: String(issueId), key: "", fields: {} })
+        var pending = store.unsavedWorklogs[tempId]
+        _issueChecks = JiraData.withKey(_issueChecks, tempId, true)
+        _queueWorklogPost(tempId, pending, "create", String(issueId), started, timeSpentSeconds,
+                          comment)
+        var generation = _bookkeepingGeneration
         issueCache.loadIssues([String(issueId)], [], function (success, found, err) {
-            var issue = success ? found.filter(function (candidate) {
+            if (generation !== _bookkeepingGeneration)
+                return
+            _issueChecks = JiraData.withoutKey(_issueChecks, tempId)
+            var entry = store.unsavedWorklogs[tempId]
+            if (entry !== pending || !entry.outbox)
+                return
+            var known = success && found.some(function (candidate) {
                 return candidate && String(candidate.id) === String(issueId)
-            })[0] : undefined
-            if (!issue) {
-                createWorklogFailed(tempId, success ? undefined : found,
-                                    success ? new Error(qsTr("The issue %1 was not found.")
-                                                        .arg(issueId)) : err)
+            })
+            if (success && !known && entry.outbox.attempts === 0) {
+                _dropEntry(tempId, false)
+                createWorklogFailed(tempId, undefined,
+                                    new Error(qsTr("The issue %1 was not found.").arg(issueId)))
                 return
             }
-            startWorklog(tempId, issueId, false, issue)
-            _queueWorklogPost(tempId, store.unsavedWorklogs[tempId], "create",
-                              String(issueId), started, timeSpentSeconds, comment)
+            if (!success)
+                console.debug("Issue not loaded, sending the worklog anyway:", issueId, err)
+            _sendWorklogPost(tempId)
         })
     }
 
@@ -279,6 +294,8 @@ QtObject {
     // The sign-in ended: answers to the requests under way will not come; what they would
     // have settled is looked for when the account is back.
     function endBookkeeping() {
+        _bookkeepingGeneration += 1
+        _issueChecks = {}
         _writesInFlight = {}
         _copyChecks = []
         _copyChecksRunning = 0
@@ -294,6 +311,9 @@ QtObject {
     // copies holding this creation's mark besides the one kept are deleted.
     property var _copyChecks: []
     property int _copyChecksRunning: 0
+    // New worklogs whose issue is being looked up: sent once Jira has answered.
+    property var _issueChecks: ({})
+    property int _bookkeepingGeneration: 0
     // How far around the starts it sent a look reaches (a Jira may store another time).
     readonly property int _lookMarginMs: 10 * 60 * 1000
 
@@ -349,7 +369,7 @@ QtObject {
     function _sendWorklogPost(tempId) {
         var key = "post:" + tempId
         var entry = store.unsavedWorklogs[tempId]
-        if (!entry || !entry.outbox || _writesInFlight[key])
+        if (!entry || !entry.outbox || _writesInFlight[key] || _issueChecks[tempId])
             return
         // Another site's or account's worklog waits until that one is signed in again.
         if (!session.isCurrentOwner(entry.owner))
