@@ -379,12 +379,10 @@ Item {
         }
         // Worklogs Jira does not have yet stay for the account's return, also at a forced
         // sign-out.
-        onLeavingAccount: {
-            unsavedWorklogs.putAsideAccount()
+        onLeavingAccount: unsavedWorklogs.putAsideAccount()
+        onSignedOut: {
             worklogChanges.endBookkeeping()
             unsavedWorklogs.endBookkeeping()
-        }
-        onSignedOut: {
             profileRetryTimer.stop()
             dataModel._profileProblem = ""
             dataModel._initialDataLoaded = false
