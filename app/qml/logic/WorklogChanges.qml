@@ -64,8 +64,9 @@ QtObject {
             return
         }
         _writesInFlight = JiraData.withKey(_writesInFlight, key, write)
-        // An answer that comes after the user left the site or account settles nothing here:
-        // the write is sent again when that account is back (changes and deletions repeat).
+        // An answer that comes after the user left the site or account changes nothing of the
+        // worklogs held now (they are another site's); one without an outcome is sent again
+        // when that account is back (changes and deletions repeat).
         var elsewhere = function () { return !session.isCurrentOwner(write.owner) }
         var finish = function () {
             _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
@@ -94,11 +95,16 @@ QtObject {
                                                  write.comment),
                             function (statusCode, response, err) {
                 var outcome = JiraData.writeOutcome(statusCode, [200], response, true)
-                if (outcome === "unknown" || elsewhere()) {
+                if (outcome === "unknown") {
                     unknown(response, err)
                     return
                 }
                 finish()
+                if (outcome === "done" && elsewhere()) {
+                    if (!write.quiet)
+                        worklogUpdated(write.worklogId, response)
+                    return
+                }
                 if (outcome === "done") {
                     console.debug("Updated worklog")
                     store.keepWorklog(response)
@@ -118,11 +124,16 @@ QtObject {
         }
         session.request("DELETE", path, {}, function (statusCode, response, err) {
             var outcome = JiraData.writeOutcome(statusCode, [204, 404], response, false)
-            if (outcome === "unknown" || elsewhere()) {
+            if (outcome === "unknown") {
                 unknown(response, err)
                 return
             }
             finish()
+            if (outcome === "done" && elsewhere()) {
+                if (!write.quiet)
+                    worklogDeleted(write.worklogId, response)
+                return
+            }
             if (outcome === "done") {
                 if (statusCode === 204)
                     console.debug("Deleted worklog")
@@ -137,7 +148,8 @@ QtObject {
                 return
             }
             console.debug("Error:", err)
-            issueCache.loadIssues([write.issueId], [], function () {})
+            if (!elsewhere())
+                issueCache.loadIssues([write.issueId], [], function () {})
             if (!write.quiet)
                 deleteWorklogFailed(response, err)
         })

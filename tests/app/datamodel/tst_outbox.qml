@@ -214,6 +214,59 @@ TestCase {
         compare(fixture.server.worklog(id).id, undefined)
     }
 
+    // A change refused for a spent token is sent again, after the refresh, to the site it was
+    // made on, also when the user switched sites meanwhile.
+    function test_writeAfterATokenRefreshStaysOnItsSite() {
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInCloud(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        var started = fixture.server.worklog(id).started
+        fixture.server.expireAccessTokens()
+        fixture.server.holdRequests("/oauth/token")
+        fixture.logic.updateWorklog(id, "10001", started, 1200, "Changed on site A")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.changeJiraSite(otherSite)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () {
+            return fixture.server.worklog(id).comment === "Changed on site A"
+        }, 10000)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        settled()
+        compare(requestsToSite("PUT", otherSite).length, 0, "nothing sent to site B")
+        verify(requestsToSite("PUT", fixture.siteId).length >= 2)
+    }
+
+    // A stop whose POST is still under way at a sign-out is not sent again beside it after
+    // the next sign-in: the resend waits until that request has ended, and then finds the
+    // worklog it made.
+    function test_postUnderWayAtSignOut() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 20000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, 300, "Under way")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.logout()
+        fixture.signInBasic(testCase)
+        for (var i = 0; i < 2; ++i) {
+            fixture.model._retryPendingWrites()
+            fixture.logic.reloadWorklogs()
+            tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        }
+        // Neither a look nor a second POST went out beside the first one.
+        compare(fixture.server.heldCount(), 1)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        fixture.server.releaseHeldRequests()
+        spy.wait(20000)
+        settled()
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        compare(serverWorklogs("Under way").length, 1)
+        compare(fixture.server.createdWorklogs().length, 1)
+    }
+
     // A stop Jira did not confirm stays through a sign-out of any kind and through Clear
     // Cache, and goes to Jira once its account is signed in again.
     function test_unsentStopSurvives_data() {
