@@ -182,7 +182,8 @@ TestCase {
         var changes = {}
         var deletions = {}
         var stops = 0, counter = 0
-        var actions = ["start", "start", "stop", "stop", "stop", "edit", "edit", "copy",
+        var actions = ["start", "start", "start", "stop", "stop", "stop", "stop", "stop",
+                       "edit", "edit", "copy",
                        "delete", "refresh", "day", "alike", "editPending", "signOut",
                        "clearCache", "restart"]
         if (cloud)
@@ -203,12 +204,20 @@ TestCase {
             chaosRound += 1
         }
         startChaos()
+        // The actions that sign out, switch or clear come now and then, not at every turn.
+        var seldom = ["signOut", "forcedSignOut", "switchSite", "clearCache", "restart"]
         for (var n = 0; n < maxActions && stops < targetStops; ++n) {
             var action = pick(actions)
             var issueId = pick(["10001", "10002"])
             ++counter
+            if (seldom.indexOf(action) >= 0 && random() < 0.75)
+                action = "refresh"
             if (action === "start" || (action === "stop" && runningTimers().length === 0)) {
-                logic.startNewWorklog(issueId)
+                // An issue the cache lost (Clear Cache, a sign-out) is opened first.
+                if (!model.hasIssue(issueId))
+                    logic.loadIssue(issueId)
+                else
+                    logic.startNewWorklog(issueId)
             } else if (action === "stop") {
                 var tempId = pick(runningTimers())
                 var timer = model.runningTimers[tempId]
@@ -285,7 +294,7 @@ TestCase {
             } else if (action === "restart") {
                 // A restart whose profile request fails or comes late. The changes under way
                 // are held in memory only, so the restart waits until they are settled.
-                if (!fixture.keyringAvailable || random() < 0.7)
+                if (!fixture.keyringAvailable || random() < 0.5)
                     continue
                 addChaosCounts()
                 server.stopChaos()
