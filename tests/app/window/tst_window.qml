@@ -85,6 +85,38 @@ TestCase {
             shot.save(system.env.SARVO_TEST_ARTEFACTS + "/damaged-store.png")
     }
 
+    // A start whose profile request fails shows on the worklogs page why the list is empty.
+    function test_failedProfileIsShownOnTheWorklogs() {
+        // No worklogs of earlier tests: the list is empty, and says why.
+        server.worklogs().forEach(function (worklog) { server.removeWorklog(worklog.id) })
+        signIn()
+        var model = object("dataModel")
+        tryVerify(function () { return !model.loading }, 10000)
+        model.dispatcher = null
+        window.destroy()
+        window = null
+        wait(0)
+        server.failNext("GET", "/myself", 503)
+        createWindow()
+        window.visible = true
+        model = object("dataModel")
+        verify(model.loggedIn, "still signed in")
+        tryVerify(function () { return model.profileProblem !== "" }, 10000)
+        var timing = object("navigation").getNavigationItem(0).navigationStack.currentPage
+        var shown = null
+        function visit(item) {
+            if (!item || shown)
+                return
+            if (item.headerText === "Worklogs cannot be shown yet" && item.visible)
+                shown = item
+            var children = item.children || []
+            for (var i = 0; i < children.length; ++i)
+                visit(children[i])
+        }
+        tryVerify(function () { visit(timing); return shown !== null }, 10000)
+        compare(shown.detailText, model.profileProblem)
+    }
+
     function test_signInPageOrSections() {
         var navigation = object("navigation")
         var login = object("loginLoader")
