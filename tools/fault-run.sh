@@ -2,8 +2,11 @@
 # The long run of the application's randomised fault test: the real data model against the
 # fake Jira failing at random (every fault kind, connections closed after the work and spent
 # access tokens included), until 1,000 timers (or the number given) were stopped, once signed
-# in to a Jira Server and once to Jira Cloud, side by side. Prints the seed and, per sign-in,
-# the counts of lost, doubled and misdirected writes; ZOLU_FAULT_SEED repeats a run. Needs a
+# in to a Jira Server and once to Jira Cloud, side by side. The user's actions include alike
+# worklogs back to back, edits of pending stops, sign-outs (and, on the cloud, forced ones and
+# site switches with writes pending), Clear Cache and restarts whose profile request fails or
+# comes late. Prints the seed and, per sign-in, the counts of lost, doubled, misdirected and
+# wrongly deleted worklogs; ZOLU_FAULT_SEED repeats a run. Needs a
 # build in ./build (or $BUILD_DIR) and runs offscreen, each half in a private D-Bus session
 # with its own keyring.
 #   tools/fault-run.sh [stops]
@@ -17,7 +20,7 @@ echo "seed $seed, $stops stops, logs in $logs"
 cd "$build/tests/app"
 pids=
 for variant in test_serverSignIn test_cloudSignInWithSpentTokens; do
-    ZOLU_FAULT_SEED=$seed ZOLU_FAULT_STOPS=$stops ZOLU_FAULT_ACTIONS=$((stops * 8)) \
+    ZOLU_FAULT_SEED=$seed ZOLU_FAULT_STOPS=$stops ZOLU_FAULT_ACTIONS=$((stops * 12)) \
     QT_LOGGING_RULES=qml.debug=false QT_QPA_PLATFORM=offscreen \
         dbus-run-session -- "$root/tools/with-keyring.sh" \
         sh "$root/tests/isolated.sh" "$build/tests/app/tst_zolu_faults" \

@@ -164,6 +164,12 @@ App {
                                 + "It is kept and sent again until Jira answers:"),
                            response, err)
         }
+        onWorklogNotice: (tempId, message) => {
+            logic.logEvent("Worklog Notice")
+            Qt.callLater(function () {
+                NativeDialog.confirm(qsTr("Please check your worklog"), message, null, false)
+            })
+        }
         onWorklogDeleted: (worklogId, response) => console.debug("Deleted worklog:", worklogId)
         onDeleteWorklogFailed: (response, err) => {
             logic.logEvent("Failed Delete Worklog", { error: String(err) })

@@ -695,6 +695,8 @@ FakeJira::Answer FakeJira::routeRest(const QVariantMap &request, const QString &
 {
     const QString method = request.value("method").toString();
     const QJsonObject body = parseObject(request);
+    const bool withProperties = request.value("query").toMap().value("expand").toString()
+                                        .split(',').contains(QLatin1String("properties"));
     static const QRegularExpression worklogPath(
             QStringLiteral("^/rest/api/2/issue/([^/]+)/worklog(?:/([^/]+))?$"));
 
@@ -708,7 +710,7 @@ FakeJira::Answer FakeJira::routeRest(const QVariantMap &request, const QString &
         const QString problem = m_strict ? strictWorklogListProblem(body) : QString();
         if (!problem.isEmpty())
             return error(400, problem);
-        return worklogList(body);
+        return worklogList(body, withProperties);
     }
     if (path == QLatin1String("/rest/api/2/search") && method == QLatin1String("POST"))
         return search(body);
@@ -733,9 +735,9 @@ FakeJira::Answer FakeJira::routeRest(const QVariantMap &request, const QString &
         if (worklogId.isEmpty() && method == QLatin1String("GET"))
             return issueWorklogs(issueId, request);
         if (worklogId.isEmpty() && method == QLatin1String("POST"))
-            return addWorklogRest(issueId, body, user);
+            return addWorklogRest(issueId, body, user, withProperties);
         if (!worklogId.isEmpty() && method == QLatin1String("PUT"))
-            return updateWorklogRest(issueId, worklogId, body);
+            return updateWorklogRest(issueId, worklogId, body, withProperties);
         if (!worklogId.isEmpty() && method == QLatin1String("DELETE"))
             return deleteWorklogRest(issueId, worklogId);
         return error(405, QStringLiteral("Method not allowed"));
@@ -813,7 +815,7 @@ QJsonObject FakeJira::issueObject(const QString &id) const
     };
 }
 
-QJsonObject FakeJira::worklogObject(const QVariantMap &worklog) const
+QJsonObject FakeJira::worklogObject(const QVariantMap &worklog, bool withProperties) const
 {
     const QString id = worklog.value("id").toString();
     const QString issueId = worklog.value("issueId").toString();
@@ -836,6 +838,9 @@ QJsonObject FakeJira::worklogObject(const QVariantMap &worklog) const
     };
     if (worklog.contains("comment"))
         object.insert("comment", worklog.value("comment").toString());
+    if (withProperties && m_keepsWorklogProperties)
+        object.insert("properties", QJsonArray::fromVariantList(
+                                            worklog.value("properties").toList()));
     return object;
 }
 
@@ -886,7 +891,7 @@ FakeJira::Answer FakeJira::worklogsChangedSince(const QVariantMap &request, bool
     return json(200, answer);
 }
 
-FakeJira::Answer FakeJira::worklogList(const QJsonObject &body)
+FakeJira::Answer FakeJira::worklogList(const QJsonObject &body, bool withProperties)
 {
     if (!body.value("ids").isArray())
         return error(400, QStringLiteral("ids must be given"));
@@ -895,13 +900,13 @@ FakeJira::Answer FakeJira::worklogList(const QJsonObject &body)
         const qlonglong key = id.isString() ? id.toString().toLongLong() : id.toInteger();
         const auto it = m_worklogs.constFind(key);
         if (it != m_worklogs.constEnd())
-            answer.append(worklogObject(*it));
+            answer.append(worklogObject(*it, withProperties));
     }
     return json(200, answer);
 }
 
 FakeJira::Answer FakeJira::addWorklogRest(const QString &issueId, const QJsonObject &body,
-                                          const QJsonObject &user)
+                                          const QJsonObject &user, bool withProperties)
 {
     if (!m_issues.contains(issueId.toLongLong()))
         return error(404, QStringLiteral("Issue Does Not Exist"));
@@ -915,15 +920,17 @@ FakeJira::Answer FakeJira::addWorklogRest(const QString &issueId, const QJsonObj
                          { "timeSpentSeconds", body.value("timeSpentSeconds").toInt() } };
     if (body.contains("comment"))
         worklog.insert("comment", body.value("comment").toString());
+    if (m_keepsWorklogProperties && body.value("properties").isArray())
+        worklog.insert("properties", body.value("properties").toArray().toVariantList());
     const QString id = addWorklog(worklog);
     QVariantMap created = worklog;
     created.insert("id", id);
     m_created.append(created);
-    return json(201, worklogObject(m_worklogs.value(id.toLongLong())));
+    return json(201, worklogObject(m_worklogs.value(id.toLongLong()), withProperties));
 }
 
 FakeJira::Answer FakeJira::updateWorklogRest(const QString &issueId, const QString &worklogId,
-                                             const QJsonObject &body)
+                                             const QJsonObject &body, bool withProperties)
 {
     auto it = m_worklogs.find(worklogId.toLongLong());
     if (it == m_worklogs.end() || it->value("issueId").toString() != issueId)
@@ -938,8 +945,10 @@ FakeJira::Answer FakeJira::updateWorklogRest(const QString &issueId, const QStri
         it->insert("timeSpentSeconds", body.value("timeSpentSeconds").toInt());
     if (body.contains("comment"))
         it->insert("comment", body.value("comment").toString());
+    if (m_keepsWorklogProperties && body.value("properties").isArray())
+        it->insert("properties", body.value("properties").toArray().toVariantList());
     it->insert("updatedTime", nextChangeTime());
-    return json(200, worklogObject(*it));
+    return json(200, worklogObject(*it, withProperties));
 }
 
 FakeJira::Answer FakeJira::deleteWorklogRest(const QString &issueId, const QString &worklogId)
@@ -1153,7 +1162,8 @@ FakeJira::Answer FakeJira::issueWorklogs(const QString &issueId, const QVariantM
         const qint64 at = QDateTime::fromString(started, Qt::ISODateWithMs).toMSecsSinceEpoch();
         if ((hasAfter && at < after) || (hasBefore && at > before))
             continue;
-        found.append(worklogObject(worklog));
+        found.append(worklogObject(worklog, query.value("expand").toString().split(',').contains(
+                                                    QLatin1String("properties"))));
     }
     return json(200, QJsonObject{ { "startAt", 0 },
                                   { "maxResults", 5000 },

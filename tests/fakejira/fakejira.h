@@ -48,6 +48,9 @@ class FakeJira : public QTcpServer
     Q_PROPERTY(bool strict MEMBER m_strict)
     // The most issues a search answers at once in strict mode, whatever is asked for.
     Q_PROPERTY(int searchPageLimit MEMBER m_searchPageLimit)
+    // Worklog properties given on create or update are kept and answered under
+    // "expand=properties", as Jira does; false stands for a Jira that drops them.
+    Q_PROPERTY(bool keepsWorklogProperties MEMBER m_keepsWorklogProperties)
 
 public:
     explicit FakeJira(QObject *parent = nullptr);
@@ -204,14 +207,15 @@ private:
     QString pathInContext(const QString &path) const;
 
     Answer worklogsChangedSince(const QVariantMap &request, bool deleted);
-    Answer worklogList(const QJsonObject &body);
+    Answer worklogList(const QJsonObject &body, bool withProperties);
     Answer addWorklogRest(const QString &issueId, const QJsonObject &body,
-                          const QJsonObject &user);
+                          const QJsonObject &user, bool withProperties);
     Answer updateWorklogRest(const QString &issueId, const QString &worklogId,
-                             const QJsonObject &body);
+                             const QJsonObject &body, bool withProperties);
     Answer deleteWorklogRest(const QString &issueId, const QString &worklogId);
     Answer search(const QJsonObject &body);
     bool m_strict = true;
+    bool m_keepsWorklogProperties = true;
     int m_searchPageLimit = 50;
     bool m_chaos = false;
     quint32 m_chaosSeed = 0;
@@ -229,7 +233,8 @@ private:
     Answer favouriteFilters();
 
     QJsonObject issueObject(const QString &id) const;
-    QJsonObject worklogObject(const QVariantMap &worklog) const;
+    // With `withProperties` (a request's "expand=properties"), the worklog's properties too.
+    QJsonObject worklogObject(const QVariantMap &worklog, bool withProperties = false) const;
     QJsonObject userObject(const QString &name) const;
     qint64 nextChangeTime();
     bool takeFailure(const QVariantMap &request, Answer *answer);

@@ -47,6 +47,9 @@ Item {
     // Why the user was signed out without asking for it ("" otherwise); the sign-in page
     // shows it. A new sign-in attempt clears it.
     readonly property alias signOutMessage: session.signOutMessage
+    // Why the worklogs cannot be shown yet ("" when they can): the signed-in user's profile,
+    // by which they are told apart, could not be loaded. It is asked for again meanwhile.
+    readonly property alias profileProblem: dataModel._profileProblem
 
     // The build settings (OAuth client, hosts); the window's come from the application.
     property var buildSettings: typeof zoluBuildSettings !== "undefined" && zoluBuildSettings
@@ -74,6 +77,8 @@ Item {
     // A stopped timer or new worklog that Jira has not confirmed: it is kept and sent again
     // until Jira answers.
     signal worklogPending(string tempId, var response, var err)
+    // Something about a worklog on its way the user should check in Jira.
+    signal worklogNotice(string tempId, string message)
 
     // Every request to Jira ends within this time (milliseconds); tests shorten it.
     property int requestTimeout: 30000
@@ -105,6 +110,23 @@ Item {
         return !!unsaved && Object.keys(unsaved).length > 0
     }
 
+    // How many stopped or entered worklogs of the account signed in Jira does not have yet.
+    // They are kept across sign-outs, site switches and Clear Cache.
+    function unsentWorklogCount() {
+        return unsavedWorklogs.unsentCount()
+    }
+
+    // How many timers run (those are discarded at a sign-out or site switch).
+    function runningTimerCount() {
+        var unsaved = appStorage.unsavedWorklogs
+        var count = 0
+        for (var tempId in unsaved) {
+            if (unsaved[tempId] && unsaved[tempId].tracking)
+                count += 1
+        }
+        return count
+    }
+
     function hasIssue(issueId) {
         return issueCache.hasIssue(issueId)
     }
@@ -125,6 +147,7 @@ Item {
     property bool _reloadAgain: false
     property bool _initialized: false
     property bool _initialDataLoaded: false
+    property string _profileProblem: ""
     property date _currentDate: new Date()
 
     // True while a write the user asked for has not been settled with Jira.
@@ -149,13 +172,39 @@ Item {
         worklogRows.requestRefresh()
     }
 
-    // Loading after start, sign-in and site switch
+    // Loading after start, sign-in and site switch. Nothing is synchronised before the user's
+    // profile is known: the worklogs are told apart by it.
     function _loadData() {
         if (!session.loggedIn)
             return
-        session.loadProfile(function () {
+        _loadProfile(function (success) {
+            if (success)
+                _synchronise()
+        }, true)
+    }
+
+    // callback(true) once the profile is known (asked for again with `reload`);
+    // callback(false, response, err) when it could not be loaded, after which it is asked for
+    // again a little later.
+    function _loadProfile(callback, reload) {
+        if (session.profile && !reload) {
+            callback(true)
+            return
+        }
+        profileRetryTimer.stop()
+        session.loadProfile(function (success, response, err) {
+            if (!success) {
+                console.debug("Error: profile not loaded, worklogs wait for it:", err)
+                _profileProblem = qsTr("Your Jira profile could not be loaded, so your "
+                                       + "worklogs cannot be shown yet. Trying again…")
+                profileRetryTimer.start()
+                callback(false, response, err ? err : new Error(_profileProblem))
+                return
+            }
             console.debug("Successfully loaded profile, load data")
-            _synchronise()
+            _profileProblem = ""
+            unsavedWorklogs.takeUpAccount()
+            callback(true)
         })
     }
 
@@ -181,6 +230,19 @@ Item {
         }
         console.debug("Reload worklogs")
         _reloadingWorklogs = true
+        if (!session.profile) {
+            // The start's own load may still wait for its retry; this one asks at once.
+            _loadProfile(function (known, response, err) {
+                _reloadingWorklogs = false
+                if (!known) {
+                    reloadWorkLogsFailed(response, err)
+                    _reloadAgain = false
+                    return
+                }
+                _synchronise()
+            })
+            return
+        }
         worklogSync.loadUpdatedWorklogs(function (success, response, err) {
             if (!success) {
                 _reloadingWorklogs = false
@@ -228,6 +290,9 @@ Item {
     function _changeJiraSite(siteId) {
         if (!session.changeSite(siteId))
             return
+        _profileProblem = ""
+        // The worklogs kept for this site and account, if any, come back.
+        unsavedWorklogs.takeUpAccount()
         _initialDataLoaded = false
         issueSearch.clear()
         _clearCache()
@@ -302,7 +367,9 @@ Item {
 
         onSignedIn: (isCloudLogin, site, email) => {
             dataModel._storedSessionStarted = true
+            dataModel._profileProblem = ""
             dataModel._readStore()
+            unsavedWorklogs.takeUpAccount()
             dataModel._requestRefresh()
             dataModel.userLoggedIn(isCloudLogin, site, email)
             dataModel._synchronise()
@@ -310,7 +377,14 @@ Item {
         onLoginFailed: (error, isCloudLogin, site, email) => {
             dataModel.loginFailed(error, isCloudLogin, site, email)
         }
+        // Worklogs Jira does not have yet stay for the account's return, also at a forced
+        // sign-out.
+        onLeavingAccount: unsavedWorklogs.putAsideAccount()
         onSignedOut: {
+            worklogChanges.endBookkeeping()
+            unsavedWorklogs.endBookkeeping()
+            profileRetryTimer.stop()
+            dataModel._profileProblem = ""
             dataModel._initialDataLoaded = false
             // Requests under way end without an answer: nothing else would end the refresh.
             dataModel._reloadingWorklogs = false
@@ -390,6 +464,7 @@ Item {
         onWorklogPending: (tempId, response, err) => {
             dataModel.worklogPending(tempId, response, err)
         }
+        onWorklogNotice: (tempId, message) => dataModel.worklogNotice(tempId, message)
         onRetryWanted: retryTimer.start()
     }
 
@@ -438,6 +513,12 @@ Item {
             var cache = appStorage.issues
             return issueCache.sortedIssueIds(cache).map(function (id) { return cache[id] })
         }
+    }
+
+    Timer {
+        id: profileRetryTimer
+        interval: dataModel.retryInterval
+        onTriggered: dataModel._loadData()
     }
 
     Timer {

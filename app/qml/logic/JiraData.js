@@ -61,7 +61,8 @@ function isReadableWorklog(worklog) {
 }
 
 // A worklog alike to the one a creation (`box`: issueId, started, timeSpentSeconds, comment)
-// sends: the same issue, time and comment, started within the same second.
+// sends: the same issue, time and comment, started within the same second. Alike proves
+// nothing (the user may well log the same twice); it only says that a worklog could be one.
 function isAlikeWorklog(worklog, box) {
     return !!worklog && String(worklog.issueId) === box.issueId
             && Number(worklog.timeSpentSeconds) === Number(box.timeSpentSeconds)
@@ -70,8 +71,67 @@ function isAlikeWorklog(worklog, box) {
                         - JiraDates.parse(box.started).getTime()) < 1000
 }
 
-function worklogBody(started, timeSpentSeconds, comment) {
-    return { "comment": comment, "started": started, "timeSpentSeconds": timeSpentSeconds }
+// Every creation carries a worklog property holding a mark of its own, drawn once per worklog
+// the user made and sent again with each attempt: Jira keeps it with the worklog and answers
+// it under "expand=properties", so a worklog holding the mark was made by that very action,
+// whatever Jira did to its values, and two worklogs the user made never share one.
+var attemptPropertyKey = "zolu-attempt"
+
+function attemptProperties(mark) {
+    return [{ "key": attemptPropertyKey, "value": { "mark": mark } }]
+}
+
+// The mark a worklog carries, "" for none (or for a Jira that did not answer properties).
+function attemptMarkOf(worklog) {
+    var properties = worklog ? worklog.properties : undefined
+    if (!Array.isArray(properties))
+        return ""
+    for (var i = 0; i < properties.length; ++i) {
+        var property = properties[i]
+        if (isObject(property) && property.key === attemptPropertyKey
+                && isObject(property.value) && typeof property.value.mark === "string")
+            return property.value.mark
+    }
+    return ""
+}
+
+// True when the worklog came with its properties (Jira answered "expand=properties").
+function hasProperties(worklog) {
+    return !!worklog && Array.isArray(worklog.properties)
+}
+
+function worklogBody(started, timeSpentSeconds, comment, mark) {
+    var body = { "comment": comment, "started": started, "timeSpentSeconds": timeSpentSeconds }
+    if (mark)
+        body.properties = attemptProperties(mark)
+    return body
+}
+
+// The worklog holds these values (a start within the same second: Jira may drop the
+// milliseconds).
+function holdsValues(worklog, values) {
+    return Number(worklog.timeSpentSeconds) === Number(values.timeSpentSeconds)
+            && (worklog.comment ? worklog.comment : "") === (values.comment ? values.comment : "")
+            && Math.abs(JiraDates.parse(worklog.started).getTime()
+                        - JiraDates.parse(values.started).getTime()) < 1000
+}
+
+// Who a pending write belongs to: the site and the account signed in, as one text. An account
+// not yet known (a stored sign-in whose profile has not been loaded) is empty.
+function ownerKey(site, account) {
+    return site === "" ? "" : site + "\n" + account
+}
+
+function ownerSite(owner) {
+    var text = String(owner === undefined || owner === null ? "" : owner)
+    var end = text.indexOf("\n")
+    return end < 0 ? text : text.substring(0, end)
+}
+
+function ownerAccount(owner) {
+    var text = String(owner === undefined || owner === null ? "" : owner)
+    var end = text.indexOf("\n")
+    return end < 0 ? "" : text.substring(end + 1)
 }
 
 // What an answer to a write says about it: "done" (the expected status with a readable

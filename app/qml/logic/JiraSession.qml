@@ -1,5 +1,6 @@
 import QtQuick
 import Sarvo 4.0
+import "JiraData.js" as JiraData
 
 // The sign-in to Jira: the client signed in (basic for a Jira Server, OAuth for Jira Cloud),
 // the user's profile, the signed-in site, and the requests every other part of the data model
@@ -43,10 +44,27 @@ QtObject {
                                               : basicAuthClient.jiraBaseUrl
     readonly property var jiraCloudSites: oauthClient.jiraSites
     readonly property string jiraCloudId: oauthClient.currentCloudId
+    // The site and account signed in, to which every pending write belongs ("" when signed
+    // out); its account part is empty while a stored cloud sign-in's account is not known.
+    readonly property string ownerKey: {
+        if (!_loggedIn)
+            return ""
+        if (basicAuthClient.jiraBaseUrl !== "" && basicAuthClient.jiraUser !== "")
+            return JiraData.ownerKey("server " + basicAuthClient.jiraBaseUrl.toLowerCase(),
+                                     basicAuthClient.jiraUser.toLowerCase())
+        if (oauthClient.accessToken !== "" && oauthClient.currentCloudId !== "")
+            return JiraData.ownerKey("cloud " + oauthClient.currentCloudId,
+                                     _profile && _profile.accountId ? String(_profile.accountId)
+                                                                    : _storedAccount)
+        return ""
+    }
 
     // The profile loaded at a sign-in: its stored state is to be read and its data loaded.
     signal signedIn(bool isCloudLogin, string site, string email)
     signal loginFailed(string error, bool isCloudLogin, string site, string email)
+    // The user is about to be signed out, or to leave the site: `ownerKey` is still the one
+    // signed in, and what is the account's own is to be put aside for its return.
+    signal leavingAccount()
     // The user was signed out: what was kept of the account is to be dropped.
     signal signedOut()
 
@@ -57,6 +75,7 @@ QtObject {
         oauthClient.initialize()
         basicAuthClient.initialize()
         if (basicAuthClient.isLoggedIn() || oauthClient.isLoggedIn()) {
+            _storedAccount = _storedText("signedInAccount")
             _loggedIn = true
             return true
         }
@@ -101,6 +120,7 @@ QtObject {
     function changeSite(siteId) {
         if (!oauthClient.isLoggedIn() || siteId === oauthClient.currentCloudId)
             return false
+        leavingAccount()
         oauthClient.selectSite(siteId)
         var name = siteId
         for (var i = 0; i < oauthClient.jiraSites.length; ++i) {
@@ -109,6 +129,17 @@ QtObject {
         }
         console.debug("Changing Jira site to:", name)
         return true
+    }
+
+    // True when a write made for `owner` may be sent now: the site and account signed in are
+    // its own. A write made before the account was known belongs to the site's account.
+    function isCurrentOwner(owner) {
+        if (!_loggedIn || !owner || ownerKey === "" || JiraData.ownerAccount(ownerKey) === "")
+            return false
+        if (owner === ownerKey)
+            return true
+        return JiraData.ownerSite(owner) === JiraData.ownerSite(ownerKey)
+                && JiraData.ownerAccount(owner) === ""
     }
 
     // True while a request to `endpoint` timed out but may still run: a newer write to it
@@ -130,6 +161,14 @@ QtObject {
     property var _profile: undefined
     property string _signOutMessage: ""
     property int _sessionGeneration: 0
+    // The cloud account of the stored sign-in, known before its profile is loaded again.
+    property string _storedAccount: ""
+    onProfileChanged: {
+        if (_profile && _profile.accountId && oauthClient.accessToken !== "") {
+            _storedAccount = String(_profile.accountId)
+            appStorage.setValue("signedInAccount", _storedAccount)
+        }
+    }
 
     property JiraTransport _transport: JiraTransport {
         id: transport
@@ -262,7 +301,10 @@ QtObject {
     function _logout() {
         if (!_loggedIn)
             return
+        leavingAccount()
         _sessionGeneration += 1
+        _storedAccount = ""
+        appStorage.clearValue("signedInAccount")
         oauthClient.logout()
         basicAuthClient.logout()
         _profile = undefined

@@ -39,17 +39,26 @@ QtObject {
         request.timeout(Math.max(60000, 2 * requestTimeout))
         var answered = false
         var generation = sessionGeneration
+        // Set when the request goes on running although nobody waits for it any more.
+        var state = { endpoint: endpoint, lingering: false }
         var end = function (err, res, timedOut) {
             // One request has exactly one outcome; its real end after a time-out only says
             // that it no longer runs.
             if (answered) {
-                if (!timedOut)
+                if (!timedOut && state.lingering) {
+                    state.lingering = false
                     _lingering(endpoint, -1)
+                }
                 return
             }
             answered = true
-            if (timedOut)
+            if (timedOut && !state.lingering) {
+                state.lingering = true
                 _lingering(endpoint, 1)
+            } else if (!timedOut && state.lingering) {
+                state.lingering = false
+                _lingering(endpoint, -1)
+            }
             _unendedRequests = _unendedRequests.filter(function (entry) {
                 return entry.end !== end
             })
@@ -64,7 +73,7 @@ QtObject {
             }
             callback(answer.status, answer.body, answer.err)
         }
-        _endAtTheLatest(end)
+        _endAtTheLatest(end, state)
         request.end(end)
         _numRequests += 1
     }
@@ -95,8 +104,21 @@ QtObject {
         onTriggered: transport._endOverdueRequests()
     }
 
-    function _endAtTheLatest(end) {
-        _unendedRequests.push({ deadline: Date.now() + requestTimeout, end: end })
+    // A new sign-in (or sign-out) drops the answers of the requests under way, but they run
+    // on: Jira may still do what they asked for, so a write to the same endpoint waits for
+    // their end, as for a request that timed out.
+    onSessionGenerationChanged: {
+        for (var i = 0; i < _unendedRequests.length; ++i) {
+            var state = _unendedRequests[i].state
+            if (state && !state.lingering) {
+                state.lingering = true
+                _lingering(state.endpoint, 1)
+            }
+        }
+    }
+
+    function _endAtTheLatest(end, state) {
+        _unendedRequests.push({ deadline: Date.now() + requestTimeout, end: end, state: state })
         _answerWatchdog.interval = Math.max(20, Math.min(1000, Math.round(requestTimeout / 10)))
         _answerWatchdog.start()
     }

@@ -14,6 +14,9 @@ Storage {
     property var unsavedWorklogs: ({})
     property var issues: ({})
     property var favoriteIssues: []
+    // Worklogs stopped or entered that Jira does not have yet, of the accounts not signed in:
+    // per owner (JiraData.ownerKey), temporary id to entry. They wait for their account.
+    property var keptWorklogs: ({})
 
     // How far back a synchronisation without a stored sync point reaches.
     readonly property int defaultHistoryDays: 14
@@ -28,6 +31,7 @@ Storage {
         issues = _readMap("issues")
         savedWorklogs = _readMap("savedWorklogs")
         unsavedWorklogs = _readMap("unsavedWorklogs")
+        keptWorklogs = _readMap("keptWorklogs")
     }
 
     function storeSavedWorklogs() {
@@ -48,14 +52,82 @@ Storage {
         storeSavedWorklogs()
     }
 
-    // Drops the issues, worklogs, running timers and both synchronisation points.
+    // Puts the worklogs on their way to Jira aside for their owner (`owner` for those made
+    // before it was known), except those `stays(entry)` keeps here; running timers stay.
+    function keepUnsent(owner, stays) {
+        var moved = false
+        for (var tempId in unsavedWorklogs) {
+            var entry = unsavedWorklogs[tempId]
+            if (!entry || !entry.outbox || (stays && stays(entry)))
+                continue
+            var key = entry.owner ? entry.owner : owner
+            entry.owner = key
+            var kept = JiraData.isObject(keptWorklogs[key]) ? keptWorklogs[key] : {}
+            kept[tempId] = entry
+            keptWorklogs[key] = kept
+            delete unsavedWorklogs[tempId]
+            moved = true
+        }
+        if (!moved)
+            return
+        _storeKept()
+        storeUnsavedWorklogs()
+    }
+
+    // Takes back the worklogs kept for the owners `isOwn(owner)` accepts.
+    function takeKept(isOwn) {
+        var taken = false
+        for (var owner in keptWorklogs) {
+            if (!isOwn(owner))
+                continue
+            var kept = keptWorklogs[owner]
+            for (var tempId in kept) {
+                // A temporary id of a copied worklog may be "": one of another account
+                // waiting under the same id keeps its own place.
+                var id = tempId
+                while (unsavedWorklogs[id] !== undefined)
+                    id = id + "+"
+                kept[tempId].id = id
+                unsavedWorklogs[id] = kept[tempId]
+            }
+            delete keptWorklogs[owner]
+            taken = true
+        }
+        if (!taken)
+            return false
+        _storeKept()
+        storeUnsavedWorklogs()
+        return true
+    }
+
+    function keptCount() {
+        var count = 0
+        for (var owner in keptWorklogs)
+            count += Object.keys(keptWorklogs[owner]).length
+        return count
+    }
+
+    function _storeKept() {
+        if (Object.keys(keptWorklogs).length > 0)
+            setValue("keptWorklogs", keptWorklogs)
+        else
+            clearValue("keptWorklogs")
+    }
+
+    // Drops the issues, worklogs, running timers and both synchronisation points. Worklogs on
+    // their way to Jira stay: they are the user's work, not a copy of Jira's.
     function clearCache() {
         clearValue("issues")
         clearValue("savedWorklogs")
-        clearValue("unsavedWorklogs")
         issues = _readMap("issues")
         savedWorklogs = _readMap("savedWorklogs")
-        unsavedWorklogs = _readMap("unsavedWorklogs")
+        var unsent = {}
+        for (var tempId in unsavedWorklogs) {
+            if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox)
+                unsent[tempId] = unsavedWorklogs[tempId]
+        }
+        unsavedWorklogs = unsent
+        storeUnsavedWorklogs()
         clearValue("lastWorklogUpdatedLoadDate")
         clearValue("lastWorklogDeletedLoadDate")
         lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")

@@ -61,13 +61,17 @@ QtObject {
         state = model._randomHex(16) // qmllint disable type
     }
 
-    function request(method, endpoint, body, callback) {
+    // `siteUrl`: the site a request sent again after a token refresh was made for (the user
+    // may have switched sites meanwhile; worklog ids are per site).
+    function request(method, endpoint, body, callback, siteUrl) {
         if (errorCounter > 3) {
             console.debug("Error counter is", errorCounter, "logging out user now")
-            model._logout() // qmllint disable type
+            model._forceSignOut(qsTr("Jira Cloud answered with errors several times in a row, "
+                                     + "so you were signed out. Please sign in again.")) // qmllint disable type
             return
         }
-        var url = String(endpoint).indexOf("http") === 0 ? endpoint : jiraBaseUrl + endpoint
+        var site = siteUrl !== undefined ? siteUrl : jiraBaseUrl
+        var url = String(endpoint).indexOf("http") === 0 ? endpoint : site + endpoint
         var sentToken = accessToken
         model._send("[OAUTH REQUEST]", "[OAUTH RESPONSE]", url, method, endpoint, body,
                     "Bearer " + sentToken, function (statusCode, response, err) {
@@ -89,7 +93,7 @@ QtObject {
             if (statusCode === 401) {
                 _sendAgainWithFreshToken(sentToken, function () {
                     console.debug("Redo request for endpoint:", endpoint)
-                    request(method, endpoint, body, callback)
+                    request(method, endpoint, body, callback, site)
                 })
                 return
             }

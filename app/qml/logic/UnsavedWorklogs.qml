@@ -3,9 +3,12 @@ import "JiraDates.js" as JiraDates
 import "JiraData.js" as JiraData
 
 // Running timers and the worklogs on their way to Jira. Stopping a timer or entering a
-// worklog keeps it with the entry until Jira has the worklog, across restarts, so that an
-// unreachable Jira loses nothing; a creation whose outcome is unknown is looked for and sent
-// again, and copies a resent request made are deleted. Internal to the data model.
+// worklog keeps it with the entry until Jira has the worklog, across restarts and sign-outs,
+// so that an unreachable Jira loses nothing. Each such worklog carries a mark of its own to
+// Jira (JiraData.attemptProperties): a creation whose outcome is unknown is looked for by that
+// mark before it is sent again, and only worklogs holding the mark are ever taken for its
+// copies. Each belongs to the site and account it was made for and is sent only there.
+// Internal to the data model.
 QtObject {
     id: unsaved
 
@@ -24,6 +27,9 @@ QtObject {
     signal worklogPending(string tempId, var response, var err)
     // A creation or a look for copies waits to be tried again.
     signal retryWanted()
+    // Something about a worklog the user should check in Jira (a possible second copy that
+    // cannot be told apart, a look that cannot be made).
+    signal worklogNotice(string tempId, string message)
 
     // Puts a running entry (or, not tracking, a worklog being created) for the issue in front
     // of the rows; false when the issue is not known.
@@ -56,9 +62,11 @@ QtObject {
 
     function removeRunningWorklog(tempId) {
         var entry = store.unsavedWorklogs[tempId]
-        // A stopped timer whose worklog is on its way to Jira is no longer the user's to drop.
-        if (entry && entry.outbox && _writesInFlight["post:" + tempId])
+        // A stopped timer on its way to Jira is dropped like a pending row.
+        if (entry && entry.outbox) {
+            discard(tempId, true)
             return
+        }
         delete store.unsavedWorklogs[tempId]
         store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
@@ -68,14 +76,31 @@ QtObject {
         return !!store.unsavedWorklogs[worklogId]
     }
 
-    // A worklog not yet in Jira is dropped here, unless it is on its way.
-    function discard(tempId) {
-        if (_writesInFlight["post:" + tempId])
+    // Drops a worklog not yet in Jira. One whose earlier attempt may have reached Jira is
+    // looked for first (after the request under way, if any): found, it is deleted, since it
+    // is provably the one this entry made.
+    function discard(tempId, quietly) {
+        var entry = store.unsavedWorklogs[tempId]
+        if (!entry)
             return
+        var box = entry.outbox
+        if (box && (box.attempts > 0 || _writesInFlight["post:" + tempId])) {
+            box.discard = true
+            box.discardQuietly = !!quietly
+            store.storeUnsavedWorklogs()
+            if (!_writesInFlight["post:" + tempId])
+                _sendWorklogPost(tempId)
+            return
+        }
+        _dropEntry(tempId, !quietly)
+    }
+
+    function _dropEntry(tempId, tell) {
         delete store.unsavedWorklogs[tempId]
         store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
-        worklogDeleted(tempId, undefined)
+        if (tell)
+            worklogDeleted(tempId, undefined)
     }
 
     // Stopping a timer: the stop (time and comment) goes to Jira as a new worklog.
@@ -93,10 +118,8 @@ QtObject {
     function createWorklog(tempId, issueId, started, timeSpentSeconds, comment) {
         var entry = store.unsavedWorklogs[tempId]
         if (entry && entry.outbox) {
-            if (_writesInFlight["post:" + tempId]) {
-                console.debug("Worklog already being created, ignoring:", tempId)
-                return
-            }
+            // Saving a pending row again edits that pending worklog: the values given last
+            // are the ones Jira ends up with, whether or not an earlier attempt arrived.
             _queueWorklogPost(tempId, entry, entry.outbox.kind, String(issueId), started,
                               timeSpentSeconds, comment)
             return
@@ -108,48 +131,52 @@ QtObject {
             return
         }
         // An issue the cache does not know yet is fetched first; one Jira does not know is
-        // reported, so that no worklog the user entered vanishes without a word.
+        // reported, so that no worklog the user entered vanishes without a word. The worklog
+        // is kept at once, for the site and account it was made on: should the answer not
+        // come (a sign-out, a site switch), it is sent when that account is back, and Jira
+        // refuses it then if the issue does not exist.
         console.debug("Issue not cached, loading it first:", issueId)
+        startWorklog(tempId, issueId, false, { id: String(issueId), key: "", fields: {} })
+        var pending = store.unsavedWorklogs[tempId]
+        _issueChecks = JiraData.withKey(_issueChecks, tempId, true)
+        _queueWorklogPost(tempId, pending, "create", String(issueId), started, timeSpentSeconds,
+                          comment)
+        var generation = _bookkeepingGeneration
         issueCache.loadIssues([String(issueId)], [], function (success, found, err) {
-            var issue = success ? found.filter(function (candidate) {
+            if (generation !== _bookkeepingGeneration)
+                return
+            _issueChecks = JiraData.withoutKey(_issueChecks, tempId)
+            var entry = store.unsavedWorklogs[tempId]
+            if (entry !== pending || !entry.outbox)
+                return
+            var known = success && found.some(function (candidate) {
                 return candidate && String(candidate.id) === String(issueId)
-            })[0] : undefined
-            if (!issue) {
-                createWorklogFailed(tempId, success ? undefined : found,
-                                    success ? new Error(qsTr("The issue %1 was not found.")
-                                                        .arg(issueId)) : err)
+            })
+            if (success && !known && entry.outbox.attempts === 0) {
+                _dropEntry(tempId, false)
+                createWorklogFailed(tempId, undefined,
+                                    new Error(qsTr("The issue %1 was not found.").arg(issueId)))
                 return
             }
-            startWorklog(tempId, issueId, false, issue)
-            _queueWorklogPost(tempId, store.unsavedWorklogs[tempId], "create",
-                              String(issueId), started, timeSpentSeconds, comment)
+            if (!success)
+                console.debug("Issue not loaded, sending the worklog anyway:", issueId, err)
+            _sendWorklogPost(tempId)
         })
     }
 
-    // A worklog a synchronisation brought that an unconfirmed creation made settles that
-    // creation: it is done and is never sent again, also while an attempt or a look for it is
-    // under way (that one ends quietly; the user may change the worklog meanwhile, after which
-    // no look would know it again).
+    // A worklog a synchronisation brought that holds the mark of an unconfirmed creation
+    // settles that creation (Jira answers the marks only where it was asked for properties).
     function settleWith(worklogs) {
         var entries = store.unsavedWorklogs
-        var settled = []
         for (var tempId in entries) {
             var box = entries[tempId] ? entries[tempId].outbox : undefined
-            if (!box || box.attempts === 0)
+            if (!box || box.attempts === 0 || !box.mark || _writesInFlight["post:" + tempId])
                 continue
-            for (var i = 0; i < worklogs.length; ++i) {
-                if (_isOwnWorklog(worklogs[i]) && JiraData.isAlikeWorklog(worklogs[i], box)
-                        && box.known.indexOf(String(worklogs[i].id)) < 0) {
-                    settled.push({ tempId: tempId, worklog: worklogs[i] })
-                    break
-                }
-            }
-        }
-        for (var j = 0; j < settled.length; ++j) {
-            var settledBox = entries[settled[j].tempId].outbox
-            settledBox.settledWith = String(settled[j].worklog.id)
-            _worklogPostDone(settled[j].tempId, settled[j].worklog)
-            _checkForResentCopies(settledBox, settled[j].worklog)
+            var marked = worklogs.filter(function (worklog) {
+                return _isOwnWorklog(worklog) && JiraData.attemptMarkOf(worklog) === box.mark
+            })
+            if (marked.length > 0)
+                _attemptArrived(tempId, _oldestFirst(marked)[0], marked, true)
         }
     }
 
@@ -165,23 +192,89 @@ QtObject {
         return false
     }
 
+    // How many stopped or entered worklogs of the account signed in Jira does not have yet.
+    function unsentCount() {
+        var count = 0
+        var entries = store.unsavedWorklogs
+        for (var tempId in entries) {
+            if (entries[tempId] && entries[tempId].outbox && !entries[tempId].outbox.discard)
+                count += 1
+        }
+        return count
+    }
+
+    // The account signed in is known: entries kept for it come back, entries stored before
+    // pending writes had owners become its own, and entries of another account are put aside.
+    function takeUpAccount() {
+        var owner = session.ownerKey
+        if (owner === "" || JiraData.ownerAccount(owner) === "")
+            return
+        var entries = store.unsavedWorklogs
+        var changed = false
+        for (var tempId in entries) {
+            var entry = entries[tempId]
+            if (!entry || !entry.outbox)
+                continue
+            if (!entry.owner || session.isCurrentOwner(entry.owner)) {
+                if (entry.owner !== owner) {
+                    entry.owner = owner
+                    changed = true
+                }
+                // A worklog stored before creations carried marks: a look can only find
+                // worklogs alike to it, never prove one its own.
+                if (entry.outbox.mark === undefined) {
+                    entry.outbox.mark = entry.outbox.attempts > 0 ? "" : _newMark(tempId)
+                    changed = true
+                }
+            }
+        }
+        if (changed)
+            store.storeUnsavedWorklogs()
+        store.keepUnsent(owner, function (entry) { return entry.owner === owner })
+        store.takeKept(function (candidate) { return session.isCurrentOwner(candidate) })
+        var taken = store.unsavedWorklogs
+        for (var takenId in taken) {
+            var takenEntry = taken[takenId]
+            if (takenEntry && takenEntry.outbox && takenEntry.owner !== owner)
+                takenEntry.owner = owner
+        }
+        worklogRows.requestRefresh()
+    }
+
+    // Puts the unsent worklogs aside for their account (before a sign-out or a site switch).
+    function putAsideAccount() {
+        var owner = session.ownerKey
+        var entries = store.unsavedWorklogs
+        for (var tempId in entries) {
+            if (entries[tempId] && entries[tempId].outbox && !entries[tempId].owner)
+                entries[tempId].owner = owner
+        }
+        store.keepUnsent(owner)
+    }
+
     // Looks again for copies where Jira could not tell, and sends the creations again, a few
-    // at a time (JiraData.resendLimit).
+    // at a time (JiraData.resendLimit). Only those of the account signed in go out.
     function retry() {
         var deferred = false
         var checks = _copyChecks
         _copyChecks = []
         for (var c = 0; c < checks.length; ++c) {
+            if (!session.isCurrentOwner(checks[c].owner)) {
+                _copyChecks = _copyChecks.concat([checks[c]])
+                continue
+            }
             if (_requestsUnderWay() >= JiraData.resendLimit) {
                 _copyChecks = _copyChecks.concat([checks[c]])
                 deferred = true
                 continue
             }
-            _checkForResentCopies(checks[c].box, checks[c].kept)
+            _checkForResentCopies(checks[c].tempId, checks[c].box, checks[c].kept,
+                                  checks[c].owner)
         }
         var entries = store.unsavedWorklogs
         for (var tempId in entries) {
-            if (!entries[tempId] || !entries[tempId].outbox || _writesInFlight["post:" + tempId])
+            if (!entries[tempId] || !entries[tempId].outbox || _writesInFlight["post:" + tempId]
+                    || !session.isCurrentOwner(entries[tempId].owner))
                 continue
             if (_requestsUnderWay() >= JiraData.resendLimit) {
                 deferred = true
@@ -193,21 +286,41 @@ QtObject {
             retryWanted()
     }
 
-    // The cache was cleared: the creations whose copies were to be looked for are gone.
+    // The cache was cleared: nothing of what was kept to look at is wanted any more.
     function clear() {
         _copyChecks = []
     }
 
+    // The sign-in ended: answers to the requests under way will not come; what they would
+    // have settled is looked for when the account is back.
+    function endBookkeeping() {
+        _bookkeepingGeneration += 1
+        _issueChecks = {}
+        _writesInFlight = {}
+        _copyChecks = []
+        _copyChecksRunning = 0
+    }
+
     // Internals
-    // Creations ("post:" and the temporary id) whose request runs; a second press of the same
-    // action meanwhile is ignored.
+    // Creations ("post:" and the temporary id) whose request runs; a further save of the same
+    // entry meanwhile only changes the values it is to end with.
     property var _writesInFlight: ({})
     // A creation sent again may find that Jira did the earlier attempt after all, late (a
-    // request the client gave up on at its own time-out). After each creation the issue's
-    // worklogs are looked at (again later when Jira cannot tell), and copies this creation
-    // made besides the one kept are deleted.
+    // request the client gave up on at its own time-out). After a creation that was sent more
+    // than once the issue's worklogs are looked at (again later when Jira cannot tell), and
+    // copies holding this creation's mark besides the one kept are deleted.
     property var _copyChecks: []
     property int _copyChecksRunning: 0
+    // New worklogs whose issue is being looked up: sent once Jira has answered.
+    property var _issueChecks: ({})
+    property int _bookkeepingGeneration: 0
+    // How far around the starts it sent a look reaches (a Jira may store another time).
+    readonly property int _lookMarginMs: 10 * 60 * 1000
+
+    // Creations ask for the new worklog's properties back: a Jira that keeps them shows so.
+    function _postEndpoint(issueId) {
+        return "/rest/api/2/issue/" + issueId + "/worklog?expand=properties"
+    }
 
     function _requestsUnderWay() {
         return Object.keys(_writesInFlight).length + _copyChecksRunning
@@ -217,149 +330,270 @@ QtObject {
         return JiraData.isOwnWorklog(worklog, session.profile)
     }
 
+    function _newMark(tempId) {
+        var random = typeof secureRandom !== "undefined" && secureRandom
+                ? secureRandom.hex(16) : ""
+        return random !== "" ? random
+                             : Qt.md5(tempId + "#" + Date.now() + "#" + Math.random())
+    }
+
+    function _oldestFirst(worklogs) {
+        return worklogs.slice().sort(function (a, b) { return Number(a.id) - Number(b.id) })
+    }
+
     function _queueWorklogPost(tempId, entry, kind, issueId, started, timeSpentSeconds,
                                comment) {
         entry.tracking = false
         entry.comment = comment
-        entry.outbox = {
-            kind: kind, issueId: issueId, started: started,
-            timeSpentSeconds: timeSpentSeconds, comment: comment,
-            attempts: entry.outbox ? entry.outbox.attempts : 0,
-            // Worklogs alike to this one before it was sent are not the one it became.
-            known: _alikeWorklogIds(issueId, started, timeSpentSeconds, comment)
+        if (!entry.owner)
+            entry.owner = session.ownerKey
+        var box = entry.outbox
+        if (!box) {
+            box = { kind: kind, issueId: issueId, mark: _newMark(tempId), attempts: 0,
+                    sent: [] }
+            entry.outbox = box
+        } else if (box.attempts === 0 && !_writesInFlight["post:" + tempId]) {
+            box.issueId = issueId
+        } else if (box.issueId !== issueId) {
+            console.debug("The issue of a worklog already sent stays:", box.issueId)
         }
+        box.started = started
+        box.timeSpentSeconds = timeSpentSeconds
+        box.comment = comment
+        delete box.discard
         store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
         _sendWorklogPost(tempId)
     }
 
-    function _alikeWorklogIds(issueId, started, timeSpentSeconds, comment) {
-        var box = { issueId: issueId, started: started, timeSpentSeconds: timeSpentSeconds,
-                    comment: comment }
-        var saved = store.savedWorklogs
-        return Object.keys(saved).filter(function (id) {
-            return JiraData.isAlikeWorklog(saved[id], box)
-        })
-    }
-
     function _sendWorklogPost(tempId) {
         var key = "post:" + tempId
         var entry = store.unsavedWorklogs[tempId]
-        if (!entry || !entry.outbox || _writesInFlight[key])
+        if (!entry || !entry.outbox || _writesInFlight[key] || _issueChecks[tempId])
             return
-        if (session.isLingering("/rest/api/2/issue/" + entry.outbox.issueId + "/worklog")) {
+        // Another site's or account's worklog waits until that one is signed in again.
+        if (!session.isCurrentOwner(entry.owner))
+            return
+        var owner = entry.owner
+        var box = entry.outbox
+        if (box.discard && box.attempts === 0) {
+            _dropEntry(tempId, !box.discardQuietly)
+            return
+        }
+        if (session.isLingering(_postEndpoint(box.issueId))) {
             retryWanted()
             return
         }
         _writesInFlight = JiraData.withKey(_writesInFlight, key, true)
-        var box = entry.outbox
-        var earlierAttempt = box.attempts > 0
-        box.attempts += 1
-        // What must survive a restart is that an attempt went out (a restarted application
-        // looks before it sends again), not how many: the whole map of entries is written
-        // once, not at every resend.
-        if (!earlierAttempt)
-            store.storeUnsavedWorklogs()
+        var ended = function () {
+            _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
+            // An answer that comes after the user left the account is settled on return.
+            return store.unsavedWorklogs[tempId] === entry && session.isCurrentOwner(owner)
+        }
         var post = function () {
-            session.request("POST", "/rest/api/2/issue/" + box.issueId + "/worklog",
-                            JiraData.worklogBody(box.started, box.timeSpentSeconds,
-                                                 box.comment),
+            var values = { started: box.started, timeSpentSeconds: box.timeSpentSeconds,
+                           comment: box.comment }
+            box.attempts += 1
+            box.sent = (box.sent ? box.sent : []).concat([values])
+            // A restarted application looks for what went out before it sends again.
+            store.storeUnsavedWorklogs()
+            session.request("POST", _postEndpoint(box.issueId),
+                            JiraData.worklogBody(values.started, values.timeSpentSeconds,
+                                                 values.comment, box.mark),
                             function (statusCode, response, err) {
-                _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
-                var outcome = JiraData.writeOutcome(statusCode, [201], response, true)
-                if (box.settledWith !== undefined) {
-                    // A synchronisation brought this creation's worklog meanwhile; one made
-                    // now besides it is a copy.
-                    if (outcome === "done" && String(response.id) !== box.settledWith)
-                        _deleteResentCopies(box, { id: box.settledWith }, [response])
+                if (!ended())
                     return
-                }
+                var outcome = JiraData.writeOutcome(statusCode, [201], response, true)
                 if (outcome === "done") {
-                    _worklogPostDone(tempId, response)
-                    _checkForResentCopies(box, response)
-                } else if (outcome === "refused")
+                    _attemptArrived(tempId, response, undefined, box.attempts > 1)
+                } else if (outcome === "refused") {
                     _worklogPostRefused(tempId, response, err)
-                else
+                } else {
                     _worklogPostUnknown(tempId, response, err)
+                }
             })
         }
-        if (!earlierAttempt) {
+        if (box.attempts === 0) {
             post()
             return
         }
         // An earlier attempt may have reached Jira although its answer did not reach us.
-        _findSentWorklog(box, function (found, worklogs, response, err) {
-            if (box.settledWith !== undefined) {
-                _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
-                return
-            }
-            if (found === undefined) {
-                _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
-                _worklogPostUnknown(tempId, response, err)
-            } else if (found) {
-                _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
-                _worklogPostDone(tempId, worklogs[0])
-                _deleteResentCopies(box, worklogs[0], worklogs)
-            } else {
+        _findSentWorklog(box, function (found, worklogs, response, err, lasting) {
+            if (found === "found") {
+                if (ended())
+                    _attemptArrived(tempId, worklogs[0], worklogs, false)
+            } else if (found === "absent" || found === "unprovable") {
+                if (store.unsavedWorklogs[tempId] !== entry || !session.isCurrentOwner(owner)) {
+                    ended()
+                    return
+                }
+                if (box.discard) {
+                    ended()
+                    _dropEntry(tempId, !box.discardQuietly)
+                    return
+                }
+                if (found === "unprovable")
+                    _tellOnce(tempId, box, _maybeTwiceText(worklogs))
                 post()
+            } else if (ended()) {
+                if (lasting)
+                    _worklogPostRefused(tempId, response, err)
+                else
+                    _worklogPostUnknown(tempId, response, err)
             }
         })
     }
 
     // Looks among the issue's worklogs (which Jira lists at once, unlike worklog/updated) for
-    // the ones this creation made: callback(true, worklogs), callback(false) when there is
-    // none, callback(undefined, [], response, err) when Jira could not tell.
+    // the ones this creation made, by its mark: callback("found", worklogs oldest first);
+    // "absent" when there is none; "unprovable" with the worklogs that might be it where
+    // Jira answers no properties (or the creation carries no mark) and some of the user's
+    // worklogs are alike to what went out; "failed" with the answer and whether the failure
+    // lasts (the issue gone or closed to the user) when Jira could not tell.
     function _findSentWorklog(box, callback) {
-        var startedMs = JiraDates.parse(box.started).getTime()
+        var sent = box.sent && box.sent.length > 0 ? box.sent : [box]
+        var starts = sent.map(function (values) {
+            return JiraDates.parse(values.started).getTime()
+        })
         session.request("GET", "/rest/api/2/issue/" + box.issueId + "/worklog",
-                        { startedAfter: startedMs - 1000, startedBefore: startedMs + 1000 },
+                        { startedAfter: Math.min.apply(Math, starts) - _lookMarginMs,
+                          startedBefore: Math.max.apply(Math, starts) + _lookMarginMs,
+                          expand: "properties" },
                         function (statusCode, response, err) {
             if (statusCode !== 200 || !JiraData.isObject(response)
                     || !Array.isArray(response.worklogs)
                     || !response.worklogs.every(JiraData.isReadableWorklog)) {
-                callback(undefined, [], response,
-                         statusCode === 200 ? session.answerError("unreadable worklogs") : err)
+                callback("failed", [], response,
+                         statusCode === 200 ? session.answerError("unreadable worklogs") : err,
+                         statusCode === 403 || statusCode === 404)
                 return
             }
-            var mine = response.worklogs.filter(function (worklog) {
-                return _isOwnWorklog(worklog) && JiraData.isAlikeWorklog(worklog, box)
-                        && box.known.indexOf(String(worklog.id)) < 0
+            var own = response.worklogs.filter(_isOwnWorklog)
+            var marked = own.filter(function (worklog) {
+                return !!box.mark && JiraData.attemptMarkOf(worklog) === box.mark
             })
-            if (mine.length > 0)
-                callback(true, mine)
-            else
-                callback(false)
+            if (marked.length > 0) {
+                callback("found", _oldestFirst(marked))
+                return
+            }
+            var answersProperties = response.worklogs.some(JiraData.hasProperties)
+            if (box.mark && answersProperties) {
+                callback("absent", [])
+                return
+            }
+            var alike = own.filter(function (worklog) {
+                return !JiraData.attemptMarkOf(worklog) && sent.some(function (values) {
+                    return JiraData.isAlikeWorklog(worklog, {
+                        issueId: box.issueId, started: values.started,
+                        timeSpentSeconds: values.timeSpentSeconds, comment: values.comment })
+                })
+            })
+            callback(alike.length > 0 ? "unprovable" : "absent", alike)
         })
     }
 
-    function _checkForResentCopies(box, kept) {
+    // Jira has the worklog of a creation: `worklog` is kept; `marked` (when a look found them)
+    // are all worklogs holding its mark, of which the others are copies a resent request
+    // made. `checkCopies`: an earlier attempt may yet have made a copy.
+    function _attemptArrived(tempId, worklog, marked, checkCopies) {
+        var entry = store.unsavedWorklogs[tempId]
+        if (!entry || !entry.outbox)
+            return
+        var box = entry.outbox
+        var owner = entry.owner
+        if (marked)
+            _deleteResentCopies(box, worklog, marked)
+        else if (checkCopies)
+            _checkForResentCopies(tempId, box, worklog, owner)
+        if (box.discard) {
+            console.debug("Deleting the worklog of a discarded pending row:", worklog.id)
+            worklogChanges.writeWorklog({ kind: "delete", worklogId: String(worklog.id),
+                                          issueId: box.issueId, quiet: true, owner: owner })
+            _dropEntry(tempId, !box.discardQuietly)
+            return
+        }
+        // The pending row was edited after the attempt that arrived went out: Jira gets the
+        // values the user gave last. A worklog that holds none of the values sent was changed
+        // in Jira since (by the user, on the web): that change stands.
+        var sent = box.sent ? box.sent : []
+        if (!JiraData.holdsValues(worklog, box) && sent.some(function (values) {
+            return JiraData.holdsValues(worklog, values)
+        })) {
+            console.debug("Correcting the worklog of an edited pending row:", worklog.id)
+            worklogChanges.writeWorklog({ kind: "update", worklogId: String(worklog.id),
+                                          issueId: box.issueId, started: box.started,
+                                          timeSpentSeconds: box.timeSpentSeconds,
+                                          comment: box.comment, quiet: true, owner: owner })
+            worklog.started = box.started
+            worklog.timeSpentSeconds = box.timeSpentSeconds
+            worklog.comment = box.comment
+        }
+        _worklogPostDone(tempId, worklog)
+    }
+
+    function _checkForResentCopies(tempId, box, kept, owner) {
+        var check = { tempId: tempId, box: box, kept: kept, owner: owner }
         // An earlier attempt still under way may yet make a copy: look once it has ended.
-        if (session.isLingering("/rest/api/2/issue/" + box.issueId + "/worklog")) {
-            _copyChecks = _copyChecks.concat([{ box: box, kept: kept }])
+        if (session.isLingering(_postEndpoint(box.issueId))) {
+            _copyChecks = _copyChecks.concat([check])
             retryWanted()
             return
         }
         _copyChecksRunning += 1
-        _findSentWorklog(box, function (found, worklogs) {
-            _copyChecksRunning -= 1
-            if (found === undefined) {
-                _copyChecks = _copyChecks.concat([{ box: box, kept: kept }])
-                retryWanted()
-            } else if (found) {
+        _findSentWorklog(box, function (found, worklogs, response, err, lasting) {
+            _copyChecksRunning = Math.max(0, _copyChecksRunning - 1)
+            if (!session.isCurrentOwner(owner)) {
+                _copyChecks = _copyChecks.concat([check])
+                return
+            }
+            if (found === "found") {
                 _deleteResentCopies(box, kept, worklogs)
+            } else if (found === "unprovable") {
+                var others = worklogs.filter(function (worklog) {
+                    return String(worklog.id) !== String(kept.id)
+                })
+                if (others.length > 0)
+                    _tellOnce(tempId, box, _maybeTwiceText(others))
+            } else if (found === "failed") {
+                if (lasting) {
+                    _tellOnce(tempId, box, qsTr("Jira did not let the application check "
+                                                + "whether worklog %1 was saved more than "
+                                                + "once. Please check the issue's worklogs in "
+                                                + "Jira.").arg(kept.id))
+                } else {
+                    _copyChecks = _copyChecks.concat([check])
+                    retryWanted()
+                }
             }
         })
     }
 
+    // Only worklogs holding this creation's own mark: each was made by this very action.
     function _deleteResentCopies(box, kept, worklogs) {
         for (var i = 0; i < worklogs.length; ++i) {
-            if (String(worklogs[i].id) === String(kept.id))
+            if (String(worklogs[i].id) === String(kept.id) || !box.mark
+                    || JiraData.attemptMarkOf(worklogs[i]) !== box.mark)
                 continue
             console.debug("Deleting a copy of worklog", kept.id, "made by a resent request:",
                           worklogs[i].id)
             worklogChanges.writeWorklog({ kind: "delete", worklogId: String(worklogs[i].id),
                                           issueId: box.issueId, quiet: true })
         }
+    }
+
+    function _maybeTwiceText(worklogs) {
+        return qsTr("Jira may now hold this worklog twice (see worklog %1): Jira could not "
+                    + "tell whether an earlier attempt had arrived, and nothing was deleted. "
+                    + "Please check the issue's worklogs in Jira.")
+                .arg(worklogs.map(function (worklog) { return worklog.id }).join(", "))
+    }
+
+    function _tellOnce(tempId, box, message) {
+        if (box.noticeGiven === message)
+            return
+        box.noticeGiven = message
+        store.storeUnsavedWorklogs()
+        worklogNotice(tempId, message)
     }
 
     function _worklogPostDone(tempId, worklog) {
@@ -382,11 +616,15 @@ QtObject {
         var entry = store.unsavedWorklogs[tempId]
         if (!entry)
             return
-        var kind = entry.outbox ? entry.outbox.kind : "save"
-        if (kind === "create") {
-            delete store.unsavedWorklogs[tempId]
-            store.storeUnsavedWorklogs()
-            worklogRows.requestRefresh()
+        var box = entry.outbox
+        var kind = box ? box.kind : "save"
+        if (kind === "create" || (box && box.discard)) {
+            _dropEntry(tempId, false)
+            if (box && box.discard) {
+                if (!box.discardQuietly)
+                    worklogDeleted(tempId, undefined)
+                return
+            }
             createWorklogFailed(tempId, response, err)
             return
         }

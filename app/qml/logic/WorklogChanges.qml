@@ -4,7 +4,8 @@ import "JiraData.js" as JiraData
 // Changes and deletions of worklogs Jira has. Those of one worklog go to Jira one after
 // another; a further press of the same change while one runs is ignored, a different one waits
 // and replaces any other waiting one. A write whose outcome is unknown is sent again (changes
-// and deletions are repeatable). Internal to the data model.
+// and deletions are repeatable). Worklog ids are per site: each write belongs to the site and
+// account it was made for and is sent only there. Internal to the data model.
 QtObject {
     id: changes
 
@@ -33,9 +34,18 @@ QtObject {
     }
 
     // `write`: {kind: "update" or "delete", worklogId, issueId, and for an update started,
-    // timeSpentSeconds and comment; quiet: no signal for a deletion of the data model's own}.
+    // timeSpentSeconds and comment; quiet: no signal for a write of the data model's own;
+    // owner: the site and account it is for, the one signed in when not given}.
     function writeWorklog(write) {
-        var key = "worklog:" + write.worklogId
+        if (!write.owner)
+            write.owner = session.ownerKey
+        var key = write.owner + "\n" + write.worklogId
+        if (!session.isCurrentOwner(write.owner)) {
+            // Made for another site or account, or before the account was known: it waits.
+            _queuedWorklogWrites = JiraData.withoutKey(_queuedWorklogWrites, key)
+            _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key, write)
+            return
+        }
         var running = _writesInFlight[key]
         if (running) {
             if (JiraData.sameWrite(running, write)
@@ -54,6 +64,10 @@ QtObject {
             return
         }
         _writesInFlight = JiraData.withKey(_writesInFlight, key, write)
+        // An answer that comes after the user left the site or account changes nothing of the
+        // worklogs held now (they are another site's); one without an outcome is sent again
+        // when that account is back (changes and deletions repeat).
+        var elsewhere = function () { return !session.isCurrentOwner(write.owner) }
         var finish = function () {
             _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
             var next = _queuedWorklogWrites[key]
@@ -86,12 +100,18 @@ QtObject {
                     return
                 }
                 finish()
+                if (outcome === "done" && elsewhere()) {
+                    if (!write.quiet)
+                        worklogUpdated(write.worklogId, response)
+                    return
+                }
                 if (outcome === "done") {
                     console.debug("Updated worklog")
                     store.keepWorklog(response)
                     worklogRows.requestRefresh()
                     issueCache.loadIssues([write.issueId], [], function () {})
-                    worklogUpdated(write.worklogId, response)
+                    if (!write.quiet)
+                        worklogUpdated(write.worklogId, response)
                     return
                 }
                 if (statusCode === 400)
@@ -109,6 +129,11 @@ QtObject {
                 return
             }
             finish()
+            if (outcome === "done" && elsewhere()) {
+                if (!write.quiet)
+                    worklogDeleted(write.worklogId, response)
+                return
+            }
             if (outcome === "done") {
                 if (statusCode === 204)
                     console.debug("Deleted worklog")
@@ -123,7 +148,8 @@ QtObject {
                 return
             }
             console.debug("Error:", err)
-            issueCache.loadIssues([write.issueId], [], function () {})
+            if (!elsewhere())
+                issueCache.loadIssues([write.issueId], [], function () {})
             if (!write.quiet)
                 deleteWorklogFailed(response, err)
         })
@@ -134,12 +160,19 @@ QtObject {
                 || Object.keys(_writesInFlight).length > 0
     }
 
-    // Sends again the writes whose outcome was unknown, a few at a time (JiraData.resendLimit).
+    // Sends again the writes whose outcome was unknown, a few at a time (JiraData.resendLimit);
+    // those of another site or account keep waiting.
     function retry() {
         var retried = _retriedWorklogWrites
         _retriedWorklogWrites = {}
         var deferred = false
         for (var key in retried) {
+            if (!session.isCurrentOwner(retried[key].owner)) {
+                if (!_retriedWorklogWrites[key])
+                    _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key,
+                                                             retried[key])
+                continue
+            }
             if (Object.keys(_writesInFlight).length >= JiraData.resendLimit) {
                 // A write of the same worklog made meanwhile is newer than this one.
                 if (!_retriedWorklogWrites[key])
@@ -154,10 +187,23 @@ QtObject {
             retryWanted()
     }
 
-    // The cache was cleared: waiting writes are of the worklogs it held.
+    // The cache was cleared. The writes waiting are the user's own changes, not copies of
+    // Jira's: they stay, each for its site and account.
     function clear() {
+    }
+
+    // The sign-in ended: answers to the requests under way will not come. Their writes, and
+    // those waiting behind them, are sent again when their account is back; a later change of
+    // any worklog goes out.
+    function endBookkeeping() {
+        var waiting = _retriedWorklogWrites
+        for (var key in _writesInFlight)
+            waiting = JiraData.withKey(waiting, key, _writesInFlight[key])
+        for (var queued in _queuedWorklogWrites)
+            waiting = JiraData.withKey(waiting, queued, _queuedWorklogWrites[queued])
+        _retriedWorklogWrites = waiting
+        _writesInFlight = {}
         _queuedWorklogWrites = {}
-        _retriedWorklogWrites = {}
     }
 
     // Internals

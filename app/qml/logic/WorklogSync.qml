@@ -15,6 +15,12 @@ QtObject {
     // Loads the worklogs changed since the sync point, and the issues they and the running
     // timers need: callback(true, worklogs) or callback(false, response, err).
     function loadUpdatedWorklogs(callback, sinceMs, pageNumber) {
+        // The user's worklogs are told apart by the profile: without it every worklog would be
+        // dropped as another's, and the sync point would pass them for good.
+        if (!session.profile) {
+            callback(false, undefined, _profileUnknownError())
+            return
+        }
         var since = sinceMs !== undefined ? sinceMs : store.lastWorklogUpdatedLoadDate.getTime()
         var page = pageNumber ? pageNumber : 1
         session.request("GET", "/rest/api/2/worklog/updated", { since: since },
@@ -28,6 +34,13 @@ QtObject {
             if (problem !== "") {
                 console.debug("Error:", problem)
                 callback(false, response, session.answerError(problem))
+                return
+            }
+            if (_isQuietLastPage(response)) {
+                console.debug("No worklogs changed since", new Date(since))
+                _keepSyncPoint("lastWorklogUpdatedLoadDate", since)
+                // The issues of the worklogs kept are still fetched where the cache lacks them.
+                _storeFetchedWorklogs([], callback)
                 return
             }
             var ids = response.values.map(function (value) { return value.worklogId })
@@ -72,6 +85,12 @@ QtObject {
                 callback(false, response, session.answerError(problem))
                 return
             }
+            if (_isQuietLastPage(response)) {
+                console.debug("No worklogs deleted since", new Date(since))
+                _keepSyncPoint("lastWorklogDeletedLoadDate", since)
+                callback(true, response, err)
+                return
+            }
             var values = response.values
             var saved = store.savedWorklogs
             var removed = false
@@ -107,10 +126,29 @@ QtObject {
     // Jira takes at most this many ids per worklog/list request, and none at all is an error.
     readonly property int _worklogListLimit: 1000
 
+    // An empty last page says that nothing changed, whatever its `until` holds (Jira leaves
+    // it undocumented there: 0, none and `since` are all seen): the sync point stays.
+    function _isQuietLastPage(response) {
+        return response.values.length === 0 && response.lastPage !== false
+    }
+
+    // The sync point stays at `since`; it is stored, so that a later start continues there.
+    function _keepSyncPoint(key, since) {
+        store[key] = new Date(since)
+        store.setValue(key, store[key])
+    }
+
+    function _profileUnknownError() {
+        return new Error(qsTr("Your Jira profile could not be loaded, so your worklogs cannot "
+                              + "be told apart from others' yet."))
+    }
+
     // What is wrong with a page of worklog/updated or worklog/deleted, or "" when nothing is.
     function _changePageProblem(response, since) {
         if (!JiraData.isObject(response) || !Array.isArray(response.values))
             return "no list of worklog changes"
+        if (_isQuietLastPage(response))
+            return ""
         var until = Number(response.until)
         if (response.until === null || response.until === undefined || !isFinite(until))
             return "the page has no end time"

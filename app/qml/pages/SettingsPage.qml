@@ -41,21 +41,48 @@ AppPage {
         logic.logEvent(name, properties)
     }
 
+    // Stopped worklogs Jira does not have yet: kept by a sign-out and by Clear Cache.
+    function _unsentCount() {
+        return typeof dataModel.unsentWorklogCount === "function"
+                ? dataModel.unsentWorklogCount() : 0
+    }
+
+    function _unsentText(text) {
+        return _unsentCount() > 0 ? " " + text : ""
+    }
+
+    // Timers still running: a sign-out discards them.
+    function _runningCount() {
+        const timers = dataModel.runningTimers || {}
+        return Object.keys(timers).filter(function (id) {
+            return !!timers[id] && !timers[id].outbox
+        }).length
+    }
+
     function selectRow(index) {
         switch (index) {
         case 0:
             _event("Clicked ClearCacheButton")
             NativeDialog.confirm(qsTr("Clear Cache?"),
                                  qsTr("This clears all locally loaded data and reloads it from "
-                                      + "Jira. Your favorite issues are kept."),
+                                      + "Jira. Your favorite issues are kept.")
+                                 + _unsentText(qsTr("%n stopped worklog(s) not yet in Jira "
+                                                    + "are kept and sent.", "",
+                                                    _unsentCount())),
                                  function (accepted) {
                                      if (accepted)
                                          logic.clearCacheAndReload()
                                  }, true)
             break
         case 1: {
-            const warning = dataModel.hasUnsavedWorklogs()
-                          ? qsTr("Warning: You have running worklogs, which will be lost.") : ""
+            const running = _runningCount()
+            const warning = [running > 0 ? qsTr("Warning: %n running timer(s) will be lost.", "",
+                                                running) : "",
+                             _unsentCount() > 0
+                             ? qsTr("%n stopped worklog(s) not yet in Jira are kept and sent "
+                                    + "when you sign in to this account again.", "",
+                                    _unsentCount()) : ""]
+                .filter(function (text) { return text !== "" }).join("\n")
             _event("Clicked LogoutButton")
             NativeDialog.confirm(qsTr("Logout?"), warning, function (accepted) {
                 if (accepted) {

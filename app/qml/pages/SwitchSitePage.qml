@@ -14,7 +14,11 @@ ListPage {
     }
 
     function selectSite(siteId) {
-        const hasRunningTimers = Object.keys(dataModel.runningTimers || {}).length > 0
+        // Stopped worklogs not yet in Jira stay for this site; running timers are lost.
+        const timers = dataModel.runningTimers || {}
+        const hasRunningTimers = Object.keys(timers).some(function (id) {
+            return !!timers[id] && !timers[id].outbox
+        })
         logic.logEvent("Selected Site", { "page": "SwitchSitePage" })
         if (siteId !== dataModel.jiraCloudId && hasRunningTimers) {
             NativeDialog.confirm(qsTr("Switch Site?"),

@@ -247,10 +247,14 @@ AppPage {
 
         emptyView.children: [
             EmptyView { // qmllint disable property
-                visible: dataModel.initialDataLoaded
-                headerText: qsTr("No worklogs right now")
-                detailText: qsTr("Add your first worklog by searching for an issue with the "
-                                 + "<b>+</b> button above.")
+                readonly property string problem: dataModel.profileProblem || ""
+                visible: dataModel.initialDataLoaded || problem !== ""
+                headerText: problem !== "" ? qsTr("Worklogs cannot be shown yet")
+                                           : qsTr("No worklogs right now")
+                detailText: problem !== ""
+                            ? problem
+                            : qsTr("Add your first worklog by searching for an issue with the "
+                                   + "<b>+</b> button above.")
             }
         ]
     }

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>DataModel</name>
+    <message>
+        <source>Your Jira profile could not be loaded, so your worklogs cannot be shown yet. Trying again…</source>
+        <translation>Dein Jira-Profil konnte nicht geladen werden, daher können deine Worklogs noch nicht angezeigt werden. Neuer Versuch läuft…</translation>
+    </message>
+</context>
+<context>
     <name>DatePickerOverlay</name>
     <message>
         <source>Cancel</source>
@@ -360,6 +367,10 @@
         <source>Jira did not confirm the worklog, so it is not saved yet. It is kept and sent again until Jira answers:</source>
         <translation>Jira hat den Worklog nicht bestätigt, er ist also noch nicht gespeichert. Er wird aufbewahrt und erneut gesendet, bis Jira antwortet:</translation>
     </message>
+    <message>
+        <source>Please check your worklog</source>
+        <translation>Bitte prüfe deinen Worklog</translation>
+    </message>
 </context>
 <context>
     <name>OAuthClient</name>
@@ -378,6 +389,10 @@
     <message>
         <source>Jira Cloud could not be reached to complete the sign-in: %1</source>
         <translation>Jira Cloud war nicht erreichbar, um die Anmeldung abzuschließen: %1</translation>
+    </message>
+    <message>
+        <source>Jira Cloud answered with errors several times in a row, so you were signed out. Please sign in again.</source>
+        <translation>Jira Cloud hat mehrmals hintereinander mit Fehlern geantwortet, daher wurdest du abgemeldet. Bitte melde dich erneut an.</translation>
     </message>
 </context>
 <context>
@@ -461,10 +476,6 @@
         <translation>Cache leeren?</translation>
     </message>
     <message>
-        <source>Warning: You have running worklogs, which will be lost.</source>
-        <translation>Achtung: Du hast laufende Worklogs, die verloren gehen.</translation>
-    </message>
-    <message>
         <source>Logout?</source>
         <translation>Abmelden?</translation>
     </message>
@@ -487,6 +498,27 @@
     <message>
         <source>This clears all locally loaded data and reloads it from Jira. Your favorite issues are kept.</source>
         <translation>Damit werden alle lokal geladenen Daten gelöscht und neu von Jira geladen. Deine favorisierten Vorgänge bleiben erhalten.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped worklog(s) not yet in Jira are kept and sent.</source>
+        <translation>
+            <numerusform>%n gestoppter Worklog, der noch nicht in Jira ist, bleibt erhalten und wird gesendet.</numerusform>
+            <numerusform>%n gestoppte Worklogs, die noch nicht in Jira sind, bleiben erhalten und werden gesendet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Warning: %n running timer(s) will be lost.</source>
+        <translation>
+            <numerusform>Achtung: %n laufender Timer geht verloren.</numerusform>
+            <numerusform>Achtung: %n laufende Timer gehen verloren.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped worklog(s) not yet in Jira are kept and sent when you sign in to this account again.</source>
+        <translation>
+            <numerusform>%n gestoppter Worklog, der noch nicht in Jira ist, bleibt erhalten und wird gesendet, wenn du dich wieder mit diesem Konto anmeldest.</numerusform>
+            <numerusform>%n gestoppte Worklogs, die noch nicht in Jira sind, bleiben erhalten und werden gesendet, wenn du dich wieder mit diesem Konto anmeldest.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -530,6 +562,10 @@
         <source>Add your first worklog by searching for an issue with the &lt;b&gt;+&lt;/b&gt; button above.</source>
         <translation>Erstelle deinen ersten Worklog, indem du mit dem &lt;b&gt;+&lt;/b&gt;-Button oben nach einem Vorgang suchst.</translation>
     </message>
+    <message>
+        <source>Worklogs cannot be shown yet</source>
+        <translation>Worklogs können noch nicht angezeigt werden</translation>
+    </message>
 </context>
 <context>
     <name>TimingPageHeader</name>
@@ -547,6 +583,14 @@
     <message>
         <source>The issue %1 was not found.</source>
         <translation>Der Vorgang %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Jira did not let the application check whether worklog %1 was saved more than once. Please check the issue&apos;s worklogs in Jira.</source>
+        <translation>Jira hat nicht zugelassen zu prüfen, ob Worklog %1 mehrfach gespeichert wurde. Bitte prüfe die Worklogs des Vorgangs in Jira.</translation>
+    </message>
+    <message>
+        <source>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</source>
+        <translation>Jira enthält diesen Worklog jetzt womöglich doppelt (siehe Worklog %1): Jira konnte nicht sagen, ob ein früherer Versuch angekommen war, und es wurde nichts gelöscht. Bitte prüfe die Worklogs des Vorgangs in Jira.</translation>
     </message>
 </context>
 <context>
@@ -744,6 +788,13 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>WorklogSync</name>
+    <message>
+        <source>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</source>
+        <translation>Dein Jira-Profil konnte nicht geladen werden, daher können deine Worklogs noch nicht von denen anderer unterschieden werden.</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>DataModel</name>
+    <message>
+        <source>Your Jira profile could not be loaded, so your worklogs cannot be shown yet. Trying again…</source>
+        <translation>Your Jira profile could not be loaded, so your worklogs cannot be shown yet. Trying again…</translation>
+    </message>
+</context>
+<context>
     <name>DatePickerOverlay</name>
     <message>
         <source>Cancel</source>
@@ -360,6 +367,10 @@
         <source>Jira did not confirm the worklog, so it is not saved yet. It is kept and sent again until Jira answers:</source>
         <translation>Jira did not confirm the worklog, so it is not saved yet. It is kept and sent again until Jira answers:</translation>
     </message>
+    <message>
+        <source>Please check your worklog</source>
+        <translation>Please check your worklog</translation>
+    </message>
 </context>
 <context>
     <name>OAuthClient</name>
@@ -378,6 +389,10 @@
     <message>
         <source>Jira Cloud could not be reached to complete the sign-in: %1</source>
         <translation>Jira Cloud could not be reached to complete the sign-in: %1</translation>
+    </message>
+    <message>
+        <source>Jira Cloud answered with errors several times in a row, so you were signed out. Please sign in again.</source>
+        <translation>Jira Cloud answered with errors several times in a row, so you were signed out. Please sign in again.</translation>
     </message>
 </context>
 <context>
@@ -461,10 +476,6 @@
         <translation>Clear Cache?</translation>
     </message>
     <message>
-        <source>Warning: You have running worklogs, which will be lost.</source>
-        <translation>Warning: You have running worklogs, which will be lost.</translation>
-    </message>
-    <message>
         <source>Logout?</source>
         <translation>Logout?</translation>
     </message>
@@ -487,6 +498,27 @@
     <message>
         <source>This clears all locally loaded data and reloads it from Jira. Your favorite issues are kept.</source>
         <translation>This clears all locally loaded data and reloads it from Jira. Your favorite issues are kept.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped worklog(s) not yet in Jira are kept and sent.</source>
+        <translation>
+            <numerusform>%n stopped worklog not yet in Jira is kept and sent.</numerusform>
+            <numerusform>%n stopped worklogs not yet in Jira are kept and sent.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Warning: %n running timer(s) will be lost.</source>
+        <translation>
+            <numerusform>Warning: %n running timer will be lost.</numerusform>
+            <numerusform>Warning: %n running timers will be lost.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped worklog(s) not yet in Jira are kept and sent when you sign in to this account again.</source>
+        <translation>
+            <numerusform>%n stopped worklog not yet in Jira is kept and sent when you sign in to this account again.</numerusform>
+            <numerusform>%n stopped worklogs not yet in Jira are kept and sent when you sign in to this account again.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -530,6 +562,10 @@
         <source>Add your first worklog by searching for an issue with the &lt;b&gt;+&lt;/b&gt; button above.</source>
         <translation>Add your first worklog by searching for an issue with the &lt;b&gt;+&lt;/b&gt; button above.</translation>
     </message>
+    <message>
+        <source>Worklogs cannot be shown yet</source>
+        <translation>Worklogs cannot be shown yet</translation>
+    </message>
 </context>
 <context>
     <name>TimingPageHeader</name>
@@ -547,6 +583,14 @@
     <message>
         <source>The issue %1 was not found.</source>
         <translation>The issue %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Jira did not let the application check whether worklog %1 was saved more than once. Please check the issue&apos;s worklogs in Jira.</source>
+        <translation>Jira did not let the application check whether worklog %1 was saved more than once. Please check the issue&apos;s worklogs in Jira.</translation>
+    </message>
+    <message>
+        <source>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</source>
+        <translation>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</translation>
     </message>
 </context>
 <context>
@@ -744,6 +788,13 @@
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>WorklogSync</name>
+    <message>
+        <source>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</source>
+        <translation>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</translation>
     </message>
 </context>
 </TS>

@@ -47,11 +47,13 @@ Item {
                          avatarUrl: "" })
     }
 
-    // Below the fixture, or below the given item (of another window, say).
-    function createModel(parentItem) {
-        model = modelComponent.createObject(parentItem ? parentItem : fixture,
-                                            { dispatcher: logicItem,
-                                              buildSettings: settings() })
+    // Below the fixture, or below the given item (of another window, say); `properties` are
+    // set at creation, before the start's first requests.
+    function createModel(parentItem, properties) {
+        var initial = { dispatcher: logicItem, buildSettings: settings() }
+        for (var name in properties)
+            initial[name] = properties[name]
+        model = modelComponent.createObject(parentItem ? parentItem : fixture, initial)
         return model
     }
 

@@ -297,7 +297,14 @@ TestCase {
         spy.wait(10000)
         var posted = fixture.requests("POST", "/rest/api/2/issue/10001/worklog")
         compare(posted.length, 1)
-        compare(posted[0].json, { comment: "Done", started: started, timeSpentSeconds: 90 })
+        compare(posted[0].json.comment, "Done")
+        compare(posted[0].json.started, started)
+        compare(posted[0].json.timeSpentSeconds, 90)
+        // The worklog carries a mark of its own, by which a lost answer is found out.
+        compare(posted[0].json.properties.length, 1)
+        compare(posted[0].json.properties[0].key, "zolu-attempt")
+        verify(posted[0].json.properties[0].value.mark.length >= 16)
+        compare(posted[0].query.expand, "properties")
         compare(spy.signalArguments[0][0], tempId)
         var worklog = spy.signalArguments[0][1]
         compare(worklog.tracking, false)

@@ -333,13 +333,11 @@ TestCase {
         verify(!fixture.model.hasUnsavedWorklogs())
     }
 
-    // A refresh that brings the worklog of a stop whose answer was lost settles the stop, even
-    // while the model is still looking for it: the user may change that worklog at once, after
-    // which the look would not know it again and would send the stop a second time.
-    function test_refreshSettlesAStopWhileItIsLookedFor() {
+    // A stop whose answer was lost is known by its mark, also after a refresh brought its
+    // worklog and the user changed it: it is not sent again, and the user's change stands.
+    function test_stopKnownByItsMarkAfterTheUserChangedIt() {
         fixture.signInBasic(testCase)
         var tempId = startTimer()
-        fixture.model.requestTimeout = 20000
         fixture.model.retryInterval = 3600000
         watch(fixture.model, "worklogSaved", "saveWorklogFailed")
         fixture.server.dropNext("POST", "/issue/10001/worklog", true)
@@ -347,30 +345,22 @@ TestCase {
         pendingSpy.wait(10000)
         compare(serverWorklogs("Settled").length, 1)
         var made = serverWorklogs("Settled")[0]
-        // The look among the issue's worklogs waits for its answer.
-        fixture.server.holdRequests("/issue/10001/worklog")
-        fixture.model._retryPendingWrites()
-        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
         fixture.logic.reloadWorklogs()
-        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        tryVerify(function () { return rowById(made.id) !== null }, 10000)
+        fixture.logic.updateWorklog(made.id, "10001", made.started, 120, "Settled, then changed")
+        tryVerify(function () { return serverWorklogs("Settled, then changed").length === 1 },
+                  10000)
+        fixture.model._retryPendingWrites()
         spy.wait(10000)
         compare(spy.signalArguments[0][0], tempId)
         compare(spy.signalArguments[0][1].id, made.id)
-        // The user changes it while the look still runs.
-        // (The settled stop's look for copies of it waits as well.)
-        tryVerify(function () { return fixture.server.heldCount() === 2 }, 10000)
-        var held = fixture.server.heldCount()
-        fixture.logic.updateWorklog(made.id, "10001", made.started, 120, "Settled, then changed")
-        tryVerify(function () { return fixture.server.heldCount() === held + 1 }, 10000)
-        fixture.server.releaseNewestHeldRequest()
-        tryVerify(function () { return serverWorklogs("Settled, then changed").length === 1 },
-                  10000)
-        fixture.server.releaseHeldRequests()
         tryVerify(function () {
             return !fixture.model.loading && !fixture.model._hasPendingWrites()
         }, 10000)
         compare(fixture.requests("POST", "/issue/10001/worklog").length, 1, "sent once")
+        compare(fixture.requests("PUT", "/worklog/").length, 1, "only the user's change")
         compare(fixture.server.worklogCount(), 1)
+        compare(fixture.server.worklog(made.id).comment, "Settled, then changed")
         compare(spy.count, 1)
         compare(failedSpy.count, 0)
         verify(!fixture.model.hasUnsavedWorklogs())
@@ -534,7 +524,7 @@ TestCase {
             { tag: "not an object", body: "[1, 2, 3]", text: "Unexpected answer from Jira" },
             { tag: "malformed JSON", malformed: true, text: "Unexpected answer from Jira" },
             { tag: "cursor far in the future", until: Date.now() + 400 * 24 * 3600 * 1000,
-              text: "the page ends in the future" },
+              withWorklog: true, text: "the page ends in the future" },
             { tag: "cursor that does not advance", stale: true,
               text: "the next page does not advance" },
             { tag: "values without ids", values: [{ updatedTime: 1 }], advance: 1,
@@ -557,7 +547,9 @@ TestCase {
         } else {
             var since = new Date(storedDate).getTime()
             fixture.server.failNext("GET", "/worklog/updated", 200,
-                                    { values: data.values ? data.values : [],
+                                    { values: data.values ? data.values
+                                                          : data.withWorklog
+                                                            ? [{ worklogId: Number(id) }] : [],
                                       since: since, lastPage: !data.stale,
                                       until: data.stale ? since
                                                         : data.advance ? since + data.advance

@@ -4,11 +4,13 @@ import Sarvo 4.0
 import "../datamodel"
 
 // The real data model driven through a long random sequence of a user's actions (start, stop,
-// edit, copy, delete, refresh, another day) while the fake Jira fails at random: 500, 503,
-// 429, connections dropped before or after the work, answers later than the time-out and, for
-// a cloud sign-in, spent access tokens. Once the faults stop and the model has settled, Jira's
-// worklogs and the model's agree exactly: nothing lost, doubled or misdirected, and no failure
-// was reported for a write that happened.
+// edit, copy, two alike worklogs back to back, editing a pending stop, delete, refresh, another
+// day, sign-out and sign-in, Clear Cache, a restart whose profile fails or comes late, and for
+// a cloud sign-in a forced sign-out and a site switch with writes pending) while the fake Jira
+// fails at random: 500, 503, 429, connections dropped before or after the work, answers later
+// than the time-out and, for a cloud sign-in, spent access tokens. Once the faults stop and the
+// model has settled, Jira's worklogs and the model's agree exactly: nothing lost, doubled,
+// misdirected or wrongly deleted, and no failure was reported for a write that happened.
 //
 // ZOLU_FAULT_SEED picks the sequence (printed at the start; 20261216 by default),
 // ZOLU_FAULT_STOPS the number of stopped timers to reach (default 60) and ZOLU_FAULT_ACTIONS
@@ -24,6 +26,8 @@ TestCase {
     property var confirmations: ({})
     property var tagOfTempId: ({})
     property var confirmedIds: ({})
+    property int loginFailures: 0
+    readonly property string otherSite: "5a1b2c3d-0000-4000-8000-00000000beta"
 
     function init() {
         fixture.reset()
@@ -32,6 +36,7 @@ TestCase {
         confirmations = {}
         tagOfTempId = {}
         confirmedIds = {}
+        loginFailures = 0
     }
 
     function cleanup() {
@@ -88,8 +93,52 @@ TestCase {
         var tag = tagOfTempId[tempId]
         if (tag) {
             confirmations[tag] = (confirmations[tag] || 0) + 1
-            confirmedIds[tag] = String(worklog.id)
+            confirmedIds[tag] = (confirmedIds[tag] || []).concat([String(worklog.id)])
         }
+    }
+
+    function onLoginFailed() {
+        loginFailures += 1
+    }
+
+    // The handlers of one data model (a restart makes another).
+    property var _failedSave: onFailed("save")
+    property var _failedCreate: onFailed("create")
+    property var _failedUpdate: onFailed("update")
+    property var _failedDelete: onFailed("delete")
+
+    function connectModel(model, connect) {
+        var pairs = [[model.worklogSaved, onConfirmed], [model.worklogCreated, onConfirmed],
+                     [model.saveWorklogFailed, _failedSave],
+                     [model.createWorklogFailed, _failedCreate],
+                     [model.updateWorklogFailed, _failedUpdate],
+                     [model.deleteWorklogFailed, _failedDelete],
+                     [model.loginFailed, onLoginFailed]]
+        for (var i = 0; i < pairs.length; ++i) {
+            if (connect)
+                pairs[i][0].connect(pairs[i][1])
+            else
+                pairs[i][0].disconnect(pairs[i][1])
+        }
+    }
+
+    // Signs in again, as often as the faults make it fail.
+    function signInAgain(cloud) {
+        var model = fixture.model
+        for (var attempt = 0; attempt < 30 && !model.loggedIn; ++attempt) {
+            var failed = loginFailures
+            if (cloud)
+                fixture.logic.oAuthLogin(fixture.server.issueAuthorizationCode("alice"))
+            else
+                fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
+            tryVerify(function () { return model.loggedIn || loginFailures > failed }, 20000)
+        }
+        verify(model.loggedIn, "signed in again")
+    }
+
+    function pendingEntries() {
+        var timers = fixture.model.runningTimers
+        return Object.keys(timers).filter(function (id) { return !!timers[id].outbox })
     }
 
     function onFailed(kind) {
@@ -104,8 +153,11 @@ TestCase {
         console.info("FAULTS seed", seed, "stops", targetStops, "cloud", cloud)
         random = makeRandom(seed)
 
+        var seeds = []
         for (var s = 0; s < 3; ++s)
-            fixture.addServerWorklog(s % 2 ? "10002" : "10001", 600, s, "seed-" + s)
+            seeds.push(fixture.addServerWorklog(s % 2 ? "10002" : "10001", 600, s, "seed-" + s))
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
         if (cloud)
             fixture.signInCloud(testCase)
         else
@@ -123,39 +175,55 @@ TestCase {
         tryVerify(function () { return model.hasIssue("10001") && model.hasIssue("10002") },
                   10000)
 
-        model.worklogSaved.connect(onConfirmed)
-        model.worklogCreated.connect(onConfirmed)
-        var failedSave = onFailed("save"), failedCreate = onFailed("create")
-        var failedUpdate = onFailed("update"), failedDelete = onFailed("delete")
-        model.saveWorklogFailed.connect(failedSave)
-        model.createWorklogFailed.connect(failedCreate)
-        model.updateWorklogFailed.connect(failedUpdate)
-        model.deleteWorklogFailed.connect(failedDelete)
+        connectModel(model, true)
 
         // What the user did: creations by tag, the last change of each worklog, deletions.
         var posted = {}
         var changes = {}
         var deletions = {}
         var stops = 0, counter = 0
-        var actions = ["start", "start", "stop", "stop", "stop", "edit", "edit", "copy",
-                       "delete", "refresh", "day"]
+        var actions = ["start", "start", "start", "stop", "stop", "stop", "stop", "stop",
+                       "edit", "edit", "copy",
+                       "delete", "refresh", "day", "alike", "editPending", "signOut",
+                       "clearCache", "restart"]
+        if (cloud)
+            actions = actions.concat(["forcedSignOut", "switchSite"])
+        var chaosRound = 0
 
         // Every fault at once, connections closed after Jira did the work among them; answers
         // come late by more than twice the model's time-out. A cloud sign-in ends after four
         // failures in a row, as its client must: there faults come one at a time.
-        server.startChaos(seed, 25, 1700, cloud ? 1 : 2, cloud, true)
+        var chaosTotals = {}
+        var addChaosCounts = function () {
+            var counts = server.chaosCounts()
+            for (var kind in counts)
+                chaosTotals[kind] = (chaosTotals[kind] || 0) + counts[kind]
+        }
+        var startChaos = function () {
+            server.startChaos(seed + chaosRound, 25, 1700, cloud ? 1 : 2, cloud, true)
+            chaosRound += 1
+        }
+        startChaos()
+        // The actions that sign out, switch or clear come now and then, not at every turn.
+        var seldom = ["signOut", "forcedSignOut", "switchSite", "clearCache", "restart"]
         for (var n = 0; n < maxActions && stops < targetStops; ++n) {
             var action = pick(actions)
             var issueId = pick(["10001", "10002"])
             ++counter
+            if (seldom.indexOf(action) >= 0 && random() < 0.75)
+                action = "refresh"
             if (action === "start" || (action === "stop" && runningTimers().length === 0)) {
-                logic.startNewWorklog(issueId)
+                // An issue the cache lost (Clear Cache, a sign-out) is opened first.
+                if (!model.hasIssue(issueId))
+                    logic.loadIssue(issueId)
+                else
+                    logic.startNewWorklog(issueId)
             } else if (action === "stop") {
                 var tempId = pick(runningTimers())
                 var timer = model.runningTimers[tempId]
                 var tag = "stop-" + counter
                 tagOfTempId[tempId] = tag
-                posted[tag] = { issueId: String(timer.issueId),
+                posted[tag] = { issueId: String(timer.issueId), comment: tag, count: 1,
                                 seconds: 60 + Math.floor(random() * 7200) }
                 logic.saveWorklog(tempId, timer.issueId, timer.started, posted[tag].seconds, tag)
                 ++stops
@@ -166,9 +234,85 @@ TestCase {
                 started.setDate(started.getDate() - Math.floor(random() * 3))
                 started.setHours(Math.floor(random() * 24), Math.floor(random() * 60), 0, 0)
                 tagOfTempId[copyId] = copyTag
-                posted[copyTag] = { issueId: issueId, seconds: 60 * (1 + Math.floor(random() * 90)) }
+                posted[copyTag] = { issueId: issueId, comment: copyTag, count: 1,
+                                    seconds: 60 * (1 + Math.floor(random() * 90)) }
                 logic.createWorklog(copyId, issueId, jiraTime(started), posted[copyTag].seconds,
                                     copyTag)
+            } else if (action === "alike") {
+                // Two worklogs of equal values, entered back to back: two worklogs.
+                var alikeTag = "alike-" + counter
+                var alikeStarted = jiraTime(new Date())
+                posted[alikeTag] = { issueId: issueId, comment: alikeTag, count: 2,
+                                     seconds: 60 * (1 + Math.floor(random() * 30)) }
+                for (var twice = 0; twice < 2; ++twice) {
+                    var alikeId = logic.createTempWorklogId()
+                    tagOfTempId[alikeId] = alikeTag
+                    logic.createWorklog(alikeId, issueId, alikeStarted, posted[alikeTag].seconds,
+                                        alikeTag)
+                }
+            } else if (action === "editPending") {
+                // The user corrects a stop or a new worklog Jira has not confirmed yet.
+                var pending = pendingEntries().filter(function (id) { return !!tagOfTempId[id] })
+                if (pending.length === 0)
+                    continue
+                var pendingId = pick(pending)
+                var entry = model.runningTimers[pendingId]
+                var pendingTag = tagOfTempId[pendingId]
+                if (posted[pendingTag].count !== 1)
+                    continue
+                posted[pendingTag].seconds = 60 * (1 + Math.floor(random() * 60))
+                posted[pendingTag].comment = pendingTag + " pending-" + counter
+                logic.createWorklog(pendingId, entry.outbox.issueId, entry.outbox.started,
+                                    posted[pendingTag].seconds, posted[pendingTag].comment)
+            } else if (action === "signOut") {
+                logic.logout()
+                verify(!model.loggedIn)
+                signInAgain(cloud)
+            } else if (action === "forcedSignOut") {
+                // Jira Cloud takes the sign-in back; the user is told and signs in again.
+                server.expireAccessTokens()
+                server.revokeRefreshTokens()
+                for (var tries = 0; tries < 20 && model.loggedIn; ++tries) {
+                    logic.reloadWorklogs()
+                    tryVerify(function () {
+                        return !model.reloadingWorklogs || !model.loggedIn
+                    }, 20000)
+                }
+                verify(!model.loggedIn)
+                verify(model.signOutMessage !== "", "a forced sign-out says why")
+                signInAgain(cloud)
+            } else if (action === "switchSite") {
+                // Writes under way belong to the first site: none is sent to the other.
+                logic.changeJiraSite(otherSite)
+                tryVerify(function () { return model.initialDataLoaded || !model.loggedIn },
+                          30000)
+                logic.changeJiraSite(fixture.siteId)
+                tryVerify(function () { return model.initialDataLoaded || !model.loggedIn },
+                          30000)
+            } else if (action === "clearCache") {
+                logic.clearCache()
+            } else if (action === "restart") {
+                // A restart whose profile request fails or comes late. The changes under way
+                // are held in memory only, so the restart waits until they are settled.
+                if (!fixture.keyringAvailable || random() < 0.5)
+                    continue
+                addChaosCounts()
+                server.stopChaos()
+                tryVerify(function () { return !model._hasPendingWrites() && !model.loading },
+                          120000, "settled before the restart")
+                connectModel(model, false)
+                fixture.finish(testCase)
+                var slowProfile = random() < 0.5
+                if (slowProfile)
+                    server.setDelay("/myself", 1700)
+                else
+                    server.failNext("GET", "/myself", 503, undefined, 2)
+                model = fixture.createModel(null, { requestTimeout: 800, retryInterval: 200 })
+                connectModel(model, true)
+                tryVerify(function () { return model.profileProblem !== "" }, 20000)
+                server.setDelay("/myself", 0)
+                tryVerify(function () { return model.initialDataLoaded }, 30000)
+                startChaos()
             } else if (action === "edit" || action === "delete") {
                 var rows = savedRows().filter(function (row) { return !deletions[row.id] })
                 if (rows.length === 0)
@@ -196,6 +340,12 @@ TestCase {
                 verify(model.getCurrentWorkdayTotal() >= 0)
                 verify(model.getCurrentWeekTotal() >= 0)
             }
+            // Faults in a row past the cloud client's bound sign the user out, with a word:
+            // the user signs in again.
+            if (!model.loggedIn) {
+                verify(model.signOutMessage !== "", "a forced sign-out says why")
+                signInAgain(cloud)
+            }
             // Sometimes the next action follows at once, sometimes after Jira has seen a
             // request or the model has nothing under way.
             if (random() < 0.6) {
@@ -205,6 +355,7 @@ TestCase {
         }
 
         // Faults stop; the model settles: everything it was asked to write reaches Jira.
+        addChaosCounts()
         server.stopChaos()
         var midnight = new Date()
         midnight.setHours(0, 0, 0, 0)
@@ -215,7 +366,7 @@ TestCase {
         tryVerify(function () { return !model.reloadingWorklogs && !model.loading }, 30000)
         tryVerify(function () { return !model._hasPendingWrites() && !model.loading }, 30000)
 
-        var lost = 0, doubled = 0, misdirected = 0, copiesRemoved = 0
+        var lost = 0, doubled = 0, misdirected = 0, copiesRemoved = 0, wronglyDeleted = 0
         var problems = []
         var created = server.createdWorklogs()
         var onServer = {}
@@ -224,14 +375,19 @@ TestCase {
                 onServer[worklog.id] = worklog
         })
         for (var postedTag in posted) {
-            var made = created.filter(function (worklog) { return worklog.comment === postedTag })
-            var kept = confirmedIds[postedTag]
-            var others = Object.keys(onServer).filter(function (id) {
-                return tagOf(onServer[id].comment) === postedTag && id !== kept
+            var want = posted[postedTag]
+            var made = created.filter(function (worklog) {
+                return tagOf(worklog.comment) === postedTag
             })
-            // The worklog the user was told of is in Jira, unless the user deleted it.
-            if (made.length === 0 || confirmations[postedTag] !== 1
-                    || (!onServer[kept] && deletions[kept] === undefined)) {
+            var kept = confirmedIds[postedTag] || []
+            var others = Object.keys(onServer).filter(function (id) {
+                return tagOf(onServer[id].comment) === postedTag && kept.indexOf(id) < 0
+            })
+            // The worklogs the user was told of are in Jira, unless the user deleted them.
+            if (made.length < want.count || confirmations[postedTag] !== want.count
+                    || kept.some(function (id) {
+                        return !onServer[id] && deletions[id] === undefined
+                    })) {
                 ++lost
                 problems.push("lost " + postedTag + " (created " + made.length + ", confirmed "
                               + confirmations[postedTag] + ", kept " + kept + ")")
@@ -243,7 +399,7 @@ TestCase {
             // A copy made and deleted again was still a second write of one action, which the
             // user may have seen.
             var copies = made.filter(function (worklog) {
-                return worklog.id !== kept && deletions[worklog.id] === undefined
+                return kept.indexOf(worklog.id) < 0 && deletions[worklog.id] === undefined
             })
             copiesRemoved += copies.length
             if (copies.length > 0 && others.length === 0) {
@@ -252,12 +408,46 @@ TestCase {
                               + copies.map(function (worklog) { return worklog.id }).join(","))
             }
             for (var m = 0; m < made.length; ++m) {
-                if (made[m].issueId !== posted[postedTag].issueId
-                        || made[m].timeSpentSeconds !== posted[postedTag].seconds) {
+                if (made[m].issueId !== want.issueId) {
                     ++misdirected
                     problems.push("misdirected " + postedTag)
                 }
+                // Only the user deletes what the user made.
+                if (kept.indexOf(made[m].id) >= 0 && !onServer[made[m].id]
+                        && deletions[made[m].id] === undefined) {
+                    ++wronglyDeleted
+                    problems.push("wrongly deleted " + made[m].id + " of " + postedTag)
+                }
             }
+            // What Jira holds is what the user gave last (a pending stop edited included).
+            for (var h = 0; h < kept.length; ++h) {
+                var held = onServer[kept[h]]
+                if (held && !changes[kept[h]] && (held.comment !== want.comment
+                                                  || held.timeSpentSeconds !== want.seconds)) {
+                    ++misdirected
+                    problems.push("worklog " + kept[h] + " of " + postedTag + " holds "
+                                  + held.comment + " " + held.timeSpentSeconds + ", not "
+                                  + want.comment + " " + want.seconds)
+                }
+            }
+        }
+        for (var seedIndex = 0; seedIndex < seeds.length; ++seedIndex) {
+            if (!onServer[seeds[seedIndex]] && deletions[seeds[seedIndex]] === undefined) {
+                ++wronglyDeleted
+                problems.push("wrongly deleted " + seeds[seedIndex])
+            }
+        }
+        // Worklog ids are per site: nothing made on one site is written on another.
+        var elsewhere = server.requests().filter(function (request) {
+            return request.method !== "GET" && request.path.indexOf("/ex/jira/" + otherSite) === 0
+                    && request.path.indexOf("/worklog") > 0
+                    && request.path.indexOf("/worklog/list") < 0
+        })
+        if (elsewhere.length > 0) {
+            misdirected += elsewhere.length
+            problems.push("written on the other site: " + elsewhere.map(function (request) {
+                return request.method + " " + request.path
+            }).join(", "))
         }
         for (var deletedId in deletions) {
             if (onServer[deletedId]) {
@@ -302,22 +492,19 @@ TestCase {
             }
         }
 
-        model.worklogSaved.disconnect(onConfirmed)
-        model.worklogCreated.disconnect(onConfirmed)
-        model.saveWorklogFailed.disconnect(failedSave)
-        model.createWorklogFailed.disconnect(failedCreate)
-        model.updateWorklogFailed.disconnect(failedUpdate)
-        model.deleteWorklogFailed.disconnect(failedDelete)
+        connectModel(model, false)
 
         console.info("FAULTS seed", seed, "actions", counter, "stops", stops, "lost", lost,
-                    "doubled", doubled, "misdirected", misdirected, "copies removed",
+                    "doubled", doubled, "misdirected", misdirected, "wrongly deleted",
+                    wronglyDeleted, "copies removed",
                     copiesRemoved, "failures shown",
-                    failures.length, "faults", JSON.stringify(server.chaosCounts()))
+                    failures.length, "faults", JSON.stringify(chaosTotals))
         if (problems.length > 0)
             console.info("FAULTS problems:\n" + problems.join("\n"))
         compare(lost, 0, "lost writes")
         compare(doubled, 0, "doubled writes")
         compare(misdirected, 0, "misdirected writes")
+        compare(wronglyDeleted, 0, "wrongly deleted worklogs")
         compare(disagreements, 0, "model and Jira agree")
         // Every fault was passing: no write failed, so none may be reported as failed.
         compare(failures.length, 0, "failures shown: " + failures.join(","))

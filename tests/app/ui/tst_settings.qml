@@ -44,7 +44,9 @@ TestCase {
                 property string jiraCloudId: ""
                 property var runningTimers: ({})
                 property bool loading: false
+                property int unsent: 0
                 function hasUnsavedWorklogs() { return Object.keys(runningTimers).length > 0 }
+                function unsentWorklogCount() { return unsent }
             }
 
             NavigationStack {
@@ -93,13 +95,23 @@ TestCase {
         return [
             { tag: "no timers", timers: {}, text: "", accept: false, calls: [] },
             { tag: "running timer", timers: { "UNSAVED_1": {} },
-              text: "Warning: You have running worklogs, which will be lost.", accept: true,
-              calls: ["logout"] }
+              text: "Warning: 1 running timer(s) will be lost.", accept: true,
+              calls: ["logout"] },
+            { tag: "stopped worklogs not in Jira", unsent: 2,
+              timers: { "UNSAVED_1": { outbox: {} }, "UNSAVED_2": { outbox: {} } },
+              text: "2 stopped worklog(s) not yet in Jira are kept and sent when you sign in "
+                    + "to this account again.", accept: true, calls: ["logout"] },
+            { tag: "both", unsent: 1,
+              timers: { "UNSAVED_1": { outbox: {} }, "UNSAVED_2": { tracking: true } },
+              text: "Warning: 1 running timer(s) will be lost.\n1 stopped worklog(s) not yet "
+                    + "in Jira are kept and sent when you sign in to this account again.",
+              accept: false, calls: [] }
         ]
     }
 
     function test_logoutQuestion(data) {
         window.dataModel.runningTimers = data.timers
+        window.dataModel.unsent = data.unsent ? data.unsent : 0
         DialogAnswerer.answerNext(data.accept)
         settingsPage().selectRow(1)
         compare(DialogAnswerer.lastTitle, "Logout?")
@@ -118,6 +130,13 @@ TestCase {
         DialogAnswerer.answerNext(true)
         settingsPage().selectRow(0)
         compare(calls, ["clearCache"])
+        // Stopped worklogs not yet in Jira stay, and the question counts them.
+        window.dataModel.unsent = 3
+        DialogAnswerer.answerNext(false)
+        settingsPage().selectRow(0)
+        compare(DialogAnswerer.lastText, "This clears all locally loaded data and reloads it "
+                                         + "from Jira. Your favorite issues are kept. 3 stopped "
+                                         + "worklog(s) not yet in Jira are kept and sent.")
     }
 
     function test_versionLineOnTheFifthClick() {

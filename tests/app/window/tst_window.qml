@@ -85,6 +85,38 @@ TestCase {
             shot.save(system.env.SARVO_TEST_ARTEFACTS + "/damaged-store.png")
     }
 
+    // A start whose profile request fails shows on the worklogs page why the list is empty.
+    function test_failedProfileIsShownOnTheWorklogs() {
+        // No worklogs of earlier tests: the list is empty, and says why.
+        server.worklogs().forEach(function (worklog) { server.removeWorklog(worklog.id) })
+        signIn()
+        var model = object("dataModel")
+        tryVerify(function () { return !model.loading }, 10000)
+        model.dispatcher = null
+        window.destroy()
+        window = null
+        wait(0)
+        server.failNext("GET", "/myself", 503)
+        createWindow()
+        window.visible = true
+        model = object("dataModel")
+        verify(model.loggedIn, "still signed in")
+        tryVerify(function () { return model.profileProblem !== "" }, 10000)
+        var timing = object("navigation").getNavigationItem(0).navigationStack.currentPage
+        var shown = null
+        function visit(item) {
+            if (!item || shown)
+                return
+            if (item.headerText === "Worklogs cannot be shown yet" && item.visible)
+                shown = item
+            var children = item.children || []
+            for (var i = 0; i < children.length; ++i)
+                visit(children[i])
+        }
+        tryVerify(function () { visit(timing); return shown !== null }, 10000)
+        compare(shown.detailText, model.profileProblem)
+    }
+
     function test_signInPageOrSections() {
         var navigation = object("navigation")
         var login = object("loginLoader")
@@ -269,6 +301,44 @@ TestCase {
         tryVerify(function () { return stack.depth === 1 && !stack.busy }, 5000)
         compare(object("navigation").currentIndex, 0)
         compare(timing.listView.currentIndex, -1)
+    }
+
+    // Two copies of a worklog made from the worklogs page, the second saved while the first is
+    // still on its way to Jira, are two worklogs in Jira.
+    function test_twoCopiesAreTwoWorklogs() {
+        var started = new Date()
+        started.setHours(started.getHours() - 3)
+        var original = server.addWorklog({ issueId: "10001", author: "alice",
+                                           timeSpentSeconds: 900, comment: "Copied twice",
+                                           started: started.toISOString().replace("Z", "+0000") })
+        window.settings.setValue("firstWorklogEdit", true)
+        signIn()
+        var model = object("dataModel")
+        var stack = object("navigation").getNavigationItem(0).navigationStack
+        var timing = stack.currentPage
+        tryVerify(function () { return rowIndex(timing, original) >= 0 }, 10000)
+        server.setDelay("/issue/10001/worklog", 500)
+        for (var copy = 0; copy < 2; ++copy) {
+            timing._copyWorklog(rowIndex(timing, original))
+            tryVerify(function () { return stack.depth === 2 && !stack.busy }, 10000)
+            verify(stack.currentPage.save())
+            tryVerify(function () { return !stack.busy }, 10000)
+        }
+        tryVerify(function () {
+            return server.worklogs().filter(function (worklog) {
+                return worklog.comment === "Copied twice"
+            }).length === 3 && !model.loading && !model._hasPendingWrites()
+        }, 20000)
+        server.setDelay("/issue/10001/worklog", 0)
+        window.settings.clearValue("firstWorklogEdit")
+    }
+
+    function rowIndex(timing, worklogId) {
+        for (var i = 0; i < timing.sortedModel.count; ++i) {
+            if (timing.sortedModel.get(i).id === worklogId)
+                return i
+        }
+        return -1
     }
 
     function test_noVersionCheckOutsidePublishBuilds() {

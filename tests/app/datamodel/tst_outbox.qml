@@ -1,0 +1,560 @@
+import QtQuick
+import QtTest
+import Sarvo 4.0
+import "qrc:/qml/logic"
+
+// The worklogs on their way to Jira are the user's work: what the user made is never deleted,
+// sent to another site or account, or dropped, whatever happens meanwhile (lost answers,
+// sign-outs, site switches, Clear Cache, a profile that does not load).
+TestCase {
+    id: testCase
+    name: "WorklogOutbox"
+
+    JiraFixture { id: fixture }
+
+    SignalSpy { id: spy }
+    SignalSpy { id: failedSpy }
+    SignalSpy { id: pendingSpy }
+    SignalSpy { id: noticeSpy }
+
+    readonly property string otherSite: "5a1b2c3d-0000-4000-8000-00000000beta"
+
+    function init() {
+        fixture.reset()
+        fixture.createModel()
+        shortenWaits()
+    }
+
+    function cleanup() {
+        fixture.server.releaseHeldRequests()
+        fixture.finish(testCase)
+    }
+
+    function shortenWaits() {
+        fixture.model.requestTimeout = 1000
+        fixture.model.retryInterval = 100
+    }
+
+    function watch(signalName, failedSignal) {
+        spy.clear()
+        spy.target = fixture.model
+        spy.signalName = signalName
+        failedSpy.clear()
+        failedSpy.target = fixture.model
+        failedSpy.signalName = failedSignal ? failedSignal : "reloadWorkLogsFailed"
+        pendingSpy.clear()
+        pendingSpy.target = fixture.model
+        pendingSpy.signalName = "worklogPending"
+        noticeSpy.clear()
+        noticeSpy.target = fixture.model
+        noticeSpy.signalName = "worklogNotice"
+    }
+
+    function jiraTime(date) {
+        return date.toISOString().replace("Z", "+0000")
+    }
+
+    function serverWorklogs(comment) {
+        return fixture.server.worklogs().filter(function (worklog) {
+            return comment === undefined || worklog.comment === comment
+        })
+    }
+
+    function rowById(id) {
+        var model = fixture.model.worklogs
+        for (var i = 0; i < model.count; ++i) {
+            if (model.get(i).id === id)
+                return model.get(i)
+        }
+        return null
+    }
+
+    // The stopped or entered worklogs of the account signed in that Jira does not have yet.
+    function unsent() {
+        var entries = fixture.model.runningTimers
+        return Object.keys(entries).filter(function (id) {
+            return !!entries[id].outbox
+        }).length
+    }
+
+    function cacheIssue(issueId) {
+        fixture.logic.loadIssue(issueId)
+        tryVerify(function () { return fixture.model.hasIssue(issueId) }, 10000)
+    }
+
+    function startTimer() {
+        cacheIssue("10001")
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        return tempId
+    }
+
+    function stop(tempId, seconds, comment) {
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  seconds, comment)
+    }
+
+    function settled() {
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 20000)
+    }
+
+    function requestsToSite(method, site) {
+        return fixture.server.requests().filter(function (request) {
+            return request.method === method && request.path.indexOf("/ex/jira/" + site) === 0
+                    && request.path.indexOf("/worklog") > 0
+        })
+    }
+
+    // Two worklogs the user enters with equal values are two worklogs, also when the second is
+    // saved before the first one's answers are all in.
+    function test_alikeWorklogsAreBothKept_data() {
+        return [
+            { tag: "empty comment", comment: "" },
+            { tag: "same comment", comment: "Standup" },
+        ]
+    }
+
+    function test_alikeWorklogsAreBothKept(data) {
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        watch("worklogCreated", "createWorklogFailed")
+        fixture.server.setDelay("/issue/10001/worklog", 300)
+        var started = jiraTime(new Date())
+        fixture.logic.createWorklog(fixture.logic.createTempWorklogId(), "10001", started, 900,
+                                    data.comment)
+        fixture.logic.createWorklog(fixture.logic.createTempWorklogId(), "10001", started, 900,
+                                    data.comment)
+        tryVerify(function () { return spy.count === 2 }, 10000)
+        settled()
+        fixture.server.setDelay("/issue/10001/worklog", 0)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        settled()
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(serverWorklogs().length, 2)
+        compare(failedSpy.count, 0)
+        verify(rowById(spy.signalArguments[0][1].id) !== null)
+        verify(rowById(spy.signalArguments[1][1].id) !== null)
+    }
+
+    // The profile tells the user's worklogs apart: until it is known nothing is synchronised,
+    // the user reads why, and it is asked for again.
+    function test_failedProfileAtStart_data() {
+        return [
+            { tag: "503", status: 503 },
+            { tag: "answer after the time-out", delay: 1500 },
+        ]
+    }
+
+    function test_failedProfileAtStart(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        fixture.finish(testCase)
+        var web = fixture.addServerWorklog("10001", 1800, 0, "Made on the web")
+        if (data.status)
+            fixture.server.failNext("GET", "/myself", data.status)
+        else
+            fixture.server.setDelay("/myself", data.delay)
+        fixture.server.clearRequests()
+        fixture.createModel(null, { requestTimeout: 300, retryInterval: 3600000 })
+        tryVerify(function () { return fixture.model.profileProblem !== "" }, 10000)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("GET", "/worklog/updated").length, 0, "no sync without profile")
+        verify(!fixture.model.initialDataLoaded)
+        // A refresh asks for the profile at once; a failing one says why.
+        watch("worklogSaved")
+        if (data.status)
+            fixture.server.failNext("GET", "/myself", data.status)
+        fixture.logic.reloadWorklogs()
+        failedSpy.wait(10000)
+        compare(fixture.requests("GET", "/worklog/updated").length, 0)
+        fixture.server.setDelay("/myself", 0)
+        fixture.model.retryInterval = 100
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return rowById(web) !== null }, 10000)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        compare(fixture.model.profileProblem, "")
+    }
+
+    // A change whose answer did not come goes to the site it was made on, never with that
+    // site's worklog id to the site the user switched to.
+    function test_writeWaitsForItsSite() {
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        var id = fixture.addServerWorklog("10001", 600, 0, "On site A")
+        fixture.signInCloud(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        fixture.model.requestTimeout = 300
+        fixture.server.setDelay("/worklog/" + id, 1500)
+        fixture.server.failNext("DELETE", "/worklog/" + id, 503, undefined, 1, 1)
+        fixture.logic.deleteWorklog("10001", id)
+        tryVerify(function () { return fixture.requests("DELETE", "/worklog/" + id).length === 1 },
+                  10000)
+        fixture.logic.changeJiraSite(otherSite)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        // The DELETE timed out, and ends; later tries wait for site A.
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        fixture.server.setDelay("/worklog/" + id, 0)
+        for (var i = 0; i < 3; ++i) {
+            fixture.model._retryPendingWrites()
+            fixture.logic.reloadWorklogs()
+            tryVerify(function () {
+                return !fixture.model.reloadingWorklogs && !fixture.model.loading
+            }, 10000)
+        }
+        compare(requestsToSite("DELETE", otherSite).length, 0, "nothing sent to site B")
+        compare(requestsToSite("PUT", otherSite).length, 0)
+        fixture.logic.changeJiraSite(fixture.siteId)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        settled()
+        verify(requestsToSite("DELETE", fixture.siteId).length >= 2, "sent again on site A")
+        compare(fixture.server.worklog(id).id, undefined)
+    }
+
+    // A change refused for a spent token is sent again, after the refresh, to the site it was
+    // made on, also when the user switched sites meanwhile.
+    function test_writeAfterATokenRefreshStaysOnItsSite() {
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInCloud(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        var started = fixture.server.worklog(id).started
+        fixture.server.expireAccessTokens()
+        fixture.server.holdRequests("/oauth/token")
+        fixture.logic.updateWorklog(id, "10001", started, 1200, "Changed on site A")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.changeJiraSite(otherSite)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () {
+            return fixture.server.worklog(id).comment === "Changed on site A"
+        }, 10000)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        settled()
+        compare(requestsToSite("PUT", otherSite).length, 0, "nothing sent to site B")
+        verify(requestsToSite("PUT", fixture.siteId).length >= 2)
+    }
+
+    // A stop whose POST is still under way at a sign-out is not sent again beside it after
+    // the next sign-in: the resend waits until that request has ended, and then finds the
+    // worklog it made.
+    function test_postUnderWayAtSignOut() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 20000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, 300, "Under way")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.logout()
+        fixture.signInBasic(testCase)
+        for (var i = 0; i < 2; ++i) {
+            fixture.model._retryPendingWrites()
+            fixture.logic.reloadWorklogs()
+            tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        }
+        // Neither a look nor a second POST went out beside the first one.
+        compare(fixture.server.heldCount(), 1)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        fixture.server.releaseHeldRequests()
+        spy.wait(20000)
+        settled()
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        compare(serverWorklogs("Under way").length, 1)
+        compare(fixture.server.createdWorklogs().length, 1)
+    }
+
+    // A stop Jira did not confirm stays through a sign-out of any kind and through Clear
+    // Cache, and goes to Jira once its account is signed in again.
+    function test_unsentStopSurvives_data() {
+        return [
+            { tag: "manual sign-out", action: "logout" },
+            { tag: "forced sign-out", action: "forced", cloud: true },
+            { tag: "Clear Cache", action: "clearCache" },
+        ]
+    }
+
+    function test_unsentStopSurvives(data) {
+        if (data.cloud)
+            fixture.signInCloud(testCase)
+        else
+            fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        stop(tempId, 420, "Kept for later")
+        pendingSpy.wait(10000)
+        compare(unsent(), 1)
+        if (data.action === "logout") {
+            fixture.logic.logout()
+            verify(!fixture.model.loggedIn)
+            compare(fixture.model.signOutMessage, "")
+        } else if (data.action === "forced") {
+            // Each failed request counts; past the bound the next request signs the user out.
+            fixture.server.failNext("GET", "/worklog/updated", 503, undefined, 3)
+            for (var i = 0; i < 6 && fixture.model.loggedIn; ++i) {
+                fixture.logic.reloadWorklogs()
+                tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+            }
+            verify(!fixture.model.loggedIn)
+            verify(fixture.model.signOutMessage.indexOf("signed out") >= 0,
+                   fixture.model.signOutMessage)
+        } else {
+            fixture.logic.clearCache()
+            compare(unsent(), 1)
+        }
+        compare(serverWorklogs("Kept for later").length, 0)
+        fixture.model.retryInterval = 100
+        if (!fixture.model.loggedIn) {
+            compare(unsent(), 0, "kept aside for the account")
+            if (data.cloud)
+                fixture.signInCloud(testCase)
+            else
+                fixture.signInBasic(testCase)
+        } else {
+            fixture.logic.reloadWorklogs()
+        }
+        spy.wait(20000)
+        compare(spy.signalArguments[0][0], tempId)
+        settled()
+        var made = serverWorklogs("Kept for later")
+        compare(made.length, 1)
+        compare(made[0].timeSpentSeconds, 420)
+        compare(unsent(), 0)
+    }
+
+    // Another account signing in does not get, nor send, the first one's kept worklogs.
+    function test_keptStopWaitsForItsAccount() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        stop(tempId, 300, "Alice's work")
+        pendingSpy.wait(10000)
+        fixture.logic.logout()
+        fixture.model.retryInterval = 100
+        fixture.logic.login(false, fixture.server.baseUrl, "bob", "pw-bob")
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        settled()
+        compare(serverWorklogs("Alice's work").length, 0)
+        compare(unsent(), 0)
+        fixture.logic.logout()
+        fixture.signInBasic(testCase)
+        spy.wait(20000)
+        var made = serverWorklogs("Alice's work")
+        compare(made.length, 1)
+        compare(made[0].author.name, "alice")
+    }
+
+    // Signing out ends the bookkeeping of the writes under way: a later change is sent.
+    function test_changeAfterSignOutAndIn() {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        var started = fixture.server.worklog(id).started
+        fixture.server.holdRequests("/worklog/" + id)
+        fixture.logic.updateWorklog(id, "10001", started, 1200, "Under way at sign-out")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.logout()
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        fixture.signInBasic(testCase)
+        watch("worklogUpdated", "updateWorklogFailed")
+        fixture.logic.updateWorklog(id, "10001", started, 1800, "After signing in again")
+        tryVerify(function () {
+            return fixture.server.worklog(id).comment === "After signing in again"
+        }, 10000)
+        settled()
+        compare(fixture.server.worklog(id).timeSpentSeconds, 1800)
+        compare(failedSpy.count, 0)
+    }
+
+    // A pending stop edited before Jira confirmed it ends as one worklog with the values given
+    // last, whether or not its first attempt arrived.
+    function test_editPendingStop_data() {
+        return [
+            { tag: "first attempt arrived", afterWork: true },
+            { tag: "first attempt lost", afterWork: false },
+        ]
+    }
+
+    function test_editPendingStop(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        var started = fixture.model.runningTimers[tempId].started
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", data.afterWork)
+        stop(tempId, 600, "first text")
+        pendingSpy.wait(10000)
+        compare(serverWorklogs().length, data.afterWork ? 1 : 0)
+        fixture.model.retryInterval = 100
+        fixture.logic.createWorklog(tempId, "10001", started, 900, "corrected text")
+        spy.wait(20000)
+        compare(spy.signalArguments[0][0], tempId)
+        settled()
+        var all = serverWorklogs()
+        compare(all.length, 1, JSON.stringify(all))
+        compare(all[0].timeSpentSeconds, 900)
+        compare(all[0].comment, "corrected text")
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(failedSpy.count, 0)
+    }
+
+    // A stop that the dialog answers twice is logged with its first answer once.
+    function test_secondAnswerOfAStopIsIgnored() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        var started = fixture.model.runningTimers[tempId].started
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, 120, "First answer")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.saveWorklog(tempId, "10001", started, 240, "Second answer")
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        settled()
+        compare(serverWorklogs().length, 1)
+        compare(serverWorklogs()[0].comment, "First answer")
+        compare(fixture.requests("PUT", "/worklog/").length, 0)
+    }
+
+    // An empty last page of changes never fails a refresh, whatever its `until`; the sync
+    // point stays.
+    function test_emptyLastPage_data() {
+        var cases = []
+        var paths = ["/worklog/updated", "/worklog/deleted"]
+        for (var p = 0; p < paths.length; ++p) {
+            cases.push({ tag: paths[p] + " until 0", path: paths[p], until: 0 })
+            cases.push({ tag: paths[p] + " no until", path: paths[p], noUntil: true })
+            cases.push({ tag: paths[p] + " until since", path: paths[p], untilSince: true })
+            cases.push({ tag: paths[p] + " until null", path: paths[p], until: null })
+        }
+        return cases
+    }
+
+    function test_emptyLastPage(data) {
+        fixture.addServerWorklog("10001", 600, 0)
+        fixture.signInBasic(testCase)
+        var key = data.path === "/worklog/updated" ? "lastWorklogUpdatedLoadDate"
+                                                    : "lastWorklogDeletedLoadDate"
+        var stored = fixture.store.getValue(key)
+        var since = new Date(stored).getTime()
+        var page = { values: [], since: since, lastPage: true }
+        if (data.untilSince)
+            page.until = since
+        else if (!data.noUntil)
+            page.until = data.until
+        fixture.server.failNext("GET", data.path, 200, page)
+        watch("worklogSaved")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () {
+            return !fixture.model.reloadingWorklogs
+                    && fixture.requests("GET", "/worklog/deleted").length >= 2
+        }, 10000)
+        compare(failedSpy.count, 0)
+        compare(fixture.store.getValue(key), stored)
+    }
+
+    // A look that cannot succeed (the issue is gone) ends with a message, not a try every
+    // while for the rest of the run.
+    function test_lookThatCannotSucceed() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", false)
+        fixture.server.failNext("GET", "/issue/10001/worklog", 404, undefined, 100)
+        stop(tempId, 300, "Gone issue")
+        failedSpy.wait(20000)
+        var looks = fixture.requests("GET", "/issue/10001/worklog").length
+        compare(looks, 1)
+        fixture.model._retryPendingWrites()
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("GET", "/issue/10001/worklog").length, looks)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        compare(spy.count, 0)
+    }
+
+    // Discarding a pending row while its look runs is done once the look ends.
+    function test_discardDuringALook_data() {
+        return [
+            { tag: "not arrived", afterWork: false, remaining: 0 },
+            { tag: "arrived", afterWork: true, remaining: 0 },
+        ]
+    }
+
+    function test_discardDuringALook(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogDeleted", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", data.afterWork)
+        stop(tempId, 300, "Discarded")
+        pendingSpy.wait(10000)
+        fixture.server.holdRequests("/issue/10001/worklog")
+        fixture.model._retryPendingWrites()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.deleteWorklog("10001", tempId)
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], tempId)
+        settled()
+        verify(!fixture.model.hasUnsavedWorklogs())
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        compare(serverWorklogs().length, data.remaining)
+    }
+
+    // On a Jira that keeps no worklog properties, a creation whose answer was lost cannot be
+    // told from a worklog the user made alike: it is sent again, nothing is deleted, and the
+    // user is told to check.
+    function test_jiraWithoutProperties() {
+        fixture.server.keepsWorklogProperties = false
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        stop(tempId, 300, "No properties")
+        pendingSpy.wait(10000)
+        fixture.model.retryInterval = 100
+        fixture.model._retryPendingWrites()
+        spy.wait(20000)
+        settled()
+        noticeSpy.wait(10000)
+        compare(noticeSpy.signalArguments[0][0], tempId)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(serverWorklogs("No properties").length, 2)
+    }
+
+    // Entries stored by earlier versions (no owner, no mark) are still sent.
+    function test_storedEntryOfAnEarlierVersion() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        fixture.finish(testCase)
+        var started = jiraTime(new Date())
+        fixture.store.setValue("unsavedWorklogs", { "UNSAVED_old": {
+            id: "UNSAVED_old", title: "Login page", description: "", imageSrc: "",
+            started: started, worktime: "09:00", timeSpent: "", timeSpentSeconds: 0,
+            tracking: false, issueId: "10001", comment: "From before",
+            outbox: { kind: "save", issueId: "10001", started: started,
+                      timeSpentSeconds: 360, comment: "From before", attempts: 0, known: [] }
+        } })
+        fixture.createModel()
+        shortenWaits()
+        watch("worklogSaved", "saveWorklogFailed")
+        spy.wait(20000)
+        compare(spy.signalArguments[0][0], "UNSAVED_old")
+        compare(serverWorklogs("From before").length, 1)
+    }
+}
