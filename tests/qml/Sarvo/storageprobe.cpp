@@ -4,6 +4,10 @@
 //   storageprobe set <databaseName> <key> <json value>
 //   storageprobe get <databaseName> <key>
 //   storageprobe highscore [<value>]    (Settings.maximumHighscore, set when given)
+//   storageprobe where <databaseName>   (the path of the database's files, without suffix)
+//
+// Besides the outcome, each report holds where a damaged store was moved to ("reset") and why
+// the last write failed ("writeFailure").
 #include "sarvoapplication.h"
 
 #include <QGuiApplication>
@@ -36,7 +40,13 @@ QtObject {
         else
             result.value = store.getValue(key)
         result.errors = errors
+        result.reset = store.storageResetPath
+        result.writeFailure = store.writeFailure
         return JSON.stringify(result)
+    }
+
+    function identifier() {
+        return String(system.getConfigValue("identifier"))
     }
 
     function highscore(valueText) {
@@ -75,6 +85,13 @@ int main(int argc, char **argv)
     if (operation == QLatin1String("highscore")) {
         QMetaObject::invokeMethod(probe.get(), "highscore", Q_RETURN_ARG(QVariant, output),
                                   Q_ARG(QVariant, args.value(2)));
+    } else if (operation == QLatin1String("where") && args.size() >= 3) {
+        QVariant identifier;
+        QMetaObject::invokeMethod(probe.get(), "identifier", Q_RETURN_ARG(QVariant, identifier));
+        const QString base = engine.offlineStorageDatabaseFilePath(identifier.toString()
+                                                                   + QLatin1Char('-') + args.at(2));
+        output = QString::fromUtf8(QJsonDocument(QJsonObject{ { "base", base } })
+                                           .toJson(QJsonDocument::Compact));
     } else if (args.size() >= 4) {
         QMetaObject::invokeMethod(probe.get(), "run", Q_RETURN_ARG(QVariant, output),
                                   Q_ARG(QVariant, operation), Q_ARG(QVariant, args.at(2)),
