@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "storedamage.h"
+
 class TestStoragePersistence : public QObject
 {
     Q_OBJECT
@@ -47,37 +49,6 @@ private:
                 & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    }
-
-    static bool overwrite(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                && file.write(content) == content.size();
-    }
-
-    // Damages a store's files the way a crash, a full disk or another program may leave them.
-    static bool damage(const QString &kind, const QString &base)
-    {
-        const QString database = base + ".sqlite";
-        const QString description = base + ".ini";
-        if (kind == "cut")
-            return QFile::resize(database, 1000);
-        if (kind == "garbage") {
-            QByteArray noise(int(QFileInfo(database).size()), '\0');
-            for (int i = 0; i < noise.size(); ++i)
-                noise[i] = char((i * 7919 + 13) % 251);
-            return overwrite(database, noise);
-        }
-        if (kind == "folder")
-            return QFile::remove(database) && QDir().mkdir(database);
-        if (kind == "description garbage")
-            return overwrite(description, "\x01\x02[[[not a description\n=");
-        if (kind == "description of another version")
-            return overwrite(description, "[General]\nVersion=7.0\nName=x\n");
-        if (kind == "description missing")
-            return QFile::remove(description);
-        return false;
     }
 
 private slots:
@@ -127,22 +98,15 @@ private slots:
     void damagedStoreIsMovedAsideAndStartedAfresh_data()
     {
         QTest::addColumn<QString>("kind");
-        // Whether the old store's rows can still be read, and so are kept.
-        QTest::addColumn<bool>("readable");
-
-        QTest::newRow("cut short") << "cut" << false;
-        QTest::newRow("overwritten") << "garbage" << false;
-        QTest::newRow("folder in its place") << "folder" << false;
-        QTest::newRow("description damaged") << "description garbage" << true;
-        QTest::newRow("description of another version") << "description of another version"
-                                                        << true;
-        QTest::newRow("description missing") << "description missing" << true;
+        for (const QString &kind : StoreDamage::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
     }
 
     void damagedStoreIsMovedAsideAndStartedAfresh()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, readable);
+        // Rows that can still be read are kept.
+        const bool readable = StoreDamage::leavesRowsReadable(kind);
 
         QTemporaryDir dataHome;
         QVERIFY(dataHome.isValid());
@@ -153,7 +117,7 @@ private slots:
         QCOMPARE(probe({ "set", "store", "other", "[1,2,3]" }, home).value("result").toInt(), 1);
         const QString base = storeBase("store", home);
         QVERIFY(QFileInfo(base + ".sqlite").isFile());
-        QVERIFY(damage(kind, base));
+        QVERIFY(StoreDamage::apply(kind, base));
 
         const QJsonObject read = probe({ "get", "store", "timer" }, home);
         QVERIFY2(!read.isEmpty(), "the process reading the damaged store did not end well");
@@ -181,11 +145,7 @@ private slots:
         QCOMPARE(again.value("reset").toString(), QString());
         const QJsonObject other = probe({ "get", "store", "other" }, home);
         QCOMPARE(other.value("value").toArray().size(), readable ? 3 : 0);
-        QCOMPARE(QDir(QFileInfo(base).absolutePath())
-                         .entryList({ QFileInfo(base).fileName() + ".damaged-*.sqlite" },
-                                    QDir::AllEntries | QDir::System)
-                         .size(),
-                 1);
+        QCOMPARE(StoreDamage::movedAside(base).size(), 1);
     }
 
     void storeWhoseFolderCannotBeMadeReportsWithoutThrowing()
@@ -193,7 +153,7 @@ private slots:
         QTemporaryDir root;
         QVERIFY(root.isValid());
         // A file where the data folder would have to be.
-        QVERIFY(overwrite(root.filePath("blocked"), "a file, not a folder"));
+        QVERIFY(StoreDamage::overwrite(root.filePath("blocked"), "a file, not a folder"));
         const QString home = root.filePath("blocked/data");
 
         const QJsonObject written = probe({ "set", "store", "k", "1" }, home);
