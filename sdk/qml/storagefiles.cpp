@@ -162,8 +162,10 @@ QString StorageFiles::moveAside(const QString &databaseName)
         if (moved.isEmpty() || qstrcmp(suffix, ".sqlite") == 0)
             moved = to;
     }
-    if (!moved.isEmpty())
+    if (!moved.isEmpty()) {
         m_generations[databaseName] += 1;
+        m_movedAside[databaseName] = moved;
+    }
     return moved;
 }
 
@@ -211,4 +213,9 @@ QVariantMap StorageFiles::readableRows(const QString &databaseFile) const
 int StorageFiles::generation(const QString &databaseName) const
 {
     return m_generations.value(databaseName);
+}
+
+QString StorageFiles::movedAsidePath(const QString &databaseName) const
+{
+    return m_movedAside.value(databaseName);
 }

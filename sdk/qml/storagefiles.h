@@ -39,6 +39,9 @@ public:
 
     // Grows each time the store is moved aside: handles opened before lead to the old files.
     Q_INVOKABLE int generation(const QString &databaseName) const;
+    // Where the store was last moved aside in this process ("" while it was not), whichever
+    // of the objects sharing it found it damaged.
+    Q_INVOKABLE QString movedAsidePath(const QString &databaseName) const;
 
     static bool isDamageText(const QString &errorText);
 
@@ -48,4 +51,5 @@ private:
 
     QPointer<QQmlEngine> m_engine;
     QHash<QString, int> m_generations;
+    QHash<QString, QString> m_movedAside;
 };

@@ -26,7 +26,7 @@ QtObject {
     signal retryWanted()
 
     // Puts a running entry (or, not tracking, a worklog being created) for the issue in front
-    // of the rows; false when the issue is not known.
+    // of the rows; false when the issue is not known or the entry could not be stored.
     function startWorklog(tempId, issueId, tracking, issueObject) {
         var issue = issueObject ? issueObject : store.issues[issueId]
         if (!issue)
@@ -47,7 +47,11 @@ QtObject {
             issueId: String(issue.id)
         }
         store.unsavedWorklogs[tempId] = entry
-        store.storeUnsavedWorklogs()
+        // A timer that is not on disk would be lost with the next start: it does not run.
+        if (!store.storeUnsavedWorklogs()) {
+            delete store.unsavedWorklogs[tempId]
+            return false
+        }
         worklogRows.prepend(entry)
         // A refresh already under way would not hold the new entry.
         worklogRows.requestRefresh()

@@ -12,7 +12,7 @@ var _generation = 0
 // What went wrong in the last operation ({ reason, detail }), or null when it succeeded. The
 // document reads it after each call; nothing here throws into the caller.
 var lastFailure = null
-// Where this instance moved a damaged store ("" while it did not).
+// Where a damaged store was moved in this process ("" while it was not).
 var movedAsidePath = ""
 
 function _log(enabled, parts) {
@@ -41,6 +41,7 @@ function _openDatabase(databaseName) {
     _initialized = false
     _files().protect(name)
     _generation = _files().generation(name)
+    movedAsidePath = _files().movedAsidePath(name)
     // The handle is kept so that writes still work while the application is torn down.
     _database = Sql.LocalStorage.openDatabaseSync(name, "1.0", "StorageDatabase", 100000)
     return _database
@@ -78,7 +79,6 @@ function _startAfresh(databaseName, logEnabled) {
     var moved = _files().moveAside(_databaseName)
     if (!moved)
         return false
-    movedAsidePath = moved
     initialize(databaseName, logEnabled)
     var rows = _files().readableRows(moved)
     var kept = 0
