@@ -216,6 +216,29 @@
     </message>
 </context>
 <context>
+    <name>LocalStore</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>die Festplatte ist voll</translation>
+    </message>
+    <message>
+        <source>its data folder is read-only</source>
+        <translation>sein Datenordner ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>its stored data cannot be read</source>
+        <translation>seine gespeicherten Daten können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>its data folder cannot be written</source>
+        <translation>in seinen Datenordner kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Zolu cannot save its data: %1</source>
+        <translation>Zolu kann seine Daten nicht speichern: %1</translation>
+    </message>
+</context>
+<context>
     <name>LoginPage</name>
     <message>
         <source>Jira Cloud</source>
@@ -359,6 +382,14 @@
     <message>
         <source>Jira did not confirm the worklog, so it is not saved yet. It is kept and sent again until Jira answers:</source>
         <translation>Jira hat den Worklog nicht bestätigt, er ist also noch nicht gespeichert. Er wird aufbewahrt und erneut gesendet, bis Jira antwortet:</translation>
+    </message>
+    <message>
+        <source>Local Data Reset</source>
+        <translation>Lokale Daten zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>Zolu could not read its local data, so it was reset. Your worklogs are being fetched again from Jira.</source>
+        <translation>Zolu konnte seine lokalen Daten nicht lesen und hat sie daher zurückgesetzt. Deine Worklogs werden erneut von Jira geladen.</translation>
     </message>
 </context>
 <context>
