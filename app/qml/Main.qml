@@ -50,12 +50,10 @@ App {
         _storageResetTold = true
         console.warn("Local data was reset; damaged stores kept at:",
                      dataModel.storageResetPath, app.settings.storageResetPath)
-        Qt.callLater(function () {
-            NativeDialog.confirm(qsTr("Local Data Reset"),
-                                 qsTr("Zolu could not read its local data, so it was reset. "
-                                      + "Your worklogs are being fetched again from Jira."),
-                                 null, false)
-        })
+        var title = qsTr("Local Data Reset")
+        var message = qsTr("Zolu could not read its local data, so it was reset. "
+                           + "Your worklogs are being fetched again from Jira.")
+        Qt.callLater(function () { NativeDialog.confirm(title, message, null, false) })
     }
 
     Component.onCompleted: _tellStorageReset()

@@ -17,9 +17,10 @@ constexpr QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDev
 constexpr QFileDevice::Permissions ownerFolder
         = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-// What Qt's local storage keeps beside each other for one store; the database first.
-const char *const storeSuffixes[] = { ".sqlite", ".sqlite-journal", ".sqlite-wal",
-                                      ".sqlite-shm", ".ini" };
+// What Qt's local storage keeps beside each other for one store. The journals go first: one
+// left behind by an interrupted move would be played into the fresh database.
+const char *const storeSuffixes[] = { ".sqlite-journal", ".sqlite-wal", ".sqlite-shm",
+                                      ".sqlite", ".ini" };
 
 // Below this, SQLite cannot even grow its journal by a page or two.
 constexpr qint64 nearlyFull = 64 * 1024;

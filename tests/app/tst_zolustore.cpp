@@ -254,6 +254,7 @@ private slots:
                                                        QCryptographicHash::Md5).toHex();
             QVERIFY(start.result.value("runningTimers").toArray().contains(second));
             QVERIFY(start.result.value("rows").toArray().contains(second));
+            QCOMPARE(start.result.value("created").toString(), QString("created"));
         }
     }
 
@@ -318,6 +319,8 @@ private slots:
         QVERIFY(start.result.value("rows").toArray().contains(timers.at(0)));
         QVERIFY2(start.result.value("storageMessages").toArray().contains(unwritableText(how)),
                  qPrintable(start.log.right(3000)));
+        // A worklog entered meanwhile is refused with the reason, not sent without a copy kept.
+        QCOMPARE(start.result.value("created").toString(), "Error: " + unwritableText(how));
 
         QVERIFY(makeUnwritable(QString()));
         const QString base = storeBase();

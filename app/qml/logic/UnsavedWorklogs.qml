@@ -106,7 +106,10 @@ QtObject {
             return
         }
         if (issueCache.hasIssue(issueId)) {
-            startWorklog(tempId, issueId, false)
+            if (!startWorklog(tempId, issueId, false)) {
+                _notStored(tempId)
+                return
+            }
             _queueWorklogPost(tempId, store.unsavedWorklogs[tempId], "create",
                               String(issueId), started, timeSpentSeconds, comment)
             return
@@ -124,7 +127,10 @@ QtObject {
                                                         .arg(issueId)) : err)
                 return
             }
-            startWorklog(tempId, issueId, false, issue)
+            if (!startWorklog(tempId, issueId, false, issue)) {
+                _notStored(tempId)
+                return
+            }
             _queueWorklogPost(tempId, store.unsavedWorklogs[tempId], "create",
                               String(issueId), started, timeSpentSeconds, comment)
         })
@@ -379,6 +385,12 @@ QtObject {
             worklogCreated(tempId, worklog)
         else
             worklogSaved(tempId, worklog)
+    }
+
+    // A worklog that could not be kept until Jira has it is not sent: the user keeps it in the
+    // editor and learns why.
+    function _notStored(tempId) {
+        createWorklogFailed(tempId, undefined, new Error(store.failureText(store.writeFailure)))
     }
 
     function _worklogPostRefused(tempId, response, err) {

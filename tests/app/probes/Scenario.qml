@@ -104,9 +104,20 @@ Item {
                     return
                 }
                 logic.startWorklog("UNSAVED_" + Qt.md5("second"), "10001")
+                // And a worklog entered without a timer: created, or refused with the reason.
+                var created
+                dataModel.worklogCreated.connect(function () { created = "created" })
+                dataModel.createWorklogFailed.connect(function (tempId, response, err) {
+                    created = String(err)
+                })
+                logic.createWorklog("UNSAVED_" + Qt.md5("entered"), "10001",
+                                    "2026-01-05T09:00:00.000+0000", 600, "entered")
                 // The refresh the start asked for has run once the rows hold the first timer.
-                when(function () { return rowIds().length > 0 }, function () {
-                    probe.finish(snapshot())
+                when(function () { return rowIds().length > 0 && created !== undefined },
+                     function () {
+                    var result = snapshot()
+                    result.created = created
+                    probe.finish(result)
                 })
             })
         } else if (step === "request") {
