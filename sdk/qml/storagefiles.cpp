@@ -140,7 +140,8 @@ QString StorageFiles::moveAside(const QString &databaseName)
         QSqlDatabase::removeDatabase(connection);
     }
 
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
+    const QString stamp
+            = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
     QString target = base + QLatin1String(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(target + QLatin1String(".sqlite"))
          || QFileInfo::exists(target + QLatin1String(".ini"));

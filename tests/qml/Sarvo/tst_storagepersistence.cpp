@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -191,6 +193,68 @@ private slots:
             QVERIFY2(permissions(dir.absolutePath()) == folder, qPrintable(dir.absolutePath()));
             QVERIFY(dir.cdUp());
         }
+    }
+
+    // A process killed in the middle of its writes leaves a sound store with every write it
+    // was told had been stored: nothing is taken for damage and moved aside.
+    void killedWriterLosesNothingConfirmed_data()
+    {
+        QTest::addColumn<int>("confirmations");
+        QTest::newRow("early") << 3;
+        QTest::newRow("later") << 40;
+        QTest::newRow("much later") << 120;
+    }
+
+    void killedWriterLosesNothingConfirmed()
+    {
+        QFETCH(int, confirmations);
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        QProcess writer;
+        writer.setProcessEnvironment(environment);
+        writer.start(QStringLiteral(STORAGEPROBE_PATH), { "churn", "churn" });
+        QByteArray output;
+        while (output.count("confirmed") < confirmations) {
+            QVERIFY2(writer.waitForReadyRead(60000), writer.readAllStandardError().constData());
+            output += writer.readAllStandardOutput();
+        }
+        writer.kill();
+        QVERIFY(writer.waitForFinished(60000));
+        output += writer.readAllStandardOutput();
+        const QList<QByteArray> lines = output.trimmed().split('\n');
+        const int last = lines.last().mid(int(qstrlen("confirmed "))).toInt();
+        QVERIFY(last >= confirmations - 1);
+
+        const QString base = storeBase("churn", dataHome.path());
+        const QJsonObject read = probe({ "get", "churn", "worklogs" }, dataHome.path());
+        QCOMPARE(read.value("reset").toString(), QString());
+        QVERIFY(read.value("value").toObject().value("round").toInt() >= last);
+        QCOMPARE(read.value("value").toObject().value("worklogs").toObject().size(), 300);
+        QCOMPARE(probe({ "get", "churn", QString("round%1").arg(last) }, dataHome.path())
+                         .value("value")
+                         .toInt(),
+                 last);
+        QVERIFY(StoreDamage::movedAside(base).isEmpty());
+
+        QString integrity;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
+            db.setDatabaseName(base + ".sqlite");
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("PRAGMA integrity_check") && query.next());
+            integrity = query.value(0).toString();
+            query.finish();
+            QSqlQuery rounds(db);
+            QVERIFY(rounds.exec("SELECT count(*) FROM settings WHERE setting LIKE 'round%'")
+                    && rounds.next());
+            QVERIFY(rounds.value(0).toInt() >= last + 1);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("integrity");
+        QCOMPARE(integrity, QString("ok"));
     }
 
     void settingsSurviveRestart()
