@@ -387,8 +387,8 @@ QtObject {
             worklogSaved(tempId, worklog)
     }
 
-    // A worklog that could not be kept until Jira has it is not sent: the user keeps it in the
-    // editor and learns why.
+    // A worklog that could not be kept until Jira has it is not sent: without a kept copy an
+    // unreachable Jira would lose it. The creation fails with the reason instead.
     function _notStored(tempId) {
         createWorklogFailed(tempId, undefined, new Error(store.failureText(store.writeFailure)))
     }
