@@ -21,6 +21,7 @@
 #include "sarvoapplication.h"
 #include "sarvoqmlresources.h"
 #include "steertopointbehavior.h"
+#include "storagefiles.h"
 #include "typewriteritem.h"
 
 #include <QtQml>
@@ -32,6 +33,9 @@ void registerQmlModuleSupportTypes()
     qmlRegisterSingletonType<DocumentSignature>(
             "SarvoInternal", 4, 0, "DocumentSignature",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return new DocumentSignature; });
+    qmlRegisterSingletonType<StorageFiles>(
+            "SarvoInternal", 4, 0, "StorageFiles",
+            [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new StorageFiles(engine); });
 }
 
 void registerConnectivityTypes(const char *uri)

@@ -55,6 +55,7 @@ void TestSarvoTypes::registeredInOrder()
         // Above the core: the QML module's helpers, connectivity, game items, HTTP client,
         // data models and plugins.
         { "SarvoInternal", "DocumentSignature" },
+        { "SarvoInternal", "StorageFiles" },
         { "Tundo", "BluetoothLeDevice" },
         { "Tundo", "BluetoothLeService" },
         { "Tundo", "BluetoothLeManager" },

@@ -32,6 +32,46 @@ App {
         Qt.callLater(function () { NativeDialog.confirm(qsTr("Error"), message, null, false) })
     }
 
+    // What the local stores could not do is told once for each kind of trouble; a write that
+    // succeeds again makes the next trouble worth telling.
+    property string _storageTroubleTold: ""
+    property bool _storageResetTold: false
+
+    function _tellStorageTrouble(message) {
+        if (message === _storageTroubleTold)
+            return
+        _storageTroubleTold = message
+        Qt.callLater(function () { NativeDialog.confirm(qsTr("Error"), message, null, false) })
+    }
+
+    function _tellStorageReset() {
+        if (_storageResetTold || (!dataModel.storageResetPath && !app.settings.storageResetPath))
+            return
+        _storageResetTold = true
+        console.warn("Local data was reset; damaged stores kept at:",
+                     dataModel.storageResetPath, app.settings.storageResetPath)
+        var title = qsTr("Local Data Reset")
+        var message = qsTr("Zolu could not read its local data, so it was reset. "
+                           + "Your worklogs are being fetched again from Jira.")
+        Qt.callLater(function () { NativeDialog.confirm(title, message, null, false) })
+    }
+
+    Component.onCompleted: _tellStorageReset()
+
+    Connections {
+        target: app.settings
+
+        function onStorageReset() { app._tellStorageReset() }
+        function onStorageError(errorData) {
+            if (errorData && errorData.reason && errorData.requestType !== "getValue")
+                app._tellStorageTrouble(dataModel.storageFailureText(errorData.reason))
+        }
+        function onWriteFailureChanged() {
+            if (app.settings.writeFailure === "")
+                app._storageTroubleTold = ""
+        }
+    }
+
     title: qsTr("Zolu")
     color: viewHelper.jiraNeutral20
     shutdownAppWithEscapeKeyEnabled: false
@@ -141,6 +181,12 @@ App {
                                                loginUrl: site, loginUser: email })
             if (!System.desktopPlatform)
                 hints.openSwipeWorklogs()
+        }
+        onStorageFailed: message => app._tellStorageTrouble(message)
+        onStorageResetPathChanged: app._tellStorageReset()
+        onStorageWriteFailureChanged: {
+            if (storageWriteFailure === "")
+                app._storageTroubleTold = ""
         }
         onLoginFailed: (error, isCloudLogin, site, email) => {
             logic.logEvent("Finished Login", { success: false, error: error,

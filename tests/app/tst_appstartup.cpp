@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "storedamage.h"
+
 namespace {
 
 // How long a start may take before the test gives up: a bound for failure, not a pace. The
@@ -41,6 +43,8 @@ class TestAppStartup : public QObject
 private slots:
     void windowAppears();
     void germanInterface();
+    void damagedStoreIsToldOnce_data();
+    void damagedStoreIsToldOnce();
 
 private:
     // Starts the application with the given locale and waits until its window is drawn whole;
@@ -158,6 +162,75 @@ void TestAppStartup::germanInterface()
     }
     QCOMPARE(shots[0].size(), shots[1].size());
     QVERIFY2(shots[0] != shots[1], "the German window looks like the English one");
+}
+
+// A store damaged between two starts: the window and its sign-in page appear all the same, and
+// the user is told once that the local data was reset, however many stores were damaged.
+void TestAppStartup::damagedStoreIsToldOnce_data()
+{
+    QTest::addColumn<QStringList>("stores");
+    QTest::newRow("settings") << QStringList{ "net.zolu.timetracker-settings" };
+    QTest::newRow("data model") << QStringList{ "net.zolu.timetracker-" };
+    QTest::newRow("both") << QStringList{ "net.zolu.timetracker-settings",
+                                          "net.zolu.timetracker-" };
+}
+
+void TestAppStartup::damagedStoreIsToldOnce()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server (the test command runs under xvfb-run)");
+    QFETCH(QStringList, stores);
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const auto startAndWait = [&](QProcess &app, QImage &shot, QRect &rect) {
+        if (!QTest::qWaitFor([&] { return windowRect(screen->grabWindow(0).toImage()).isEmpty(); },
+                             10000))
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(ZOLU_PATH, {});
+        return app.waitForStarted() && QTest::qWaitFor([&] {
+            shot = screen->grabWindow(0).toImage();
+            rect = windowRect(shot);
+            return !rect.isEmpty() && rect.height() > 800
+                    && shot.pixelColor(rect.topLeft() + QPoint(60, 20))
+                    == QColor(0x00, 0x52, 0xcc);
+        }, kStartBound);
+    };
+
+    QImage shot;
+    QRect rect;
+    {
+        QProcess first;
+        QVERIFY(startAndWait(first, shot, rect));
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+    }
+    for (const QString &store : std::as_const(stores)) {
+        const QString base = StoreDamage::findBase(dataHome.path(), store);
+        QVERIFY2(!base.isEmpty(), qPrintable(store));
+        QVERIFY(StoreDamage::apply(QStringLiteral("cut"), base));
+    }
+
+    QProcess next;
+    // The sign-in page, its selected tab in the application's tint.
+    QVERIFY(startAndWait(next, shot, rect));
+    QByteArray log;
+    QVERIFY(QTest::qWaitFor([&] {
+        log += next.readAll();
+        return log.contains("Local data was reset");
+    }, kStartBound));
+    shot.save(QDir::current().filePath(QStringLiteral("appstartup-reset-%1.png")
+                                               .arg(QTest::currentDataTag())
+                                               .replace(' ', '-')));
+    next.terminate();
+    QVERIFY(next.waitForFinished(10000));
+    log += next.readAll();
+    QCOMPARE(log.count("Local data was reset"), 1);
+    QCOMPARE(log.count("could not be read; it was moved"), stores.size());
 }
 
 QTEST_MAIN(TestAppStartup)

@@ -1,10 +1,14 @@
 // What one process of the application keeps, the next one finds: the local store, the
 // running timers, favourites and the sign-in (its secrets in the secure store). And no
-// secret ever reaches the debug output. Each step runs in a process of its own against the
-// fake Jira of this process; all share this test's private home directory.
+// secret ever reaches the debug output. A store damaged between two runs, or one that cannot
+// be written (a read-only or full file system), is told in plain words and loses nothing that
+// was on disk. Each step runs in a process of its own against the fake Jira of this process;
+// all share this test's private home directory unless a test gives them a data folder.
 #include "fakejira.h"
+#include "storedamage.h"
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
@@ -12,8 +16,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+#include <memory>
 
 class TestZoluStore : public QObject
 {
@@ -32,6 +41,8 @@ private:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ZOLU_TEST_KEYCHAIN_NAME"), m_keychainName);
+        if (!m_dataHome.isEmpty())
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
         process.setProcessEnvironment(environment);
         QSignalSpy finished(&process, &QProcess::finished);
         process.start(QStringLiteral(ZOLUPROBE_PATH),
@@ -96,8 +107,88 @@ private:
         m_server->addWorklog(worklog);
     }
 
+    // The data model's store (the configured identifier and a hyphen) under the data folder.
+    QString storeBase() const { return StoreDamage::findBase(m_dataHome, "net.zolu.tests-"); }
+
+    static QString integrity(const QString &databaseFile)
+    {
+        QString result;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
+            db.setDatabaseName(databaseFile);
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec("PRAGMA integrity_check") && query.next())
+                    result = query.value(0).toString();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase("integrity");
+        return result;
+    }
+
+    // A small file system of its own as the data folder, so that it can be made read-only or
+    // full; only where this process may mount one (as root, which the CI runs as).
+    bool mountDataFolder()
+    {
+        m_mountRoot.reset(new QTemporaryDir);
+        const QString point = m_mountRoot->filePath("data");
+        if (!QDir().mkpath(point)
+            || QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=4m,mode=0755", "tmpfs",
+                                            point })
+                    != 0)
+            return false;
+        m_mountPoint = point;
+        m_dataHome = point;
+        return true;
+    }
+
+    bool remount(const QString &mode)
+    {
+        return QProcess::execute("mount", { "-o", "remount," + mode, m_mountPoint }) == 0;
+    }
+
+    // Fills the data folder's file system to the last page.
+    bool fill()
+    {
+        QFile filler(m_mountPoint + "/filler");
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray chunk(4096, 'x');
+        while (filler.write(chunk) == chunk.size() && filler.flush()) { }
+        filler.close();
+        QFile probe(m_mountPoint + "/probe");
+        return !(probe.open(QIODevice::WriteOnly) && probe.write(chunk) == chunk.size()
+                 && probe.flush());
+    }
+
+    // Makes the data folder unwritable in the given way, or writable again ("").
+    bool makeUnwritable(const QString &how)
+    {
+        if (how == "read-only")
+            return remount("ro");
+        if (how == "full")
+            return fill();
+        if (!remount("rw"))
+            return false;
+        QFile::remove(m_mountPoint + "/probe");
+        return !QFileInfo::exists(m_mountPoint + "/filler")
+                || QFile::remove(m_mountPoint + "/filler");
+    }
+
+    static QString unwritableText(const QString &how)
+    {
+        return how == "full" ? QStringLiteral("Zolu cannot save its data: the disk is full")
+                             : QStringLiteral("Zolu cannot save its data: its data folder is "
+                                              "read-only");
+    }
+
     std::unique_ptr<FakeJira> m_server;
     QString m_keychainName;
+    QString m_dataHome;
+    QString m_mountPoint;
+    std::unique_ptr<QTemporaryDir> m_mountRoot;
+    std::unique_ptr<QTemporaryDir> m_ownDataHome;
     const QString m_password = QStringLiteral("pw-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
 
 private slots:
@@ -106,6 +197,160 @@ private slots:
         m_keychainName = QStringLiteral("ZoluStoreTest-")
                 + QUuid::createUuid().toString(QUuid::WithoutBraces);
         startServer();
+    }
+
+    void cleanup()
+    {
+        if (!m_mountPoint.isEmpty()) {
+            QProcess::execute("umount", { "-l", m_mountPoint });
+            m_mountPoint.clear();
+        }
+        m_mountRoot.reset();
+        m_ownDataHome.reset();
+        m_dataHome.clear();
+    }
+
+    // The data model's store damaged between two runs: the next start says that the store
+    // was reset (what could still be read is kept), and signing in and starting a timer work.
+    void damagedStoreStartsAfresh_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : StoreDamage::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void damagedStoreStartsAfresh()
+    {
+        QFETCH(QString, kind);
+        m_ownDataHome.reset(new QTemporaryDir);
+        m_dataHome = m_ownDataHome->path();
+        const Step first = run({ "basic", m_server->baseUrl(), m_password });
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.result.value("runningTimers").toArray().size(), 1);
+        const QString base = storeBase();
+        QVERIFY(!base.isEmpty());
+        QVERIFY(StoreDamage::apply(kind, base));
+
+        const bool readable = StoreDamage::leavesRowsReadable(kind);
+        const Step next = run({ "store", m_server->baseUrl() });
+        QCOMPARE(next.exitCode, 0);
+        QVERIFY(next.result.value("storageResetPath").toString().startsWith(base + ".damaged-"));
+        QCOMPARE(StoreDamage::movedAside(base).size(), 1);
+        QCOMPARE(next.result.value("runningTimers").toArray(),
+                 readable ? first.result.value("runningTimers").toArray() : QJsonArray());
+        QCOMPARE(next.result.value("loggedIn").toBool(), readable && keyring());
+
+        const Step signIn = run({ "signin", m_server->baseUrl(), m_password });
+        QCOMPARE(signIn.exitCode, 0);
+        QCOMPARE(signIn.result.value("error").toString(), QString());
+        QVERIFY(signIn.result.value("loggedIn").toBool());
+        QCOMPARE(signIn.result.value("storageResetPath").toString(), QString());
+        QCOMPARE(signIn.result.value("savedWorklogs").toArray().size(), 1);
+
+        if (keyring()) {
+            const Step start = run({ "start", m_server->baseUrl() });
+            QCOMPARE(start.exitCode, 0);
+            const QString second = "UNSAVED_" + QCryptographicHash::hash("second",
+                                                       QCryptographicHash::Md5).toHex();
+            QVERIFY(start.result.value("runningTimers").toArray().contains(second));
+            QVERIFY(start.result.value("rows").toArray().contains(second));
+            QCOMPARE(start.result.value("created").toString(), QString("created"));
+        }
+    }
+
+    // A sign-in whose store cannot be written fails with the reason, instead of waiting for
+    // ever, and keeps nothing.
+    void signInOnUnwritableStoreFailsWithTheReason_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("full") << "full";
+    }
+
+    void signInOnUnwritableStoreFailsWithTheReason()
+    {
+        QFETCH(QString, how);
+        if (!mountDataFolder())
+            QSKIP("no file system of its own can be mounted here (needs root)");
+        QVERIFY(makeUnwritable(how));
+
+        const Step signIn = run({ "signin", m_server->baseUrl(), m_password });
+        QCOMPARE(signIn.exitCode, 0);
+        QCOMPARE(signIn.result.value("error").toString(), unwritableText(how));
+        QCOMPARE(signIn.result.value("loggedIn").toBool(), false);
+        QVERIFY(signIn.result.value("storageMessages").toArray().contains(unwritableText(how)));
+
+        // Once the store can be written, the sign-in works.
+        QVERIFY(makeUnwritable(QString()));
+        const Step again = run({ "signin", m_server->baseUrl(), m_password });
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY(again.result.value("loggedIn").toBool());
+    }
+
+    // A timer started while the store cannot be written is not shown as running, the user is
+    // told why, and what was stored before is all there afterwards.
+    void timerOnUnwritableStoreIsNotShownRunning_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("full") << "full";
+    }
+
+    void timerOnUnwritableStoreIsNotShownRunning()
+    {
+        QFETCH(QString, how);
+        if (!keyring())
+            QSKIP("the password of a stored sign-in lies in the secure store");
+        if (!mountDataFolder())
+            QSKIP("no file system of its own can be mounted here (needs root)");
+        const Step first = run({ "basic", m_server->baseUrl(), m_password });
+        QCOMPARE(first.exitCode, 0);
+        const QJsonArray timers = first.result.value("runningTimers").toArray();
+        QCOMPARE(timers.size(), 1);
+        QVERIFY(makeUnwritable(how));
+
+        const Step start = run({ "start", m_server->baseUrl() });
+        QCOMPARE(start.exitCode, 0);
+        QVERIFY(start.result.value("loggedIn").toBool());
+        QCOMPARE(start.result.value("runningTimers").toArray(), timers);
+        const QString second = "UNSAVED_" + QCryptographicHash::hash("second",
+                                                   QCryptographicHash::Md5).toHex();
+        QVERIFY(!start.result.value("rows").toArray().contains(second));
+        QVERIFY(start.result.value("rows").toArray().contains(timers.at(0)));
+        QVERIFY2(start.result.value("storageMessages").toArray().contains(unwritableText(how)),
+                 qPrintable(start.log.right(3000)));
+        // A worklog entered meanwhile is refused with the reason, not sent without a copy kept.
+        QCOMPARE(start.result.value("created").toString(), "Error: " + unwritableText(how));
+
+        QVERIFY(makeUnwritable(QString()));
+        const QString base = storeBase();
+        QCOMPARE(integrity(base + ".sqlite"), QString("ok"));
+        const Step after = run({ "store", m_server->baseUrl() });
+        QCOMPARE(after.exitCode, 0);
+        QCOMPARE(after.result.value("runningTimers").toArray(), timers);
+        QCOMPARE(after.result.value("savedWorklogs").toArray(),
+                 first.result.value("savedWorklogs").toArray());
+        QVERIFY(after.result.value("favorite").toBool());
+        QCOMPARE(after.result.value("storageResetPath").toString(), QString());
+    }
+
+    // The data folder and the store holding the user's worklogs are the user's alone.
+    void storeIsTheUsersAlone()
+    {
+        m_ownDataHome.reset(new QTemporaryDir);
+        m_dataHome = m_ownDataHome->path();
+        QCOMPARE(run({ "basic", m_server->baseUrl(), m_password }).exitCode, 0);
+        const QString base = storeBase();
+        QVERIFY(!base.isEmpty());
+        for (const char *suffix : { ".sqlite", ".ini" })
+            QCOMPARE(QFileInfo(base + suffix).permissions() & 0x7077,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir dir = QFileInfo(base).absoluteDir();
+        for (int level = 0; level < 4; ++level) {
+            QCOMPARE(QFileInfo(dir.absolutePath()).permissions() & 0x7077,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QVERIFY(dir.cdUp());
+        }
     }
 
     void storeSurvivesTheProcess()

@@ -80,6 +80,15 @@ Item {
     // Something about a worklog on its way the user should check in Jira.
     signal worklogNotice(string tempId, string message)
 
+    // The local store could not save or read (message in the user's words); what it could
+    // not store is not shown as kept.
+    signal storageFailed(string message)
+    // Where the local store was moved when it could not be read ("" while it was not): a
+    // fresh store took its place, and the data is fetched again from Jira.
+    readonly property string storageResetPath: appStorage.storageResetPath
+    // Why the local store's last write failed ("" once one succeeds; see Storage.writeFailure).
+    readonly property string storageWriteFailure: appStorage.writeFailure
+
     // Every request to Jira ends within this time (milliseconds); tests shorten it.
     property int requestTimeout: 30000
     // Time between attempts to reach Jira with writes it has not confirmed; tests shorten it.
@@ -125,6 +134,11 @@ Item {
                 count += 1
         }
         return count
+    }
+
+    // Why a local store cannot save (a `Storage.writeFailure`), in the user's words.
+    function storageFailureText(reason) {
+        return appStorage.failureText(reason)
     }
 
     function hasIssue(issueId) {
@@ -357,6 +371,11 @@ Item {
 
     LocalStore {
         id: appStorage
+
+        onStorageError: errorData => {
+            if (errorData && errorData.reason)
+                dataModel.storageFailed(failureText(errorData.reason))
+        }
     }
 
     JiraSession {

@@ -8,7 +8,7 @@ import "JiraData.js" as JiraData
 QtObject {
     id: session
 
-    required property Storage appStorage
+    required property LocalStore appStorage
     // The build settings (OAuth client, hosts).
     required property var settings
     property alias requestTimeout: transport.requestTimeout
@@ -245,6 +245,17 @@ QtObject {
             if (!success) {
                 console.debug("Error during login:", err)
                 loginFailed(_signInFailureText(statusCode, err), isCloudLogin, site, email)
+                return
+            }
+            // A sign-in the store could not keep would be gone with the next start, and
+            // nothing that follows it could be kept either.
+            if (appStorage.writeFailure !== "") {
+                var message = appStorage.failureText(appStorage.writeFailure)
+                console.debug("Sign-in not kept:", message)
+                oauthClient.logout()
+                basicAuthClient.logout()
+                _beginSignIn()
+                loginFailed(message, isCloudLogin, site, email)
                 return
             }
             console.debug("Successfully loaded profile, load data")

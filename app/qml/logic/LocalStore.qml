@@ -34,15 +34,25 @@ Storage {
         keptWorklogs = _readMap("keptWorklogs")
     }
 
+    // Both return whether the map is on disk now.
     function storeSavedWorklogs() {
-        setValue("savedWorklogs", savedWorklogs)
+        return setValue("savedWorklogs", savedWorklogs) === 1
     }
 
     function storeUnsavedWorklogs() {
         if (Object.keys(unsavedWorklogs).length > 0)
-            setValue("unsavedWorklogs", unsavedWorklogs)
-        else
-            clearValue("unsavedWorklogs")
+            return setValue("unsavedWorklogs", unsavedWorklogs) === 1
+        clearValue("unsavedWorklogs")
+        return writeFailure === ""
+    }
+
+    // Why the store cannot save, in the user's words (see Storage.writeFailure).
+    function failureText(reason) {
+        var cause = reason === "full" ? qsTr("the disk is full")
+                  : reason === "readonly" ? qsTr("its data folder is read-only")
+                  : reason === "damaged" ? qsTr("its stored data cannot be read")
+                  : qsTr("its data folder cannot be written")
+        return qsTr("Zolu cannot save its data: %1").arg(cause)
     }
 
     // A worklog as Jira has it, kept among the saved ones.

@@ -32,7 +32,7 @@ QtObject {
     signal worklogNotice(string tempId, string message)
 
     // Puts a running entry (or, not tracking, a worklog being created) for the issue in front
-    // of the rows; false when the issue is not known.
+    // of the rows; false when the issue is not known or the entry could not be stored.
     function startWorklog(tempId, issueId, tracking, issueObject) {
         var issue = issueObject ? issueObject : store.issues[issueId]
         if (!issue)
@@ -53,7 +53,11 @@ QtObject {
             issueId: String(issue.id)
         }
         store.unsavedWorklogs[tempId] = entry
-        store.storeUnsavedWorklogs()
+        // A timer that is not on disk would be lost with the next start: it does not run.
+        if (!store.storeUnsavedWorklogs()) {
+            delete store.unsavedWorklogs[tempId]
+            return false
+        }
         worklogRows.prepend(entry)
         // A refresh already under way would not hold the new entry.
         worklogRows.requestRefresh()
@@ -125,7 +129,10 @@ QtObject {
             return
         }
         if (issueCache.hasIssue(issueId)) {
-            startWorklog(tempId, issueId, false)
+            if (!startWorklog(tempId, issueId, false)) {
+                _notStored(tempId)
+                return
+            }
             _queueWorklogPost(tempId, store.unsavedWorklogs[tempId], "create",
                               String(issueId), started, timeSpentSeconds, comment)
             return
@@ -136,7 +143,10 @@ QtObject {
         // come (a sign-out, a site switch), it is sent when that account is back, and Jira
         // refuses it then if the issue does not exist.
         console.debug("Issue not cached, loading it first:", issueId)
-        startWorklog(tempId, issueId, false, { id: String(issueId), key: "", fields: {} })
+        if (!startWorklog(tempId, issueId, false, { id: String(issueId), key: "", fields: {} })) {
+            _notStored(tempId)
+            return
+        }
         var pending = store.unsavedWorklogs[tempId]
         _issueChecks = JiraData.withKey(_issueChecks, tempId, true)
         _queueWorklogPost(tempId, pending, "create", String(issueId), started, timeSpentSeconds,
@@ -609,6 +619,12 @@ QtObject {
             worklogCreated(tempId, worklog)
         else
             worklogSaved(tempId, worklog)
+    }
+
+    // A worklog that could not be kept until Jira has it is not sent: without a kept copy an
+    // unreachable Jira would lose it. The creation fails with the reason instead.
+    function _notStored(tempId) {
+        createWorklogFailed(tempId, undefined, new Error(store.failureText(store.writeFailure)))
     }
 
     function _worklogPostRefused(tempId, response, err) {

@@ -223,6 +223,29 @@
     </message>
 </context>
 <context>
+    <name>LocalStore</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>die Festplatte ist voll</translation>
+    </message>
+    <message>
+        <source>its data folder is read-only</source>
+        <translation>sein Datenordner ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>its stored data cannot be read</source>
+        <translation>seine gespeicherten Daten können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>its data folder cannot be written</source>
+        <translation>in seinen Datenordner kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Zolu cannot save its data: %1</source>
+        <translation>Zolu kann seine Daten nicht speichern: %1</translation>
+    </message>
+</context>
+<context>
     <name>LoginPage</name>
     <message>
         <source>Jira Cloud</source>
@@ -370,6 +393,14 @@
     <message>
         <source>Please check your worklog</source>
         <translation>Bitte prüfe deinen Worklog</translation>
+    </message>
+    <message>
+        <source>Local Data Reset</source>
+        <translation>Lokale Daten zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>Zolu could not read its local data, so it was reset. Your worklogs are being fetched again from Jira.</source>
+        <translation>Zolu konnte seine lokalen Daten nicht lesen und hat sie daher zurückgesetzt. Deine Worklogs werden erneut von Jira geladen.</translation>
     </message>
 </context>
 <context>

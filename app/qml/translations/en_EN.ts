@@ -223,6 +223,29 @@
     </message>
 </context>
 <context>
+    <name>LocalStore</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>its data folder is read-only</source>
+        <translation>its data folder is read-only</translation>
+    </message>
+    <message>
+        <source>its stored data cannot be read</source>
+        <translation>its stored data cannot be read</translation>
+    </message>
+    <message>
+        <source>its data folder cannot be written</source>
+        <translation>its data folder cannot be written</translation>
+    </message>
+    <message>
+        <source>Zolu cannot save its data: %1</source>
+        <translation>Zolu cannot save its data: %1</translation>
+    </message>
+</context>
+<context>
     <name>LoginPage</name>
     <message>
         <source>Jira Cloud</source>
@@ -370,6 +393,14 @@
     <message>
         <source>Please check your worklog</source>
         <translation>Please check your worklog</translation>
+    </message>
+    <message>
+        <source>Local Data Reset</source>
+        <translation>Local Data Reset</translation>
+    </message>
+    <message>
+        <source>Zolu could not read its local data, so it was reset. Your worklogs are being fetched again from Jira.</source>
+        <translation>Zolu could not read its local data, so it was reset. Your worklogs are being fetched again from Jira.</translation>
     </message>
 </context>
 <context>

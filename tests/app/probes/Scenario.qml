@@ -33,8 +33,21 @@ Item {
             savedWorklogs: Object.keys(appStore.getValue("savedWorklogs") || {}),
             storedSecrets: ["accessToken", "refreshToken", "jiraPassword"].filter(function (key) {
                 return appStore.getValue(key) !== undefined
-            })
+            }),
+            storageResetPath: dataModel.storageResetPath,
+            storageMessages: storageMessages,
+            rows: rowIds()
         }
+    }
+
+    // What the data model told about its local store.
+    property var storageMessages: []
+
+    function rowIds() {
+        var ids = []
+        for (var i = 0; i < dataModel.worklogs.count; ++i)
+            ids.push(dataModel.worklogs.get(i).id)
+        return ids
     }
 
     // The data model restores its stored sign-in when it is complete, which may come after
@@ -71,6 +84,42 @@ Item {
                 probe.finish(result)
             })
             logic.oAuthLogin(probe.args[2])
+        } else if (step === "signin") {
+            // A sign-in that either fails or loads the data, then what is kept.
+            dataModel.loginFailed.connect(function (error) {
+                var result = snapshot()
+                result.error = error
+                probe.finish(result)
+            })
+            logic.login(false, server, "alice", probe.args[2])
+            when(function () { return dataModel.initialDataLoaded }, function () {
+                probe.finish(snapshot())
+            })
+        } else if (step === "start") {
+            // A second timer on the stored sign-in (or the store alone, signed out).
+            when(function () { return dataModel.initialDataLoaded || !dataModel.loggedIn },
+                 function () {
+                if (!dataModel.loggedIn || !dataModel.hasIssue("10001")) {
+                    probe.finish(snapshot())
+                    return
+                }
+                logic.startWorklog("UNSAVED_" + Qt.md5("second"), "10001")
+                // And a worklog entered without a timer: created, or refused with the reason.
+                var created
+                dataModel.worklogCreated.connect(function () { created = "created" })
+                dataModel.createWorklogFailed.connect(function (tempId, response, err) {
+                    created = String(err)
+                })
+                logic.createWorklog("UNSAVED_" + Qt.md5("entered"), "10001",
+                                    "2026-01-05T09:00:00.000+0000", 600, "entered")
+                // The refresh the start asked for has run once the rows hold the first timer.
+                when(function () { return rowIds().length > 0 && created !== undefined },
+                     function () {
+                    var result = snapshot()
+                    result.created = created
+                    probe.finish(result)
+                })
+            })
         } else if (step === "request") {
             // A reload on the stored sign-in.
             when(function () { return dataModel.initialDataLoaded || !dataModel.loggedIn },
@@ -96,6 +145,11 @@ Item {
         id: dataModel
         dispatcher: logic
         buildSettings: scenario.settings()
+
+        onStorageFailed: message => {
+            if (scenario.storageMessages.indexOf(message) < 0)
+                scenario.storageMessages = scenario.storageMessages.concat([message])
+        }
     }
 
     Component {

@@ -4,6 +4,12 @@
 //   storageprobe set <databaseName> <key> <json value>
 //   storageprobe get <databaseName> <key>
 //   storageprobe highscore [<value>]    (Settings.maximumHighscore, set when given)
+//   storageprobe where <databaseName>   (the path of the database's files, without suffix)
+//   storageprobe churn <databaseName>   (writes without end, printing "confirmed <n>" once
+//                                        write n is stored; the test kills it meanwhile)
+//
+// Besides the outcome, each report holds where a damaged store was moved to ("reset") and why
+// the last write failed ("writeFailure").
 #include "sarvoapplication.h"
 
 #include <QGuiApplication>
@@ -36,7 +42,28 @@ QtObject {
         else
             result.value = store.getValue(key)
         result.errors = errors
+        result.reset = store.storageResetPath
+        result.writeFailure = store.writeFailure
         return JSON.stringify(result)
+    }
+
+    property var churnStore: null
+
+    // Write n: a map of worklogs the size a user keeps, and a key of its own.
+    function churn(name, n) {
+        if (!churnStore) {
+            churnStore = Qt.createQmlObject('import Sarvo 4.0\nStorage {}', probe)
+            churnStore.databaseName = name
+        }
+        var worklogs = {}
+        for (var i = 0; i < 300; ++i)
+            worklogs["w" + i] = { id: "w" + i, comment: "written in round " + n, seconds: i }
+        return churnStore.setValue("worklogs", { round: n, worklogs: worklogs }) === 1
+                && churnStore.setValue("round" + n, n) === 1
+    }
+
+    function identifier() {
+        return String(system.getConfigValue("identifier"))
     }
 
     function highscore(valueText) {
@@ -75,6 +102,23 @@ int main(int argc, char **argv)
     if (operation == QLatin1String("highscore")) {
         QMetaObject::invokeMethod(probe.get(), "highscore", Q_RETURN_ARG(QVariant, output),
                                   Q_ARG(QVariant, args.value(2)));
+    } else if (operation == QLatin1String("where") && args.size() >= 3) {
+        QVariant identifier;
+        QMetaObject::invokeMethod(probe.get(), "identifier", Q_RETURN_ARG(QVariant, identifier));
+        const QString base = engine.offlineStorageDatabaseFilePath(identifier.toString()
+                                                                   + QLatin1Char('-') + args.at(2));
+        output = QString::fromUtf8(QJsonDocument(QJsonObject{ { "base", base } })
+                                           .toJson(QJsonDocument::Compact));
+    } else if (operation == QLatin1String("churn") && args.size() >= 3) {
+        for (int n = 0;; ++n) {
+            QVariant stored;
+            QMetaObject::invokeMethod(probe.get(), "churn", Q_RETURN_ARG(QVariant, stored),
+                                      Q_ARG(QVariant, args.at(2)), Q_ARG(QVariant, n));
+            if (!stored.toBool())
+                return 4;
+            std::printf("confirmed %d\n", n);
+            std::fflush(stdout);
+        }
     } else if (args.size() >= 4) {
         QMetaObject::invokeMethod(probe.get(), "run", Q_RETURN_ARG(QVariant, output),
                                   Q_ARG(QVariant, operation), Q_ARG(QVariant, args.at(2)),

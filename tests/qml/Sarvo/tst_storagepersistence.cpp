@@ -1,25 +1,56 @@
 // What one process stores, the next one reads: each step runs in a process of its own that
-// shares this test's private home directory, and with it the local-storage databases.
+// shares this test's private home directory, and with it the local-storage databases. A store
+// damaged between two processes is moved aside and started afresh, and the files are the
+// user's alone.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include "storedamage.h"
 
 class TestStoragePersistence : public QObject
 {
     Q_OBJECT
 
 private:
-    static QJsonObject probe(const QStringList &arguments)
+    // `dataHome`, when given, is the probe's data folder instead of this test's.
+    static QJsonObject probe(const QStringList &arguments, const QString &dataHome = QString())
     {
         QProcess process;
+        if (!dataHome.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+            process.setProcessEnvironment(environment);
+        }
         process.start(QStringLiteral(STORAGEPROBE_PATH), arguments);
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
             qWarning() << "probe failed" << arguments << process.readAllStandardError();
             return {};
         }
         const QByteArray line = process.readAllStandardOutput().trimmed().split('\n').last();
         return QJsonDocument::fromJson(line).object();
+    }
+
+    static QString storeBase(const QString &name, const QString &dataHome)
+    {
+        return probe({ "where", name }, dataHome).value("base").toString();
+    }
+
+    static QFileDevice::Permissions permissions(const QString &path)
+    {
+        return QFileInfo(path).permissions()
+                & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                   | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     }
 
 private slots:
@@ -64,6 +95,166 @@ private slots:
                  QJsonObject({ { "code", 10 },
                                { "message", QString("getValue for key '%1' failed").arg(key) },
                                { "requestType", "getValue" } }));
+    }
+
+    void damagedStoreIsMovedAsideAndStartedAfresh_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : StoreDamage::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void damagedStoreIsMovedAsideAndStartedAfresh()
+    {
+        QFETCH(QString, kind);
+        // Rows that can still be read are kept.
+        const bool readable = StoreDamage::leavesRowsReadable(kind);
+
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        const QString home = dataHome.path();
+        QCOMPARE(probe({ "set", "store", "timer", "{\"started\":\"10:00\"}" }, home)
+                         .value("result").toInt(),
+                 1);
+        QCOMPARE(probe({ "set", "store", "other", "[1,2,3]" }, home).value("result").toInt(), 1);
+        const QString base = storeBase("store", home);
+        QVERIFY(QFileInfo(base + ".sqlite").isFile());
+        QVERIFY(StoreDamage::apply(kind, base));
+
+        const QJsonObject read = probe({ "get", "store", "timer" }, home);
+        QVERIFY2(!read.isEmpty(), "the process reading the damaged store did not end well");
+        const QString movedTo = read.value("reset").toString();
+        QVERIFY2(movedTo.startsWith(base + ".damaged-"), qPrintable(movedTo));
+        // Moved aside, never deleted.
+        QVERIFY(QFileInfo::exists(movedTo));
+        QVERIFY(QFileInfo(base + ".sqlite").isFile());
+        if (readable) {
+            QCOMPARE(read.value("value").toObject().value("started").toString(),
+                     QString("10:00"));
+            QVERIFY(read.value("errors").toArray().isEmpty());
+        } else {
+            QVERIFY(!read.contains("value"));
+            QCOMPARE(read.value("errors").toArray().size(), 1);
+            QCOMPARE(read.value("errors").toArray().at(0).toObject().value("code").toInt(), 10);
+        }
+
+        // The fresh store works, and the next process finds nothing more to move aside.
+        const QJsonObject written = probe({ "set", "store", "after", "true" }, home);
+        QCOMPARE(written.value("result").toInt(), 1);
+        QCOMPARE(written.value("reset").toString(), QString());
+        const QJsonObject again = probe({ "get", "store", "after" }, home);
+        QCOMPARE(again.value("value"), QJsonValue(true));
+        QCOMPARE(again.value("reset").toString(), QString());
+        const QJsonObject other = probe({ "get", "store", "other" }, home);
+        QCOMPARE(other.value("value").toArray().size(), readable ? 3 : 0);
+        QCOMPARE(StoreDamage::movedAside(base).size(), 1);
+    }
+
+    void storeWhoseFolderCannotBeMadeReportsWithoutThrowing()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        // A file where the data folder would have to be.
+        QVERIFY(StoreDamage::overwrite(root.filePath("blocked"), "a file, not a folder"));
+        const QString home = root.filePath("blocked/data");
+
+        const QJsonObject written = probe({ "set", "store", "k", "1" }, home);
+        QVERIFY2(!written.isEmpty(), "the process did not end well");
+        QVERIFY(!written.contains("result"));
+        QCOMPARE(written.value("writeFailure").toString(), QString("readonly"));
+        const QJsonArray writeErrors = written.value("errors").toArray();
+        QCOMPARE(writeErrors.size(), 1);
+        QCOMPARE(writeErrors.at(0).toObject().value("code").toInt(), 11);
+        QCOMPARE(writeErrors.at(0).toObject().value("reason").toString(), QString("readonly"));
+
+        const QJsonObject read = probe({ "get", "store", "k" }, home);
+        QVERIFY2(!read.isEmpty(), "the process did not end well");
+        QVERIFY(!read.contains("value"));
+        QCOMPARE(read.value("errors").toArray().at(0).toObject().value("reason").toString(),
+                 QString("readonly"));
+        QCOMPARE(read.value("reset").toString(), QString());
+    }
+
+    void storeFilesAreTheUsersAlone()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QCOMPARE(probe({ "set", "private", "k", "1" }, dataHome.path()).value("result").toInt(),
+                 1);
+        const QString base = storeBase("private", dataHome.path());
+        const QFileDevice::Permissions file = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QFileDevice::Permissions folder = file | QFileDevice::ExeOwner;
+        QCOMPARE(permissions(base + ".sqlite"), file);
+        QCOMPARE(permissions(base + ".ini"), file);
+        // The store's folder and the folders above it up to the application's data folder
+        // (Databases, OfflineStorage, QML and the application's own).
+        QDir dir = QFileInfo(base).absoluteDir();
+        for (int level = 0; level < 4; ++level) {
+            QVERIFY2(permissions(dir.absolutePath()) == folder, qPrintable(dir.absolutePath()));
+            QVERIFY(dir.cdUp());
+        }
+    }
+
+    // A process killed in the middle of its writes leaves a sound store with every write it
+    // was told had been stored: nothing is taken for damage and moved aside.
+    void killedWriterLosesNothingConfirmed_data()
+    {
+        QTest::addColumn<int>("confirmations");
+        QTest::newRow("early") << 3;
+        QTest::newRow("later") << 40;
+        QTest::newRow("much later") << 120;
+    }
+
+    void killedWriterLosesNothingConfirmed()
+    {
+        QFETCH(int, confirmations);
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        QProcess writer;
+        writer.setProcessEnvironment(environment);
+        writer.start(QStringLiteral(STORAGEPROBE_PATH), { "churn", "churn" });
+        QByteArray output;
+        while (output.count("confirmed") < confirmations) {
+            QVERIFY2(writer.waitForReadyRead(60000), writer.readAllStandardError().constData());
+            output += writer.readAllStandardOutput();
+        }
+        writer.kill();
+        QVERIFY(writer.waitForFinished(60000));
+        output += writer.readAllStandardOutput();
+        const QList<QByteArray> lines = output.trimmed().split('\n');
+        const int last = lines.last().mid(int(qstrlen("confirmed "))).toInt();
+        QVERIFY(last >= confirmations - 1);
+
+        const QString base = storeBase("churn", dataHome.path());
+        const QJsonObject read = probe({ "get", "churn", "worklogs" }, dataHome.path());
+        QCOMPARE(read.value("reset").toString(), QString());
+        QVERIFY(read.value("value").toObject().value("round").toInt() >= last);
+        QCOMPARE(read.value("value").toObject().value("worklogs").toObject().size(), 300);
+        QCOMPARE(probe({ "get", "churn", QString("round%1").arg(last) }, dataHome.path())
+                         .value("value")
+                         .toInt(),
+                 last);
+        QVERIFY(StoreDamage::movedAside(base).isEmpty());
+
+        QString integrity;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
+            db.setDatabaseName(base + ".sqlite");
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("PRAGMA integrity_check") && query.next());
+            integrity = query.value(0).toString();
+            query.finish();
+            QSqlQuery rounds(db);
+            QVERIFY(rounds.exec("SELECT count(*) FROM settings WHERE setting LIKE 'round%'")
+                    && rounds.next());
+            QVERIFY(rounds.value(0).toInt() >= last + 1);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("integrity");
+        QCOMPARE(integrity, QString("ok"));
     }
 
     void settingsSurviveRestart()

@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+#include "storedamage.h"
+
 namespace {
 
 struct ProbeRun
@@ -220,6 +222,45 @@ private slots:
         QCOMPARE(report.value("uiScale").toDouble(), 2.0);
         QCOMPARE(report.value("platform").toString(), QString("linux"));
         QCOMPARE(report.value("record").toObject().value("width").toInt(), 480);
+    }
+
+    // The settings store itself damaged between two runs: the window still shows itself, with
+    // its defaults where the record could not be read, the store is moved aside and a fresh
+    // one takes the next record.
+    void damagedSettingsStoreStillShowsTheWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : StoreDamage::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void damagedSettingsStoreStillShowsTheWindow()
+    {
+        QFETCH(QString, kind);
+        const ProbeRun first = run("persist_first.qml");
+        QCOMPARE(first.exitCode, 0);
+        const QString base = StoreDamage::findBase(m_home->path() + "/data",
+                                                   "net.sarvo.windowprobe-settings");
+        QVERIFY(!base.isEmpty());
+        QVERIFY(StoreDamage::apply(kind, base));
+
+        const ProbeRun next = run("persist_second.qml");
+        QCOMPARE(next.exitCode, 0);
+        QVERIFY2(next.errorOutput.contains("could not be read; it was moved"),
+                 next.errorOutput.constData());
+        QCOMPARE(StoreDamage::movedAside(base).size(), 1);
+        const QJsonObject report = next.result();
+        QVERIFY(report.value("visible").toBool());
+        const bool kept = StoreDamage::leavesRowsReadable(kind);
+        QCOMPARE(report.value("width").toInt(), kept ? 600 : 480);
+        QCOMPARE(report.value("height").toInt(), kept ? 700 : 854);
+        QCOMPARE(report.value("platform").toString(), QString(kept ? "android" : "linux"));
+        QCOMPARE(report.value("record").toObject().value("width").toInt(), kept ? 600 : 480);
+
+        const ProbeRun after = run("persist_second.qml");
+        QCOMPARE(after.exitCode, 0);
+        QVERIFY(!after.errorOutput.contains("could not be read"));
+        QCOMPARE(after.result().value("width").toInt(), kept ? 600 : 480);
     }
 
     // Values no window can live with are replaced by the defaults, each on its own.

@@ -1,0 +1,223 @@
+#include "storagefiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+namespace {
+
+constexpr QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions ownerFolder
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// What Qt's local storage keeps beside each other for one store. The journals go first: one
+// left behind by an interrupted move would be played into the fresh database.
+const char *const storeSuffixes[] = { ".sqlite-journal", ".sqlite-wal", ".sqlite-shm",
+                                      ".sqlite", ".ini" };
+
+// Below this, SQLite cannot even grow its journal by a page or two.
+constexpr qint64 nearlyFull = 64 * 1024;
+
+bool isSQLiteFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // what cannot be opened is the folder's business, not damage
+    if (file.size() == 0)
+        return true; // SQLite starts an empty file as a new database
+    return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+} // namespace
+
+StorageFiles::StorageFiles(QQmlEngine *engine, QObject *parent)
+    : QObject(parent), m_engine(engine)
+{
+}
+
+QString StorageFiles::basePath(const QString &databaseName) const
+{
+    if (!m_engine)
+        return QString();
+    return m_engine->offlineStorageDatabaseFilePath(databaseName);
+}
+
+// Folders above the stores are made private only inside the application's own data folder:
+// an offline storage path set elsewhere (a shared folder) keeps the permissions it has.
+QString StorageFiles::privateRoot() const
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void StorageFiles::protect(const QString &databaseName) const
+{
+    const QString base = basePath(databaseName);
+    if (base.isEmpty())
+        return;
+    const QString folder = QFileInfo(base).absolutePath();
+    if (!QDir().mkpath(folder))
+        return;
+    const QString root = privateRoot();
+    QString current = QDir::cleanPath(folder);
+    // The store's own folder and the offline storage folder always, their parents up to the
+    // application's data folder.
+    for (int depth = 0; !current.isEmpty(); ++depth) {
+        const bool inside = !root.isEmpty()
+                && (current == root || current.startsWith(root + QLatin1Char('/')));
+        if (depth >= 2 && !inside)
+            break;
+        QFile::setPermissions(current, ownerFolder);
+        if (current == root)
+            break;
+        const QString parent = QFileInfo(current).absolutePath();
+        if (parent == current)
+            break;
+        current = parent;
+    }
+    for (const char *suffix : storeSuffixes) {
+        const QFileInfo file(base + QLatin1String(suffix));
+        if (file.isFile() && !file.isSymLink())
+            QFile::setPermissions(file.filePath(), ownerFile);
+    }
+}
+
+bool StorageFiles::isDamageText(const QString &errorText)
+{
+    // SQLite's texts for a damaged or foreign file, and the local storage's for a description
+    // file that does not describe the store.
+    return errorText.contains(QLatin1String("malformed"), Qt::CaseInsensitive)
+            || errorText.contains(QLatin1String("not a database"), Qt::CaseInsensitive)
+            || errorText.contains(QLatin1String("version mismatch"), Qt::CaseInsensitive);
+}
+
+QString StorageFiles::classify(const QString &databaseName, const QString &errorText) const
+{
+    if (errorText.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
+        || errorText.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
+        return QStringLiteral("readonly");
+    if (errorText.contains(QLatin1String("disk is full"), Qt::CaseInsensitive))
+        return QStringLiteral("full");
+    if (isDamageText(errorText))
+        return QStringLiteral("damaged");
+
+    const QString base = basePath(databaseName);
+    if (base.isEmpty())
+        return QStringLiteral("failed");
+    const QFileInfo database(base + QLatin1String(".sqlite"));
+    const QFileInfo description(base + QLatin1String(".ini"));
+    if ((database.exists() && !database.isFile())
+        || (database.isFile() && !isSQLiteFile(database.filePath()))
+        || (description.exists() && !description.isFile()))
+        return QStringLiteral("damaged");
+    const QFileInfo folder(database.absolutePath());
+    if (!folder.isDir() || !folder.isWritable()
+        || (database.exists() && !database.isWritable()))
+        return QStringLiteral("readonly");
+    const QStorageInfo volume(folder.absoluteFilePath());
+    if (volume.isValid() && volume.bytesAvailable() < nearlyFull)
+        return QStringLiteral("full");
+    return QStringLiteral("failed");
+}
+
+QString StorageFiles::moveAside(const QString &databaseName)
+{
+    const QString base = basePath(databaseName);
+    if (base.isEmpty())
+        return QString();
+
+    // The local storage keeps one connection per store for the whole process, named after the
+    // file; left open, it would go on writing into the file moved aside.
+    const QString connection = QFileInfo(base).fileName();
+    if (QSqlDatabase::contains(connection)) {
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    const QString stamp
+            = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
+    QString target = base + QLatin1String(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target + QLatin1String(".sqlite"))
+         || QFileInfo::exists(target + QLatin1String(".ini"));
+         ++n)
+        target = base + QLatin1String(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+
+    QString moved;
+    for (const char *suffix : storeSuffixes) {
+        const QString from = base + QLatin1String(suffix);
+        const QFileInfo info(from);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        const QString to = target + QLatin1String(suffix);
+        if (!QDir().rename(from, to)) {
+            qWarning("Storage: could not move %s aside", qPrintable(from));
+            continue;
+        }
+        if (QFileInfo(to).isFile())
+            QFile::setPermissions(to, ownerFile);
+        if (moved.isEmpty() || qstrcmp(suffix, ".sqlite") == 0)
+            moved = to;
+    }
+    if (!moved.isEmpty()) {
+        m_generations[databaseName] += 1;
+        m_movedAside[databaseName] = moved;
+    }
+    return moved;
+}
+
+QVariantMap StorageFiles::readableRows(const QString &databaseFile) const
+{
+    QVariantMap rows;
+    if (!QFileInfo(databaseFile).isFile() || !databaseFile.endsWith(QLatin1String(".sqlite")))
+        return rows;
+    const QString connection = QStringLiteral("sarvo-storage-salvage-%1")
+                                       .arg(quintptr(this), 0, 16);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(databaseFile);
+        if (db.open()) {
+            // The keys through the index and through the table: either may be the part that
+            // is damaged. Each value on its own, so that one damaged page costs one value.
+            QStringList keys;
+            for (const char *statement : { "SELECT setting FROM settings",
+                                           "SELECT setting FROM settings NOT INDEXED" }) {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                if (!query.exec(QLatin1String(statement)))
+                    continue;
+                while (query.next()) {
+                    const QString key = query.value(0).toString();
+                    if (!keys.contains(key))
+                        keys << key;
+                }
+            }
+            for (const QString &key : std::as_const(keys)) {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                query.prepare(QStringLiteral("SELECT value FROM settings WHERE setting=?"));
+                query.addBindValue(key);
+                if (query.exec() && query.next() && !query.value(0).isNull())
+                    rows.insert(key, query.value(0).toString());
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+int StorageFiles::generation(const QString &databaseName) const
+{
+    return m_generations.value(databaseName);
+}
+
+QString StorageFiles::movedAsidePath(const QString &databaseName) const
+{
+    return m_movedAside.value(databaseName);
+}
