@@ -66,8 +66,9 @@ QtObject {
     function request(method, endpoint, body, callback, siteUrl) {
         if (errorCounter > 3) {
             console.debug("Error counter is", errorCounter, "logging out user now")
-            model._forceSignOut(qsTr("Jira Cloud answered with errors several times in a row, "
-                                     + "so you were signed out. Please sign in again.")) // qmllint disable type
+            var reason = qsTr("Jira Cloud answered with errors several times in a row, "
+                              + "so you were signed out. Please sign in again.")
+            model._forceSignOut(reason) // qmllint disable type
             return
         }
         var site = siteUrl !== undefined ? siteUrl : jiraBaseUrl
