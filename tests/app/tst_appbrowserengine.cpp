@@ -1,47 +1,15 @@
 // The browser engine belongs to the cloud sign-in page: the real application loads it when it
 // shows that page, and a start with a stored session never loads it. A user signs in to the
 // fake Jira through the server form, as a person would, and the application starts again.
+#include "appscreen.h"
 #include "fakejira.h"
 #include "linux/secretstore.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QProcess>
-#include <QScreen>
-#include <QTest>
+
+using namespace AppScreen;
 
 namespace {
-
-// How long a step may take before the test gives up: a bound for failure, not a pace.
-constexpr int kBound = 90000;
-
-const QColor kTint(0x00, 0x52, 0xcc);
-
-QImage screenShot()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-// The window's extent on the black root window of the X server.
-QRect windowRect(const QImage &shot)
-{
-    QRect found;
-    for (int y = 0; y < shot.height(); y += 2) {
-        for (int x = 0; x < shot.width(); x += 2) {
-            if (shot.pixelColor(x, y) != QColor(Qt::black))
-                found |= QRect(x, y, 1, 1);
-        }
-    }
-    return found;
-}
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
 
 bool browserEngineLoaded(qint64 pid)
 {
@@ -63,8 +31,7 @@ private slots:
 private:
     // Starts the application and waits until its window is drawn whole.
     bool start(QProcess &app);
-    // The navigation's drawer lies at the window's left while signed in.
-    bool navigationShown() const;
+    bool navigationShown() const { return AppScreen::navigationShown(m_window); }
 
     FakeJira m_jira;
     QRect m_window;
@@ -88,7 +55,7 @@ void TestAppBrowserEngine::cleanup()
 
 bool TestAppBrowserEngine::start(QProcess &app)
 {
-    if (!QTest::qWaitFor([] { return windowRect(screenShot()).isEmpty(); }, kBound))
+    if (!QTest::qWaitFor([] { return drawnRect(screenShot()).isEmpty(); }, kBound))
         return false;
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(ZOLU_PATH, {});
@@ -96,16 +63,10 @@ bool TestAppBrowserEngine::start(QProcess &app)
         return false;
     return QTest::qWaitFor(
             [&] {
-                m_window = windowRect(screenShot());
+                m_window = drawnRect(screenShot());
                 return m_window.height() > 800;
             },
             kBound);
-}
-
-bool TestAppBrowserEngine::navigationShown() const
-{
-    const QColor drawer = screenShot().pixelColor(m_window.left() + 10, m_window.center().y());
-    return drawer.blue() > 150 && drawer.red() < 60;
 }
 
 void TestAppBrowserEngine::onlyTheCloudSignInLoadsIt()
@@ -126,22 +87,8 @@ void TestAppBrowserEngine::onlyTheCloudSignInLoadsIt()
                 kBound));
         QVERIFY(QTest::qWaitFor([&] { return browserEngineLoaded(app.processId()); }, kBound));
 
-        const QPoint serverTab = m_window.topLeft() + QPoint(m_window.width() - 40, 20);
-        QVERIFY(xdotool({ "mousemove", "--sync", QString::number(serverTab.x()),
-                          QString::number(serverTab.y()), "click", "1" }));
-        QVERIFY(QTest::qWaitFor([&] { return screenShot().pixelColor(serverTab) == kTint; },
-                                kBound));
-        // The site field, the form's first; Return moves on to the next field and, in the
-        // password field, signs in.
-        const QPoint siteField = m_window.topLeft() + QPoint(m_window.width() / 2, 218);
-        QVERIFY(xdotool({ "mousemove", "--sync", QString::number(siteField.x()),
-                          QString::number(siteField.y()), "click", "1" }));
-        for (const QString &text : { m_jira.baseUrl(), QStringLiteral("anna"),
-                                     QStringLiteral("secret") }) {
-            QVERIFY(xdotool({ "type", "--delay", "1", text }));
-            QVERIFY(xdotool({ "key", "Return" }));
-        }
-        QVERIFY(QTest::qWaitFor([&] { return navigationShown(); }, kBound));
+        QVERIFY(signInThroughServerForm(m_jira, m_window, QStringLiteral("anna"),
+                                        QStringLiteral("secret")));
         app.terminate();
         QVERIFY(app.waitForFinished(kBound));
     }

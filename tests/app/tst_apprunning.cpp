@@ -2,6 +2,7 @@
 // nothing about the project's own documents, and one running process per user profile. A
 // second start on the profile brings the running window forward and ends without writing
 // anything of the profile; a lock left by a killed process does not keep the next start out.
+#include "appscreen.h"
 #include "fakejira.h"
 
 #include <QCryptographicHash>
@@ -26,42 +27,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+using namespace AppScreen;
+
 namespace {
 
-// How long a step may take before the test gives up: a bound for failure, not a pace.
-constexpr int kBound = 90000;
-
-const QColor kTint(0x00, 0x52, 0xcc);
 const QColor kCover(0xff, 0x00, 0x00);
-
-QImage screenShot()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-// The extent of what is drawn on the black root window of the X server.
-QRect drawnRect(const QImage &shot)
-{
-    QRect found;
-    for (int y = 0; y < shot.height(); y += 2) {
-        for (int x = 0; x < shot.width(); x += 2) {
-            if (shot.pixelColor(x, y) != QColor(Qt::black))
-                found |= QRect(x, y, 1, 1);
-        }
-    }
-    return found;
-}
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-bool click(const QPoint &point)
-{
-    return xdotool({ "mousemove", "--sync", QString::number(point.x()),
-                     QString::number(point.y()), "click", "1" });
-}
 
 // A plain window of one colour, laid over the application's.
 class Cover : public QRasterWindow
@@ -124,8 +94,7 @@ private:
     bool screenEmpty();
     // Waits until the application's window is drawn whole.
     bool windowDrawn();
-    // The navigation's drawer lies at the window's left while signed in.
-    bool navigationShown() const;
+    bool navigationShown() const { return AppScreen::navigationShown(m_window); }
     // Waits until the signed-in application shows its navigation and has synchronised (the
     // fake's requests cleared before it started).
     bool signedInAndSynchronised();
@@ -176,12 +145,6 @@ bool TestAppRunning::windowDrawn()
                 return m_window.height() > 800;
             },
             kBound);
-}
-
-bool TestAppRunning::navigationShown() const
-{
-    const QColor drawer = screenShot().pixelColor(m_window.left() + 10, m_window.center().y());
-    return drawer.blue() > 150 && drawer.red() < 60;
 }
 
 bool TestAppRunning::ended(QProcess *app)
@@ -247,22 +210,8 @@ void TestAppRunning::initTestCase()
     QProcess *app = launch();
     QVERIFY(app);
     QVERIFY(windowDrawn());
-    QVERIFY(QTest::qWaitFor(
-            [&] { return screenShot().pixelColor(m_window.topLeft() + QPoint(60, 20)) == kTint; },
-            kBound));
-    const QPoint serverTab = m_window.topLeft() + QPoint(m_window.width() - 40, 20);
-    QVERIFY(click(serverTab));
-    QVERIFY(QTest::qWaitFor([&] { return screenShot().pixelColor(serverTab) == kTint; },
-                            kBound));
-    // The site field, the form's first; Return moves on to the next field and, in the
-    // password field, signs in.
-    QVERIFY(click(m_window.topLeft() + QPoint(m_window.width() / 2, 218)));
-    for (const QString &text : { m_jira.baseUrl(), QStringLiteral("anna"),
-                                 QStringLiteral("secret") }) {
-        QVERIFY(xdotool({ "type", "--delay", "1", text }));
-        QVERIFY(xdotool({ "key", "Return" }));
-    }
-    QVERIFY(QTest::qWaitFor([&] { return navigationShown(); }, kBound));
+    QVERIFY(signInThroughServerForm(m_jira, m_window, QStringLiteral("anna"),
+                                    QStringLiteral("secret")));
     app->terminate();
     QVERIFY(ended(app));
     m_signInOutput = QString::fromLocal8Bit(app->readAll());
