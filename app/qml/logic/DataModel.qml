@@ -172,6 +172,7 @@ Item {
 
     function _readStore() {
         appStorage.readStore()
+        worklogChanges.takeStored()
     }
 
     function _clearCache() {

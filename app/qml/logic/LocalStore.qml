@@ -17,6 +17,10 @@ Storage {
     // Worklogs stopped or entered that Jira does not have yet, of the accounts not signed in:
     // per owner (JiraData.ownerKey), temporary id to entry. They wait for their account.
     property var keptWorklogs: ({})
+    // Changes and deletions of worklogs Jira has whose outcome is not known yet, of every
+    // owner: JiraData.ownerKey, a newline and the worklog id, to the write. Like the kept
+    // worklogs they are the user's work and wait for their own account.
+    property var pendingWorklogWrites: ({})
 
     // How far back a synchronisation without a stored sync point reaches.
     readonly property int defaultHistoryDays: 14
@@ -32,18 +36,21 @@ Storage {
         savedWorklogs = _readMap("savedWorklogs")
         unsavedWorklogs = _readMap("unsavedWorklogs")
         keptWorklogs = _readMap("keptWorklogs")
+        pendingWorklogWrites = _readMap("pendingWorklogWrites")
     }
 
-    // Both return whether the map is on disk now.
+    // These return whether the map is on disk now.
     function storeSavedWorklogs() {
         return setValue("savedWorklogs", savedWorklogs) === 1
     }
 
     function storeUnsavedWorklogs() {
-        if (Object.keys(unsavedWorklogs).length > 0)
-            return setValue("unsavedWorklogs", unsavedWorklogs) === 1
-        clearValue("unsavedWorklogs")
-        return writeFailure === ""
+        return _storeMap("unsavedWorklogs", unsavedWorklogs)
+    }
+
+    function storePendingWorklogWrites(writes) {
+        pendingWorklogWrites = writes
+        return _storeMap("pendingWorklogWrites", writes)
     }
 
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
@@ -55,15 +62,16 @@ Storage {
         return qsTr("Zolu cannot save its data: %1").arg(cause)
     }
 
-    // A worklog as Jira has it, kept among the saved ones.
+    // A worklog as Jira has it, kept among the saved ones; whether it is on disk.
     function keepWorklog(worklog) {
         worklog.tracking = false
         savedWorklogs[worklog.id] = worklog
-        storeSavedWorklogs()
+        return storeSavedWorklogs()
     }
 
     // Puts the worklogs on their way to Jira aside for their owner (`owner` for those made
     // before it was known), except those `stays(entry)` keeps here; running timers stay.
+    // Returns whether what moved is on disk.
     function keepUnsent(owner, stays) {
         var moved = false
         for (var tempId in unsavedWorklogs) {
@@ -79,12 +87,13 @@ Storage {
             moved = true
         }
         if (!moved)
-            return
-        _storeKept()
-        storeUnsavedWorklogs()
+            return true
+        var kept = _storeKept()
+        return storeUnsavedWorklogs() && kept
     }
 
-    // Takes back the worklogs kept for the owners `isOwn(owner)` accepts.
+    // Takes back the worklogs kept for the owners `isOwn(owner)` accepts; true when there were
+    // any.
     function takeKept(isOwn) {
         var taken = false
         for (var owner in keptWorklogs) {
@@ -118,10 +127,15 @@ Storage {
     }
 
     function _storeKept() {
-        if (Object.keys(keptWorklogs).length > 0)
-            setValue("keptWorklogs", keptWorklogs)
-        else
-            clearValue("keptWorklogs")
+        return _storeMap("keptWorklogs", keptWorklogs)
+    }
+
+    // Whether the map is on disk now; an empty one is not kept.
+    function _storeMap(key, map) {
+        if (Object.keys(map).length > 0)
+            return setValue(key, map) === 1
+        clearValue(key)
+        return writeFailure === ""
     }
 
     // Drops the issues, worklogs, running timers and both synchronisation points. Worklogs on

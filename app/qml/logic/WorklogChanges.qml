@@ -5,7 +5,8 @@ import "JiraData.js" as JiraData
 // another; a further press of the same change while one runs is ignored, a different one waits
 // and replaces any other waiting one. A write whose outcome is unknown is sent again (changes
 // and deletions are repeatable). Worklog ids are per site: each write belongs to the site and
-// account it was made for and is sent only there. Internal to the data model.
+// account it was made for and is sent only there. Until Jira settled them the writes are kept
+// in the store too, so that they outlive the application. Internal to the data model.
 QtObject {
     id: changes
 
@@ -37,6 +38,11 @@ QtObject {
     // timeSpentSeconds and comment; quiet: no signal for a write of the data model's own;
     // owner: the site and account it is for, the one signed in when not given}.
     function writeWorklog(write) {
+        _write(write)
+        _storePending()
+    }
+
+    function _write(write) {
         if (!write.owner)
             write.owner = session.ownerKey
         var key = write.owner + "\n" + write.worklogId
@@ -74,6 +80,8 @@ QtObject {
             _queuedWorklogWrites = JiraData.withoutKey(_queuedWorklogWrites, key)
             if (next)
                 writeWorklog(next)
+            else
+                _storePending()
         }
         var unknown = function (response, err) {
             console.debug("Write not confirmed by Jira, sending again later:", write.kind,
@@ -87,6 +95,7 @@ QtObject {
                 return
             }
             _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key, write)
+            _storePending()
             retryWanted()
         }
         if (write.kind === "update") {
@@ -181,8 +190,9 @@ QtObject {
                 deferred = true
                 continue
             }
-            writeWorklog(retried[key])
+            _write(retried[key])
         }
+        _storePending()
         if (deferred)
             retryWanted()
     }
@@ -199,14 +209,53 @@ QtObject {
         var waiting = _retriedWorklogWrites
         for (var key in _writesInFlight)
             waiting = JiraData.withKey(waiting, key, _writesInFlight[key])
-        for (var queued in _queuedWorklogWrites)
-            waiting = JiraData.withKey(waiting, queued, _queuedWorklogWrites[queued])
+        for (var queued in _queuedWorklogWrites) {
+            // Nothing replaces a deletion.
+            if (!waiting[queued] || waiting[queued].kind !== "delete")
+                waiting = JiraData.withKey(waiting, queued, _queuedWorklogWrites[queued])
+        }
         _retriedWorklogWrites = waiting
         _writesInFlight = {}
         _queuedWorklogWrites = {}
+        _storePending()
+    }
+
+    // The store was read: the writes an earlier run left unsettled wait to be sent again with
+    // the others (after the next synchronisation), each for its own site and account. Those
+    // held here already are the same or newer.
+    function takeStored() {
+        var stored = store.pendingWorklogWrites
+        for (var key in stored) {
+            var write = stored[key]
+            if (!JiraData.isObject(write) || !write.owner || !write.worklogId || !write.issueId
+                    || (write.kind !== "update" && write.kind !== "delete")
+                    || _retriedWorklogWrites[key] || _writesInFlight[key]
+                    || _queuedWorklogWrites[key])
+                continue
+            _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key, write)
+        }
+        _storePending()
     }
 
     // Internals
+    // Keeps the writes not settled in the store, per worklog the one to be sent last (a
+    // deletion is never replaced). One that cannot be stored is sent all the same.
+    function _storePending() {
+        var pending = {}
+        for (var retried in _retriedWorklogWrites)
+            pending[retried] = _retriedWorklogWrites[retried]
+        for (var running in _writesInFlight)
+            pending[running] = _writesInFlight[running]
+        for (var queued in _queuedWorklogWrites) {
+            if (!pending[queued] || pending[queued].kind !== "delete")
+                pending[queued] = _queuedWorklogWrites[queued]
+        }
+        if (JiraData.sameWrite(pending, store.pendingWorklogWrites))
+            return
+        if (!store.storePendingWorklogWrites(pending))
+            console.debug("Pending worklog writes not stored; they are sent while Zolu runs")
+    }
+
     // A key is in flight while its request runs.
     property var _writesInFlight: ({})
     // Per worklog: the change or deletion waiting for the one in flight, and writes whose

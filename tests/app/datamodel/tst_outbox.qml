@@ -376,6 +376,110 @@ TestCase {
         compare(failedSpy.count, 0)
     }
 
+    // A change and a deletion Jira did not confirm outlive the application: after a restart
+    // they reach Jira once each, with the values the user gave, also after a Clear Cache.
+    function test_unconfirmedWritesSurviveARestart_data() {
+        return [
+            { tag: "restart" },
+            { tag: "Clear Cache, then restart", clearCache: true },
+        ]
+    }
+
+    function test_unconfirmedWritesSurviveARestart(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        var changed = fixture.addServerWorklog("10001", 600, 0, "Before the change")
+        var deleted = fixture.addServerWorklog("10001", 900, 0, "To be deleted")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return rowById(changed) !== null && rowById(deleted) !== null },
+                  10000)
+        fixture.model.retryInterval = 3600000
+        var started = fixture.server.worklog(changed).started
+        fixture.server.failNext("PUT", "/worklog/" + changed, 503)
+        fixture.server.failNext("DELETE", "/worklog/" + deleted, 503)
+        fixture.logic.updateWorklog(changed, "10001", started, 1500, "Changed while Jira failed")
+        fixture.logic.deleteWorklog("10001", deleted)
+        tryVerify(function () {
+            return fixture.requests("PUT", "/worklog/" + changed).length === 1
+                    && fixture.requests("DELETE", "/worklog/" + deleted).length === 1
+                    && !fixture.model.loading
+        }, 10000)
+        if (data.clearCache)
+            fixture.logic.clearCache()
+        fixture.finish(testCase)
+        compare(fixture.server.worklog(changed).comment, "Before the change")
+        compare(fixture.server.worklog(deleted).id, deleted)
+        fixture.server.clearRequests()
+
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
+        tryVerify(function () {
+            return fixture.server.worklog(changed).comment === "Changed while Jira failed"
+                    && fixture.server.worklog(deleted).id === undefined
+        }, 10000)
+        settled()
+        fixture.model._retryPendingWrites()
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        settled()
+        compare(fixture.requests("PUT", "/worklog/" + changed).length, 1)
+        compare(fixture.requests("DELETE", "/worklog/" + deleted).length, 1)
+        compare(fixture.server.worklog(changed).timeSpentSeconds, 1500)
+        compare(fixture.server.worklog(changed).started, started)
+        tryVerify(function () { return rowById(deleted) === null }, 10000)
+
+        // Settled writes are not sent again at the next start.
+        fixture.finish(testCase)
+        fixture.server.clearRequests()
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        settled()
+        compare(fixture.requests("PUT", "/worklog/").length, 0)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+    }
+
+    // A change of another account's worklog, kept through a restart, is not sent while this
+    // account is signed in, and goes to Jira once its own account is back.
+    function test_unconfirmedWriteWaitsForItsAccountAfterARestart() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        var id = fixture.addServerWorklog("10001", 600, 0, "Alice's before")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        fixture.model.retryInterval = 3600000
+        var started = fixture.server.worklog(id).started
+        fixture.server.failNext("PUT", "/worklog/" + id, 503)
+        fixture.logic.updateWorklog(id, "10001", started, 1200, "Alice's change")
+        tryVerify(function () {
+            return fixture.requests("PUT", "/worklog/" + id).length === 1
+                    && !fixture.model.loading
+        }, 10000)
+        fixture.logic.logout()
+        fixture.logic.login(false, fixture.server.baseUrl, "bob", "pw-bob")
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        fixture.finish(testCase)
+        fixture.server.clearRequests()
+
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        for (var i = 0; i < 2; ++i) {
+            fixture.model._retryPendingWrites()
+            fixture.logic.reloadWorklogs()
+            tryVerify(function () {
+                return !fixture.model.reloadingWorklogs && !fixture.model.loading
+            }, 10000)
+        }
+        compare(fixture.requests("PUT", "/worklog/").length, 0, "nothing sent as bob")
+        compare(fixture.server.worklog(id).comment, "Alice's before")
+        fixture.logic.logout()
+        fixture.signInBasic(testCase)
+        tryVerify(function () {
+            return fixture.server.worklog(id).comment === "Alice's change"
+        }, 10000)
+        settled()
+        compare(fixture.requests("PUT", "/worklog/" + id).length, 1)
+        compare(fixture.server.worklog(id).timeSpentSeconds, 1200)
+    }
+
     // A pending stop edited before Jira confirmed it ends as one worklog with the values given
     // last, whether or not its first attempt arrived.
     function test_editPendingStop_data() {
