@@ -22,6 +22,10 @@ Storage {
     // worklogs they are the user's work and wait for their own account.
     property var pendingWorklogWrites: ({})
 
+    // Counts the times the cache was cleared: a synchronisation that began before keeps
+    // nothing of its answers and leaves the sync points where the clearing put them.
+    property int cacheGeneration: 0
+
     // How far back a synchronisation without a stored sync point reaches.
     readonly property int defaultHistoryDays: 14
 
@@ -141,6 +145,7 @@ Storage {
     // Drops the issues, worklogs, running timers and both synchronisation points. Worklogs on
     // their way to Jira stay: they are the user's work, not a copy of Jira's.
     function clearCache() {
+        ++cacheGeneration
         clearValue("issues")
         clearValue("savedWorklogs")
         issues = _readMap("issues")

@@ -23,8 +23,11 @@ QtObject {
         }
         var since = sinceMs !== undefined ? sinceMs : store.lastWorklogUpdatedLoadDate.getTime()
         var page = pageNumber ? pageNumber : 1
+        var generation = store.cacheGeneration
         session.request("GET", "/rest/api/2/worklog/updated", { since: since },
                         function (statusCode, response, err) {
+            if (_cacheClearedSince(generation, callback))
+                return
             if (statusCode !== 200) {
                 console.debug("Error:", err)
                 callback(false, response, err)
@@ -48,6 +51,8 @@ QtObject {
             console.debug("Loaded", ids.length, "worklogs since", new Date(since), "last page:",
                           response.lastPage)
             _loadWorklogs(ids, function (success, listResponse, listErr) {
+                if (_cacheClearedSince(generation, callback))
+                    return
                 if (!success) {
                     callback(false, listResponse, listErr)
                     return
@@ -72,8 +77,11 @@ QtObject {
     function loadDeletedWorklogs(callback, sinceMs, pageNumber) {
         var since = sinceMs !== undefined ? sinceMs : store.lastWorklogDeletedLoadDate.getTime()
         var page = pageNumber ? pageNumber : 1
+        var generation = store.cacheGeneration
         session.request("GET", "/rest/api/2/worklog/deleted", { since: since },
                         function (statusCode, response, err) {
+            if (_cacheClearedSince(generation, callback))
+                return
             if (statusCode !== 200) {
                 console.debug("Error:", err)
                 callback(false, response, err)
@@ -138,6 +146,17 @@ QtObject {
         store.setValue(key, store[key])
     }
 
+    // The cache was cleared while a page was on its way: its answer belongs to the cleared
+    // sync point, and storing it would move the new one past every older worklog. The
+    // synchronisation ends without a change; the next one starts from the new sync point.
+    function _cacheClearedSince(generation, callback) {
+        if (generation === store.cacheGeneration)
+            return false
+        console.debug("Cache cleared during the synchronisation, its answer is dropped")
+        callback(true, [])
+        return true
+    }
+
     function _profileUnknownError() {
         return new Error(qsTr("Your Jira profile could not be loaded, so your worklogs cannot "
                               + "be told apart from others' yet."))
@@ -169,7 +188,10 @@ QtObject {
 
     function _loadWorklogs(worklogIds, callback) {
         var fetched = []
+        var generation = store.cacheGeneration
         var fetchChunk = function (start) {
+            if (_cacheClearedSince(generation, callback))
+                return
             if (start >= worklogIds.length) {
                 _storeFetchedWorklogs(fetched, callback)
                 return

@@ -219,6 +219,28 @@ TestCase {
         verify(fixture.store.getValue("savedWorklogs")[first] === undefined)
     }
 
+    // Clear Cache while a refresh's page is on its way: the page belongs to the sync point
+    // cleared, so it moves the new one nowhere, and the next refresh brings back every worklog
+    // of the last fourteen days.
+    function test_clearCacheDuringARefreshKeepsTheOlderWorklogs() {
+        var older = fixture.addServerWorklog("10001", 600, 3)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(older) }, 10000)
+        var newer = fixture.addServerWorklog("10002", 300, 0)
+        fixture.server.holdAnswers("/rest/api/2/worklog/updated")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.clearCache()
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        var saved = fixture.store.getValue("savedWorklogs")
+        verify(saved[older] !== undefined, "the older worklog is synchronised again")
+        verify(saved[newer] !== undefined)
+        tryVerify(function () { return hasRow(older) && hasRow(newer) }, 10000)
+    }
+
     // New and removed worklogs reach the list as row insertions and removals, never as a reset.
     function test_listFollowsByKeyedDifferences() {
         var first = fixture.addServerWorklog("10001", 600, 0)

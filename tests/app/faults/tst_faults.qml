@@ -488,7 +488,7 @@ TestCase {
             if (!a || !b || a.comment !== b.comment || a.timeSpentSeconds !== b.timeSpentSeconds
                     || a.issueId !== String(b.issueId) || a.started !== b.started) {
                 ++disagreements
-                problems.push("model and Jira differ on " + ids[k])
+                problems.push("model and Jira differ on " + ids[k] + " jira " + JSON.stringify(a) + " model " + JSON.stringify(b))
             }
         }
 
