@@ -370,6 +370,7 @@ QtObject {
         box.started = started
         box.timeSpentSeconds = timeSpentSeconds
         box.comment = comment
+        box.editedAt = Date.now()
         delete box.discard
         store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
@@ -524,11 +525,13 @@ QtObject {
         }
         // The pending row was edited after the attempt that arrived went out: Jira gets the
         // values the user gave last. A worklog that holds none of the values sent was changed
-        // in Jira since (by the user, on the web): that change stands.
+        // in Jira since (by the user, on the web): that change stands, and so does a change
+        // the user made of the worklog's own row after editing the pending one (the worklog
+        // read here may be older than that change).
         var sent = box.sent ? box.sent : []
-        if (!JiraData.holdsValues(worklog, box) && sent.some(function (values) {
-            return JiraData.holdsValues(worklog, values)
-        })) {
+        if (!JiraData.holdsValues(worklog, box)
+                && worklogChanges.lastUserWrite(worklog.id) <= (box.editedAt ? box.editedAt : 0)
+                && sent.some(function (values) { return JiraData.holdsValues(worklog, values) })) {
             console.debug("Correcting the worklog of an edited pending row:", worklog.id)
             worklogChanges.writeWorklog({ kind: "update", worklogId: String(worklog.id),
                                           issueId: box.issueId, started: box.started,

@@ -23,6 +23,7 @@ QtObject {
     signal retryWanted()
 
     function updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment) {
+        _lastUserWrites[String(worklogId)] = Date.now()
         console.debug("Updating worklog:", worklogId, issueId, started, timeSpentSeconds,
                       comment)
         writeWorklog({ kind: "update", worklogId: String(worklogId), issueId: String(issueId),
@@ -31,6 +32,7 @@ QtObject {
     }
 
     function deleteWorklog(issueId, worklogId) {
+        _lastUserWrites[String(worklogId)] = Date.now()
         writeWorklog({ kind: "delete", worklogId: String(worklogId), issueId: String(issueId) })
     }
 
@@ -237,7 +239,15 @@ QtObject {
         _storePending()
     }
 
+    // When the user last changed or deleted the worklog in this run (milliseconds since the
+    // epoch, 0 if never): a write of the data model's own made for an older wish gives way.
+    function lastUserWrite(worklogId) {
+        var at = _lastUserWrites[String(worklogId)]
+        return at ? at : 0
+    }
+
     // Internals
+    property var _lastUserWrites: ({})
     // Keeps the writes not settled in the store, per worklog the one to be sent last (a
     // deletion is never replaced). One that cannot be stored is sent all the same.
     function _storePending() {
