@@ -11,7 +11,8 @@ build=${1:-"$root/build"}
 repetitions=${BENCH_REPETITIONS:-3}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 fi
 cmake --build "$build" -j4 --target bench_sortfilterproxymodel bench_jsonlistmodel >/dev/null
 
