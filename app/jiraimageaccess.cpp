@@ -4,9 +4,24 @@
 
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace {
+
+// No icon, avatar or picture in an issue comes near this; an answer that goes on past it
+// (or announces more) is cut off instead of being held in memory until it ends.
+constexpr qint64 kMaximumPictureSize = 64 * 1024 * 1024;
+
+QNetworkReply *bounded(QNetworkReply *reply)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64 total) {
+                         if (received > kMaximumPictureSize || total > kMaximumPictureSize)
+                             reply->abort();
+                     });
+    return reply;
+}
 
 class AuthorizingManager : public QNetworkAccessManager
 {
@@ -31,10 +46,11 @@ protected:
                 // with a request of its own), every target comes back here to be judged.
                 authorized.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                         QNetworkRequest::ManualRedirectPolicy);
-                return QNetworkAccessManager::createRequest(operation, authorized, outgoingData);
+                return bounded(QNetworkAccessManager::createRequest(operation, authorized,
+                                                                    outgoingData));
             }
         }
-        return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+        return bounded(QNetworkAccessManager::createRequest(operation, request, outgoingData));
     }
 
 private:

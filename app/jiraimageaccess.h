@@ -9,7 +9,8 @@
 // Jira serves issue-type and priority icons and avatars only to a signed-in session. The
 // pictures the engine loads (on its own threads, each with its own network access manager)
 // carry the session's authorisation when, and only when, they come from the signed-in Jira
-// itself: the same scheme, host and port, below the site's path.
+// itself: the same scheme, host and port, below the site's path. Every picture answer is
+// bounded in size, wherever it comes from.
 class JiraImageAccess : public QObject, public QQmlNetworkAccessManagerFactory
 {
     Q_OBJECT

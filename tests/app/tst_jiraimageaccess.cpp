@@ -157,6 +157,34 @@ private slots:
         if (!target.contains(QLatin1String("%2e")))
             QCOMPARE(picture->property("status").toInt(), 1);
     }
+
+    // An answer that never ends, or announces more than any picture needs, is cut off: the
+    // picture fails and the connection is closed, instead of the answer filling the memory.
+    void oversizedPicturesAreCutOff_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("endless") << "/stream";
+        QTest::newRow("announced length") << "/stream?length=1000000000";
+    }
+
+    void oversizedPicturesAreCutOff()
+    {
+        QFETCH(QString, path);
+        TestHttpServer server;
+        QVERIFY(server.start());
+        JiraImageAccess access;
+        QQmlEngine engine;
+        engine.setNetworkAccessManagerFactory(&access);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { cache: false }", QUrl());
+        std::unique_ptr<QObject> picture(component.create());
+        QVERIFY2(picture, qPrintable(component.errorString()));
+        picture->setProperty("source", QUrl(server.baseUrl() + path));
+
+        QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 3, 30000); // Image.Error
+        QTRY_COMPARE_WITH_TIMEOUT(server.streams(), 0, 10000);
+        QVERIFY(server.streamed() < 2 * 64 * 1024 * 1024);
+    }
 };
 
 QTEST_MAIN(TestJiraImageAccess)
