@@ -53,9 +53,15 @@ function isOwnWorklog(worklog, profile) {
 }
 
 function isReadableWorklog(worklog) {
-    return isObject(worklog) && worklog.id !== undefined && worklog.id !== null
-            && worklog.id !== "" && worklog.issueId !== undefined
-            && worklog.issueId !== null && typeof worklog.started === "string"
+    return isStoredWorklog(worklog) && worklog.id !== undefined && worklog.id !== null
+            && worklog.id !== ""
+}
+
+// A worklog or timer as the store keeps it under its id: one of an issue, with a start and
+// a time spent.
+function isStoredWorklog(worklog) {
+    return isObject(worklog) && worklog.issueId !== undefined && worklog.issueId !== null
+            && worklog.issueId !== "" && typeof worklog.started === "string"
             && !isNaN(JiraDates.parse(worklog.started).getTime())
             && isFinite(Number(worklog.timeSpentSeconds))
 }

@@ -37,9 +37,16 @@ Storage {
         var favorites = getValue("favorites")
         favoriteIssues = Array.isArray(favorites) ? favorites : []
         issues = _readMap("issues")
-        savedWorklogs = _readMap("savedWorklogs")
-        unsavedWorklogs = _readMap("unsavedWorklogs")
-        keptWorklogs = _readMap("keptWorklogs")
+        savedWorklogs = _readWorklogs("savedWorklogs", _readMap("savedWorklogs"))
+        unsavedWorklogs = _readWorklogs("unsavedWorklogs", _readMap("unsavedWorklogs"))
+        var kept = _readMap("keptWorklogs")
+        keptWorklogs = {}
+        for (var owner in kept) {
+            var worklogs = _readWorklogs("keptWorklogs", JiraData.isObject(kept[owner])
+                                         ? kept[owner] : {})
+            if (Object.keys(worklogs).length > 0)
+                keptWorklogs[owner] = worklogs
+        }
         pendingWorklogWrites = _readMap("pendingWorklogWrites")
     }
 
@@ -169,6 +176,26 @@ Storage {
         if (isNaN(date.getTime()))
             return new Date(Date.now() - defaultHistoryDays * 24 * 3600 * 1000)
         return date
+    }
+
+    // The worklogs of a stored map, each under its own id, without the entries that cannot be
+    // one (a value damaged into other JSON): one such entry would stop every synchronisation.
+    function _readWorklogs(key, map) {
+        var readable = {}
+        var dropped = 0
+        for (var id in map) {
+            var worklog = map[id]
+            if (!JiraData.isStoredWorklog(worklog)) {
+                ++dropped
+                continue
+            }
+            if (String(worklog.id) !== id)
+                worklog.id = id
+            readable[id] = worklog
+        }
+        if (dropped > 0)
+            console.warn("Left aside", dropped, "entries of", key, "that are not worklogs")
+        return readable
     }
 
     function _readMap(key) {

@@ -396,6 +396,78 @@ TestCase {
                   10000)
     }
 
+    // Stored values damaged into other valid JSON, beside a sound stop that Jira has not yet
+    // confirmed: the next start signs in and synchronises all the same, the sound stop reaches
+    // Jira once, and what cannot be read is left aside.
+    function test_storedValuesOfAnotherShape_data() {
+        return [
+            { tag: "unsent worklog null", key: "unsavedWorklogs", value: null },
+            { tag: "unsent worklog a number", key: "unsavedWorklogs", value: 5 },
+            { tag: "unsent worklog an array", key: "unsavedWorklogs", value: [1, 2] },
+            { tag: "unsent worklog without fields", key: "unsavedWorklogs", value: {} },
+            { tag: "unsent worklog of wrong types", key: "unsavedWorklogs",
+              value: { id: 7, issueId: 10001, started: "yesterday", timeSpentSeconds: "lots",
+                       outbox: 3, owner: [] } },
+            { tag: "kept worklogs null", key: "keptWorklogs", value: null },
+            { tag: "kept worklogs a text", key: "keptWorklogs", value: "x" },
+            { tag: "kept worklog null", key: "keptWorklogs", value: { "tmp-1": null } },
+            { tag: "kept worklog a number", key: "keptWorklogs", value: { "tmp-1": 5 } },
+            { tag: "pending write null", key: "pendingWorklogWrites", value: null },
+            { tag: "pending write of wrong types", key: "pendingWorklogWrites",
+              value: { kind: "update", owner: 5, worklogId: {}, issueId: [] } },
+            { tag: "saved worklog null", key: "savedWorklogs", value: null },
+            { tag: "saved worklog a text", key: "savedWorklogs", value: "x" },
+            { tag: "saved worklog without fields", key: "savedWorklogs", value: {} },
+            { tag: "issue null", key: "issues", value: null },
+            { tag: "issue a number", key: "issues", value: 5 },
+            { tag: "favourites not issues", key: "favorites", value: [null, 5, {}] },
+        ]
+    }
+
+    function test_storedValuesOfAnotherShape(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        var tempId = startTimer("10001")
+        fixture.model.retryInterval = 3600000
+        watch(fixture.model, "worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        stop(tempId, "Held")
+        pendingSpy.wait(10000)
+        fixture.finish(testCase)
+
+        var stored = fixture.store.getValue(data.key)
+        if (data.key === "favorites") {
+            stored = data.value
+        } else if (data.key === "keptWorklogs") {
+            // Under the account's own key and under one of another account.
+            var unsent = fixture.store.getValue("unsavedWorklogs")
+            var ownerKey = unsent[tempId].owner
+            stored = {}
+            stored[ownerKey] = data.value
+            stored["other"] = data.value
+        } else {
+            if (typeof stored !== "object" || stored === null)
+                stored = {}
+            stored["damaged"] = data.value
+            stored["10001"] = stored["10001"] === undefined ? data.value : stored["10001"]
+        }
+        fixture.store.setValue(data.key, stored)
+
+        fixture.server.clearRequests()
+        fixture.createModel()
+        fixture.model.retryInterval = 100
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () { return serverWorklogs("Held").length === 1 }, 10000)
+        tryVerify(function () { return !fixture.model.hasUnsavedWorklogs() }, 10000)
+        compare(serverWorklogs("Held").length, 1)
+        // The model goes on working: a new stop reaches Jira as well.
+        var next = startTimer("10002")
+        fixture.logic.saveWorklog(next, "10002", fixture.model.runningTimers[next].started, 90,
+                                  "After")
+        tryVerify(function () { return serverWorklogs("After").length === 1 }, 10000)
+    }
+
     // A backlog of writes Jira did not confirm goes out again a few at a time: sent all at
     // once, the requests queue behind each other in the network layer and run into their
     // time-outs before their turn, so that a Jira slow to answer never catches up.
