@@ -16,6 +16,17 @@ class TestJiraImageAccess : public QObject
 {
     Q_OBJECT
 
+    // An Image of the engine that loads every picture afresh.
+    static std::unique_ptr<QObject> createPicture(QQmlEngine &engine)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { cache: false }", QUrl());
+        std::unique_ptr<QObject> picture(component.create());
+        if (!picture)
+            qWarning() << component.errorString();
+        return picture;
+    }
+
 private slots:
     void authorizationOnlyForTheSite_data()
     {
@@ -129,10 +140,8 @@ private slots:
 
         QQmlEngine engine;
         engine.setNetworkAccessManagerFactory(&access);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nImage { cache: false }", QUrl());
-        std::unique_ptr<QObject> picture(component.create());
-        QVERIFY2(picture, qPrintable(component.errorString()));
+        const std::unique_ptr<QObject> picture = createPicture(engine);
+        QVERIFY(picture);
         const QString first = QStringLiteral("%1/redirect-to/%2?to=%3")
                                       .arg(siteBase)
                                       .arg(status)
@@ -175,10 +184,8 @@ private slots:
         JiraImageAccess access;
         QQmlEngine engine;
         engine.setNetworkAccessManagerFactory(&access);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nImage { cache: false }", QUrl());
-        std::unique_ptr<QObject> picture(component.create());
-        QVERIFY2(picture, qPrintable(component.errorString()));
+        const std::unique_ptr<QObject> picture = createPicture(engine);
+        QVERIFY(picture);
         picture->setProperty("source", QUrl(server.baseUrl() + path));
 
         QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 3, 30000); // Image.Error
