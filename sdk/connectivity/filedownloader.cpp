@@ -223,10 +223,13 @@ void FileDownloader::fileDownloaded(QNetworkReply *reply)
         finishTransfer(*m_failure);
         return;
     }
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     switch (reply->error()) {
     case QNetworkReply::NoError:
-        // An unfollowed redirect is not the resource, however the network layer judged it.
-        finishTransfer(refused ? DownloadNetworkError : DownloadSucceeded);
+        // An unfollowed redirect is not the resource, however the network layer judged it;
+        // neither is the body of a redirect status that names no target (or of 304).
+        finishTransfer(refused || (httpStatus >= 300 && httpStatus < 400) ? DownloadNetworkError
+                                                                           : DownloadSucceeded);
         break;
     case QNetworkReply::ContentAccessDenied:
     case QNetworkReply::AuthenticationRequiredError:
