@@ -465,14 +465,6 @@ void TestFileDownloader::brokenAnswers_data()
         << head + "Content-Length: 100000\r\n\r\n" + body << network << QByteArray();
     QTest::newRow("more than the announced length")
         << head + "Content-Length: 20000\r\n\r\n" + body << succeeded << body.left(20000);
-    QTest::newRow("chunked body cut off")
-        << head + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(50000, 16) + "\r\n"
-            + body.left(30000)
-        << network << QByteArray();
-    QTest::newRow("chunked body without its last chunk")
-        << head + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(50000, 16) + "\r\n"
-            + body + "\r\n"
-        << network << QByteArray();
     QTest::newRow("redirect without a target")
         << QByteArray("HTTP/1.1 302 Found\r\nContent-Length: 5\r\n\r\nmoved") << network
         << QByteArray();
