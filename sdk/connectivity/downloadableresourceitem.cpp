@@ -25,6 +25,16 @@ const QString kArchiveSuffix = QStringLiteral(".zip");
 // something at the storage path that the next start would take for the finished resource.
 const QString kPartialSuffix = QStringLiteral(".partial");
 
+// Clears the place of something left over from an attempt cut short, whatever it became.
+void removeLeftover(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (entry.isDir() && !entry.isSymLink())
+        TundoFileUtils().removeDir(path);
+    else if (entry.exists() || entry.isSymLink())
+        QFile::remove(path);
+}
+
 QVariantMap headerMap(const QVariant &value)
 {
     QVariant plain = value;
@@ -183,8 +193,8 @@ void DownloadableResourceItem::download()
     // under another name and moved into place once whole.
     m_downloadPath
         = m_extractAsPackage ? m_targetPath : QDir::cleanPath(m_targetPath) + kPartialSuffix;
-    if (QFileInfo::exists(m_downloadPath) || QFileInfo(m_downloadPath).isSymLink())
-        QFile::remove(m_downloadPath);
+    if (!m_extractAsPackage)
+        removeLeftover(m_downloadPath);
 
     // The URL carries the token and is never written to the log.
     QString urlText = sourceText;
@@ -325,7 +335,7 @@ void DownloadableResourceItem::startExtraction()
     const bool existing = QFileInfo::exists(package) || QFileInfo(package).isSymLink();
     m_extractionDirectory = existing ? package : package + kPartialSuffix;
     if (!existing)
-        TundoFileUtils().removeDir(m_extractionDirectory);
+        removeLeftover(m_extractionDirectory);
     const QString packageDirectory = m_extractionDirectory;
     const PackageExtractor::Limits limits = m_extractionLimits;
     // The destructor cancels and waits for the task, so the item outlives every report the

@@ -64,6 +64,8 @@ private slots:
     void cancelExtraction();
     void destroyedDuringExtraction();
     void singleFileAppearsWhole();
+    void leftoversOfAnAttemptCutShort_data();
+    void leftoversOfAnAttemptCutShort();
     void downloadOnlyWhenUnavailable();
     void emptySourceWarns();
     void settersRefusedWhileBusy_data();
@@ -609,6 +611,48 @@ void TestDownloadableResource::singleFileAppearsWhole()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+void TestDownloadableResource::leftoversOfAnAttemptCutShort_data()
+{
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<bool>("leftoverIsDirectory");
+    QTest::newRow("package, file left") << true << false;
+    QTest::newRow("package, folder left") << true << true;
+    QTest::newRow("single file, file left") << false << false;
+    QTest::newRow("single file, folder left") << false << true;
+}
+
+// Whatever an earlier attempt left beside the storage path (the process ended in the middle)
+// does not stand in the way of the next one.
+void TestDownloadableResource::leftoversOfAnAttemptCutShort()
+{
+    QFETCH(bool, package);
+    QFETCH(bool, leftoverIsDirectory);
+    const QString leftover = packagesRoot() + QStringLiteral("/again.partial");
+    if (leftoverIsDirectory) {
+        QVERIFY(QDir().mkpath(leftover + QStringLiteral("/old")));
+    } else {
+        QVERIFY(QDir().mkpath(packagesRoot()));
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half");
+    }
+    m_server->serve(QStringLiteral("/again"), package ? fourEntryZip() : QByteArray("whole"));
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"again\"; extractAsPackage: %1; source: \"%2\"")
+                     .arg(package ? QStringLiteral("true") : QStringLiteral("false"),
+                          m_server->url(QStringLiteral("/again"))));
+    QVERIFY(item);
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    const QString path = packagesRoot() + QStringLiteral("/again");
+    if (package)
+        QCOMPARE(QFileInfo(path + QStringLiteral("/dir/sub/c.txt")).size(), qint64(20000));
+    else
+        QCOMPARE(m_fileUtils->readFile(path), QStringLiteral("whole"));
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("again") });
 }
 
 void TestDownloadableResource::downloadOnlyWhenUnavailable()
