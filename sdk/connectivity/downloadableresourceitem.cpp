@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJSValue>
@@ -19,6 +20,20 @@
 namespace {
 
 const QString kArchiveSuffix = QStringLiteral(".zip");
+// What is being fetched or unpacked waits beside its place under this suffix, so that a
+// transfer or extraction cut short (by a failure, or by the process ending) never leaves
+// something at the storage path that the next start would take for the finished resource.
+const QString kPartialSuffix = QStringLiteral(".partial");
+
+// Clears the place of something left over from an attempt cut short, whatever it became.
+void removeLeftover(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (entry.isDir() && !entry.isSymLink())
+        TundoFileUtils().removeDir(path);
+    else if (entry.exists() || entry.isSymLink())
+        QFile::remove(path);
+}
 
 QVariantMap headerMap(const QVariant &value)
 {
@@ -174,6 +189,12 @@ void DownloadableResourceItem::download()
         m_targetPath += kArchiveSuffix;
     if (QFileInfo::exists(m_targetPath) || QFileInfo(m_targetPath).isSymLink())
         QFile::remove(m_targetPath);
+    // An archive is no package yet; a single file is the resource itself, so it is fetched
+    // under another name and moved into place once whole.
+    m_downloadPath
+        = m_extractAsPackage ? m_targetPath : QDir::cleanPath(m_targetPath) + kPartialSuffix;
+    if (!m_extractAsPackage)
+        removeLeftover(m_downloadPath);
 
     // The URL carries the token and is never written to the log.
     QString urlText = sourceText;
@@ -186,7 +207,7 @@ void DownloadableResourceItem::download()
     }
 
     discardDownloader();
-    m_downloader = new FileDownloader(urlText, m_targetPath, this);
+    m_downloader = new FileDownloader(urlText, m_downloadPath, this);
     // Fractions of a byte do not count; sizes beyond qint64 are no maximum at all.
     m_downloader->setMaximumSize(m_maximumSize >= 9.2e18 ? 0 : qint64(m_maximumSize));
     connect(m_downloader, &FileDownloader::downloadFinished, this,
@@ -255,10 +276,11 @@ void DownloadableResourceItem::downloaderDownloadFinished(int status)
             startExtraction();
             return;
         }
-        if (registerSearchPath()) {
+        if (QFile::rename(m_downloadPath, m_targetPath) && registerSearchPath()) {
             becomeAvailable();
             emit downloadFinished(NoError);
         } else {
+            QFile::remove(m_downloadPath);
             QFile::remove(m_targetPath);
             becomeUnavailable();
             emit downloadFinished(FilePathError);
@@ -307,7 +329,14 @@ void DownloadableResourceItem::startExtraction()
     m_extractionCancelled = false;
     setStatus(Extracting);
     const QString archive = m_targetPath;
-    const QString packageDirectory = localStoragePath();
+    // A package directory that is there already is unpacked into, as before; a new one is
+    // unpacked beside its place and moved there whole once the extraction has succeeded.
+    const QString package = QDir::cleanPath(localStoragePath());
+    const bool existing = QFileInfo::exists(package) || QFileInfo(package).isSymLink();
+    m_extractionDirectory = existing ? package : package + kPartialSuffix;
+    if (!existing)
+        removeLeftover(m_extractionDirectory);
+    const QString packageDirectory = m_extractionDirectory;
     const PackageExtractor::Limits limits = m_extractionLimits;
     // The destructor cancels and waits for the task, so the item outlives every report the
     // task posts; reports still queued when the item goes are dropped with it.
@@ -329,11 +358,19 @@ void DownloadableResourceItem::startExtraction()
 void DownloadableResourceItem::fileExtractFinished(bool success)
 {
     emit extractFinished(success);
-    if (success && registerSearchPath()) {
+    const QString package = QDir::cleanPath(localStoragePath());
+    const bool aside = m_extractionDirectory != package;
+    const bool placed = success && (!aside || QDir().rename(m_extractionDirectory, package));
+    if (placed && registerSearchPath()) {
         becomeAvailable();
         emit downloadFinished(NoError);
     } else {
-        TundoFileUtils().removeDir(m_storagePath.toString());
+        if (aside)
+            TundoFileUtils().removeDir(m_extractionDirectory);
+        // Only what this extraction made or wrote into is removed: a package that appeared
+        // meanwhile at the place of one unpacked aside belongs to someone else.
+        if (placed || !aside)
+            TundoFileUtils().removeDir(m_storagePath.toString());
         becomeUnavailable();
         emit downloadFinished(FileExtractionError);
     }

@@ -148,6 +148,10 @@ private:
     PackageExtractor::Limits m_extractionLimits;
 
     QString m_targetPath;
+    // Where the downloader writes, and where the archive is unpacked: beside the storage path
+    // until the resource is whole.
+    QString m_downloadPath;
+    QString m_extractionDirectory;
     int m_lastDownloadPercent = -1;
     std::atomic_bool m_extractionCancelled { false };
     QPointer<FileDownloader> m_downloader;

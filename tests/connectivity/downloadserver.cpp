@@ -128,6 +128,14 @@ void DownloadServer::endless(const QString &path)
     m_routes.insert(path, route);
 }
 
+void DownloadServer::serveRaw(const QString &path, const QByteArray &answer)
+{
+    Route route;
+    route.raw = true;
+    route.body = answer;
+    m_routes.insert(path, route);
+}
+
 void DownloadServer::answer(QTcpSocket *socket, const QString &path)
 {
     Route route;
@@ -139,6 +147,11 @@ void DownloadServer::answer(QTcpSocket *socket, const QString &path)
     }
     if (route.silent)
         return;
+    if (route.raw) {
+        socket->write(route.body);
+        socket->disconnectFromHost();
+        return;
+    }
     if (route.endless) {
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
                       "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n");

@@ -31,6 +31,8 @@ public:
         bool silent = false;
         // Answers with a chunked body that never ends, as fast as the client takes it.
         bool endless = false;
+        // Sends `body` as the whole answer, status line and headers included, then closes.
+        bool raw = false;
     };
 
     explicit DownloadServer(QObject *parent = nullptr);
@@ -46,6 +48,9 @@ public:
     void hang(const QString &path, const QByteArray &body);
     void silence(const QString &path);
     void endless(const QString &path);
+    // Answers with exactly these bytes and closes the connection, for answers that break the
+    // protocol (a body shorter or longer than announced, a chunked body cut off).
+    void serveRaw(const QString &path, const QByteArray &answer);
 
     QList<QVariantMap> requests() const { return m_requests; }
     QList<QVariantMap> requestsTo(const QString &path) const;

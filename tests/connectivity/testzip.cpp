@@ -4,6 +4,23 @@
 
 #include <zip.h>
 
+namespace {
+
+// The cipher's header carries a byte of the entry's checksum, known before the entry is
+// written.
+uLong checksum(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace
+
 QByteArray TestZip::build(const QList<Entry> &entries, const QString &scratchPath)
 {
     QFile::remove(scratchPath);
@@ -21,7 +38,10 @@ QByteArray TestZip::build(const QList<Entry> &entries, const QString &scratchPat
         const int level = entry.stored ? 0 : entry.level;
         zipOpenNewFileInZip4(archive, entry.name.constData(), &info, nullptr, 0, nullptr, 0,
                              nullptr, method, level, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                             Z_DEFAULT_STRATEGY, nullptr, 0, (unixHost << 8) | 20, 0);
+                             Z_DEFAULT_STRATEGY,
+                             entry.password.isEmpty() ? nullptr : entry.password.constData(),
+                             checksum(entry.data),
+                             (unixHost << 8) | 20, 0);
         if (!entry.data.isEmpty())
             zipWriteInFileInZip(archive, entry.data.constData(), unsigned(entry.data.size()));
         zipCloseFileInZip(archive);

@@ -17,6 +17,8 @@ public:
         bool stored = false;
         // zlib's level for a deflated entry; -1 is zlib's default, 9 what "zip -9" uses.
         int level = -1;
+        // Encrypts the entry with zip's traditional cipher when not empty.
+        QByteArray password = {};
     };
 
     static QByteArray build(const QList<Entry> &entries, const QString &scratchPath);

@@ -63,6 +63,9 @@ private slots:
     void cancelDownload();
     void cancelExtraction();
     void destroyedDuringExtraction();
+    void singleFileAppearsWhole();
+    void leftoversOfAnAttemptCutShort_data();
+    void leftoversOfAnAttemptCutShort();
     void downloadOnlyWhenUnavailable();
     void emptySourceWarns();
     void settersRefusedWhileBusy_data();
@@ -84,6 +87,8 @@ private slots:
     void limitsReachTheExtraction();
     void tooLargeDownloadLeavesNothing_data();
     void tooLargeDownloadLeavesNothing();
+    void hostileEntries_data();
+    void hostileEntries();
 
 private:
     DownloadableResourceItem *create(const QString &body, QQmlEngine *engine = nullptr);
@@ -547,15 +552,107 @@ void TestDownloadableResource::destroyedDuringExtraction()
     DownloadableResourceItem *item = create(QStringLiteral("storageName: \"many\"; source: \"%1\"")
                                                 .arg(m_server->url(QStringLiteral("/many.zip"))));
     QVERIFY(item);
-    bool extracting = false;
-    connect(item, &DownloadableResourceItem::statusChanged, this, [&]() {
-        extracting = extracting || item->status() == DownloadableResourceItem::Extracting;
-    });
+    // The second report comes after the first entry has been written.
+    QSignalSpy reports(item, &DownloadableResourceItem::extractionProgressChanged);
     item->download();
-    QTRY_VERIFY(extracting);
+    QTRY_VERIFY(reports.count() >= 2);
     m_item.reset();
     // Reports the task had queued die with the item.
     QTest::qWait(20);
+
+    // What was unpacked so far is no package: the next item of that name, as at the next
+    // start of the application, has none and fetches it whole.
+    const QString package = packagesRoot() + QStringLiteral("/many");
+    QVERIFY(!QFileInfo::exists(package));
+    item = create(QStringLiteral("storageName: \"many\"; source: \"%1\"")
+                          .arg(m_server->url(QStringLiteral("/many.zip"))));
+    QVERIFY(item);
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    QCOMPARE(QDir(package).entryList(QDir::Files).size(), 200);
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("many") });
+}
+
+void TestDownloadableResource::singleFileAppearsWhole()
+{
+    m_server->hang(QStringLiteral("/half.ogg"), QByteArray(200000, 'h'));
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"half.ogg\"; extractAsPackage: false; "
+                                "source: \"%1\"")
+                     .arg(m_server->url(QStringLiteral("/half.ogg"))));
+    QVERIFY(item);
+    QSignalSpy finished(item, &DownloadableResourceItem::downloadFinished);
+    item->download();
+    // The half that the server sends has arrived, under whatever name.
+    const auto arrived = [this]() {
+        qint64 bytes = 0;
+        const QFileInfoList files = QDir(packagesRoot()).entryInfoList(QDir::Files);
+        for (const QFileInfo &file : files)
+            bytes += file.size();
+        return bytes;
+    };
+    QTRY_COMPARE(arrived(), qint64(100000));
+
+    // Half a file at the storage path would be taken for the resource by the next item of
+    // that name, as at the next start of the application.
+    const QString path = packagesRoot() + QStringLiteral("/half.ogg");
+    QVERIFY(!QFileInfo::exists(path));
+    QQmlComponent component(m_engine);
+    component.setData(QStringLiteral("import Sarvo 4.0\nDownloadableResource { storageName: "
+                                     "\"half.ogg\"; extractAsPackage: false }\n")
+                              .toUtf8(),
+                      QUrl());
+    QScopedPointer<QObject> second(component.create());
+    QVERIFY(second);
+    QCOMPARE(second->property("available").toBool(), false);
+
+    item->cancel();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TestDownloadableResource::leftoversOfAnAttemptCutShort_data()
+{
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<bool>("leftoverIsDirectory");
+    QTest::newRow("package, file left") << true << false;
+    QTest::newRow("package, folder left") << true << true;
+    QTest::newRow("single file, file left") << false << false;
+    QTest::newRow("single file, folder left") << false << true;
+}
+
+// Whatever an earlier attempt left beside the storage path (the process ended in the middle)
+// does not stand in the way of the next one.
+void TestDownloadableResource::leftoversOfAnAttemptCutShort()
+{
+    QFETCH(bool, package);
+    QFETCH(bool, leftoverIsDirectory);
+    const QString leftover = packagesRoot() + QStringLiteral("/again.partial");
+    if (leftoverIsDirectory) {
+        QVERIFY(QDir().mkpath(leftover + QStringLiteral("/old")));
+    } else {
+        QVERIFY(QDir().mkpath(packagesRoot()));
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half");
+    }
+    m_server->serve(QStringLiteral("/again"), package ? fourEntryZip() : QByteArray("whole"));
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"again\"; extractAsPackage: %1; source: \"%2\"")
+                     .arg(package ? QStringLiteral("true") : QStringLiteral("false"),
+                          m_server->url(QStringLiteral("/again"))));
+    QVERIFY(item);
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    const QString path = packagesRoot() + QStringLiteral("/again");
+    if (package)
+        QCOMPARE(QFileInfo(path + QStringLiteral("/dir/sub/c.txt")).size(), qint64(20000));
+    else
+        QCOMPARE(m_fileUtils->readFile(path), QStringLiteral("whole"));
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("again") });
 }
 
 void TestDownloadableResource::downloadOnlyWhenUnavailable()
@@ -978,6 +1075,70 @@ void TestDownloadableResource::tooLargeDownloadLeavesNothing()
     QCOMPARE(extracted.count(), 0);
     QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/big")));
     QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/big.zip")));
+}
+
+void TestDownloadableResource::hostileEntries_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<bool>("extracts");
+    QTest::addColumn<QString>("written");
+
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath(QStringLiteral("x.zip"));
+    const auto zip = [&](const QList<TestZip::Entry> &entries) {
+        return TestZip::build(entries, scratch);
+    };
+    QTest::newRow("drive letter") << zip({ { "C:\\drive.txt", "d" } }) << true
+                                  << QStringLiteral("C:\\drive.txt");
+    QTest::newRow("network share") << zip({ { "\\\\server\\share.txt", "s" } }) << false
+                                   << QString();
+    QTest::newRow("file, then a folder of its name")
+        << zip({ { "a", "file" }, { "a/b.txt", "under" } }) << false << QString();
+    QTest::newRow("folder, then a file of its name")
+        << zip({ { "a/", {} }, { "a", "file" } }) << false << QString();
+    QTest::newRow("file below, then a file of the folder's name")
+        << zip({ { "a/b.txt", "under" }, { "a", "file" } }) << false << QString();
+    QTest::newRow("duplicate names") << zip({ { "d.txt", "first" }, { "d.txt", "second" } })
+                                     << true << QStringLiteral("d.txt");
+    QByteArray nul = zip({ { "..X/nul.txt", "n" } });
+    nul.replace("..X/nul.txt", QByteArray("..\0/nul.txt", 11));
+    QTest::newRow("null byte after dots") << nul << false << QString();
+    QTest::newRow("empty name") << zip({ { "", "e" } }) << false << QString();
+    QTest::newRow("encrypted, deflated")
+        << zip({ { "secret.txt", QByteArray(3000, 's'), false, false, -1, "pw" } }) << false
+        << QString();
+    QTest::newRow("encrypted, stored")
+        << zip({ { "secret.txt", QByteArray(3000, 's'), false, true, -1, "pw" } }) << false
+        << QString();
+    const QByteArray good = zip({ { "a.txt", QByteArray(5000, 'a') } });
+    QTest::newRow("declared smaller than it is")
+        << TestZip::withDeclaredSize(good, 100) << false << QString();
+}
+
+// Names and entries no packer makes: whatever they hold, nothing lands beside the package
+// directory, and an entry that cannot be unpacked as it claims fails the extraction.
+void TestDownloadableResource::hostileEntries()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(bool, extracts);
+    QFETCH(QString, written);
+    const QString base = m_scratch->filePath(QStringLiteral("base"));
+    const QString package = base + QStringLiteral("/package");
+    QVERIFY(QDir().mkpath(base));
+    const QString archivePath = m_scratch->filePath(QStringLiteral("hostile.zip"));
+    {
+        QFile file(archivePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(archive), archive.size());
+    }
+    std::atomic_bool cancelled { false };
+    QCOMPARE(PackageExtractor::extract(archivePath, package, cancelled, [](int) {}), extracts);
+    const QStringList beside = QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                    | QDir::Hidden | QDir::System);
+    QVERIFY2(beside.isEmpty() || beside == QStringList { QStringLiteral("package") },
+             qPrintable(beside.join(QLatin1Char(','))));
+    if (!written.isEmpty())
+        QVERIFY(QFileInfo(package + QLatin1Char('/') + written).isFile());
 }
 
 QTEST_MAIN(TestDownloadableResource)

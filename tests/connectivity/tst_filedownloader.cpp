@@ -42,6 +42,9 @@ private slots:
     void maximumSizeProperty();
     void bodySizeAgainstTheMaximum_data();
     void bodySizeAgainstTheMaximum();
+    void brokenAnswers_data();
+    void brokenAnswers();
+    void redirectLoopEnds();
 
 private:
     static QByteArray bytes(int size);
@@ -446,6 +449,60 @@ void TestFileDownloader::bodySizeAgainstTheMaximum()
     } else {
         QVERIFY(!QFile::exists(target));
     }
+}
+
+void TestFileDownloader::brokenAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QByteArray>("kept");
+
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+    const int succeeded = int(FileDownloader::DownloadSucceeded);
+    const int network = int(FileDownloader::DownloadNetworkError);
+    const QByteArray body = bytes(50000);
+    QTest::newRow("closed before the announced length")
+        << head + "Content-Length: 100000\r\n\r\n" + body << network << QByteArray();
+    QTest::newRow("more than the announced length")
+        << head + "Content-Length: 20000\r\n\r\n" + body << succeeded << body.left(20000);
+    QTest::newRow("redirect without a target")
+        << QByteArray("HTTP/1.1 302 Found\r\nContent-Length: 5\r\n\r\nmoved") << network
+        << QByteArray();
+    QTest::newRow("multiple choices")
+        << QByteArray("HTTP/1.1 300 Multiple Choices\r\nContent-Length: 5\r\n\r\nchose")
+        << network << QByteArray();
+    QTest::newRow("not modified")
+        << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n") << network << QByteArray();
+    QTest::newRow("no status line") << QByteArray("garbage\r\n\r\n") << network << QByteArray();
+}
+
+void TestFileDownloader::brokenAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, expected);
+    QFETCH(QByteArray, kept);
+    m_server->serveRaw(QStringLiteral("/broken"), answer);
+    const QString target = m_dir->filePath(QStringLiteral("broken.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/broken")), target);
+    QCOMPARE(finish(&downloader), expected);
+    if (expected == int(FileDownloader::DownloadSucceeded)) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kept);
+    } else {
+        QVERIFY(!QFile::exists(target));
+    }
+}
+
+void TestFileDownloader::redirectLoopEnds()
+{
+    m_server->redirect(QStringLiteral("/ping"), "/pong");
+    m_server->redirect(QStringLiteral("/pong"), "/ping");
+    const QString target = m_dir->filePath(QStringLiteral("loop.bin"));
+    FileDownloader downloader(m_server->url(QStringLiteral("/ping")), target);
+    QCOMPARE(finish(&downloader), int(FileDownloader::DownloadNetworkError));
+    QCOMPARE(m_server->requests().size(), FileDownloader::MaxRedirects + 1);
+    QVERIFY(!QFile::exists(target));
 }
 
 QTEST_GUILESS_MAIN(TestFileDownloader)

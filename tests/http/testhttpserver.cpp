@@ -234,6 +234,11 @@ void TestHttpServer::answer(QTcpSocket *socket, const QVariantMap &request,
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
         reply(socket, request, 200, png, { { "Content-Type", "image/png" } });
+    } else if (route == QLatin1String("deflate")) {
+        // qCompress puts the length before a zlib stream; HTTP's "deflate" is the stream.
+        const QByteArray zeros(query.queryItemValue(QStringLiteral("length")).toInt(), '\0');
+        reply(socket, request, 200, qCompress(zeros, 9).mid(4),
+              { { "Content-Type", "application/octet-stream" }, { "Content-Encoding", "deflate" } });
     } else if (route == QLatin1String("stream")) {
         stream(socket, !query.hasQueryItem(QStringLiteral("length")),
                query.queryItemValue(QStringLiteral("length")).toLongLong());

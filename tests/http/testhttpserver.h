@@ -25,6 +25,7 @@ class QTcpSocket;
 //   /image                   a 4 x 2 PNG picture
 //   /stream?length=N         N bytes under Content-Length, as fast as the client reads them;
 //                            without a length, a chunked body without end
+//   /deflate?length=N        N zero bytes, compressed under "Content-Encoding: deflate"
 //   anything else            echoes the request as JSON
 class TestHttpServer : public QTcpServer
 {

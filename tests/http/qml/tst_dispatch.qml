@@ -546,4 +546,19 @@ TestCase {
         }
         verify(failed)
     }
+
+    // The limit counts what the script would receive, not what crossed the network: a
+    // compressed body unpacks to many times its size.
+    function test_compressedBodyCountsUnpacked() {
+        var mib = 1024 * 1024
+        var request = HttpRequest.get(server.url("/deflate?length=" + 3 * mib))
+        request.maxResponseSize(mib)
+        var result = run(request)
+        verify(result.err instanceof Error)
+        compare(result.err.message, "Maximum response size of " + mib + " bytes exceeded")
+        compare(result.res.text, "")
+        var whole = run(HttpRequest.get(server.url("/deflate?length=" + 3 * mib)))
+        compare(whole.err, undefined)
+        compare(whole.res.text.length, 3 * mib)
+    }
 }
