@@ -118,9 +118,6 @@ void FileDownloader::startRequest(const QUrl &url, bool withAdditionalHeaders)
     // (which may carry credentials) only ever go to the host that was asked for.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    // The file holds the bytes as sent, so that their count can be checked against the
-    // announced length (the network layer would otherwise unpack a compressed body).
-    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
     if (withAdditionalHeaders) {
         for (auto it = m_additionalHeaders.cbegin(); it != m_additionalHeaders.cend(); ++it)
             request.setRawHeader(it.key(), it.value());
@@ -218,9 +215,6 @@ void FileDownloader::fileDownloaded(QNetworkReply *reply)
     }
 
     m_lastRedirectTarget = QUrl();
-    // Whatever is still buffered belongs to the body that is judged below.
-    if (!m_cancelled && !m_failure)
-        replyReadyRead();
     if (m_cancelled) {
         finishTransfer(DownloadCancelled);
         return;
@@ -230,19 +224,12 @@ void FileDownloader::fileDownloaded(QNetworkReply *reply)
         return;
     }
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // The network layer may take a connection closed in the middle of the body for its end;
-    // a body shorter than announced is not the resource.
-    bool lengthKnown = false;
-    const qint64 announced
-        = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
-    const bool cutShort = lengthKnown && m_written != announced;
     switch (reply->error()) {
     case QNetworkReply::NoError:
         // An unfollowed redirect is not the resource, however the network layer judged it;
         // neither is the body of a redirect status that names no target (or of 304).
-        finishTransfer(refused || cutShort || (httpStatus >= 300 && httpStatus < 400)
-                           ? DownloadNetworkError
-                           : DownloadSucceeded);
+        finishTransfer(refused || (httpStatus >= 300 && httpStatus < 400) ? DownloadNetworkError
+                                                                           : DownloadSucceeded);
         break;
     case QNetworkReply::ContentAccessDenied:
     case QNetworkReply::AuthenticationRequiredError:
