@@ -821,7 +821,8 @@ TestCase {
         } else {
             tryVerify(function () { return rowById(id) === null }, 10000)
         }
-        compare(fixture.server.worklogs().length, data.kind === "deletion" ? 0 : data.kind === "stop" ? 2 : 1)
+        var remaining = { stop: 2, change: 1, deletion: 0 }
+        compare(fixture.server.worklogs().length, remaining[data.kind])
     }
 
     // A pending stop edited twice while the first edit is still on its way ends in Jira as one
@@ -1030,5 +1031,83 @@ TestCase {
             compare(serverWorklogs(comment).length, 1, comment)
             compare(worklogsBy(comment, users[r]).length, 1, comment)
         }
+    }
+
+    // A stop whose POST is under way when the user switches sites reaches the site it was made
+    // on once, whenever its answer comes; nothing of it goes to the other site.
+    function test_siteSwitchWhileAStopIsUnderWay_data() {
+        return [
+            { tag: "answer on the other site", release: "other" },
+            { tag: "answer after coming back", release: "back" },
+        ]
+    }
+
+    function test_siteSwitchWhileAStopIsUnderWay(data) {
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        fixture.signInCloud(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 20000
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, 300, "Site A stop")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.changeJiraSite(otherSite)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        if (data.release === "other")
+            fixture.server.releaseHeldRequests()
+        retryAndRefresh()
+        retryAndRefresh()
+        var sentThere = fixture.server.requests().filter(function (request) {
+            return request.path.indexOf("/ex/jira/" + otherSite) === 0
+                    && request.path.indexOf("/issue/10001/worklog") > 0
+        })
+        compare(sentThere.length, 0, "nothing of site A's stop on site B")
+        fixture.logic.changeJiraSite(fixture.siteId)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        if (data.release === "back")
+            fixture.server.releaseHeldRequests()
+        tryVerify(function () { return unsent() === 0 }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(createdWith("Site A stop").length, 1)
+        compare(serverWorklogs("Site A stop").length, 1)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+    }
+
+    // A stop discarded while its POST is under way, just before a sign-out, leaves nothing in
+    // Jira once the account is back, whether the answer came meanwhile, later or never.
+    function test_discardedStopUnderWayAtSignOut_data() {
+        return [
+            { tag: "answer while signed out", release: "out" },
+            { tag: "answer after signing in", release: "in" },
+            { tag: "answer lost", release: "lost" },
+        ]
+    }
+
+    function test_discardedStopUnderWayAtSignOut(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = data.release === "lost" ? 1000 : 20000
+        if (data.release === "lost")
+            fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        else
+            fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, 300, "Discarded stop")
+        if (data.release !== "lost")
+            tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.deleteWorklog("10001", tempId)
+        fixture.logic.logout()
+        if (data.release === "out")
+            fixture.server.releaseHeldRequests()
+        fixture.signInBasic(testCase)
+        if (data.release === "in")
+            fixture.server.releaseHeldRequests()
+        fixture.model.retryInterval = 100
+        tryVerify(function () { return !fixture.model.hasUnsavedWorklogs() }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(serverWorklogs("Discarded stop").length, 0)
     }
 }
