@@ -296,8 +296,11 @@ Item {
 
     function _deleteWorklog(issueId, worklogId) {
         console.debug("Delete worklog:", issueId, worklogId)
+        var settled = unsavedWorklogs.settledWorklog(worklogId)
         if (unsavedWorklogs.isUnsaved(worklogId))
             unsavedWorklogs.discard(worklogId)
+        else if (settled)
+            worklogChanges.deleteWorklog(settled.issueId, settled.worklogId)
         else
             worklogChanges.deleteWorklog(issueId, worklogId)
     }

@@ -80,6 +80,13 @@ QtObject {
         return !!store.unsavedWorklogs[worklogId]
     }
 
+    // The worklog in Jira that the pending row `tempId` became in this run, for the account
+    // signed in: {worklogId, issueId}, or undefined.
+    function settledWorklog(tempId) {
+        var settled = _settledRows[tempId]
+        return settled && session.isCurrentOwner(settled.owner) ? settled : undefined
+    }
+
     // Drops a worklog not yet in Jira. One whose earlier attempt may have reached Jira is
     // looked for first (after the request under way, if any): found, it is deleted, since it
     // is provably the one this entry made.
@@ -121,6 +128,15 @@ QtObject {
 
     function createWorklog(tempId, issueId, started, timeSpentSeconds, comment) {
         var entry = store.unsavedWorklogs[tempId]
+        var settled = settledWorklog(tempId)
+        if (!entry && settled) {
+            // The pending row was settled while the user edited it: the edit is of the worklog
+            // it became, not a new one.
+            console.debug("Pending row already in Jira, changing its worklog:", settled.worklogId)
+            worklogChanges.updateWorklog(settled.worklogId, settled.issueId, started,
+                                         timeSpentSeconds, comment)
+            return
+        }
         if (entry && entry.outbox) {
             // Saving a pending row again edits that pending worklog: the values given last
             // are the ones Jira ends up with, whether or not an earlier attempt arrived.
@@ -324,6 +340,9 @@ QtObject {
     // New worklogs whose issue is being looked up: sent once Jira has answered.
     property var _issueChecks: ({})
     property int _bookkeepingGeneration: 0
+    // Temporary id of each pending row settled in this run to its worklog: a page still
+    // showing the pending row acts on that worklog.
+    property var _settledRows: ({})
     // How far around the starts it sent a look reaches (a Jira may store another time).
     readonly property int _lookMarginMs: 10 * 60 * 1000
 
@@ -613,6 +632,10 @@ QtObject {
         var entry = store.unsavedWorklogs[tempId]
         var kind = entry && entry.outbox ? entry.outbox.kind : "save"
         console.debug("Added worklog")
+        _settledRows[tempId] = { worklogId: String(worklog.id),
+                                 issueId: entry && entry.outbox ? entry.outbox.issueId
+                                                                : String(worklog.issueId),
+                                 owner: entry ? entry.owner : session.ownerKey }
         store.keepWorklog(worklog)
         delete store.unsavedWorklogs[tempId]
         store.storeUnsavedWorklogs()

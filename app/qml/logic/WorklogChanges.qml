@@ -48,6 +48,15 @@ QtObject {
         if (!write.owner)
             write.owner = session.ownerKey
         var key = write.owner + "\n" + write.worklogId
+        // The user deleted the worklog and Jira has not settled it yet: the deletion stands, and
+        // a change would only bring back what the user asked to be gone (or be refused after).
+        if (write.kind === "update" && _deletionPending(key)) {
+            console.debug("Worklog being deleted, change not sent:", write.worklogId)
+            if (!write.quiet)
+                updateWorklogFailed(write.worklogId, undefined,
+                                    new Error(qsTr("The worklog is being deleted.")))
+            return
+        }
         if (!session.isCurrentOwner(write.owner)) {
             // Made for another site or account, or before the account was known: it waits.
             _queuedWorklogWrites = JiraData.withoutKey(_queuedWorklogWrites, key)
@@ -248,6 +257,11 @@ QtObject {
 
     // Internals
     property var _lastUserWrites: ({})
+
+    function _deletionPending(key) {
+        return [_writesInFlight[key], _queuedWorklogWrites[key], _retriedWorklogWrites[key]]
+                .some(function (write) { return !!write && write.kind === "delete" })
+    }
     // Keeps the writes not settled in the store, per worklog the one to be sent last (a
     // deletion is never replaced). One that cannot be stored is sent all the same.
     function _storePending() {

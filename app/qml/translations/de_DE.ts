@@ -625,6 +625,13 @@
     </message>
 </context>
 <context>
+    <name>WorklogChanges</name>
+    <message>
+        <source>The worklog is being deleted.</source>
+        <translation>Der Worklog wird gerade gelöscht.</translation>
+    </message>
+</context>
+<context>
     <name>WorklogDesktopDelegate</name>
     <message>
         <source>Stop timer and log work</source>

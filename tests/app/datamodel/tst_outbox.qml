@@ -661,4 +661,453 @@ TestCase {
         compare(spy.signalArguments[0][0], "UNSAVED_old")
         compare(serverWorklogs("From before").length, 1)
     }
+
+    function signInAs(user) {
+        if (user === "alice") {
+            fixture.signInBasic(testCase)
+            return
+        }
+        fixture.logic.login(false, fixture.server.baseUrl, "bob", "pw-bob")
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+    }
+
+    // Sends what waits and refreshes, as the retry timer and the user would.
+    function retryAndRefresh() {
+        fixture.model._retryPendingWrites()
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () {
+            return !fixture.model.reloadingWorklogs && !fixture.model.loading
+        }, 20000)
+    }
+
+    function worklogsBy(comment, author) {
+        return serverWorklogs(comment).filter(function (worklog) {
+            return worklog.author.name === author
+        })
+    }
+
+    function createdWith(comment) {
+        return fixture.server.createdWorklogs().filter(function (worklog) {
+            return worklog.comment === comment
+        })
+    }
+
+    // A stop whose POST is under way when the user signs out reaches Jira once, as the account
+    // that stopped it, whenever its answer comes and whoever signed in meanwhile.
+    function test_stopUnderWayAtSignOutThenAnotherAccount_data() {
+        return [
+            { tag: "answer while signed out", release: "signedOut" },
+            { tag: "answer while the other account is signed in", release: "bob" },
+            { tag: "answer after the account is back", release: "alice" },
+        ]
+    }
+
+    function test_stopUnderWayAtSignOutThenAnotherAccount(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 20000
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, 300, "Alice's stop")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.logout()
+        if (data.release === "signedOut")
+            fixture.server.releaseHeldRequests()
+        signInAs("bob")
+        cacheIssue("10002")
+        var bobsTimer = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(bobsTimer, "10002")
+        fixture.logic.saveWorklog(bobsTimer, "10002",
+                                  fixture.model.runningTimers[bobsTimer].started, 600,
+                                  "Bob's stop")
+        tryVerify(function () { return worklogsBy("Bob's stop", "bob").length === 1 }, 10000)
+        if (data.release === "bob")
+            fixture.server.releaseHeldRequests()
+        for (var i = 0; i < 2; ++i)
+            retryAndRefresh()
+        compare(worklogsBy("Alice's stop", "bob").length, 0, "never sent as bob")
+        fixture.logic.logout()
+        signInAs("alice")
+        if (data.release === "alice")
+            fixture.server.releaseHeldRequests()
+        tryVerify(function () { return unsent() === 0 }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(createdWith("Alice's stop").length, 1)
+        compare(worklogsBy("Alice's stop", "alice").length, 1)
+        compare(serverWorklogs("Alice's stop").length, 1)
+        compare(createdWith("Bob's stop").length, 1)
+        compare(worklogsBy("Bob's stop", "bob").length, 1)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+    }
+
+    // Clear Cache, and a restart after it, lose no write under way or waiting to be sent
+    // again: each reaches Jira once.
+    function test_clearCacheWithAWriteUnderWay_data() {
+        var cases = []
+        var kinds = ["stop", "change", "deletion"]
+        var states = ["under way", "waiting"]
+        for (var k = 0; k < kinds.length; ++k) {
+            for (var s = 0; s < states.length; ++s) {
+                for (var restart = 0; restart < 2; ++restart) {
+                    // A waiting change or deletion through both, and a waiting stop through
+                    // Clear Cache alone, have their own tests.
+                    if (s === 1 && (restart === 1) === (kinds[k] !== "stop"))
+                        continue
+                    cases.push({ tag: kinds[k] + " " + states[s] + (restart ? ", restart" : ""),
+                                 kind: kinds[k], held: s === 0, restart: restart === 1 })
+                }
+            }
+        }
+        return cases
+    }
+
+    function test_clearCacheWithAWriteUnderWay(data) {
+        if (data.restart && !fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        var started = fixture.server.worklog(id).started
+        var tempId = data.kind === "stop" ? startTimer() : ""
+        fixture.model.retryInterval = 3600000
+        fixture.model.requestTimeout = data.held ? 20000 : 1000
+        var method = data.kind === "stop" ? "POST" : data.kind === "change" ? "PUT" : "DELETE"
+        var path = data.kind === "stop" ? "/issue/10001/worklog" : "/worklog/" + id
+        if (data.held)
+            fixture.server.holdRequests(path)
+        else
+            fixture.server.failNext(method, path, 503)
+        if (data.kind === "stop")
+            stop(tempId, 420, "Cleared stop")
+        else if (data.kind === "change")
+            fixture.logic.updateWorklog(id, "10001", started, 1500, "Changed")
+        else
+            fixture.logic.deleteWorklog("10001", id)
+        if (data.held) {
+            tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        } else {
+            tryVerify(function () {
+                return fixture.requests(method, path).length === 1 && !fixture.model.loading
+            }, 10000)
+        }
+        fixture.logic.clearCache()
+        if (data.restart) {
+            fixture.destroyModel()
+            fixture.server.releaseHeldRequests()
+            fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        } else {
+            fixture.server.releaseHeldRequests()
+            fixture.model.requestTimeout = 1000
+            fixture.model.retryInterval = 100
+        }
+        tryVerify(function () {
+            if (data.kind === "stop")
+                return serverWorklogs("Cleared stop").length === 1 && unsent() === 0
+            if (data.kind === "change")
+                return fixture.server.worklog(id).comment === "Changed"
+            return fixture.server.worklog(id).id === undefined
+        }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        if (data.kind === "stop") {
+            compare(createdWith("Cleared stop").length, 1)
+            compare(serverWorklogs("Cleared stop")[0].timeSpentSeconds, 420)
+            compare(fixture.server.worklog(id).comment, "Before")
+        } else if (data.kind === "change") {
+            compare(fixture.server.worklog(id).timeSpentSeconds, 1500)
+        } else {
+            tryVerify(function () { return rowById(id) === null }, 10000)
+        }
+        var remaining = { stop: 2, change: 1, deletion: 0 }
+        compare(fixture.server.worklogs().length, remaining[data.kind])
+    }
+
+    // A pending stop edited twice while the first edit is still on its way ends in Jira as one
+    // worklog with the values given last.
+    function test_editPendingStopTwice_data() {
+        return [
+            { tag: "while the look runs", hold: "look" },
+            { tag: "while the correction runs", hold: "correction" },
+        ]
+    }
+
+    function test_editPendingStopTwice(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        var started = fixture.model.runningTimers[tempId].started
+        fixture.model.retryInterval = 3600000
+        fixture.model.requestTimeout = 20000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        stop(tempId, 600, "first text")
+        pendingSpy.wait(10000)
+        var id = serverWorklogs()[0].id
+        fixture.server.holdRequests(data.hold === "look" ? "/issue/10001/worklog"
+                                                         : "/worklog/" + id)
+        fixture.logic.createWorklog(tempId, "10001", started, 900, "second text")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.createWorklog(tempId, "10001", started, 1200, "third text")
+        fixture.server.releaseHeldRequests()
+        fixture.model.retryInterval = 100
+        tryVerify(function () {
+            var all = serverWorklogs()
+            return all.length === 1 && all[0].comment === "third text"
+        }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        var all = serverWorklogs()
+        compare(all.length, 1, JSON.stringify(all))
+        compare(all[0].timeSpentSeconds, 1200)
+        compare(fixture.server.createdWorklogs().length, 1)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(failedSpy.count, 0)
+        verify(!fixture.model.hasUnsavedWorklogs())
+    }
+
+    // A page still showing a pending row after Jira confirmed it acts on the worklog the row
+    // became: a save changes it, a deletion deletes it; no second worklog is made.
+    function test_pageOfASettledPendingRow_data() {
+        return [
+            { tag: "save", action: "save" },
+            { tag: "delete", action: "delete" },
+        ]
+    }
+
+    function test_pageOfASettledPendingRow(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        var started = fixture.model.runningTimers[tempId].started
+        watch("worklogSaved", "saveWorklogFailed")
+        stop(tempId, 600, "Stopped")
+        spy.wait(10000)
+        var id = String(spy.signalArguments[0][1].id)
+        if (data.action === "save")
+            fixture.logic.createWorklog(tempId, "10001", started, 900, "Edited on the page")
+        else
+            fixture.logic.deleteWorklog("10001", tempId)
+        tryVerify(function () {
+            return data.action === "save"
+                    ? fixture.server.worklog(id).comment === "Edited on the page"
+                    : fixture.server.worklog(id).id === undefined
+        }, 10000)
+        settled()
+        compare(fixture.server.createdWorklogs().length, 1)
+        compare(fixture.server.worklogs().length, data.action === "save" ? 1 : 0)
+        if (data.action === "save")
+            compare(fixture.server.worklog(id).timeSpentSeconds, 900)
+        verify(!fixture.model.hasUnsavedWorklogs())
+    }
+
+    // Deleting a pending row whose creation's answer was lost, after a restart and before the
+    // restarted application's first synchronisation, leaves nothing of it in Jira.
+    function test_deletePendingRowAfterARestart_data() {
+        return [
+            { tag: "arrived", afterWork: true },
+            { tag: "not arrived", afterWork: false },
+        ]
+    }
+
+    function test_deletePendingRowAfterARestart(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", data.afterWork)
+        stop(tempId, 300, "Deleted pending")
+        pendingSpy.wait(10000)
+        fixture.finish(testCase)
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
+        fixture.logic.deleteWorklog("10001", tempId)
+        fixture.model.retryInterval = 100
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        fixture.model._retryPendingWrites()
+        tryVerify(function () { return !fixture.model.hasUnsavedWorklogs() }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(serverWorklogs().length, 0)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        verify(rowById(tempId) === null)
+        compare(spy.count, 0)
+    }
+
+    // A change and a deletion of one worklog whose first request's outcome is unknown: the
+    // deletion stands, whichever came first, and no change reaches Jira after it.
+    function test_changeAndDeletionOfUnknownOutcome_data() {
+        return [
+            { tag: "change times out, then deletion", first: "change", fault: "slow" },
+            { tag: "deletion times out, then change", first: "deletion", fault: "slow" },
+            { tag: "change refused by a 503, then deletion", first: "change", fault: "503" },
+            { tag: "deletion refused by a 503, then change", first: "deletion",
+              fault: "503" },
+        ]
+    }
+
+    function test_changeAndDeletionOfUnknownOutcome(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        var started = fixture.server.worklog(id).started
+        fixture.model.retryInterval = 3600000
+        fixture.model.requestTimeout = 300
+        var method = data.first === "change" ? "PUT" : "DELETE"
+        if (data.fault === "slow")
+            fixture.server.setDelay("/worklog/" + id, 1500)
+        else
+            fixture.server.failNext(method, "/worklog/" + id, 503)
+        var change = function () {
+            fixture.logic.updateWorklog(id, "10001", started, 1200, "Changed")
+        }
+        if (data.first === "change")
+            change()
+        else
+            fixture.logic.deleteWorklog("10001", id)
+        tryVerify(function () {
+            return fixture.requests(method, "/worklog/" + id).length >= 1
+                    && !fixture.model.loading
+        }, 10000)
+        fixture.server.setDelay("/worklog/" + id, 0)
+        fixture.model.requestTimeout = 1000
+        if (data.first === "change")
+            fixture.logic.deleteWorklog("10001", id)
+        else
+            change()
+        fixture.model.retryInterval = 100
+        tryVerify(function () { return fixture.server.worklog(id).id === undefined }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(fixture.server.worklog(id).id, undefined)
+        compare(fixture.server.worklogs().length, 0)
+        var requests = fixture.server.requests()
+        var lastDelete = -1
+        for (var i = 0; i < requests.length; ++i) {
+            if (requests[i].method === "DELETE" && requests[i].path.indexOf("/worklog/") > 0)
+                lastDelete = i
+        }
+        for (var j = lastDelete + 1; j < requests.length; ++j)
+            verify(requests[j].method !== "PUT", "a change after the deletion")
+        tryVerify(function () { return rowById(id) === null }, 10000)
+    }
+
+    // Two accounts, each with stops Jira did not confirm, switched back and forth while Jira
+    // fails now and then: each worklog lands once, as its own account.
+    function test_twoAccountsSwitchingWhileJiraFails() {
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        cacheIssue("10002")
+        var users = ["alice", "bob", "alice", "bob", "alice", "bob"]
+        fixture.server.startChaos(4711, 40, 1500, 2)
+        for (var round = 0; round < users.length; ++round) {
+            if (round > 0) {
+                fixture.logic.logout()
+                fixture.server.stopChaos()
+                signInAs(users[round])
+                fixture.server.startChaos(4711 + round, 40, 1500, 2)
+            }
+            fixture.model.requestTimeout = 1000
+            fixture.model.retryInterval = 100
+            var issueId = round % 3 === 0 ? "10001" : "10002"
+            var tempId = fixture.logic.createTempWorklogId()
+            fixture.logic.createWorklog(tempId, issueId, jiraTime(new Date()), 60 * (round + 1),
+                                        "Round " + round + " by " + users[round])
+            retryAndRefresh()
+        }
+        fixture.server.stopChaos()
+        for (var last = 0; last < 2; ++last) {
+            fixture.logic.logout()
+            signInAs(last === 0 ? "alice" : "bob")
+            tryVerify(function () { return unsent() === 0 }, 30000)
+            settled()
+        }
+        for (var r = 0; r < users.length; ++r) {
+            var comment = "Round " + r + " by " + users[r]
+            compare(serverWorklogs(comment).length, 1, comment)
+            compare(worklogsBy(comment, users[r]).length, 1, comment)
+        }
+    }
+
+    // A stop whose POST is under way when the user switches sites reaches the site it was made
+    // on once, whenever its answer comes; nothing of it goes to the other site.
+    function test_siteSwitchWhileAStopIsUnderWay_data() {
+        return [
+            { tag: "answer on the other site", release: "other" },
+            { tag: "answer after coming back", release: "back" },
+        ]
+    }
+
+    function test_siteSwitchWhileAStopIsUnderWay(data) {
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        fixture.signInCloud(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = 20000
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, 300, "Site A stop")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.changeJiraSite(otherSite)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        if (data.release === "other")
+            fixture.server.releaseHeldRequests()
+        retryAndRefresh()
+        retryAndRefresh()
+        var sentThere = fixture.server.requests().filter(function (request) {
+            return request.path.indexOf("/ex/jira/" + otherSite) === 0
+                    && request.path.indexOf("/issue/10001/worklog") > 0
+        })
+        compare(sentThere.length, 0, "nothing of site A's stop on site B")
+        fixture.logic.changeJiraSite(fixture.siteId)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        if (data.release === "back")
+            fixture.server.releaseHeldRequests()
+        tryVerify(function () { return unsent() === 0 }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(createdWith("Site A stop").length, 1)
+        compare(serverWorklogs("Site A stop").length, 1)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+    }
+
+    // A stop discarded while its POST is under way, just before a sign-out, leaves nothing in
+    // Jira once the account is back, whether the answer came meanwhile, later or never.
+    function test_discardedStopUnderWayAtSignOut_data() {
+        return [
+            { tag: "answer while signed out", release: "out" },
+            { tag: "answer after signing in", release: "in" },
+            { tag: "answer lost", release: "lost" },
+        ]
+    }
+
+    function test_discardedStopUnderWayAtSignOut(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.requestTimeout = data.release === "lost" ? 1000 : 20000
+        if (data.release === "lost")
+            fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        else
+            fixture.server.holdRequests("/issue/10001/worklog")
+        stop(tempId, 300, "Discarded stop")
+        if (data.release !== "lost")
+            tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.deleteWorklog("10001", tempId)
+        fixture.logic.logout()
+        if (data.release === "out")
+            fixture.server.releaseHeldRequests()
+        fixture.signInBasic(testCase)
+        if (data.release === "in")
+            fixture.server.releaseHeldRequests()
+        fixture.model.retryInterval = 100
+        tryVerify(function () { return !fixture.model.hasUnsavedWorklogs() }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(serverWorklogs("Discarded stop").length, 0)
+    }
 }
