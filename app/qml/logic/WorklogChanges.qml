@@ -259,9 +259,11 @@ QtObject {
     property var _lastUserWrites: ({})
 
     function _deletionPending(key) {
-        return [_writesInFlight[key], _queuedWorklogWrites[key], _retriedWorklogWrites[key]]
-                .some(function (write) { return !!write && write.kind === "delete" })
+        var isDeletion = function (write) { return !!write && write.kind === "delete" }
+        return isDeletion(_writesInFlight[key]) || isDeletion(_queuedWorklogWrites[key])
+                || isDeletion(_retriedWorklogWrites[key])
     }
+
     // Keeps the writes not settled in the store, per worklog the one to be sent last (a
     // deletion is never replaced). One that cannot be stored is sent all the same.
     function _storePending() {
