@@ -37,13 +37,12 @@ Storage {
         var favorites = getValue("favorites")
         favoriteIssues = Array.isArray(favorites) ? favorites : []
         issues = _readMap("issues")
-        savedWorklogs = _readWorklogs("savedWorklogs", _readMap("savedWorklogs"))
-        unsavedWorklogs = _readWorklogs("unsavedWorklogs", _readMap("unsavedWorklogs"))
+        savedWorklogs = _readWorklogs("savedWorklogs", getValue("savedWorklogs"))
+        unsavedWorklogs = _readWorklogs("unsavedWorklogs", getValue("unsavedWorklogs"))
         var kept = _readMap("keptWorklogs")
         keptWorklogs = {}
         for (var owner in kept) {
-            var worklogs = _readWorklogs("keptWorklogs", JiraData.isObject(kept[owner])
-                                         ? kept[owner] : {})
+            var worklogs = _readWorklogs("keptWorklogs", kept[owner])
             if (Object.keys(worklogs).length > 0)
                 keptWorklogs[owner] = worklogs
         }
@@ -180,7 +179,8 @@ Storage {
 
     // The worklogs of a stored map, each under its own id, without the entries that cannot be
     // one (a value damaged into other JSON): one such entry would stop every synchronisation.
-    function _readWorklogs(key, map) {
+    function _readWorklogs(key, stored) {
+        var map = JiraData.isObject(stored) ? stored : {}
         var readable = {}
         var dropped = 0
         for (var id in map) {
