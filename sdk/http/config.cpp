@@ -8,6 +8,7 @@
 #include <QNetworkProxyFactory>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QtNumeric>
 
 namespace com::mossgrove::plumeagent {
 
@@ -48,15 +49,20 @@ void Config::setOptions(const QJSValue &options)
 
     const QString maxResponseSize = QStringLiteral("maxResponseSize");
     if (options.hasProperty(maxResponseSize))
-        m_maxResponseSize = responseSizeFrom(options.property(maxResponseSize).toNumber());
+        readResponseSize(options.property(maxResponseSize), &m_maxResponseSize);
 }
 
-qint64 Config::responseSizeFrom(double bytes)
+bool Config::readResponseSize(const QJSValue &value, qint64 *limit)
 {
-    // NaN fails the comparison too; sizes beyond what a qint64 holds mean no limit.
-    if (!(bytes > 0) || bytes >= 9.0e18)
-        return 0;
-    return qint64(bytes);
+    const double bytes = value.isNumber() ? value.toNumber() : qQNaN();
+    if (qIsNaN(bytes)) {
+        qWarning("maxResponseSize expects a number of bytes (0 or less for no limit); the "
+                 "limit stays as it was");
+        return false;
+    }
+    // Sizes beyond what a qint64 holds mean no limit.
+    *limit = bytes <= 0 || bytes >= 9.0e18 ? 0 : qint64(bytes);
+    return true;
 }
 
 void Config::init(QQmlEngine *engine)

@@ -22,8 +22,10 @@ public:
     // change at any time.
     static constexpr qint64 defaultMaxResponseSize = 200 * 1024 * 1024;
     qint64 maxResponseSize() const { return m_maxResponseSize; }
-    // A script's number as a size limit: 0 (no limit) for anything not above 0.
-    static qint64 responseSizeFrom(double bytes);
+    // Takes a script's value as a size limit into *limit: a number of 0 or less means no
+    // limit. Anything else that is not a number of bytes (a text, undefined, NaN) leaves
+    // *limit as it was, with a warning, so that a slip never switches the limit off.
+    static bool readResponseSize(const QJSValue &value, qint64 *limit);
 
     bool initialised() const { return m_initialised; }
     QString cacheLocation() const { return m_cacheLocation; }

@@ -112,6 +112,13 @@ private:
     bool m_refused = false;
 };
 
+void withoutCredentials(QNetworkRequest &request)
+{
+    request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArray());
+    request.setRawHeader(QByteArrayLiteral("Cookie"), QByteArray());
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+}
+
 QByteArray mediaType(const QJSValue &type)
 {
     const QString text = type.toString();
@@ -128,6 +135,7 @@ RequestPrototype::RequestPrototype(QQmlEngine *engine, Method method, const QUrl
         config->init(engine);
 
     m_request = QNetworkRequest(QUrl(url.toString(), QUrl::TolerantMode));
+    m_siteUrl = m_request.url();
     m_query = QUrlQuery(url);
 
     QQmlEngine::setObjectOwnership(this, QQmlEngine::JavaScriptOwnership);
@@ -182,6 +190,8 @@ void RequestPrototype::setUrl(const QString &url)
         return;
     }
     m_request.setUrl(parsed);
+    m_siteUrl = parsed;
+    m_redirected = false;
 }
 
 QJSValue RequestPrototype::use(const QJSValue &fn)
@@ -262,9 +272,9 @@ QJSValue RequestPrototype::redirects(int limit)
     return self();
 }
 
-QJSValue RequestPrototype::maxResponseSize(double bytes)
+QJSValue RequestPrototype::maxResponseSize(const QJSValue &bytes)
 {
-    m_maxResponseSize = Config::responseSizeFrom(bytes);
+    Config::readResponseSize(bytes, &m_maxResponseSize);
     return self();
 }
 
@@ -483,8 +493,13 @@ void RequestPrototype::beginExchange(const QJSValue &callback)
     m_sharedCallbacks.clear();
     m_error = QJSValue();
     m_redirectCount = 0;
-    m_crossOrigin = false;
-    m_credentialScope = CredentialScope::originOf(m_request.url());
+    // Credentials belong to the origin the script named, whatever URL a redirect of an
+    // earlier exchange left the request at: a later sending from there takes them no further
+    // than the first one did.
+    m_credentialScope = CredentialScope::originOf(m_siteUrl);
+    m_crossOrigin = m_redirected && !m_credentialScope.covers(m_request.url());
+    if (m_crossOrigin)
+        withoutCredentials(m_request);
     m_exchanging = true;
     m_keepAlive = self();
     dispatchRequest();
@@ -537,8 +552,12 @@ void RequestPrototype::endCallback(const QJSValue &err, const QJSValue &res)
 void RequestPrototype::dispatchRequest()
 {
     QUrl url = m_request.url();
-    url.setQuery(m_query);
-    m_request.setUrl(url);
+    // The script's query items belong to the URL it named and may hold what only that
+    // origin may see; a redirect target is sent as the server gave it, with its own query.
+    if (!m_redirected) {
+        url.setQuery(m_query);
+        m_request.setUrl(url);
+    }
 
     QJSValueIterator it(m_headers);
     while (it.hasNext()) {
@@ -771,12 +790,10 @@ bool RequestPrototype::followRedirect(int status, const QUrl &target)
     // Credentials of one origin never travel to another one, nor from https to http.
     if (m_crossOrigin || !m_credentialScope.covers(resolved)) {
         m_crossOrigin = true;
-        next.setRawHeader(QByteArrayLiteral("Authorization"), QByteArray());
-        next.setRawHeader(QByteArrayLiteral("Cookie"), QByteArray());
-        next.setAttribute(QNetworkRequest::CookieLoadControlAttribute,
-                          QNetworkRequest::Manual);
+        withoutCredentials(next);
     }
     m_request = next;
+    m_redirected = true;
 
     m_reply->deleteLater();
     m_reply = nullptr;

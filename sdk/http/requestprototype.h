@@ -67,7 +67,8 @@ public:
     Q_INVOKABLE QJSValue auth(const QString &user, const QString &password);
     Q_INVOKABLE QJSValue redirects(int limit);
     // The largest response body this request accepts, in bytes; 0 or less accepts any size.
-    Q_INVOKABLE QJSValue maxResponseSize(double bytes);
+    // Anything but a number leaves the limit as it was (with a warning).
+    Q_INVOKABLE QJSValue maxResponseSize(const QJSValue &bytes);
     Q_INVOKABLE QJSValue cacheSave(bool save);
     Q_INVOKABLE QJSValue cacheLoad(int mode);
     Q_INVOKABLE QJSValue query(const QJSValue &query);
@@ -150,6 +151,10 @@ private:
     QJSValueList m_sharedCallbacks;
     // Set once a redirect left the first origin: credentials stay behind from then on.
     bool m_crossOrigin = false;
+    // The URL as the script named it (at creation or through the url property), and whether
+    // a followed redirect has since put another one in its place.
+    QUrl m_siteUrl;
+    bool m_redirected = false;
     // Where the credentials of the current exchange may go: the origin it was sent to.
     CredentialScope m_credentialScope;
     // From end() or then() until the completion: a request under way, also while it waits to

@@ -387,6 +387,67 @@ TestCase {
         compare(server.lastRequest().headers["authorization"], undefined)
     }
 
+    // Where each sending of a redirected request goes, and with what. A finished request keeps
+    // its state, the URL a redirect led it to included, for a later sending; its credentials
+    // and query items still belong to the origin the script named, on every sending. A target
+    // keeps its own query. Once an exchange has left the origin, its credentials stay behind
+    // even where it returns.
+    function test_redirectTable_data() {
+        var to = function(target) {
+            return server.url("/redirect-to/302?to=" + encodeURIComponent(target))
+        }
+        var bearer = function(r) { r.set("Authorization", "Bearer t") }
+        var basic = function(r) { r.auth("u", "p") }
+        var returning = to(otherServer.url("/redirect-to/302?to=" +
+                                           encodeURIComponent(server.url("/echo?back=1"))))
+        return [
+            { tag: "second sending, header object", url: to(otherServer.url("/echo")),
+              build: bearer, sends: 2, site: ["Bearer t"], other: [undefined, undefined] },
+            { tag: "second sending, auth builder", url: to(otherServer.url("/echo")),
+              build: basic, sends: 2, site: ["Basic dTpw"], other: [undefined, undefined] },
+            { tag: "second sending, query items", url: to(otherServer.url("/echo")),
+              build: function(r) { bearer(r); r.query({ token: "secret" }) }, sends: 2,
+              site: ["Bearer t"], other: [undefined, undefined], otherQuery: "" },
+            { tag: "target's own query", url: to(otherServer.url("/echo?own=1")),
+              build: function(r) { bearer(r); r.query({ token: "secret" }) }, sends: 1,
+              site: ["Bearer t"], other: [undefined], otherQuery: "own=1" },
+            { tag: "chain that returns to the site", url: returning, build: bearer, sends: 1,
+              site: ["Bearer t", undefined], other: [undefined], siteLast: "/echo",
+              siteQuery: "back=1" },
+            { tag: "chain that returns, second sending", url: returning, build: bearer,
+              sends: 2, site: ["Bearer t", undefined, "Bearer t"], other: [undefined],
+              siteLast: "/echo", siteQuery: "back=1" },
+        ]
+    }
+
+    function test_redirectTable(row) {
+        var request = HttpRequest.get(row.url)
+        row.build(request)
+        for (var i = 0; i < row.sends; ++i) {
+            var result = run(request)
+            compare(result.err, undefined)
+            compare(result.res.status, 200)
+        }
+        var check = function(landed, expected) {
+            var requests = landed.requests()
+            compare(requests.length, expected.length)
+            for (var j = 0; j < requests.length; ++j)
+                compare(requests[j].headers["authorization"], expected[j], requests[j].path)
+            return requests
+        }
+        var atSite = check(server, row.site)
+        var atOther = check(otherServer, row.other)
+        for (var k = 0; k < atOther.length; ++k) {
+            verify(atOther[k].query.indexOf("secret") < 0, atOther[k].query)
+            if (row.otherQuery !== undefined)
+                compare(atOther[k].query, row.otherQuery)
+        }
+        if (row.siteLast !== undefined) {
+            compare(atSite[atSite.length - 1].path, row.siteLast)
+            compare(atSite[atSite.length - 1].query, row.siteQuery)
+        }
+    }
+
     function test_thenRejectsAndSendsOnce() {
         var request = HttpRequest.get(server.url("/status/500"))
         var outcome = {}
@@ -497,7 +558,49 @@ TestCase {
                                                          ? row.global : 200 * 1024 * 1024
         verify(loaded <= limit, loaded + " bytes reported")
         tryVerify(function() { return server.streams() === 0 }, 5000)
-        verify(server.streamed() < limit + 64 * 1024 * 1024, server.streamed() + " bytes sent")
+        if (row.path.indexOf("length=") >= 0) {
+            // A length announced beyond the limit ends the exchange before the body is read:
+            // the script saw none of it, and the server wrote only what fits into the
+            // sockets' buffers before the connection closed.
+            compare(loaded, 0)
+            verify(server.streamed() < 32 * 1024 * 1024, server.streamed() + " bytes sent")
+        } else {
+            verify(server.streamed() < limit + 64 * 1024 * 1024,
+                   server.streamed() + " bytes sent")
+        }
+    }
+
+    // Only a number of 0 or less switches a limit off: any other value that is no number of
+    // bytes leaves the limit in force and says so.
+    function test_responseSizeLimitNotANumber_data() {
+        var request = function(value) { return function(r) { r.maxResponseSize(value) } }
+        var global = function(value) {
+            return function() { HttpRequest.config({ maxResponseSize: value }) }
+        }
+        return [
+            { tag: "request, text", apply: request("1MB") },
+            { tag: "request, undefined", apply: request(undefined) },
+            { tag: "request, NaN", apply: request(NaN) },
+            { tag: "request, null", apply: request(null) },
+            { tag: "request, object", apply: request({}) },
+            { tag: "every request, text", apply: global("1MB") },
+            { tag: "every request, undefined", apply: global(undefined) },
+            { tag: "every request, NaN", apply: global(NaN) },
+        ]
+    }
+
+    function test_responseSizeLimitNotANumber(row) {
+        var mib = 1024 * 1024
+        HttpRequest.config({ maxResponseSize: mib })
+        ignoreWarning("maxResponseSize expects a number of bytes (0 or less for no limit); "
+                      + "the limit stays as it was")
+        var request = HttpRequest.get(server.url("/stream?length=" + 3 * mib))
+        row.apply(request)
+        var result = run(request)
+        HttpRequest.config({ maxResponseSize: 200 * mib })
+        verify(result.err instanceof Error)
+        compare(result.err.message, "Maximum response size of " + mib + " bytes exceeded")
+        compare(result.res.text, "")
     }
 
     function test_jsonTypeWithCharsetViaHeaderObject() {
