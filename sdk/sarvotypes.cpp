@@ -8,6 +8,7 @@
 #include "downloadableresourceitem.h"
 #include "everyframe.h"
 #include "itemeditor.h"
+#include "itemsizing.h"
 #include "movementanimation.h"
 #include "particleitem.h"
 #include "pluginregistration.h"
@@ -33,6 +34,9 @@ void registerQmlModuleSupportTypes()
     qmlRegisterSingletonType<DocumentSignature>(
             "SarvoInternal", 4, 0, "DocumentSignature",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return new DocumentSignature; });
+    qmlRegisterSingletonType<ItemSizing>(
+            "SarvoInternal", 4, 0, "ItemSizing",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new ItemSizing; });
     qmlRegisterSingletonType<StorageFiles>(
             "SarvoInternal", 4, 0, "StorageFiles",
             [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new StorageFiles(engine); });

@@ -8,3 +8,4 @@
 struct SarvoInternalSystemInfo { Q_GADGET QML_FOREIGN(System) QML_NAMED_ELEMENT(System) QML_SINGLETON };
 struct SarvoInternalDocumentSignatureInfo { Q_GADGET QML_FOREIGN(DocumentSignature) QML_NAMED_ELEMENT(DocumentSignature) QML_SINGLETON };
 struct SarvoInternalStorageFilesInfo { Q_GADGET QML_FOREIGN(StorageFiles) QML_NAMED_ELEMENT(StorageFiles) QML_SINGLETON };
+struct SarvoInternalItemSizingInfo { Q_GADGET QML_FOREIGN(ItemSizing) QML_NAMED_ELEMENT(ItemSizing) QML_SINGLETON };

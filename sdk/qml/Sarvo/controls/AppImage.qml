@@ -1,4 +1,5 @@
 import QtQuick
+import SarvoInternal 4.0 as Internal
 
 // An image that shows a default picture while its own source cannot be loaded.
 Image {
@@ -18,28 +19,18 @@ Image {
 
     source: defaultSource
 
-    // Whether the image has taken the default picture's size (see _followDefaultSize).
-    property bool _sizedByDefault: false
-
-    // A failed image has no size of its own, so one that its user gave no size shrinks to
-    // nothing: it takes the default picture's size, as if the default had loaded in its
-    // place, and gives it back (following its own implicit size again) once the default is
-    // no longer shown. A size of the user's own is never 0 x 0 while a picture is wanted.
+    // A failed image has no size of its own, so one that its user gave no size would shrink
+    // to nothing: while the default picture is shown, the image's implicit size is the
+    // default's, as if the default had loaded in its place. Only the implicit size: a size the
+    // user gives (set, bound or anchored) always wins. Whatever loads later brings its own.
     function _followDefaultSize() {
-        if (_defaultShown && !_sizedByDefault && width === 0 && height === 0) {
-            _sizedByDefault = true
-            width = Qt.binding(function () { return defaultImage.implicitWidth })
-            height = Qt.binding(function () { return defaultImage.implicitHeight })
-        } else if (!_defaultShown && _sizedByDefault) {
-            _sizedByDefault = false
-            width = undefined
-            height = undefined
-        }
+        if (_defaultShown && (implicitWidth !== defaultImage.implicitWidth
+                              || implicitHeight !== defaultImage.implicitHeight))
+            Internal.ItemSizing.setImplicitSize(image, defaultImage.implicitWidth,
+                                                defaultImage.implicitHeight)
     }
 
     on_DefaultShownChanged: _followDefaultSize()
-    onWidthChanged: _followDefaultSize()
-    onHeightChanged: _followDefaultSize()
 
     Image {
         id: defaultImage

@@ -127,6 +127,56 @@ TestCase {
         }
     }
 
+    // A size the user bound or anchored to a parent that is still 0 x 0 when the source fails
+    // is the user's all the same: the image follows the parent as it grows.
+    Component {
+        id: sizedByParentComponent
+        Item {
+            property alias image: image
+            property bool anchored: false
+            width: 0
+            height: 0
+            AppImage {
+                id: image
+                width: anchored ? undefined : parent.width
+                height: anchored ? undefined : parent.height
+                anchors.fill: anchored ? parent : undefined
+                defaultSource: testCase.blue
+                source: testCase.missing
+            }
+        }
+    }
+
+    function test_sizeFromTheParentWins_data() {
+        return [
+            { tag: "bound", anchored: false },
+            { tag: "anchored", anchored: true }
+        ]
+    }
+
+    function test_sizeFromTheParentWins(data) {
+        var holder = createTemporaryObject(sizedByParentComponent, testCase,
+                                           { anchored: data.anchored })
+        var image = holder.image
+        tryCompare(image, "_defaultShown", true)
+        compare(image.width, 0)
+        compare(image.height, 0)
+        holder.width = 120
+        holder.height = 80
+        compare(image.width, 120)
+        compare(image.height, 80)
+        compare(image._defaultImage.width, 120)
+        compare(image._defaultImage.height, 80)
+        // The default picture covers the whole grown image.
+        waitForRendering(holder)
+        var shot = grabImage(holder)
+        for (var i = 0; i < 4; ++i) {
+            var x = [2, 117, 2, 117][i]
+            var y = [2, 2, 77, 77][i]
+            compare(shot.pixel(x, y), Qt.rgba(0, 0, 1, 1), x + "," + y)
+        }
+    }
+
     function test_statusValuesThroughTypeName() {
         compare(AppImage.Ready, Image.Ready)
         compare(AppImage.Error, Image.Error)
