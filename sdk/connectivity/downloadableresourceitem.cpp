@@ -10,20 +10,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJSValue>
+#include <QLockFile>
 #include <QMetaEnum>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
-const QString kArchiveSuffix = QStringLiteral(".zip");
 // What is being fetched or unpacked waits beside its place under this suffix, so that a
 // transfer or extraction cut short (by a failure, or by the process ending) never leaves
 // something at the storage path that the next start would take for the finished resource.
 const QString kPartialSuffix = QStringLiteral(".partial");
+const QString kArchivePartialSuffix = QStringLiteral(".zip.partial");
+const QString kLockSuffix = QStringLiteral(".lock");
 
 // Clears the place of something left over from an attempt cut short, whatever it became.
 void removeLeftover(const QString &path)
@@ -33,6 +37,33 @@ void removeLeftover(const QString &path)
         TundoFileUtils().removeDir(path);
     else if (entry.exists() || entry.isSymLink())
         QFile::remove(path);
+}
+
+bool occupied(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// Moves what one extraction unpacked into a package directory that is there already: files
+// of the same name are replaced, each at once, and other files stay.
+bool mergeInto(const QString &from, const QString &into)
+{
+    if (!QDir().mkpath(into))
+        return false;
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                           | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const QString target = into + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (!mergeInto(entry.filePath(), target))
+                return false;
+        } else if (std::rename(QFile::encodeName(entry.filePath()).constData(),
+                               QFile::encodeName(target).constData())
+                   != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QVariantMap headerMap(const QVariant &value)
@@ -68,6 +99,12 @@ DownloadableResourceItem::~DownloadableResourceItem()
     // The task reports back to this object; it must have stopped before the object goes.
     m_extractionCancelled = true;
     m_extraction.waitForFinished();
+    // The downloader goes before the names of the attempt are let go of: it writes into one.
+    if (m_downloader) {
+        m_downloader->disconnect(this);
+        delete m_downloader;
+    }
+    releaseWorkPlace();
 }
 
 void DownloadableResourceItem::setSource(const QUrl &source)
@@ -184,17 +221,15 @@ void DownloadableResourceItem::download()
         return;
     }
 
-    m_targetPath = localStoragePath();
-    if (m_extractAsPackage && !m_targetPath.endsWith(kArchiveSuffix))
-        m_targetPath += kArchiveSuffix;
-    if (QFileInfo::exists(m_targetPath) || QFileInfo(m_targetPath).isSymLink())
-        QFile::remove(m_targetPath);
-    // An archive is no package yet; a single file is the resource itself, so it is fetched
-    // under another name and moved into place once whole.
-    m_downloadPath
-        = m_extractAsPackage ? m_targetPath : QDir::cleanPath(m_targetPath) + kPartialSuffix;
-    if (!m_extractAsPackage)
-        removeLeftover(m_downloadPath);
+    m_targetPath = QDir::cleanPath(localStoragePath());
+    if (!claimWorkPlace()) {
+        becomeUnavailable();
+        emit downloadFinished(FilePathError);
+        return;
+    }
+    // A single file is the resource itself, so it is fetched under a name of this attempt's
+    // own and moved into place once whole; so is an archive, which is no package yet.
+    m_downloadPath = m_workPrefix + (m_extractAsPackage ? kArchivePartialSuffix : kPartialSuffix);
 
     // The URL carries the token and is never written to the log.
     QString urlText = sourceText;
@@ -270,21 +305,15 @@ void DownloadableResourceItem::downloaderDownloadFinished(int status)
 {
     m_lastDownloadPercent = -1;
     discardDownloader();
+    if (status != FileDownloader::DownloadSucceeded)
+        releaseWorkPlace();
     switch (status) {
     case FileDownloader::DownloadSucceeded:
         if (m_extractAsPackage) {
             startExtraction();
             return;
         }
-        if (QFile::rename(m_downloadPath, m_targetPath) && registerSearchPath()) {
-            becomeAvailable();
-            emit downloadFinished(NoError);
-        } else {
-            QFile::remove(m_downloadPath);
-            QFile::remove(m_targetPath);
-            becomeUnavailable();
-            emit downloadFinished(FilePathError);
-        }
+        placeSingleFile();
         return;
     case FileDownloader::DownloadNetworkError:
         becomeUnavailable();
@@ -328,23 +357,22 @@ void DownloadableResourceItem::startExtraction()
 {
     m_extractionCancelled = false;
     setStatus(Extracting);
-    const QString archive = m_targetPath;
-    // A package directory that is there already is unpacked into, as before; a new one is
-    // unpacked beside its place and moved there whole once the extraction has succeeded.
-    const QString package = QDir::cleanPath(localStoragePath());
-    const bool existing = QFileInfo::exists(package) || QFileInfo(package).isSymLink();
-    m_extractionDirectory = existing ? package : package + kPartialSuffix;
-    if (!existing)
-        removeLeftover(m_extractionDirectory);
+    const QString archive = m_downloadPath;
+    // Unpacked beside its place, into a folder of this attempt's own, and moved there once
+    // whole.
+    m_extractionDirectory = m_workPrefix + kPartialSuffix;
     const QString packageDirectory = m_extractionDirectory;
+    const ExtractionProbe probe = m_extractionProbe;
     const PackageExtractor::Limits limits = m_extractionLimits;
     // The destructor cancels and waits for the task, so the item outlives every report the
     // task posts; reports still queued when the item goes are dropped with it.
     m_extraction = QtConcurrent::run(QThreadPool::globalInstance(), [=]() {
-        const auto report = [this](int percent) {
+        const auto report = [this, probe](int percent) {
             QMetaObject::invokeMethod(
                 this, [this, percent]() { emit extractionProgressChanged(percent); },
                 Qt::QueuedConnection);
+            if (probe)
+                probe(percent, m_extractionCancelled);
         };
         const bool success
             = PackageExtractor::extract(archive, packageDirectory, m_extractionCancelled, report,
@@ -358,23 +386,109 @@ void DownloadableResourceItem::startExtraction()
 void DownloadableResourceItem::fileExtractFinished(bool success)
 {
     emit extractFinished(success);
-    const QString package = QDir::cleanPath(localStoragePath());
-    const bool aside = m_extractionDirectory != package;
-    const bool placed = success && (!aside || QDir().rename(m_extractionDirectory, package));
+    const QString package = m_targetPath;
+    bool placed = false;
+    bool ours = false;
+    if (success) {
+        if (!occupied(package)) {
+            placed = QDir().rename(m_extractionDirectory, package);
+            ours = placed;
+        }
+        // Another item of the same source may have put the package in place meanwhile, or
+        // the storage path led to one that was there already: the new files go into it.
+        if (!placed && QFileInfo(package).isDir() && !QFileInfo(package).isSymLink())
+            placed = mergeInto(m_extractionDirectory, package);
+    }
     if (placed && registerSearchPath()) {
         becomeAvailable();
         emit downloadFinished(NoError);
     } else {
-        if (aside)
-            TundoFileUtils().removeDir(m_extractionDirectory);
-        // Only what this extraction made or wrote into is removed: a package that appeared
-        // meanwhile at the place of one unpacked aside belongs to someone else.
-        if (placed || !aside)
-            TundoFileUtils().removeDir(m_storagePath.toString());
+        // Only what this extraction made is removed: a package that was there before or
+        // appeared meanwhile belongs to someone else.
+        if (ours)
+            TundoFileUtils().removeDir(package);
         becomeUnavailable();
         emit downloadFinished(FileExtractionError);
     }
-    QFile::remove(m_targetPath);
+    releaseWorkPlace();
+}
+
+void DownloadableResourceItem::placeSingleFile()
+{
+    // rename(2) replaces a file at the storage path at once (one another item of the same
+    // source put there meanwhile, or one the storage path led to), so that it is whole at
+    // every moment; anything else there stays.
+    const bool placed = std::rename(QFile::encodeName(m_downloadPath).constData(),
+                                    QFile::encodeName(m_targetPath).constData())
+        == 0;
+    if (placed && registerSearchPath()) {
+        releaseWorkPlace();
+        becomeAvailable();
+        emit downloadFinished(NoError);
+        return;
+    }
+    if (placed)
+        QFile::remove(m_targetPath);
+    releaseWorkPlace();
+    becomeUnavailable();
+    emit downloadFinished(FilePathError);
+}
+
+// Each attempt works on names of its own beside the storage path, "<name>.<tag>" followed by
+// ".partial" (the single file being fetched, or the folder being unpacked) or ".zip.partial"
+// (the archive), and holds the lock "<name>.<tag>.lock" while it does:
+//   claimed   the lock is held; the attempt's names are its own, nobody else touches them;
+//   released  the attempt removed what it left and let go of the lock.
+// A process that ends in the middle leaves names whose lock is free (its process is gone);
+// they are leftovers, removed by the next attempt on that storage path. Names whose lock is
+// held are another attempt's, in this process or another one, and are left alone.
+bool DownloadableResourceItem::claimWorkPlace()
+{
+    releaseWorkPlace();
+    const QFileInfo target(m_targetPath);
+    if (!QDir().mkpath(target.absolutePath()))
+        return false;
+    const QString name = target.fileName();
+    const QDir folder = target.absoluteDir();
+    // Also "<name>.partial", the name every attempt used before attempts had tags.
+    const QStringList entries
+        = folder.entryList({ name + QStringLiteral(".*") + kPartialSuffix, name + kPartialSuffix },
+                           QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        // ".<tag>", or nothing for a name without a tag.
+        QString tag = entry.mid(name.size());
+        tag.chop(kPartialSuffix.size());
+        if (tag.endsWith(QLatin1String(".zip")))
+            tag.chop(4);
+        QLockFile lock(folder.filePath(name + tag + kLockSuffix));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            removeLeftover(folder.filePath(entry));
+    }
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString prefix = m_targetPath + QLatin1Char('.')
+            + QString::number(QRandomGenerator::global()->generate(), 16);
+        auto claim = std::make_unique<QLockFile>(prefix + kLockSuffix);
+        claim->setStaleLockTime(0);
+        if (!claim->tryLock(0))
+            continue;
+        removeLeftover(prefix + kPartialSuffix);
+        removeLeftover(prefix + kArchivePartialSuffix);
+        m_claim = std::move(claim);
+        m_workPrefix = prefix;
+        return true;
+    }
+    return false;
+}
+
+void DownloadableResourceItem::releaseWorkPlace()
+{
+    if (!m_claim)
+        return;
+    removeLeftover(m_workPrefix + kPartialSuffix);
+    removeLeftover(m_workPrefix + kArchivePartialSuffix);
+    m_claim.reset();
+    m_workPrefix.clear();
 }
 
 TundoFileUtils *DownloadableResourceItem::contextFileUtils() const

@@ -5,12 +5,15 @@
 #include "tundofileutils.h"
 
 #include <QFuture>
+#include <QLockFile>
 #include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 // Fetches a resource at run time into the application's storage: a zip archive unpacked into
 // a package directory, or a single file kept as it is. The package directory becomes a search
@@ -82,6 +85,11 @@ public:
     // Applies to extractions started afterwards.
     PackageExtractor::Limits extractionLimits() const { return m_extractionLimits; }
     void setExtractionLimits(const PackageExtractor::Limits &limits) { m_extractionLimits = limits; }
+    // Called on the extraction's thread after each progress report, with the flag that stops
+    // the extraction: lets a caller act at a known point of an extraction under way. Applies
+    // to extractions started afterwards.
+    using ExtractionProbe = std::function<void(int percent, const std::atomic_bool &cancelled)>;
+    void setExtractionProbe(const ExtractionProbe &probe) { m_extractionProbe = probe; }
 
     // The request token a server checks: SHA-1 over "identifier:secret:timestamp" in hex.
     static QString requestToken(const QString &identifier, const QString &secret,
@@ -132,6 +140,9 @@ private:
     void becomeAvailable();
     void becomeUnavailable();
     void startExtraction();
+    void placeSingleFile();
+    bool claimWorkPlace();
+    void releaseWorkPlace();
     void discardDownloader();
 
     QUrl m_source;
@@ -147,11 +158,15 @@ private:
     double m_maximumSize = double(FileDownloader::DefaultMaximumSize);
     PackageExtractor::Limits m_extractionLimits;
 
+    // The storage path as a local path, for the attempt under way.
     QString m_targetPath;
     // Where the downloader writes, and where the archive is unpacked: beside the storage path
-    // until the resource is whole.
+    // until the resource is whole, under names of the attempt's own (see claimWorkPlace).
     QString m_downloadPath;
     QString m_extractionDirectory;
+    QString m_workPrefix;
+    std::unique_ptr<QLockFile> m_claim;
+    ExtractionProbe m_extractionProbe;
     int m_lastDownloadPercent = -1;
     std::atomic_bool m_extractionCancelled { false };
     QPointer<FileDownloader> m_downloader;

@@ -54,6 +54,21 @@ void DownloadServer::hang(const QString &path, const QByteArray &body)
     m_routes.insert(path, route);
 }
 
+bool DownloadServer::finishHanging(const QString &path)
+{
+    for (int i = 0; i < m_hanging.size(); ++i) {
+        const QPointer<QTcpSocket> socket = m_hanging.at(i).second;
+        if (m_hanging.at(i).first != path || !socket)
+            continue;
+        m_hanging.removeAt(i);
+        const QByteArray body = m_routes.value(path).body;
+        socket->write(body.mid(body.size() / 2));
+        socket->disconnectFromHost();
+        return true;
+    }
+    return false;
+}
+
 QList<QVariantMap> DownloadServer::requestsTo(const QString &path) const
 {
     QList<QVariantMap> result;
@@ -178,6 +193,7 @@ void DownloadServer::answer(QTcpSocket *socket, const QString &path)
     socket->write(head);
     if (route.hang) {
         socket->write(route.body.left(route.body.size() / 2));
+        m_hanging.append({ path, socket });
         return;
     }
     socket->write(route.body);

@@ -46,6 +46,9 @@ public:
     void serveStatus(const QString &path, int status, const QByteArray &body = QByteArray());
     void redirect(const QString &path, const QByteArray &location, int status = 302);
     void hang(const QString &path, const QByteArray &body);
+    // Sends the rest of the body to the earliest connection still hanging on `path` and closes
+    // it; false when none is.
+    bool finishHanging(const QString &path);
     void silence(const QString &path);
     void endless(const QString &path);
     // Answers with exactly these bytes and closes the connection, for answers that break the
@@ -68,5 +71,6 @@ private:
     QHash<QString, Route> m_routes;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<QVariantMap> m_requests;
+    QList<QPair<QString, QPointer<QTcpSocket>>> m_hanging;
     QSslConfiguration m_tls;
 };

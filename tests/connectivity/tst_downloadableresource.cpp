@@ -13,13 +13,16 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrlQuery>
 
 #include <csignal>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -63,6 +66,8 @@ private slots:
     void cancelDownload();
     void cancelExtraction();
     void destroyedDuringExtraction();
+    void twoItemsOfOneSource_data();
+    void twoItemsOfOneSource();
     void singleFileAppearsWhole();
     void leftoversOfAnAttemptCutShort_data();
     void leftoversOfAnAttemptCutShort();
@@ -514,13 +519,21 @@ void TestDownloadableResource::cancelDownload()
     QSignalSpy finished(item, &DownloadableResourceItem::downloadFinished);
     item->download();
     QCOMPARE(item->status(), DownloadableResourceItem::Downloading);
-    QTRY_VERIFY(QFileInfo(packagesRoot() + QStringLiteral("/slow.zip")).size() > 0);
+    // The archive arrives beside the package, under a name of the download's own.
+    const auto archiveSize = [this]() {
+        const QFileInfoList archives
+            = QDir(packagesRoot())
+                  .entryInfoList({ QStringLiteral("slow.*.zip.partial") }, QDir::Files);
+        return archives.size() == 1 ? archives.first().size() : qint64(0);
+    };
+    QTRY_VERIFY(archiveSize() > 0);
     item->cancel();
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(),
              int(DownloadableResourceItem::DownloadCancelledError));
     QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
-    QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/slow.zip")));
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestDownloadableResource::cancelExtraction()
@@ -552,13 +565,23 @@ void TestDownloadableResource::destroyedDuringExtraction()
     DownloadableResourceItem *item = create(QStringLiteral("storageName: \"many\"; source: \"%1\"")
                                                 .arg(m_server->url(QStringLiteral("/many.zip"))));
     QVERIFY(item);
-    // The second report comes after the first entry has been written.
-    QSignalSpy reports(item, &DownloadableResourceItem::extractionProgressChanged);
+    // The extraction is held after its first entry (the second report) until the item, going,
+    // has told it to stop.
+    QSemaphore underWay;
+    std::atomic_int reports { 0 };
+    item->setExtractionProbe([&](int, const std::atomic_bool &cancelled) {
+        if (++reports != 2)
+            return;
+        underWay.release();
+        while (!cancelled)
+            QThread::yieldCurrentThread();
+    });
     item->download();
-    QTRY_VERIFY(reports.count() >= 2);
+    QTRY_COMPARE(underWay.available(), 1);
     m_item.reset();
+    QCOMPARE(reports.load(), 2);
     // Reports the task had queued die with the item.
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
 
     // What was unpacked so far is no package: the next item of that name, as at the next
     // start of the application, has none and fetches it whole.
@@ -574,6 +597,74 @@ void TestDownloadableResource::destroyedDuringExtraction()
              QStringList { QStringLiteral("many") });
 }
 
+void TestDownloadableResource::twoItemsOfOneSource_data()
+{
+    QTest::addColumn<bool>("package");
+    QTest::newRow("package") << true;
+    QTest::newRow("single file") << false;
+}
+
+// Two items of the same source share one storage path. Each writes under names of its own
+// and removes only what it wrote: the second one starting while the first is under way
+// takes nothing from it, and both end with the whole resource on disk.
+void TestDownloadableResource::twoItemsOfOneSource()
+{
+    QFETCH(bool, package);
+    const QByteArray body = package ? fourEntryZip() : QByteArray(300000, 's');
+    m_server->hang(QStringLiteral("/shared"), body);
+    const QString declaration = QStringLiteral("extractAsPackage: %1; source: \"%2\"")
+                                    .arg(package ? QStringLiteral("true") : QStringLiteral("false"),
+                                         m_server->url(QStringLiteral("/shared")));
+    QQmlComponent component(m_engine);
+    component.setData(
+        ("import Sarvo 4.0\nDownloadableResource {\n" + declaration + "\n}\n").toUtf8(), QUrl());
+    const std::unique_ptr<QObject> firstObject(component.create());
+    auto *first = qobject_cast<DownloadableResourceItem *>(firstObject.get());
+    auto *second = create(declaration);
+    QVERIFY(first && second);
+    QCOMPARE(first->storagePath(), second->storagePath());
+    const QString path
+        = TundoFileUtils().getFilenameWithoutSchemeAndResourcePath(first->storagePath());
+
+    QSignalSpy firstFinished(first, &DownloadableResourceItem::downloadFinished);
+    QSignalSpy secondFinished(second, &DownloadableResourceItem::downloadFinished);
+    // Half of each answer has arrived, under whatever name, before the other goes on: the
+    // second's start takes nothing of the first's.
+    const qint64 half = body.size() / 2;
+    const auto onDisk = [this]() {
+        qint64 bytes = 0;
+        const QFileInfoList files = QDir(packagesRoot()).entryInfoList(QDir::Files);
+        for (const QFileInfo &file : files)
+            bytes += file.size();
+        return bytes;
+    };
+    first->download();
+    QTRY_VERIFY(onDisk() >= half);
+    second->download();
+    QTRY_VERIFY2(onDisk() >= 2 * half, "what the first item had received is gone");
+
+    QVERIFY(m_server->finishHanging(QStringLiteral("/shared")));
+    QTRY_COMPARE(firstFinished.count(), 1);
+    QCOMPARE(firstFinished.first().first().toInt(), int(DownloadableResourceItem::NoError));
+    QVERIFY(m_server->finishHanging(QStringLiteral("/shared")));
+    QTRY_COMPARE(secondFinished.count(), 1);
+    QCOMPARE(secondFinished.first().first().toInt(), int(DownloadableResourceItem::NoError));
+
+    for (DownloadableResourceItem *item : { first, second }) {
+        QCOMPARE(item->status(), DownloadableResourceItem::Available);
+        QVERIFY(item->available());
+    }
+    if (package) {
+        QCOMPARE(m_fileUtils->readFile(path + QStringLiteral("/dir/a.txt")),
+                 QStringLiteral("alpha"));
+        QCOMPARE(QFileInfo(path + QStringLiteral("/dir/sub/c.txt")).size(), qint64(20000));
+    } else {
+        QCOMPARE(QFileInfo(path).size(), qint64(body.size()));
+    }
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { QFileInfo(path).fileName() });
+}
+
 void TestDownloadableResource::singleFileAppearsWhole()
 {
     m_server->hang(QStringLiteral("/half.ogg"), QByteArray(200000, 'h'));
@@ -587,7 +678,8 @@ void TestDownloadableResource::singleFileAppearsWhole()
     // The half that the server sends has arrived, under whatever name.
     const auto arrived = [this]() {
         qint64 bytes = 0;
-        const QFileInfoList files = QDir(packagesRoot()).entryInfoList(QDir::Files);
+        const QFileInfoList files
+            = QDir(packagesRoot()).entryInfoList({ QStringLiteral("*.partial") }, QDir::Files);
         for (const QFileInfo &file : files)
             bytes += file.size();
         return bytes;
