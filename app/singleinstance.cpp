@@ -50,7 +50,8 @@ qint64 remaining(const QElapsedTimer &clock, int patienceMs)
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     : QObject(parent),
-      m_lock(QDir(dataFolder).filePath(QStringLiteral("instance.lock")))
+      m_lockPath(QDir(dataFolder).filePath(QStringLiteral("instance.lock"))),
+      m_lock(m_lockPath)
 {
     // A first start finds no folder yet; a later one finds it, and this writes nothing.
     QDir().mkpath(dataFolder);
@@ -77,6 +78,8 @@ SingleInstance::Claim SingleInstance::claim(int patienceMs)
     for (;;) {
         // A lock left by a process that is gone is taken over here.
         if (m_lock.tryLock(0)) {
+            // Its text names this machine and process; like the stores, it is the user's alone.
+            QFile::setPermissions(m_lockPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             listen();
             return Claim::Owner;
         }

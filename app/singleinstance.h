@@ -47,6 +47,7 @@ private:
     void serve(QLocalSocket *socket);
     Claim askOwner(QLocalSocket &socket, int patienceMs);
 
+    QString m_lockPath;
     QLockFile m_lock;
     QString m_serverName;
     QLocalServer *m_server = nullptr;

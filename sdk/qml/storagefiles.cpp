@@ -66,12 +66,12 @@ void StorageFiles::protect(const QString &databaseName) const
         return;
     const QString root = privateRoot();
     QString current = QDir::cleanPath(folder);
-    // The store's own folder and the offline storage folder always, their parents up to the
-    // application's data folder.
-    for (int depth = 0; !current.isEmpty(); ++depth) {
+    // The store's folder and those above it up to the application's data folder. A folder
+    // elsewhere (an offline storage path the caller chose) is the caller's: it keeps its mode.
+    while (!current.isEmpty()) {
         const bool inside = !root.isEmpty()
                 && (current == root || current.startsWith(root + QLatin1Char('/')));
-        if (depth >= 2 && !inside)
+        if (!inside)
             break;
         QFile::setPermissions(current, ownerFolder);
         if (current == root)
@@ -99,6 +99,10 @@ bool StorageFiles::isDamageText(const QString &errorText)
 
 QString StorageFiles::classify(const QString &databaseName, const QString &errorText) const
 {
+    // Another connection in the middle of a write: nothing is wrong with the folder or the
+    // files, and the same operation may well succeed a moment later.
+    if (errorText.contains(QLatin1String("is locked"), Qt::CaseInsensitive))
+        return QStringLiteral("locked");
     if (errorText.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || errorText.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
         return QStringLiteral("readonly");

@@ -20,13 +20,15 @@ class StorageFiles : public QObject
 public:
     explicit StorageFiles(QQmlEngine *engine, QObject *parent = nullptr);
 
-    // Makes the store's folders private (0700) and its files private (0600), creating the
-    // folders when they are missing. Cheap enough to call at every opening.
+    // Makes the store's files private (0600) and its folders private (0700) as far as they lie
+    // inside the application's data folder, creating the folders when they are missing. Cheap
+    // enough to call at every opening.
     Q_INVOKABLE void protect(const QString &databaseName) const;
 
     // Why an operation on the store failed, from the local storage's error text and the state
     // of the store's files: "damaged" (the store cannot be read), "readonly" (its folder cannot
-    // be written or created), "full" (no space left) or "failed" (anything else).
+    // be written or created), "full" (no space left), "locked" (another connection holds the
+    // store while it writes) or "failed" (anything else).
     Q_INVOKABLE QString classify(const QString &databaseName, const QString &errorText) const;
 
     // Moves the store's database, its description and its journals aside, closing the

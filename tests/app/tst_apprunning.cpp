@@ -254,6 +254,13 @@ void TestAppRunning::secondStartBringsTheWindowForward()
     QProcess *first = launch();
     QVERIFY(first);
     QVERIFY(signedInAndSynchronised());
+    // The lock names this machine and the owner's process: the user's alone, like the stores.
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+            | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(lockPath()).permissions() & everyone,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     Cover cover;
     cover.setFlag(Qt::FramelessWindowHint);

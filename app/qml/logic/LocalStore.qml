@@ -68,6 +68,7 @@ Storage {
         var cause = reason === "full" ? qsTr("the disk is full")
                   : reason === "readonly" ? qsTr("its data folder is read-only")
                   : reason === "damaged" ? qsTr("its stored data cannot be read")
+                  : reason === "locked" ? qsTr("another program is using its data")
                   : qsTr("its data folder cannot be written")
         return qsTr("Zolu cannot save its data: %1").arg(cause)
     }

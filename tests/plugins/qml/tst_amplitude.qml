@@ -172,6 +172,16 @@ TestCase {
                                           "$productId": "coins", "$revenueType": "iap" })
     }
 
+    // The client's store names the user and what they did: it is the user's alone, like the
+    // application's own stores.
+    function test_storeIsTheUsersAlone() {
+        var item = create({ apiKey: "k" })
+        item.logEvent("Private")
+        var base = serviceSettings.storePath("AmplitudeClient")
+        compare(serviceSettings.fileMode(base + ".sqlite"), 384)
+        compare(serviceSettings.fileMode(base + ".ini"), 384)
+    }
+
     function test_unsentEventsSurviveARestart() {
         var item = create({ apiKey: "k" })
         var client = scriptOf(item).amplitudeInst

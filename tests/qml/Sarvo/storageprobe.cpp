@@ -7,11 +7,17 @@
 //   storageprobe where <databaseName>   (the path of the database's files, without suffix)
 //   storageprobe churn <databaseName>   (writes without end, printing "confirmed <n>" once
 //                                        write n is stored; the test kills it meanwhile)
+//   storageprobe steps <databaseName> <step>...  (operations on one store object in turn)
+//
+// STORAGEPROBE_OFFLINE_PATH, when set, is the engine's offline storage path.
 //
 // Besides the outcome, each report holds where a damaged store was moved to ("reset") and why
 // the last write failed ("writeFailure").
 #include "sarvoapplication.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,13 +38,21 @@ QtObject {
     id: probe
     property var errors: []
 
+    property var stores: ({})
+
     function run(operation, name, key, valueText) {
-        var store = Qt.createQmlObject('import Sarvo 4.0\nStorage {}', probe)
-        store.databaseName = name
-        store.storageError.connect(function (errorData) { errors.push(errorData) })
+        var store = stores[name]
+        if (!store) {
+            store = Qt.createQmlObject('import Sarvo 4.0\nStorage {}', probe)
+            store.databaseName = name
+            store.storageError.connect(function (errorData) { errors.push(errorData) })
+            stores[name] = store
+        }
+        errors = []
         var result = {}
         if (operation === "set")
-            result.result = store.setValue(key, JSON.parse(valueText))
+            result.result = store.setValue(key, valueText === "undefined" ? undefined
+                                                                        : JSON.parse(valueText))
         else
             result.value = store.getValue(key)
         result.errors = errors
@@ -88,6 +102,10 @@ int main(int argc, char **argv)
     SarvoApplication application;
     application.setPreservePlatformFonts(true);
     application.initialize(&engine);
+    // A store placed outside the application's data folder, as a caller may place it.
+    const QString offlinePath = qEnvironmentVariable("STORAGEPROBE_OFFLINE_PATH");
+    if (!offlinePath.isEmpty())
+        engine.setOfflineStoragePath(offlinePath);
 
     QQmlComponent component(&engine);
     component.setData(kProbeDocument, QUrl(QStringLiteral("qrc:/storageprobe/Probe.qml")));
@@ -119,6 +137,39 @@ int main(int argc, char **argv)
             std::printf("confirmed %d\n", n);
             std::fflush(stdout);
         }
+    } else if (operation == QLatin1String("steps") && args.size() >= 3) {
+        // Operations on one store object in turn, each reported on a line of its own:
+        // "set:<key>:<json value or undefined>", "get:<key>", "block" (a file takes the place
+        // of the store's folder) or "unblock" (the file is gone again).
+        QVariant identifier;
+        QMetaObject::invokeMethod(probe.get(), "identifier", Q_RETURN_ARG(QVariant, identifier));
+        const QString folder = QFileInfo(engine.offlineStorageDatabaseFilePath(
+                                                 identifier.toString() + QLatin1Char('-')
+                                                 + args.at(2)))
+                                       .absolutePath();
+        for (const QString &step : args.mid(3)) {
+            const QStringList parts = step.split(QLatin1Char(':'));
+            QVariant line;
+            if (parts.value(0) == QLatin1String("block")) {
+                // A file where the store's folder has to be: nothing can be written there.
+                QDir(folder).removeRecursively();
+                QDir().mkpath(QFileInfo(folder).absolutePath());
+                QFile blocker(folder);
+                line = QStringLiteral("{\"blocked\":%1}")
+                               .arg(blocker.open(QIODevice::WriteOnly) ? 1 : 0);
+            } else if (parts.value(0) == QLatin1String("unblock")) {
+                line = QStringLiteral("{\"unblocked\":%1}").arg(QFile::remove(folder) ? 1 : 0);
+            } else {
+                QMetaObject::invokeMethod(probe.get(), "run", Q_RETURN_ARG(QVariant, line),
+                                          Q_ARG(QVariant, parts.value(0)),
+                                          Q_ARG(QVariant, args.at(2)),
+                                          Q_ARG(QVariant, parts.value(1)),
+                                          Q_ARG(QVariant, parts.mid(2).join(QLatin1Char(':'))));
+            }
+            std::printf("%s\n", qPrintable(line.toString()));
+        }
+        std::fflush(stdout);
+        return 0;
     } else if (args.size() >= 4) {
         QMetaObject::invokeMethod(probe.get(), "run", Q_RETURN_ARG(QVariant, output),
                                   Q_ARG(QVariant, operation), Q_ARG(QVariant, args.at(2)),

@@ -24,20 +24,38 @@ private:
     // `dataHome`, when given, is the probe's data folder instead of this test's.
     static QJsonObject probe(const QStringList &arguments, const QString &dataHome = QString())
     {
+        return probeLines(arguments, dataHome).value(0);
+    }
+
+    // Every line the probe reported, the last first. `offlinePath`, when given, is where the
+    // probe's engine keeps its stores.
+    static QList<QJsonObject> probeLines(const QStringList &arguments, const QString &dataHome,
+                                         const QString &offlinePath = QString())
+    {
         QProcess process;
-        if (!dataHome.isEmpty()) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!dataHome.isEmpty())
             environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-            process.setProcessEnvironment(environment);
-        }
+        if (!offlinePath.isEmpty())
+            environment.insert(QStringLiteral("STORAGEPROBE_OFFLINE_PATH"), offlinePath);
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(STORAGEPROBE_PATH), arguments);
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
             || process.exitCode() != 0) {
             qWarning() << "probe failed" << arguments << process.readAllStandardError();
             return {};
         }
-        const QByteArray line = process.readAllStandardOutput().trimmed().split('\n').last();
-        return QJsonDocument::fromJson(line).object();
+        QList<QJsonObject> lines;
+        const QList<QByteArray> output = process.readAllStandardOutput().trimmed().split('\n');
+        for (auto it = output.crbegin(); it != output.crend(); ++it)
+            lines << QJsonDocument::fromJson(*it).object();
+        return lines;
+    }
+
+    static QFileDevice::Permissions mode(int octal)
+    {
+        return QFileDevice::Permissions(((octal >> 6) & 7) << 12 | ((octal >> 3) & 7) << 4
+                                        | (octal & 7));
     }
 
     static QString storeBase(const QString &name, const QString &dataHome)
@@ -193,6 +211,95 @@ private slots:
             QVERIFY2(permissions(dir.absolutePath()) == folder, qPrintable(dir.absolutePath()));
             QVERIFY(dir.cdUp());
         }
+    }
+
+    // A folder the caller chose for the stores, outside the application's data folder, is
+    // the caller's: it keeps its mode, while the store's files are still the user's alone.
+    void folderOutsideTheDataFolderKeepsItsMode()
+    {
+        QTemporaryDir dataHome;
+        QTemporaryDir shared;
+        QVERIFY(dataHome.isValid() && shared.isValid());
+        const QString offline = shared.filePath("offline");
+        QVERIFY(QDir().mkpath(offline + "/Databases"));
+        QVERIFY(QFile::setPermissions(offline, mode(0775)));
+        QVERIFY(QFile::setPermissions(offline + "/Databases", mode(0775)));
+        QVERIFY(QFile::setPermissions(shared.path(), mode(0755)));
+
+        const QList<QJsonObject> written
+                = probeLines({ "set", "shared", "k", "1" }, dataHome.path(), offline);
+        QCOMPARE(written.value(0).value("result").toInt(), 1);
+        QCOMPARE(permissions(offline), mode(0775));
+        QCOMPARE(permissions(offline + "/Databases"), mode(0775));
+        QCOMPARE(permissions(shared.path()), mode(0755));
+        const QFileInfoList files
+                = QDir(offline + "/Databases").entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+        QVERIFY(files.size() >= 2);
+        for (const QFileInfo &file : files)
+            QVERIFY2(permissions(file.filePath()) == mode(0600), qPrintable(file.filePath()));
+    }
+
+    // Each report describes its own operation: a value refused before the store is reached
+    // does not repeat why an earlier write failed, and the store's own state says nothing of
+    // a folder that is writable again.
+    void reportsDescribeTheirOwnOperation()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QList<QJsonObject> steps = probeLines({ "steps", "store", "block", "set:k:1", "unblock",
+                                                "set:k:undefined", "set:k:2", "get:k" },
+                                              dataHome.path());
+        QCOMPARE(steps.size(), 6);
+        std::reverse(steps.begin(), steps.end());
+        QCOMPARE(steps.at(0).value("blocked").toInt(), 1);
+        QCOMPARE(steps.at(1).value("writeFailure").toString(), QString("readonly"));
+        QCOMPARE(steps.at(1).value("errors").toArray().at(0).toObject().value("reason"),
+                 QJsonValue("readonly"));
+        QCOMPARE(steps.at(2).value("unblocked").toInt(), 1);
+
+        const QJsonObject refused = steps.at(3);
+        QVERIFY(!refused.contains("result"));
+        QCOMPARE(refused.value("writeFailure").toString(), QString());
+        const QJsonArray errors = refused.value("errors").toArray();
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).toObject().value("code").toInt(), 11);
+        QVERIFY(!errors.at(0).toObject().contains("reason"));
+        QVERIFY(!errors.at(0).toObject().contains("detail"));
+
+        QCOMPARE(steps.at(4).value("result").toInt(), 1);
+        QCOMPARE(steps.at(4).value("writeFailure").toString(), QString());
+        QCOMPARE(steps.at(5).value("value").toInt(), 2);
+    }
+
+    // Another process in the middle of a write holds the store: what fails meanwhile, reads
+    // and writes alike, is reported as such and not as a folder that cannot be written.
+    void storeHeldByAnotherProcessIsReportedAsLocked()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QCOMPARE(probe({ "set", "held", "k", "1" }, dataHome.path()).value("result").toInt(), 1);
+        const QString base = storeBase("held", dataHome.path());
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+            holder.setDatabaseName(base + ".sqlite");
+            QVERIFY(holder.open());
+            QSqlQuery hold(holder);
+            QVERIFY(hold.exec("BEGIN EXCLUSIVE"));
+
+            for (const QStringList &operation :
+                 { QStringList { "get", "held", "k" }, QStringList { "set", "held", "k", "2" } }) {
+                const QJsonObject outcome = probe(operation, dataHome.path());
+                QVERIFY2(!outcome.isEmpty(), "the process did not end well");
+                const QJsonArray errors = outcome.value("errors").toArray();
+                QCOMPARE(errors.size(), 1);
+                QCOMPARE(errors.at(0).toObject().value("reason").toString(), QString("locked"));
+                QCOMPARE(outcome.value("reset").toString(), QString());
+            }
+            QVERIFY(hold.exec("ROLLBACK"));
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        QCOMPARE(probe({ "get", "held", "k" }, dataHome.path()).value("value").toInt(), 1);
     }
 
     // A process killed in the middle of its writes leaves a sound store with every write it

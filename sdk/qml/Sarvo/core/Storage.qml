@@ -13,7 +13,8 @@ Item {
     property bool clearAllAtStartup: false
 
     // Why the last write failed: "full" (no space left), "readonly" (the store's folder cannot
-    // be written), "damaged" (the store cannot be read) or "failed"; "" once a write succeeds.
+    // be written), "damaged" (the store cannot be read), "locked" (another program holds the
+    // store while it writes) or "failed"; "" once a write succeeds.
     readonly property alias writeFailure: storage._writeFailure
     // Where a store found damaged was moved in this run ("" while none was); a fresh store took
     // its place with whatever could still be read of it.

@@ -168,6 +168,9 @@ function setData(databaseName, logEnabled, key, value, dbID) {
     var encoded = JSON.stringify(value)
     _log(logEnabled, ["Storage: setData for key:", key, ", value:", encoded,
                       ", optional dbID:", dbID])
+    // A value refused before the store is reached says nothing about the store: it must not
+    // carry the reason of an earlier operation.
+    lastFailure = null
     var affected = 0
     if (encoded !== undefined) {
         affected = _guarded(databaseName, logEnabled, function () {

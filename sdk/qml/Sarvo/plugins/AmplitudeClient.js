@@ -5,6 +5,7 @@
 // API as JSON: { "api_key": key, "events": [...] }.
 .pragma library
 .import QtQuick.LocalStorage 2.0 as Sql
+.import SarvoInternal 4.0 as Internal
 
 var uploadBatchSize = 100
 var maxUnsentEvents = 1000
@@ -23,6 +24,8 @@ function _uuid() {
     return text
 }
 
+var _protected = false
+
 function _database() {
     var db = Sql.LocalStorage.openDatabaseSync("AmplitudeClient", "1.0",
                                                "Analytics client state", 100000)
@@ -30,6 +33,11 @@ function _database() {
         tx.executeSql("CREATE TABLE IF NOT EXISTS state(key TEXT PRIMARY KEY NOT NULL, "
                       + "value TEXT NOT NULL)")
     })
+    if (!_protected) {
+        // The events name the user and what they did: private like the other stores.
+        Internal.StorageFiles.protect("AmplitudeClient")
+        _protected = true
+    }
     return db
 }
 
