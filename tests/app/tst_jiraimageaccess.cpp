@@ -5,12 +5,94 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+
+namespace {
+
+// What became of the picture answers of the managers a WatchedImageAccess makes.
+struct AnswerRecord
+{
+    std::atomic<qint64> mostReceived { 0 };
+    std::atomic_bool overran { false };
+    std::atomic_int finished { 0 };
+    std::atomic_int lastError { 0 };
+};
+
+// Watches the replies of one manager, in the manager's thread, from before their first data:
+// replies are the manager's children. An answer that goes on past `bound` is stopped here and
+// counted, so that a cut-off that comes too late fails an assertion instead of filling the
+// memory.
+class ReplyWatcher : public QObject
+{
+public:
+    ReplyWatcher(QNetworkAccessManager *manager, AnswerRecord *record, qint64 bound)
+        : QObject(manager), m_record(record), m_bound(bound)
+    {
+        manager->installEventFilter(this);
+        connect(manager, &QNetworkAccessManager::finished, this, [record](QNetworkReply *reply) {
+            record->lastError = int(reply->error());
+            ++record->finished;
+        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            // The child is still being made; it is a whole reply once this turn is over.
+            QPointer<QObject> child = static_cast<QChildEvent *>(event)->child();
+            QMetaObject::invokeMethod(this, [this, child]() { watch(child); },
+                                      Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QObject *child)
+    {
+        auto *reply = qobject_cast<QNetworkReply *>(child);
+        if (!reply)
+            return;
+        connect(reply, &QNetworkReply::downloadProgress, this,
+                [this, reply](qint64 received, qint64) {
+                    if (received > m_record->mostReceived)
+                        m_record->mostReceived = received;
+                    if (received > m_bound && reply->isRunning()) {
+                        m_record->overran = true;
+                        reply->abort();
+                    }
+                });
+    }
+
+    AnswerRecord *m_record;
+    const qint64 m_bound;
+};
+
+class WatchedImageAccess : public JiraImageAccess
+{
+public:
+    explicit WatchedImageAccess(qint64 bound) : m_bound(bound) { }
+
+    QNetworkAccessManager *create(QObject *parent) override
+    {
+        QNetworkAccessManager *manager = JiraImageAccess::create(parent);
+        new ReplyWatcher(manager, &record, m_bound);
+        return manager;
+    }
+
+    AnswerRecord record;
+
+private:
+    const qint64 m_bound;
+};
+
+} // namespace
 
 class TestJiraImageAccess : public QObject
 {
@@ -179,9 +261,12 @@ private slots:
     void oversizedPicturesAreCutOff()
     {
         QFETCH(QString, path);
+        const qint64 limit = 64 * 1024 * 1024;
         TestHttpServer server;
         QVERIFY(server.start());
-        JiraImageAccess access;
+        // Data reaches a reply in the pieces the network read; one such piece past the limit
+        // is the most that may arrive before the answer is cut off.
+        WatchedImageAccess access(limit + 16 * 1024 * 1024);
         QQmlEngine engine;
         engine.setNetworkAccessManagerFactory(&access);
         const std::unique_ptr<QObject> picture = createPicture(engine);
@@ -189,8 +274,16 @@ private slots:
         picture->setProperty("source", QUrl(server.baseUrl() + path));
 
         QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 3, 30000); // Image.Error
+        QTRY_COMPARE_WITH_TIMEOUT(access.record.finished.load(), 1, 10000);
+        QVERIFY2(!access.record.overran, "the answer went on far past the limit");
+        QCOMPARE(access.record.lastError.load(), int(QNetworkReply::OperationCanceledError));
+        // An announced length past the limit is enough; an endless answer is cut off once it
+        // has gone past it.
+        if (path.contains(QLatin1String("length=")))
+            QVERIFY(access.record.mostReceived <= limit);
+        else
+            QVERIFY(access.record.mostReceived > limit);
         QTRY_COMPARE_WITH_TIMEOUT(server.streams(), 0, 10000);
-        QVERIFY(server.streamed() < 2 * 64 * 1024 * 1024);
     }
 };
 
