@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -71,6 +72,8 @@ private slots:
     void singleFileAppearsWhole();
     void leftoversOfAnAttemptCutShort_data();
     void leftoversOfAnAttemptCutShort();
+    void workOfAnotherAttemptStays_data();
+    void workOfAnotherAttemptStays();
     void downloadOnlyWhenUnavailable();
     void emptySourceWarns();
     void settersRefusedWhileBusy_data();
@@ -743,6 +746,54 @@ void TestDownloadableResource::leftoversOfAnAttemptCutShort()
         QCOMPARE(QFileInfo(path + QStringLiteral("/dir/sub/c.txt")).size(), qint64(20000));
     else
         QCOMPARE(m_fileUtils->readFile(path), QStringLiteral("whole"));
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("again") });
+}
+
+void TestDownloadableResource::workOfAnotherAttemptStays_data()
+{
+    QTest::addColumn<bool>("package");
+    QTest::newRow("package") << true;
+    QTest::newRow("single file") << false;
+}
+
+// What another attempt on the same storage path is writing (its lock is held, here by the
+// test as by another process) is left alone; once that attempt has gone without finishing
+// (its lock is free), the next attempt clears it away.
+void TestDownloadableResource::workOfAnotherAttemptStays()
+{
+    QFETCH(bool, package);
+    QVERIFY(QDir().mkpath(packagesRoot()));
+    const QString other = packagesRoot() + QStringLiteral("/again.0ther");
+    QLockFile lock(other + QStringLiteral(".lock"));
+    QVERIFY(lock.tryLock(0));
+    const QStringList work { QStringLiteral("again.0ther.partial"),
+                             QStringLiteral("again.0ther.zip.partial") };
+    for (const QString &name : work) {
+        QFile file(packagesRoot() + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("being written");
+    }
+    m_server->serve(QStringLiteral("/again"), package ? fourEntryZip() : QByteArray("whole"));
+    const QString declaration
+        = QStringLiteral("storageName: \"again\"; extractAsPackage: %1; source: \"%2\"")
+              .arg(package ? QStringLiteral("true") : QStringLiteral("false"),
+                   m_server->url(QStringLiteral("/again")));
+    DownloadableResourceItem *item = create(declaration);
+    QVERIFY(item);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    QStringList expected = work + QStringList { QStringLiteral("again"),
+                                                QStringLiteral("again.0ther.lock") };
+    expected.sort();
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
+
+    lock.unlock();
+    item = create(declaration);
+    QVERIFY(item);
+    QVERIFY(item->available());
+    item->remove();
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
     QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList { QStringLiteral("again") });
 }
