@@ -31,6 +31,10 @@ Image {
     }
 
     on_DefaultShownChanged: _followDefaultSize()
+    // The image sets a size of its own before its status says why: 0 x 0 when another source
+    // fails too, the picture's when one loads. Judged once the status has caught up.
+    onImplicitWidthChanged: Qt.callLater(_followDefaultSize)
+    onImplicitHeightChanged: Qt.callLater(_followDefaultSize)
 
     Image {
         id: defaultImage

@@ -114,6 +114,7 @@ TestCase {
         var steps = [
             { source: Qt.resolvedUrl("data/square.png"), status: Image.Ready, size: 60 },
             { source: missing, status: Image.Error, size: 16 },
+            { source: Qt.resolvedUrl("data/nope.png"), status: Image.Error, size: 16 },
             { source: green, status: Image.Ready, size: 48 },
             { source: "http://127.0.0.1:1/avatar.png", status: Image.Error, size: 16 }
         ]
