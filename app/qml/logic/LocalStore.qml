@@ -65,10 +65,13 @@ Storage {
 
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
     function failureText(reason) {
+        // Held for a moment by another program: reads fail as well as writes, and nothing is
+        // wrong with the folder.
+        if (reason === "locked")
+            return qsTr("Another program is using Zolu's data; try again in a moment")
         var cause = reason === "full" ? qsTr("the disk is full")
                   : reason === "readonly" ? qsTr("its data folder is read-only")
                   : reason === "damaged" ? qsTr("its stored data cannot be read")
-                  : reason === "locked" ? qsTr("another program is using its data")
                   : qsTr("its data folder cannot be written")
         return qsTr("Zolu cannot save its data: %1").arg(cause)
     }

@@ -225,6 +225,10 @@
 <context>
     <name>LocalStore</name>
     <message>
+        <source>Another program is using Zolu&apos;s data; try again in a moment</source>
+        <translation>Ein anderes Programm verwendet gerade die Daten von Zolu; bitte gleich noch einmal versuchen</translation>
+    </message>
+    <message>
         <source>the disk is full</source>
         <translation>die Festplatte ist voll</translation>
     </message>

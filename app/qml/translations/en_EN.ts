@@ -225,6 +225,10 @@
 <context>
     <name>LocalStore</name>
     <message>
+        <source>Another program is using Zolu&apos;s data; try again in a moment</source>
+        <translation>Another program is using Zolu&apos;s data; try again in a moment</translation>
+    </message>
+    <message>
         <source>the disk is full</source>
         <translation>the disk is full</translation>
     </message>
