@@ -33,8 +33,8 @@ Image {
     on_DefaultShownChanged: _followDefaultSize()
     // The image sets a size of its own before its status says why: 0 x 0 when another source
     // fails too, the picture's when one loads. Judged once the status has caught up.
-    onImplicitWidthChanged: Qt.callLater(_followDefaultSize)
-    onImplicitHeightChanged: Qt.callLater(_followDefaultSize)
+    onImplicitWidthChanged: Qt.callLater(_followDefaultSize) // qmllint disable type
+    onImplicitHeightChanged: Qt.callLater(_followDefaultSize) // qmllint disable type
 
     Image {
         id: defaultImage
