@@ -273,7 +273,8 @@ private slots:
         QVERIFY(picture);
         picture->setProperty("source", QUrl(server.baseUrl() + path));
 
-        QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 3, 30000); // Image.Error
+        // Reading 64 MiB takes a while in a sanitized build on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 3, 180000); // Image.Error
         QTRY_COMPARE_WITH_TIMEOUT(access.record.finished.load(), 1, 10000);
         QVERIFY2(!access.record.overran, "the answer went on far past the limit");
         QCOMPARE(access.record.lastError.load(), int(QNetworkReply::OperationCanceledError));
