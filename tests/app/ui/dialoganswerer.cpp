@@ -28,6 +28,12 @@ void DialogAnswerer::reset()
     emit answeredChanged();
 }
 
+void DialogAnswerer::keepPictures(const QString &folder, const QString &prefix)
+{
+    m_pictureFolder = folder;
+    m_picturePrefix = prefix;
+}
+
 void DialogAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
@@ -42,6 +48,11 @@ void DialogAnswerer::poll()
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_lastTitle = box->text();
         m_lastText = box->informativeText();
+        if (!m_pictureFolder.isEmpty()) {
+            box->grab().save(QStringLiteral("%1/%2-%3.png")
+                                     .arg(m_pictureFolder, m_picturePrefix)
+                                     .arg(m_answered + 1));
+        }
         emit dialogShown(m_lastTitle);
         QAbstractButton *button = box->button(QMessageBox::Ok);
         if (!answer.accept && box->button(QMessageBox::Cancel))

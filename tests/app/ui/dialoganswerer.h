@@ -23,6 +23,9 @@ public:
     // Queues one answer for the next dialog that opens.
     Q_INVOKABLE void answerNext(bool accept, const QString &text = QString());
     Q_INVOKABLE void reset();
+    // Keeps a picture of each message box answered from now on in `folder` ("" stops it),
+    // named after `prefix` and its number.
+    Q_INVOKABLE void keepPictures(const QString &folder, const QString &prefix);
 
     int answered() const { return m_answered; }
     QString lastTitle() const { return m_lastTitle; }
@@ -51,4 +54,6 @@ private:
     int m_unexpected = 0;
     QString m_lastTitle;
     QString m_lastText;
+    QString m_pictureFolder;
+    QString m_picturePrefix;
 };
