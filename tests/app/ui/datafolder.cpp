@@ -1,6 +1,8 @@
 #include "datafolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQmlEngine>
 
@@ -32,13 +34,23 @@ QString DataFolder::mount()
     return m_point;
 }
 
-bool DataFolder::setWritable(bool writable)
+bool DataFolder::setFull(bool full)
 {
-    return !m_point.isEmpty()
-            && QProcess::execute(QStringLiteral("mount"),
-                                 { QStringLiteral("-o"),
-                                   writable ? QStringLiteral("remount,rw")
-                                            : QStringLiteral("remount,ro"),
-                                   m_point })
-            == 0;
+    if (m_point.isEmpty())
+        return false;
+    const QString filler = m_point + QStringLiteral("/filler");
+    if (!full)
+        return !QFileInfo::exists(filler) || QFile::remove(filler);
+    QFile file(filler);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray chunk(4096, 'x');
+    while (file.write(chunk) == chunk.size() && file.flush()) { }
+    file.close();
+    // Not even a page more fits.
+    QFile probe(m_point + QStringLiteral("/probe"));
+    const bool fits = probe.open(QIODevice::WriteOnly) && probe.write(chunk) == chunk.size()
+            && probe.flush();
+    probe.remove();
+    return !fits;
 }

@@ -10,8 +10,9 @@
 class QQmlEngine;
 
 // A small file system of its own as the engine's data folder (the local stores' place), which
-// a test can make read-only while the application runs. Mounting needs root, as the CI runs;
-// elsewhere `mount()` gives "" and the test skips what needs it.
+// a test can fill to the last page while the application runs (a read-only remount is refused
+// while the stores are open). Mounting needs root, as the CI runs; elsewhere `mount()` gives ""
+// and the test skips what needs it.
 class DataFolder : public QObject
 {
     Q_OBJECT
@@ -23,8 +24,8 @@ public:
     // Mounts the folder and points the engine's offline storage into it; its path, or "".
     // Called before any store is opened.
     Q_INVOKABLE QString mount();
-    // Remounts the folder read-only or writable again.
-    Q_INVOKABLE bool setWritable(bool writable);
+    // Fills the folder's file system to the last page, or empties it again.
+    Q_INVOKABLE bool setFull(bool full);
 
 private:
     QPointer<QQmlEngine> m_engine;

@@ -34,10 +34,16 @@ void DialogAnswerer::keepPictures(const QString &folder, const QString &prefix)
     m_picturePrefix = prefix;
 }
 
+bool DialogAnswerer::dialogOpen() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible();
+}
+
 void DialogAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || modal == m_lastDialog)
         return;
     // A dialog nobody expected is noted and confirmed, so that a test never hangs in it.
     const bool expected = !m_answers.isEmpty();
@@ -54,6 +60,7 @@ void DialogAnswerer::poll()
                                      .arg(m_answered + 1));
         }
         emit dialogShown(m_lastTitle);
+        m_lastDialog = box;
         QAbstractButton *button = box->button(QMessageBox::Ok);
         if (!answer.accept && box->button(QMessageBox::Cancel))
             button = box->button(QMessageBox::Cancel);
@@ -69,6 +76,7 @@ void DialogAnswerer::poll()
         m_lastTitle = input->windowTitle();
         m_lastText = input->labelText();
         emit dialogShown(m_lastTitle);
+        m_lastDialog = input;
         input->setTextValue(answer.text);
         ++m_answered;
         emit answeredChanged();

@@ -6,7 +6,7 @@ import ZoluUiTest 1.0
 
 // What the application's own window tells the user when what they do cannot be kept: a
 // sign-in the desktop's secure store cannot hold (this suite runs without one), and each
-// action while the data folder cannot be written. Drawn on a real X display; the windows and
+// action while the data folder cannot be written (its disk is full). Drawn on a real X display; the windows and
 // the messages are kept as pictures in $SARVO_TEST_ARTEFACTS.
 TestCase {
     id: testCase
@@ -70,13 +70,15 @@ TestCase {
         // The hints are not under test here.
         window.settings.setValue("firstWorklogEdit", true)
         window.visible = true
+        window.requestActivate()
+        tryVerify(function () { return window.active }, 10000)
         tryVerify(function () { return object("dataModel").initialized }, 10000)
     }
 
     function cleanup() {
         DialogAnswerer.keepPictures("", "")
         if (dataFolder !== "")
-            verify(DataFolder.setWritable(true))
+            verify(DataFolder.setFull(false))
         var model = object("dataModel")
         tryVerify(function () { return !model.loading }, 10000)
         model.dispatcher = null
@@ -113,26 +115,35 @@ TestCase {
         keepPicture("sign-in-not-kept-window")
     }
 
-    // Opens the editor of the worklogs page's first row with a person's click and presses its
-    // Start Timer button.
+    // A page still sliding into its place is not yet the one the user acts on.
+    function waitUntilInPlace(page, stack) {
+        tryVerify(function () {
+            return page.visible && Math.abs(page.mapToItem(stack, 0, 0).x) < 0.5
+        }, 10000, "the page is in place")
+        waitForRendering(window.contentItem)
+    }
+
+    // Opens the editor of the worklogs page's first row and presses its Start Timer button,
+    // through the signals their clicks give: synthetic clicks no longer reach the window once
+    // a native message box has been answered in this runner.
     function startTimerFromTheEditor() {
         var stack = object("navigation").getNavigationItem(0).navigationStack
         var timing = stack.getPage(0)
+        // A message answered before may still be closing.
+        tryVerify(function () { return !DialogAnswerer.dialogOpen() }, 10000)
         tryVerify(function () { return timing.listView.count > 0 }, 10000)
-        waitForRendering(window.contentItem)
-        mouseClick(timing.listView.itemAtIndex(0))
-        tryVerify(function () { return stack.depth === 2 && !stack.busy }, 10000)
-        var button = null
-        tryVerify(function () {
-            button = findItem(stack.currentPage, function (item) {
-                return item.text === "Start Timer" && item.visible && item.enabled
-                        && item.clicked !== undefined
-            })
-            return button !== null
-        }, 10000)
-        waitForRendering(window.contentItem)
-        mouseClick(button)
-        tryVerify(function () { return stack.depth === 1 && !stack.busy }, 10000)
+        waitUntilInPlace(timing, stack)
+        timing.listView.itemAtIndex(0).selected(0)
+        tryVerify(function () { return stack.depth === 2 }, 10000, "the editor opens")
+        var editor = stack.currentPage
+        waitUntilInPlace(editor, stack)
+        var button = findItem(editor, function (item) {
+            return item.text === "Start Timer" && item.visible && item.enabled
+                    && item.clicked !== undefined
+        })
+        verify(button)
+        button.clicked()
+        tryVerify(function () { return stack.depth === 1 }, 10000, "the editor closes")
     }
 
     // While the data folder cannot be written, every timer the user starts is refused and
@@ -144,9 +155,9 @@ TestCase {
         // The sign-in not remembered on this desktop is told first.
         tryVerify(function () { return DialogAnswerer.answered === 1 }, 10000)
         tryVerify(function () { return !object("dataModel").loading }, 10000)
-        DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", "read-only")
-        verify(DataFolder.setWritable(false))
-        var text = "Zolu cannot save its data: its data folder is read-only"
+        DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", "disk-full")
+        verify(DataFolder.setFull(true))
+        var text = "Zolu cannot save its data: the disk is full"
         for (var attempt = 1; attempt <= 3; ++attempt) {
             var answered = DialogAnswerer.answered
             startTimerFromTheEditor()
@@ -157,6 +168,8 @@ TestCase {
             compare(Object.keys(object("dataModel").runningTimers).length, 0,
                     "nothing runs that could not be kept")
         }
-        keepPicture("read-only-window")
+        var stack = object("navigation").getNavigationItem(0).navigationStack
+        waitUntilInPlace(stack.getPage(0), stack)
+        keepPicture("disk-full-window")
     }
 }

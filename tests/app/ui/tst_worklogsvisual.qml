@@ -191,8 +191,9 @@ TestCase {
         tryCompare(page.listView, "count", 2, 10000)
         tryCompare(page.totalsHeader, "todayText", "1h 45m")
 
-        // The reload finds no Jira; the retry's profile request waits until the page is seen.
-        flakyJira.dropNext("GET", "/rest/api/2/worklog/updated", false, 1)
+        // The reload finds Jira down behind its proxy (a dropped connection the network layer
+        // sends again by itself); the retry's profile request waits until the page is seen.
+        flakyJira.failNext("GET", "/rest/api/2/worklog/updated", 503)
         flakyJira.holdRequests("/rest/api/2/myself")
         var answered = DialogAnswerer.answered
         DialogAnswerer.answerNext(true)
@@ -218,7 +219,7 @@ TestCase {
         flakyJira.releaseHeldRequests()
         tryCompare(page.listView, "count", 2, 15000)
         tryCompare(page.totalsHeader, "todayText", "1h 45m")
-        verify(!empty.visible)
+        tryCompare(empty, "problem", "")
         keepPicture("worklogs-loaded-again")
     }
 }
