@@ -6,8 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/build.sh"
 app="$root/build/app/zolu"
 if [ ! -x "$app" ]; then
-    echo "Everything is built; the application has no entry point yet, so there is nothing to start."
-    exit 0
+    echo "The build finished without making $app, so the application cannot be started." >&2
+    exit 1
 fi
 # The sign-in page's browser engine refuses to start as root unless its sandbox is off.
 if [ "$(id -u)" = 0 ]; then

@@ -32,28 +32,73 @@ App {
         Qt.callLater(function () { NativeDialog.confirm(qsTr("Error"), message, null, false) })
     }
 
-    // What the local stores could not do is told once for each kind of trouble; a write that
-    // succeeds again makes the next trouble worth telling.
+    // What the local stores could not keep. The first trouble after a user's action (a
+    // dispatcher action; its writes may come a turn later) is told, however often it was told
+    // before: each action that cannot be kept is told at that action. Trouble of the
+    // application's own writes in the background is told once for each kind; a write that
+    // succeeds again makes the next trouble worth telling. Troubles of one turn are told
+    // together, in one message.
+    //   _storageTroubleQueued: messages of this turn not told yet
+    //   _userActed: a dispatcher action ran since trouble was last told
+    //   _storageTroubleTold: the last message told
     property string _storageTroubleTold: ""
+    property var _storageTroubleQueued: []
+    property bool _userActed: false
     property bool _storageResetTold: false
 
     function _tellStorageTrouble(message) {
-        if (message === _storageTroubleTold)
+        if (_storageTroubleQueued.indexOf(message) < 0)
+            _storageTroubleQueued = _storageTroubleQueued.concat([message])
+        Qt.callLater(_flushStorageTrouble)
+    }
+
+    function _noteUserAction() {
+        _userActed = true
+    }
+
+    function _flushStorageTrouble() {
+        var acted = _userActed
+        var messages = _storageTroubleQueued.filter(function (message) {
+            return acted || message !== app._storageTroubleTold
+        })
+        _storageTroubleQueued = []
+        if (messages.length === 0)
             return
-        _storageTroubleTold = message
-        Qt.callLater(function () { NativeDialog.confirm(qsTr("Error"), message, null, false) })
+        _userActed = false
+        _storageTroubleTold = messages[messages.length - 1]
+        NativeDialog.confirm(qsTr("Error"), messages.join("\n"), null, false)
+    }
+
+    // Says what happened to a store that could not be read: it was moved aside and started
+    // afresh with what could still be read; what could not be read (a running timer, worklogs
+    // not yet in Jira) is only in the moved file. Whether the worklogs come again from Jira
+    // depends on whether the sign-in could be read.
+    function _storageResetText() {
+        if (!dataModel.storageResetPath) {
+            return qsTr("Zolu could not read its settings. It started them afresh with what "
+                        + "could still be read; the damaged file was kept at:\n%1")
+                    .arg(app.settings.storageResetPath)
+        }
+        var next = dataModel.loggedIn
+                ? qsTr("Your worklogs are fetched again from Jira.")
+                : qsTr("Sign in again to fetch your worklogs from Jira.")
+        return qsTr("Zolu could not read its local data. It started afresh with what could "
+                    + "still be read; the damaged file was kept at:\n%1\nA running timer or a "
+                    + "worklog not yet sent to Jira that could not be read is not restored: it "
+                    + "is only in that file.").arg(dataModel.storageResetPath) + "\n" + next
     }
 
     function _tellStorageReset() {
         if (_storageResetTold || (!dataModel.storageResetPath && !app.settings.storageResetPath))
             return
         _storageResetTold = true
-        console.warn("Local data was reset; damaged stores kept at:",
-                     dataModel.storageResetPath, app.settings.storageResetPath)
         var title = qsTr("Local Data Reset")
-        var message = qsTr("Zolu could not read its local data, so it was reset. "
-                           + "Your worklogs are being fetched again from Jira.")
-        Qt.callLater(function () { NativeDialog.confirm(title, message, null, false) })
+        // Told once the start has settled whether the stored sign-in could be read.
+        Qt.callLater(function () {
+            var text = app._storageResetText()
+            console.warn("Local data was reset:", text)
+            NativeDialog.confirm(title, text, null, false)
+        })
     }
 
     Component.onCompleted: _tellStorageReset()
@@ -148,6 +193,18 @@ App {
         id: logic
         objectName: "logic"
 
+        onLogin: app._noteUserAction()
+        onOAuthLogin: app._noteUserAction()
+        onLogout: app._noteUserAction()
+        onClearCache: app._noteUserAction()
+        onStartWorklog: app._noteUserAction()
+        onSaveWorklog: app._noteUserAction()
+        onUpdateWorklog: app._noteUserAction()
+        onCreateWorklog: app._noteUserAction()
+        onDeleteWorklog: app._noteUserAction()
+        onRemoveRunningWorklog: app._noteUserAction()
+        onChangeJiraSite: app._noteUserAction()
+
         onShowEditWorklogHint: {
             if (app.settings.getValue("firstWorklogEdit") === undefined) {
                 app.settings.setValue("firstWorklogEdit", true)
@@ -183,6 +240,11 @@ App {
                 hints.openSwipeWorklogs()
         }
         onStorageFailed: message => app._tellStorageTrouble(message)
+        onSignInNotKept: message => {
+            Qt.callLater(function () {
+                NativeDialog.confirm(qsTr("Sign-in Not Remembered"), message, null, false)
+            })
+        }
         onStorageResetPathChanged: app._tellStorageReset()
         onStorageWriteFailureChanged: {
             if (storageWriteFailure === "")

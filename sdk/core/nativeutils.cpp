@@ -198,12 +198,14 @@ void NativeUtils::clearComponentCache()
 
 // Keychain
 
-void NativeUtils::setKeychainValue(const QString &identifier, const QString &value)
+bool NativeUtils::setKeychainValue(const QString &identifier, const QString &value)
 {
     QString error;
-    if (!SecretStore().store(identifier, value, &error))
-        qWarning().noquote() << "NativeUtils: the secure store did not keep a keychain value:"
-                             << error;
+    if (SecretStore().store(identifier, value, &error))
+        return true;
+    qWarning().noquote() << "NativeUtils: the secure store did not keep a keychain value:"
+                         << error;
+    return false;
 }
 
 QString NativeUtils::getKeychainValue(const QString &identifier)

@@ -157,7 +157,8 @@ public slots:
     QString getPhoneCountryIso() { return QString(); }
     bool openApp(const QString &launchParam);
 
-    void setKeychainValue(const QString &identifier, const QString &value);
+    // True when the secure store kept the value.
+    bool setKeychainValue(const QString &identifier, const QString &value);
     QString getKeychainValue(const QString &identifier);
     void clearKeychainValue(const QString &identifier);
 

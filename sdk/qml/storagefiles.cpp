@@ -186,22 +186,39 @@ QVariantMap StorageFiles::readableRows(const QString &databaseFile) const
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(databaseFile);
         if (db.open()) {
-            // The keys through the index and through the table: either may be the part that
-            // is damaged. Each value on its own, so that one damaged page costs one value.
-            QStringList keys;
-            for (const char *statement : { "SELECT setting FROM settings",
-                                           "SELECT setting FROM settings NOT INDEXED" }) {
+            // Each row on its own, so that one damaged page costs one value: first by the
+            // table's own row ids, which a damaged key index cannot hide, then by the keys the
+            // index still lists, for rows a damaged table page hid from the scan.
+            QList<qint64> rowIds;
+            {
                 QSqlQuery query(db);
                 query.setForwardOnly(true);
-                if (!query.exec(QLatin1String(statement)))
-                    continue;
-                while (query.next()) {
-                    const QString key = query.value(0).toString();
-                    if (!keys.contains(key))
-                        keys << key;
+                if (query.exec(QStringLiteral("SELECT rowid FROM settings NOT INDEXED"))) {
+                    while (query.next())
+                        rowIds << query.value(0).toLongLong();
                 }
             }
-            for (const QString &key : std::as_const(keys)) {
+            for (const qint64 rowId : std::as_const(rowIds)) {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                query.prepare(QStringLiteral(
+                        "SELECT setting, value FROM settings NOT INDEXED WHERE rowid=?"));
+                query.addBindValue(rowId);
+                if (query.exec() && query.next() && !query.value(1).isNull())
+                    rows.insert(query.value(0).toString(), query.value(1).toString());
+            }
+            QStringList indexedKeys;
+            {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                if (query.exec(QStringLiteral("SELECT setting FROM settings"))) {
+                    while (query.next())
+                        indexedKeys << query.value(0).toString();
+                }
+            }
+            for (const QString &key : std::as_const(indexedKeys)) {
+                if (rows.contains(key))
+                    continue;
                 QSqlQuery query(db);
                 query.setForwardOnly(true);
                 query.prepare(QStringLiteral("SELECT value FROM settings WHERE setting=?"));

@@ -169,10 +169,18 @@ void TestAppStartup::germanInterface()
 void TestAppStartup::damagedStoreIsToldOnce_data()
 {
     QTest::addColumn<QStringList>("stores");
-    QTest::newRow("settings") << QStringList{ "net.zolu.timetracker-settings" };
-    QTest::newRow("data model") << QStringList{ "net.zolu.timetracker-" };
+    // What the message says happened; the sign-in, lost with the data model's store, is asked
+    // for again and nothing is fetched until then.
+    QTest::addColumn<QStringList>("told");
+    const QStringList settings{ "Zolu could not read its settings." };
+    const QStringList data{ "Zolu could not read its local data.",
+                            "A running timer or a worklog not yet sent to Jira that could not "
+                            "be read is not restored: it is only in that file.",
+                            "Sign in again to fetch your worklogs from Jira." };
+    QTest::newRow("settings") << QStringList{ "net.zolu.timetracker-settings" } << settings;
+    QTest::newRow("data model") << QStringList{ "net.zolu.timetracker-" } << data;
     QTest::newRow("both") << QStringList{ "net.zolu.timetracker-settings",
-                                          "net.zolu.timetracker-" };
+                                          "net.zolu.timetracker-" } << data;
 }
 
 void TestAppStartup::damagedStoreIsToldOnce()
@@ -180,6 +188,7 @@ void TestAppStartup::damagedStoreIsToldOnce()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X server (the test command runs under xvfb-run)");
     QFETCH(QStringList, stores);
+    QFETCH(QStringList, told);
     QTemporaryDir dataHome;
     QVERIFY(dataHome.isValid());
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -222,6 +231,15 @@ void TestAppStartup::damagedStoreIsToldOnce()
     QVERIFY(QTest::qWaitFor([&] {
         log += next.readAll();
         return log.contains("Local data was reset");
+    }, kStartBound));
+    for (const QString &sentence : std::as_const(told))
+        QVERIFY2(log.contains(sentence.toUtf8()), qPrintable(sentence));
+    QVERIFY(!log.contains("being fetched again"));
+    // The message drawn over the window.
+    const QImage before = shot;
+    QVERIFY(QTest::qWaitFor([&] {
+        shot = screen->grabWindow(0).toImage();
+        return shot != before;
     }, kStartBound));
     shot.save(QDir::current().filePath(QStringLiteral("appstartup-reset-%1.png")
                                                .arg(QTest::currentDataTag())

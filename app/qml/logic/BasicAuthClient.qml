@@ -13,6 +13,8 @@ QtObject {
     property string jiraBaseUrl: ""
     property string jiraUser: ""
     property string jiraPassword: ""
+    // Whether the secure store kept the password at the last sign-in.
+    property bool secretKept: true
     readonly property string cloudBaseUrlTemplate: "https://" + "%1" + model.cloudBaseUrl // qmllint disable type
 
     function isLoggedIn() {
@@ -51,7 +53,7 @@ QtObject {
                 model._profile = response
                 appStorage.setValue("jiraBaseUrl", jiraBaseUrl)
                 appStorage.setValue("jiraUser", jiraUser)
-                NativeUtils.setKeychainValue("jiraPassword", jiraPassword)
+                secretKept = NativeUtils.setKeychainValue("jiraPassword", jiraPassword)
             } else {
                 console.debug("Error while loading profile:", statusCode,
                               JiraData.bodyForLog(response), err)

@@ -50,6 +50,10 @@ Item {
     // Why the worklogs cannot be shown yet ("" when they can): the signed-in user's profile,
     // by which they are told apart, could not be loaded. It is asked for again meanwhile.
     readonly property alias profileProblem: dataModel._profileProblem
+    // Why no worklogs can be shown ("" while they can): none were loaded since the start or
+    // the last Clear Cache, and loading them from Jira failed. They are asked for again
+    // meanwhile.
+    readonly property alias loadProblem: dataModel._loadProblem
 
     // The build settings (OAuth client, hosts); the window's come from the application.
     property var buildSettings: typeof zoluBuildSettings !== "undefined" && zoluBuildSettings
@@ -83,6 +87,9 @@ Item {
     // The local store could not save or read (message in the user's words); what it could
     // not store is not shown as kept.
     signal storageFailed(string message)
+    // The sign-in holds for this run only: the platform's secure store did not keep its
+    // secrets (message in the user's words).
+    signal signInNotKept(string message)
     // Where the local store was moved when it could not be read ("" while it was not): a
     // fresh store took its place, and the data is fetched again from Jira.
     readonly property string storageResetPath: appStorage.storageResetPath
@@ -162,6 +169,9 @@ Item {
     property bool _initialized: false
     property bool _initialDataLoaded: false
     property string _profileProblem: ""
+    // Whether a synchronisation succeeded since the start or the last clearing of the cache.
+    property bool _worklogsLoaded: false
+    property string _loadProblem: ""
     property date _currentDate: new Date()
 
     // True while a write the user asked for has not been settled with Jira.
@@ -176,6 +186,8 @@ Item {
     }
 
     function _clearCache() {
+        _worklogsLoaded = false
+        _loadProblem = ""
         worklogChanges.clear()
         unsavedWorklogs.clear()
         worklogRows.clear()
@@ -224,10 +236,12 @@ Item {
     }
 
     function _synchronise() {
-        worklogSync.loadUpdatedWorklogs(function () {
-            worklogSync.loadDeletedWorklogs(function () {
+        var generation = appStorage.cacheGeneration
+        worklogSync.loadUpdatedWorklogs(function (updatedLoaded, response, err) {
+            worklogSync.loadDeletedWorklogs(function (deletedLoaded) {
                 _requestRefresh()
                 _initialDataLoaded = true
+                _noteLoadOutcome(updatedLoaded && deletedLoaded, generation)
                 _retryPendingWrites()
             })
         })
@@ -245,11 +259,13 @@ Item {
         }
         console.debug("Reload worklogs")
         _reloadingWorklogs = true
+        var generation = appStorage.cacheGeneration
         if (!session.profile) {
             // The start's own load may still wait for its retry; this one asks at once.
             _loadProfile(function (known, response, err) {
                 _reloadingWorklogs = false
                 if (!known) {
+                    _noteLoadOutcome(false, generation)
                     reloadWorkLogsFailed(response, err)
                     _reloadAgain = false
                     return
@@ -261,6 +277,7 @@ Item {
         worklogSync.loadUpdatedWorklogs(function (success, response, err) {
             if (!success) {
                 _reloadingWorklogs = false
+                _noteLoadOutcome(false, generation)
                 reloadWorkLogsFailed(response, err)
                 _reloadOnceMore()
                 return
@@ -269,6 +286,7 @@ Item {
                                                       deletedErr) {
                 _requestRefresh()
                 _reloadingWorklogs = false
+                _noteLoadOutcome(deletedLoaded, generation)
                 if (!deletedLoaded) {
                     reloadWorkLogsFailed(deletedResponse, deletedErr)
                     _reloadOnceMore()
@@ -278,6 +296,23 @@ Item {
                 _reloadOnceMore()
             })
         })
+    }
+
+    // A failed load leaves nothing to show only while none succeeded since the cache was
+    // cleared; then the page tells so and the load is tried again with the profile's retry. A
+    // load the cache was cleared under tells nothing of the worklogs now wanted.
+    function _noteLoadOutcome(loaded, generation) {
+        if (generation !== appStorage.cacheGeneration)
+            return
+        if (loaded) {
+            _worklogsLoaded = true
+            _loadProblem = ""
+            return
+        }
+        if (_worklogsLoaded || !session.loggedIn)
+            return
+        _loadProblem = qsTr("Your worklogs could not be loaded from Jira. Trying again…")
+        profileRetryTimer.start()
     }
 
     function _reloadOnceMore() {
@@ -400,6 +435,7 @@ Item {
         onLoginFailed: (error, isCloudLogin, site, email) => {
             dataModel.loginFailed(error, isCloudLogin, site, email)
         }
+        onSignInNotKept: message => dataModel.signInNotKept(message)
         // Worklogs Jira does not have yet stay for the account's return, also at a forced
         // sign-out.
         onLeavingAccount: unsavedWorklogs.putAsideAccount()

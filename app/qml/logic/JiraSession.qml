@@ -62,6 +62,8 @@ QtObject {
     // The profile loaded at a sign-in: its stored state is to be read and its data loaded.
     signal signedIn(bool isCloudLogin, string site, string email)
     signal loginFailed(string error, bool isCloudLogin, string site, string email)
+    // A sign-in that holds for this run only: the secure store did not keep its secrets.
+    signal signInNotKept(string message)
     // The user is about to be signed out, or to leave the site: `ownerKey` is still the one
     // signed in, and what is the account's own is to be put aside for its return.
     signal leavingAccount()
@@ -261,7 +263,18 @@ QtObject {
             console.debug("Successfully loaded profile, load data")
             _loggedIn = true
             signedIn(isCloudLogin, site, email)
+            // The secrets are never written anywhere else: the sign-in holds for this run.
+            if (!(isCloudLogin ? oauthClient.secretKept : basicAuthClient.secretKept))
+                signInNotKept(_signInNotKeptText(isCloudLogin))
         })
+    }
+
+    function _signInNotKeptText(isCloudLogin) {
+        var secret = isCloudLogin ? qsTr("the sign-in's tokens") : qsTr("the password")
+        return qsTr("This sign-in cannot be remembered on this desktop: its secure store (the "
+                    + "Secret Service, such as GNOME Keyring or KWallet) did not keep %1. Zolu "
+                    + "never writes it to a file, so you will be asked to sign in again at the "
+                    + "next start.").arg(secret)
     }
 
     function _signInFailureText(statusCode, err) {

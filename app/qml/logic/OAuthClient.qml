@@ -15,6 +15,8 @@ QtObject {
     property string accessToken: ""
     property date expiresAt: new Date()
     property string refreshToken: ""
+    // Whether the secure store kept the tokens the last time they were stored.
+    property bool secretKept: true
     property int refreshCounter: 0
     property int errorCounter: 0
     property var jiraSites: []
@@ -338,8 +340,9 @@ QtObject {
     }
 
     function _storeTokens() {
-        NativeUtils.setKeychainValue("accessToken", accessToken)
-        NativeUtils.setKeychainValue("refreshToken", refreshToken)
+        const accessKept = NativeUtils.setKeychainValue("accessToken", accessToken)
+        const refreshKept = NativeUtils.setKeychainValue("refreshToken", refreshToken)
+        secretKept = accessKept && refreshKept
         appStorage.setValue("expiresAt", expiresAt)
     }
 

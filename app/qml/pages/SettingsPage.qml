@@ -76,8 +76,9 @@ AppPage {
             break
         case 1: {
             const running = _runningCount()
-            const warning = [running > 0 ? qsTr("Warning: %n running timer(s) will be lost.", "",
-                                                running) : "",
+            const warning = [running > 0
+                             ? qsTr("Warning: You have running worklogs, which will be lost.")
+                             : "",
                              _unsentCount() > 0
                              ? qsTr("%n stopped worklog(s) not yet in Jira are kept and sent "
                                     + "when you sign in to this account again.", "",

@@ -247,7 +247,8 @@ AppPage {
 
         emptyView.children: [
             EmptyView { // qmllint disable property
-                readonly property string problem: dataModel.profileProblem || ""
+                readonly property string problem: dataModel.profileProblem
+                                                  || dataModel.loadProblem || ""
                 visible: dataModel.initialDataLoaded || problem !== ""
                 headerText: problem !== "" ? qsTr("Worklogs cannot be shown yet")
                                            : qsTr("No worklogs right now")

@@ -156,17 +156,19 @@ AppPage {
 
     // Whenever the worklog is set or replaced, the pickers, the reference pair and the
     // texts follow it. The texts are computed here rather than read from the fields'
-    // bindings, which may not have followed the new worklog yet.
+    // bindings, which may not have followed the new worklog yet. The reference pair is taken
+    // first and the start is not moved meanwhile: the duration picker's handler rewrites the
+    // time spent, and moving the start then would take the old worklog's pair for the new one.
     property bool _applying: false
 
     function _applyWorklog() {
         if (!worklog)
             return
         _applying = true
-        startDatePicker.selectedDate = _worklogStart()
-        timeSpentPicker.countDownDuration = Math.floor(_worklogSeconds() / 60)
-        linkedDate = startDatePicker.selectedDate
+        linkedDate = _worklogStart()
         linkedTimeSpentSeconds = _worklogSeconds()
+        startDatePicker.selectedDate = new Date(linkedDate)
+        timeSpentPicker.countDownDuration = Math.floor(_worklogSeconds() / 60)
         startDateText.text = _initialDateText()
         startTimeText.text = _initialTimeText()
         spentTimeText.text = _initialSpentText()
@@ -175,14 +177,22 @@ AppPage {
         _applying = false
     }
 
+    // The start that keeps the end of the reference pair for a time spent of `seconds`. The
+    // start is shown and saved to the minute, so it moves by the whole minutes nearest to the
+    // change: a time spent with seconds then neither drifts the end by up to a minute on each
+    // save nor moves the start when the same time spent is typed again.
+    function linkedStart(seconds) {
+        const shiftMinutes = Math.round((linkedTimeSpentSeconds - seconds) / 60)
+        return new Date(new Date(linkedDate).getTime() + shiftMinutes * 60000)
+    }
+
     function adjustStartTimeIfNeeded() {
-        if (!isTimeLinked)
+        if (!isTimeLinked || _applying)
             return
         // Only a time spent that Save takes moves the start; while the text is one it refuses
         // (also on the way to one it takes), the start stays where the reference pair has it.
         const seconds = _secondsToSave()
-        const shift = seconds > 0 ? linkedTimeSpentSeconds - seconds : 0
-        startDatePicker.selectedDate = new Date(new Date(linkedDate).getTime() + shift * 1000)
+        startDatePicker.selectedDate = seconds > 0 ? linkedStart(seconds) : new Date(linkedDate)
     }
 
     function hidePickers() {
@@ -250,8 +260,6 @@ AppPage {
         hidePickers()
         _dropFieldFocus()
         _applyWorklog()
-        linkedDate = startDatePicker.selectedDate
-        linkedTimeSpentSeconds = _worklogSeconds()
         edited = false
     }
 
@@ -746,10 +754,14 @@ AppPage {
             picker.open()
     }
 
+    // The duration picker holds whole minutes: while it still shows the worklog's, the pair
+    // takes the worklog's exact seconds.
     onIsTimeLinkedChanged: {
         if (isTimeLinked) {
             linkedDate = startDatePicker.selectedDate
-            linkedTimeSpentSeconds = timeSpentPicker.countDownDuration * 60
+            const minutes = timeSpentPicker.countDownDuration
+            linkedTimeSpentSeconds = minutes === Math.floor(_worklogSeconds() / 60)
+                    ? _worklogSeconds() : minutes * 60
         }
     }
 

@@ -14,6 +14,10 @@
         <source>Your Jira profile could not be loaded, so your worklogs cannot be shown yet. Trying again…</source>
         <translation>Dein Jira-Profil konnte nicht geladen werden, daher können deine Worklogs noch nicht angezeigt werden. Neuer Versuch läuft…</translation>
     </message>
+    <message>
+        <source>Your worklogs could not be loaded from Jira. Trying again…</source>
+        <translation>Deine Worklogs konnten nicht aus Jira geladen werden. Es wird erneut versucht…</translation>
+    </message>
 </context>
 <context>
     <name>DatePickerOverlay</name>
@@ -214,6 +218,18 @@
         <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
         <translation>Jira hat die Anmeldung abgelehnt (403 Forbidden). Das Konto muss sich zuerst im Browser anmelden: Melde dich auf der Jira-Webseite an (und beantworte das CAPTCHA, falls eines angezeigt wird), und versuche es dann hier erneut.</translation>
     </message>
+    <message>
+        <source>the sign-in&apos;s tokens</source>
+        <translation>die Schlüssel der Anmeldung</translation>
+    </message>
+    <message>
+        <source>the password</source>
+        <translation>das Passwort</translation>
+    </message>
+    <message>
+        <source>This sign-in cannot be remembered on this desktop: its secure store (the Secret Service, such as GNOME Keyring or KWallet) did not keep %1. Zolu never writes it to a file, so you will be asked to sign in again at the next start.</source>
+        <translation>Diese Anmeldung kann auf diesem Desktop nicht gespeichert werden: sein sicherer Speicher (der Secret Service, etwa GNOME Keyring oder KWallet) hat %1 nicht behalten. Zolu schreibt Anmeldedaten nie in eine Datei, daher musst du dich beim nächsten Start erneut anmelden.</translation>
+    </message>
 </context>
 <context>
     <name>JiraTransport</name>
@@ -403,8 +419,30 @@
         <translation>Lokale Daten zurückgesetzt</translation>
     </message>
     <message>
-        <source>Zolu could not read its local data, so it was reset. Your worklogs are being fetched again from Jira.</source>
-        <translation>Zolu konnte seine lokalen Daten nicht lesen und hat sie daher zurückgesetzt. Deine Worklogs werden erneut von Jira geladen.</translation>
+        <source>Zolu could not read its settings. It started them afresh with what could still be read; the damaged file was kept at:
+%1</source>
+        <translation>Zolu konnte seine Einstellungen nicht lesen. Sie wurden mit dem neu begonnen, was noch lesbar war; die beschädigte Datei liegt unter:
+%1</translation>
+    </message>
+    <message>
+        <source>Your worklogs are fetched again from Jira.</source>
+        <translation>Deine Worklogs werden erneut aus Jira geladen.</translation>
+    </message>
+    <message>
+        <source>Sign in again to fetch your worklogs from Jira.</source>
+        <translation>Melde dich erneut an, um deine Worklogs aus Jira zu laden.</translation>
+    </message>
+    <message>
+        <source>Zolu could not read its local data. It started afresh with what could still be read; the damaged file was kept at:
+%1
+A running timer or a worklog not yet sent to Jira that could not be read is not restored: it is only in that file.</source>
+        <translation>Zolu konnte seine lokalen Daten nicht lesen. Es hat mit dem neu begonnen, was noch lesbar war; die beschädigte Datei liegt unter:
+%1
+Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht gelesen werden konnte, ist nicht wiederhergestellt: er ist nur in dieser Datei.</translation>
+    </message>
+    <message>
+        <source>Sign-in Not Remembered</source>
+        <translation>Anmeldung nicht gespeichert</translation>
     </message>
 </context>
 <context>
@@ -542,18 +580,15 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Warning: %n running timer(s) will be lost.</source>
-        <translation>
-            <numerusform>Achtung: %n laufender Timer geht verloren.</numerusform>
-            <numerusform>Achtung: %n laufende Timer gehen verloren.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n stopped worklog(s) not yet in Jira are kept and sent when you sign in to this account again.</source>
         <translation>
             <numerusform>%n gestoppter Worklog, der noch nicht in Jira ist, bleibt erhalten und wird gesendet, wenn du dich wieder mit diesem Konto anmeldest.</numerusform>
             <numerusform>%n gestoppte Worklogs, die noch nicht in Jira sind, bleiben erhalten und werden gesendet, wenn du dich wieder mit diesem Konto anmeldest.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Warning: You have running worklogs, which will be lost.</source>
+        <translation>Achtung: Du hast laufende Worklogs, die verloren gehen.</translation>
     </message>
 </context>
 <context>

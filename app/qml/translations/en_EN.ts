@@ -14,6 +14,10 @@
         <source>Your Jira profile could not be loaded, so your worklogs cannot be shown yet. Trying again…</source>
         <translation>Your Jira profile could not be loaded, so your worklogs cannot be shown yet. Trying again…</translation>
     </message>
+    <message>
+        <source>Your worklogs could not be loaded from Jira. Trying again…</source>
+        <translation>Your worklogs could not be loaded from Jira. Trying again…</translation>
+    </message>
 </context>
 <context>
     <name>DatePickerOverlay</name>
@@ -214,6 +218,18 @@
         <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
         <translation>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</translation>
     </message>
+    <message>
+        <source>the sign-in&apos;s tokens</source>
+        <translation>the sign-in&apos;s tokens</translation>
+    </message>
+    <message>
+        <source>the password</source>
+        <translation>the password</translation>
+    </message>
+    <message>
+        <source>This sign-in cannot be remembered on this desktop: its secure store (the Secret Service, such as GNOME Keyring or KWallet) did not keep %1. Zolu never writes it to a file, so you will be asked to sign in again at the next start.</source>
+        <translation>This sign-in cannot be remembered on this desktop: its secure store (the Secret Service, such as GNOME Keyring or KWallet) did not keep %1. Zolu never writes it to a file, so you will be asked to sign in again at the next start.</translation>
+    </message>
 </context>
 <context>
     <name>JiraTransport</name>
@@ -403,8 +419,30 @@
         <translation>Local Data Reset</translation>
     </message>
     <message>
-        <source>Zolu could not read its local data, so it was reset. Your worklogs are being fetched again from Jira.</source>
-        <translation>Zolu could not read its local data, so it was reset. Your worklogs are being fetched again from Jira.</translation>
+        <source>Zolu could not read its settings. It started them afresh with what could still be read; the damaged file was kept at:
+%1</source>
+        <translation>Zolu could not read its settings. It started them afresh with what could still be read; the damaged file was kept at:
+%1</translation>
+    </message>
+    <message>
+        <source>Your worklogs are fetched again from Jira.</source>
+        <translation>Your worklogs are fetched again from Jira.</translation>
+    </message>
+    <message>
+        <source>Sign in again to fetch your worklogs from Jira.</source>
+        <translation>Sign in again to fetch your worklogs from Jira.</translation>
+    </message>
+    <message>
+        <source>Zolu could not read its local data. It started afresh with what could still be read; the damaged file was kept at:
+%1
+A running timer or a worklog not yet sent to Jira that could not be read is not restored: it is only in that file.</source>
+        <translation>Zolu could not read its local data. It started afresh with what could still be read; the damaged file was kept at:
+%1
+A running timer or a worklog not yet sent to Jira that could not be read is not restored: it is only in that file.</translation>
+    </message>
+    <message>
+        <source>Sign-in Not Remembered</source>
+        <translation>Sign-in Not Remembered</translation>
     </message>
 </context>
 <context>
@@ -542,18 +580,15 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Warning: %n running timer(s) will be lost.</source>
-        <translation>
-            <numerusform>Warning: %n running timer will be lost.</numerusform>
-            <numerusform>Warning: %n running timers will be lost.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n stopped worklog(s) not yet in Jira are kept and sent when you sign in to this account again.</source>
         <translation>
             <numerusform>%n stopped worklog not yet in Jira is kept and sent when you sign in to this account again.</numerusform>
             <numerusform>%n stopped worklogs not yet in Jira are kept and sent when you sign in to this account again.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Warning: You have running worklogs, which will be lost.</source>
+        <translation>Warning: You have running worklogs, which will be lost.</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,12 @@ Item {
         return ids
     }
 
+    function showsEveryTimer() {
+        var rows = rowIds()
+        var timers = Object.keys(dataModel.runningTimers || {})
+        return timers.length > 0 && timers.every(function (id) { return rows.indexOf(id) >= 0 })
+    }
+
     // The data model restores its stored sign-in when it is complete, which may come after
     // this document's own completion.
     Component.onCompleted: Qt.callLater(run)
@@ -112,8 +118,10 @@ Item {
                 })
                 logic.createWorklog("UNSAVED_" + Qt.md5("entered"), "10001",
                                     "2026-01-05T09:00:00.000+0000", 600, "entered")
-                // The refresh the start asked for has run once the rows hold the first timer.
-                when(function () { return rowIds().length > 0 && created !== undefined },
+                // The refresh the start asked for has run once the rows hold every running
+                // timer, the one just started among them where the store kept it: rows of
+                // an earlier refresh hold only the first.
+                when(function () { return created !== undefined && showsEveryTimer() },
                      function () {
                     var result = snapshot()
                     result.created = created

@@ -28,10 +28,22 @@ void DialogAnswerer::reset()
     emit answeredChanged();
 }
 
+void DialogAnswerer::keepPictures(const QString &folder, const QString &prefix)
+{
+    m_pictureFolder = folder;
+    m_picturePrefix = prefix;
+}
+
+bool DialogAnswerer::dialogOpen() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible();
+}
+
 void DialogAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || modal == m_lastDialog)
         return;
     // A dialog nobody expected is noted and confirmed, so that a test never hangs in it.
     const bool expected = !m_answers.isEmpty();
@@ -42,7 +54,13 @@ void DialogAnswerer::poll()
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_lastTitle = box->text();
         m_lastText = box->informativeText();
+        if (!m_pictureFolder.isEmpty()) {
+            box->grab().save(QStringLiteral("%1/%2-%3.png")
+                                     .arg(m_pictureFolder, m_picturePrefix)
+                                     .arg(m_answered + 1));
+        }
         emit dialogShown(m_lastTitle);
+        m_lastDialog = box;
         QAbstractButton *button = box->button(QMessageBox::Ok);
         if (!answer.accept && box->button(QMessageBox::Cancel))
             button = box->button(QMessageBox::Cancel);
@@ -58,6 +76,7 @@ void DialogAnswerer::poll()
         m_lastTitle = input->windowTitle();
         m_lastText = input->labelText();
         emit dialogShown(m_lastTitle);
+        m_lastDialog = input;
         input->setTextValue(answer.text);
         ++m_answered;
         emit answeredChanged();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QTimer>
 
@@ -23,6 +25,12 @@ public:
     // Queues one answer for the next dialog that opens.
     Q_INVOKABLE void answerNext(bool accept, const QString &text = QString());
     Q_INVOKABLE void reset();
+    // Keeps a picture of each message box answered from now on in `folder` ("" stops it),
+    // named after `prefix` and its number.
+    Q_INVOKABLE void keepPictures(const QString &folder, const QString &prefix);
+    // Whether a dialog is still on the screen (one answered may take a moment to close); the
+    // window takes no input while one is.
+    Q_INVOKABLE bool dialogOpen() const;
 
     int answered() const { return m_answered; }
     QString lastTitle() const { return m_lastTitle; }
@@ -51,4 +59,8 @@ private:
     int m_unexpected = 0;
     QString m_lastTitle;
     QString m_lastText;
+    // The dialog answered last, which is not answered again while it closes.
+    QPointer<QWidget> m_lastDialog;
+    QString m_pictureFolder;
+    QString m_picturePrefix;
 };

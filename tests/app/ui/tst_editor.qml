@@ -347,6 +347,98 @@ TestCase {
         compare(page.startTimeText.text, "07:45")
     }
 
+    function _local(day, hours, minutes, seconds) {
+        return new Date(2026, 11, day, hours, minutes, seconds || 0)
+    }
+
+    function _iso(date) {
+        return date.toISOString().replace("Z", "+0000")
+    }
+
+    // Types a time spent as a person does (the whole field replaced) and presses Enter.
+    function _typeTimeSpent(page, text) {
+        window.requestActivate()
+        tryVerify(function () { return window.active })
+        page.spentTimeText.forceActiveFocus()
+        tryVerify(function () { return page.spentTimeText.activeFocus })
+        page.spentTimeText.selectAll()
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text[i])
+        compare(page.spentTimeText.text, text)
+        keyClick(Qt.Key_Return)
+    }
+
+    // A saved worklog whose time spent has seconds (a timer's), then time spents typed one
+    // after the other, each saved with Enter and answered by Jira with what was sent, as the
+    // data model does. Each step gives the start saved, or the hint of a refused reading.
+    // Linking is on: a valid reading keeps the end of the worklog as last saved, to the minute;
+    // a refusal leaves the start and day as last saved. Starts and days are local.
+    function test_linkedStartAfterSavesWithSeconds_data() {
+        var refused = "Provide the time spent."
+        return [
+            { tag: "45s then 1h", started: _local(15, 7, 30), seconds: 5400, steps: [
+                  { spent: "45s", start: _local(15, 8, 59), seconds: 45 },
+                  { spent: "1h", start: _local(15, 8, 0), seconds: 3600 },
+                  { spent: "90", hint: refused },
+                  { spent: "30m", start: _local(15, 8, 30), seconds: 1800 }
+              ] },
+            { tag: "a timer's seconds", started: _local(15, 7, 30), seconds: 5445, steps: [
+                  { spent: "2h", start: _local(15, 7, 1), seconds: 7200 },
+                  { spent: "45s", start: _local(15, 9, 0), seconds: 45 },
+                  { spent: "1.5h", hint: unreadableSpent },
+                  { spent: "15m", start: _local(15, 8, 46), seconds: 900 }
+              ] },
+            { tag: "a start with seconds", started: _local(15, 7, 30, 40), seconds: 5400,
+              steps: [
+                  { spent: "1h 30m", start: _local(15, 7, 30), seconds: 5400 },
+                  { spent: "1h", start: _local(15, 8, 0), seconds: 3600 }
+              ] },
+            { tag: "across midnight", started: _local(16, 0, 10), seconds: 45, steps: [
+                  { spent: "1h", start: _local(15, 23, 11), seconds: 3600 },
+                  { spent: "0s", hint: refused },
+                  { spent: "1h30", hint: unreadableSpent },
+                  { spent: "2h", start: _local(15, 22, 11), seconds: 7200 },
+                  { spent: "59s", start: _local(16, 0, 10), seconds: 59 },
+                  { spent: "1d", start: _local(15, 0, 11), seconds: 86400 }
+              ] }
+        ]
+    }
+
+    function test_linkedStartAfterSavesWithSeconds(data) {
+        var page = open({ "issueId": "10001",
+                          "worklog": { "id": "20001", "issueId": "10001",
+                                       "timeSpentSeconds": data.seconds, "comment": "Notes",
+                                       "started": _iso(data.started) } })
+        verify(page.isTimeLinked)
+        for (var i = 0; i < data.steps.length; ++i) {
+            var step = data.steps[i]
+            var what = "step " + i + ": " + step.spent
+            var before = [page.startDateText.text, page.startTimeText.text]
+            actions = []
+            if (step.hint !== undefined)
+                DialogAnswerer.answerNext(true)
+            _typeTimeSpent(page, step.spent)
+            if (step.hint !== undefined) {
+                compare(DialogAnswerer.lastText, step.hint, what)
+                compare(actions.length, 0, what)
+                compare([page.startDateText.text, page.startTimeText.text], before, what)
+                compare(page.spentTimeText.text, step.spent, what)
+                verify(page.edited, what)
+                continue
+            }
+            compare(actions.length, 1, what)
+            compare(actions[0].started, _iso(step.start), what)
+            compare(actions[0].seconds, step.seconds, what)
+            window.dataModel.worklogUpdated("20001", {
+                "id": "20001", "issueId": "10001", "comment": "Notes",
+                "started": actions[0].started, "timeSpentSeconds": actions[0].seconds })
+            compare(page.startDateText.text, Qt.formatDateTime(step.start, "dd.MM.yyyy"), what)
+            compare(page.startTimeText.text, Qt.formatDateTime(step.start, "HH:mm"), what)
+            compare(page.spentTimeText.text, window.viewHelper.formatTime(step.seconds), what)
+            verify(!page.edited, what)
+        }
+    }
+
     function test_saveChecks(data) {
         var page = open({ "issueId": "10001" })
         page.startTimeText.text = data.time

@@ -95,7 +95,7 @@ TestCase {
         return [
             { tag: "no timers", timers: {}, text: "", accept: false, calls: [] },
             { tag: "running timer", timers: { "UNSAVED_1": {} },
-              text: "Warning: 1 running timer(s) will be lost.", accept: true,
+              text: "Warning: You have running worklogs, which will be lost.", accept: true,
               calls: ["logout"] },
             { tag: "stopped worklogs not in Jira", unsent: 2,
               timers: { "UNSAVED_1": { outbox: {} }, "UNSAVED_2": { outbox: {} } },
@@ -103,8 +103,9 @@ TestCase {
                     + "to this account again.", accept: true, calls: ["logout"] },
             { tag: "both", unsent: 1,
               timers: { "UNSAVED_1": { outbox: {} }, "UNSAVED_2": { tracking: true } },
-              text: "Warning: 1 running timer(s) will be lost.\n1 stopped worklog(s) not yet "
-                    + "in Jira are kept and sent when you sign in to this account again.",
+              text: "Warning: You have running worklogs, which will be lost.\n1 stopped "
+                    + "worklog(s) not yet in Jira are kept and sent when you sign in to this "
+                    + "account again.",
               accept: false, calls: [] }
         ]
     }

@@ -3,6 +3,7 @@ import QtTest
 import Sarvo 4.0
 import Zolu 1.0
 import ZoluTest 1.0
+import ZoluUiTest 1.0
 
 // The worklogs page as it is drawn in a real window: the totals band in the tint colour with
 // white figures and the soft shadows of the avatar and the start button, day sections, a
@@ -16,6 +17,7 @@ TestCase {
     property var window: null
 
     FakeJira { id: jira }
+    FakeJira { id: flakyJira }
 
     Component {
         id: windowComponent
@@ -154,5 +156,70 @@ TestCase {
         // The row beneath is highlighted while the pointer is over it.
         var highlight = colorAt(image, row, 5, row.height - 3)
         verifyShadow(image, bar, bar.width / 2, bar.height + window.dp(1), highlight, "action bar")
+    }
+
+    function keepPicture(name) {
+        var dir = system.env.SARVO_TEST_ARTEFACTS
+        waitForRendering(window.contentItem)
+        if (dir)
+            grabImage(window.contentItem).save(dir + "/" + name + ".png")
+    }
+
+    // Clear Cache while Jira cannot be reached: the failed load is told, and the page says
+    // that the worklogs could not be loaded rather than that there are none. They show once
+    // Jira answers the data model's retry.
+    function test_failedLoadAfterClearCacheIsNotEmpty() {
+        verify(flakyJira.start())
+        flakyJira.addUser({ "name": "ben", "password": "secret", "accountId": "acc-ben",
+                            "displayName": "Ben Example" })
+        flakyJira.addIssue({ "id": "10001", "key": "ZL-1", "summary": "Plan the sprint" })
+        flakyJira.addWorklog({ "issueId": "10001", "author": "ben",
+                               "started": jiraTime(at(0, 9, 0)), "timeSpentSeconds": 5400,
+                               "comment": "Planning" })
+        flakyJira.addWorklog({ "issueId": "10001", "author": "ben",
+                               "started": jiraTime(at(0, 11, 0)), "timeSpentSeconds": 900,
+                               "comment": "" })
+
+        window = createTemporaryObject(windowComponent, testCase)
+        verify(window)
+        window.dataModel.retryInterval = 200
+        window.visible = true
+        tryVerify(function () { return window.dataModel.initialized })
+        window.logic.login(false, flakyJira.baseUrl, "ben", "secret")
+        tryVerify(function () { return window.dataModel.initialDataLoaded }, 15000)
+        var page = window.stackOf(0).getPage(0)
+        tryCompare(page.listView, "count", 2, 10000)
+        tryCompare(page.totalsHeader, "todayText", "1h 45m")
+
+        // The reload finds Jira down behind its proxy (a dropped connection the network layer
+        // sends again by itself); the retry's profile request waits until the page is seen.
+        flakyJira.failNext("GET", "/rest/api/2/worklog/updated", 503)
+        flakyJira.holdRequests("/rest/api/2/myself")
+        var answered = DialogAnswerer.answered
+        DialogAnswerer.answerNext(true)
+        window.logic.clearCacheAndReload()
+        tryVerify(function () { return DialogAnswerer.answered > answered }, 15000)
+        compare(DialogAnswerer.lastTitle, "Error")
+        verify(DialogAnswerer.lastText.indexOf("Could not load worklogs:") === 0)
+        var empty = null
+        tryVerify(function () {
+            empty = findItem(page, function (item) {
+                return item.headerText !== undefined && item.detailText !== undefined
+                        && item.visible
+            })
+            return empty !== null
+        }, 10000)
+        compare(empty.headerText, "Worklogs cannot be shown yet")
+        compare(empty.detailText, "Your worklogs could not be loaded from Jira. Trying again…")
+        compare(page.listView.count, 0)
+        keepPicture("worklogs-load-failed")
+
+        // Jira answers again: the retry loads the worklogs without the user pulling.
+        tryVerify(function () { return flakyJira.heldCount() > 0 }, 15000)
+        flakyJira.releaseHeldRequests()
+        tryCompare(page.listView, "count", 2, 15000)
+        tryCompare(page.totalsHeader, "todayText", "1h 45m")
+        tryCompare(empty, "problem", "")
+        keepPicture("worklogs-loaded-again")
     }
 }

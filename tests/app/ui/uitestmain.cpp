@@ -1,6 +1,7 @@
 // Runner of the application's page tests: the engine is prepared as the application prepares
 // its own, the tests can answer the native dialogs the pages open, and the links the pages hand
 // to the desktop are recorded instead of opened.
+#include "datafolder.h"
 #include "dialoganswerer.h"
 #include "urlrecorder.h"
 #include "zoluquicktest.h"
@@ -28,6 +29,10 @@ public slots:
                                                  [](QQmlEngine *, QJSEngine *) -> QObject * {
                                                      return new DialogAnswerer;
                                                  });
+        qmlRegisterSingletonType<DataFolder>("ZoluUiTest", 1, 0, "DataFolder",
+                                             [](QQmlEngine *engine, QJSEngine *) -> QObject * {
+                                                 return new DataFolder(engine);
+                                             });
         qmlRegisterSingletonType<UrlRecorder>("ZoluUiTest", 1, 0, "UrlRecorder",
                                               [](QQmlEngine *, QJSEngine *) -> QObject * {
                                                   return new UrlRecorder;
