@@ -19,6 +19,14 @@ TestCase {
 
     id: testCase
 
+    // Answers every message after one that makes it forget what it built before.
+    property var freshReplies: []
+    WorkerScript {
+        id: freshWorker
+        source: "qrc:/qml/logic/ModelUpdater.js"
+        onMessage: message => testCase.freshReplies.push(JSON.stringify(message))
+    }
+
     property int _seed: 1
 
     function random(n) {
@@ -144,6 +152,41 @@ TestCase {
                 ++withRows
         }
         verify(withRows > rounds / 2, "most rounds build rows")
+    }
+
+    // The worker keeps the rows it built and rebuilds those whose entry or issue changed: a
+    // worker that saw the earlier stores answers each store as one that forgot them. Each
+    // store is the last one with a few changes (members, issues, entries added and removed).
+    function test_rowsKeptBetweenMessagesFollowEveryChange() {
+        var rounds = 300
+        replies = []
+        freshReplies = []
+        var store = randomStore()
+        for (var round = 0; round < rounds; ++round) {
+            var next = randomStore()
+            var changes = 1 + random(3)
+            for (var c = 0; c < changes; ++c) {
+                var id = pick(Object.keys(next.saved).concat(["100", "101"]))
+                switch (random(4)) {
+                case 0: store.saved[id] = next.saved[id]; break
+                case 1: delete store.saved[id]; break
+                case 2: store.issues = next.issues; break
+                default: store.unsaved = next.unsaved
+                }
+            }
+            var message = pickedMessage(JSON.parse(JSON.stringify(store)))
+            worker.sendMessage(message)
+            var forget = pickedMessage({ saved: {}, unsaved: {}, issues: {} })
+            forget.dayNames = dayNames.slice().reverse()
+            freshWorker.sendMessage(forget)
+            freshWorker.sendMessage(message)
+        }
+        tryVerify(function () {
+            return testCase.replies.length === rounds
+                    && testCase.freshReplies.length === 2 * rounds
+        }, 60000)
+        for (var i = 0; i < rounds; ++i)
+            compare(replies[i], freshReplies[2 * i + 1], "round " + i)
     }
 
     function test_pickedMessageLeavesOutWhatRowsDoNotShow() {
