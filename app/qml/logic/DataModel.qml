@@ -226,7 +226,6 @@ Item {
     function _synchronise() {
         worklogSync.loadUpdatedWorklogs(function () {
             worklogSync.loadDeletedWorklogs(function () {
-                _requestRefresh()
                 _initialDataLoaded = true
                 _retryPendingWrites()
             })
@@ -267,7 +266,6 @@ Item {
             }
             worklogSync.loadDeletedWorklogs(function (deletedLoaded, deletedResponse,
                                                       deletedErr) {
-                _requestRefresh()
                 _reloadingWorklogs = false
                 if (!deletedLoaded) {
                     reloadWorkLogsFailed(deletedResponse, deletedErr)
@@ -497,6 +495,9 @@ Item {
         store: appStorage
         issueCache: issueCache
         unsavedWorklogs: unsavedWorklogs
+
+        // A synchronisation that brought nothing leaves the rows as they are.
+        onWorklogsChanged: dataModel._requestRefresh()
     }
 
     FavoritesController {
