@@ -669,4 +669,36 @@ TestCase {
         tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
         compare(searched(), 2)
     }
+
+    // What the data model remembers of pending rows settled in a run stays bounded: the latest
+    // still act on their worklogs, the oldest are forgotten.
+    function test_settledPendingRowsAreBounded() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        watch("worklogCreated")
+        var count = 130
+        var started = timeOf(0, 7, 15).toISOString().replace("Z", "+0000")
+        for (var i = 0; i < count; ++i)
+            fixture.logic.createWorklog("PENDING_" + i, "10001", started, 60, "Pending " + i)
+        tryVerify(function () { return spy.count === count }, 60000)
+        var unsaved = null
+        var resources = fixture.model.resources
+        for (var r = 0; r < resources.length; ++r) {
+            if (resources[r].settledWorklog !== undefined)
+                unsaved = resources[r]
+        }
+        verify(Object.keys(unsaved._settledRows).length <= 100)
+        verify(unsaved.settledWorklog("PENDING_0") === undefined, "the oldest is forgotten")
+        var newest = unsaved.settledWorklog("PENDING_" + (count - 1))
+        var created = spy.signalArguments.filter(function (args) {
+            return args[0] === "PENDING_" + (count - 1)
+        })
+        compare(newest.worklogId, String(created[0][1].id))
+        // A page still showing the newest pending row deletes the worklog it became.
+        watch("worklogDeleted")
+        fixture.logic.deleteWorklog("10001", "PENDING_" + (count - 1))
+        spy.wait(10000)
+        compare(fixture.server.worklog(newest.worklogId).id, undefined)
+    }
 }
