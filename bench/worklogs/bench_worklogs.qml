@@ -180,7 +180,8 @@ TestCase {
             }, 1800000, function () { return fixture.model.initialDataLoaded }))
             compare(fixture.model.worklogs.count, 100)
             line(size, "refresh, nothing changed", medianRefresh())
-            var added = new Date(Date.now() - 100 * 86400000)
+            // Among the oldest by its start, the newest by its id.
+            var added = new Date(Date.now() - 360 * 86400000)
             fixture.server.addWorklog({ issueId: "20001", author: "alice",
                                         timeSpentSeconds: 600,
                                         started: added.toISOString().replace("Z", "+0000") })

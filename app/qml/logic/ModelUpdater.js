@@ -250,10 +250,35 @@ function syncModel(data, issues, dayNames, dayNumbers) {
     return { model: shown, dailyTotals: totals, weekTotals: weekTotals }
 }
 
+// The saved worklogs' sources as the changes sent so far left them (see
+// RowSources.savedChanges): the page's thread sends only what changed since its last message.
+var _saved = {}
+
+// Applies a message's changes of the saved worklogs; returns the saved worklogs and running
+// entries in one map, running entries last (one overrides a saved worklog of the same key).
+function _entriesOf(message) {
+    if (message.whole)
+        _saved = {}
+    var key
+    for (key in message.saved)
+        _saved[key] = message.saved[key]
+    var removed = message.removed || []
+    for (var i = 0; i < removed.length; ++i)
+        delete _saved[removed[i]]
+    var data = {}
+    for (key in _saved)
+        data[key] = _saved[key]
+    for (key in message.unsaved)
+        data[key] = message.unsaved[key]
+    return data
+}
+
 WorkerScript.onMessage = function (message) {
     if (!message || message.action !== "syncModel")
         return
-    var result = syncModel(message.data, message.issues, message.dayNames, message.dayNumbers)
+    // A message with `data` carries every entry; one without it the changes since the last.
+    var data = message.data !== undefined ? message.data : _entriesOf(message)
+    var result = syncModel(data, message.issues, message.dayNames, message.dayNumbers)
     WorkerScript.sendMessage({ action: "syncModelReply", model: result.model,
                                dailyTotals: result.dailyTotals,
                                weekTotals: result.weekTotals })

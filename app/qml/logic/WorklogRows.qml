@@ -87,11 +87,20 @@ QtObject {
         console.debug("Reload models")
         store.savedWorklogsChanged()
         store.issuesChanged()
-        var sources = RowSources.rowSources(store.savedWorklogs, store.unsavedWorklogs,
-                                            store.issues)
-        _worker.sendMessage({ action: "syncModel", data: sources.data, issues: sources.issues,
-                              dayNames: _dayNames(), dayNumbers: _dayNumbers() })
+        var saved = RowSources.savedChanges(_sentSaved, store.savedWorklogs)
+        _sentSaved = saved.sources
+        var running = RowSources.runningSources(store.savedWorklogs, store.unsavedWorklogs,
+                                                store.issues)
+        _worker.sendMessage({ action: "syncModel", saved: saved.changed, removed: saved.removed,
+                              whole: saved.whole, unsaved: running.unsaved,
+                              issues: running.issues, dayNames: _dayNames(),
+                              dayNumbers: _dayNumbers() })
     }
+
+    // The saved worklogs' sources as the worker holds them after the messages sent so far (it
+    // takes them in order): each message carries only the changes since. Null before the
+    // first, which then carries them whole.
+    property var _sentSaved: null
 
     // The weekday names (Sunday first) and the two-digit numbers 1 to 31 as the pages format
     // the day keys in the default locale, whose names and digits they are, so that the
