@@ -18,6 +18,7 @@ TestCase {
     readonly property int issueCount: 40
     readonly property int burstSize: 200
     readonly property int repeats: 3
+    readonly property int stopCount: 20
 
     // Times (Date.now()) of what ends a step: the last reply of the worker, the end of a
     // refresh.
@@ -154,6 +155,31 @@ TestCase {
         return result
     }
 
+    // Timers started and stopped one after another: the median time from a stop to its
+    // worklog's row, and what the store wrote for all of them.
+    function stopCycles(count) {
+        fixture.logic.loadIssue("20001")
+        tryVerify(function () { return fixture.model.hasIssue("20001") }, 60000)
+        var saved = 0
+        var onSaved = function () { ++saved }
+        fixture.model.worklogSaved.connect(onSaved)
+        var times = []
+        var before = meter()
+        for (var i = 0; i < count; ++i) {
+            var tempId = fixture.logic.createTempWorklogId()
+            fixture.logic.startWorklog(tempId, "20001")
+            var started = fixture.model.runningTimers[tempId].started
+            var cycle = measure(function () {
+                fixture.logic.saveWorklog(tempId, "20001", started, 60, "Cycle " + i)
+            }, 600000, function () { return saved === i + 1 })
+            times.push(cycle.ms)
+        }
+        fixture.model.worklogSaved.disconnect(onSaved)
+        var result = since(before)
+        result.ms = median(times)
+        return result
+    }
+
     function mib(bytes) {
         return (bytes / 1048576).toFixed(1)
     }
@@ -179,6 +205,9 @@ TestCase {
                 fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
             }, 1800000, function () { return fixture.model.initialDataLoaded }))
             compare(fixture.model.worklogs.count, 100)
+            gc()
+            console.info("| " + size + " | resident after sign-in | "
+                         + mib(storeMeter.residentBytes()) + " MiB | | | |")
             line(size, "refresh, nothing changed", medianRefresh())
             // Among the oldest by its start, the newest by its id.
             var added = new Date(Date.now() - 360 * 86400000)
@@ -187,8 +216,11 @@ TestCase {
                                         started: added.toISOString().replace("Z", "+0000") })
             line(size, "refresh, one added", refresh())
             line(size, "refresh after the addition", medianRefresh())
-            if (size <= burstMax)
+            if (size <= burstMax) {
                 line(size, "burst of " + burstSize + " edits", burst())
+                line(size, "stop of a timer (median of " + stopCount + ")",
+                     stopCycles(stopCount))
+            }
             fixture.finish(bench)
         }
     }

@@ -1,10 +1,13 @@
 #include "storemeter.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <set>
@@ -160,4 +163,13 @@ int StoreMeter::hookConnections()
             sqlite3_commit_hook(db, countCommit, nullptr);
     }
     return int(g_hooked.size());
+}
+
+double StoreMeter::residentBytes() const
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }

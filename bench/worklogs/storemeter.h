@@ -22,6 +22,9 @@ public:
     // Commits of write transactions on the connections hooked so far.
     int transactions() const;
 
+    // The process's resident memory now, in bytes.
+    Q_INVOKABLE double residentBytes() const;
+
     // Hooks the connections opened since the last call; returns how many are hooked.
     Q_INVOKABLE int hookConnections();
 };
