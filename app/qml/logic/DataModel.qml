@@ -239,7 +239,6 @@ Item {
         var generation = appStorage.cacheGeneration
         worklogSync.loadUpdatedWorklogs(function (updatedLoaded, response, err) {
             worklogSync.loadDeletedWorklogs(function (deletedLoaded) {
-                _requestRefresh()
                 _initialDataLoaded = true
                 _noteLoadOutcome(updatedLoaded && deletedLoaded, generation)
                 _retryPendingWrites()
@@ -284,7 +283,6 @@ Item {
             }
             worklogSync.loadDeletedWorklogs(function (deletedLoaded, deletedResponse,
                                                       deletedErr) {
-                _requestRefresh()
                 _reloadingWorklogs = false
                 _noteLoadOutcome(deletedLoaded, generation)
                 if (!deletedLoaded) {
@@ -533,6 +531,9 @@ Item {
         store: appStorage
         issueCache: issueCache
         unsavedWorklogs: unsavedWorklogs
+
+        // A synchronisation that brought nothing leaves the rows as they are.
+        onWorklogsChanged: dataModel._requestRefresh()
     }
 
     FavoritesController {

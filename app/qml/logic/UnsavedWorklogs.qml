@@ -341,8 +341,12 @@ QtObject {
     property var _issueChecks: ({})
     property int _bookkeepingGeneration: 0
     // Temporary id of each pending row settled in this run to its worklog: a page still
-    // showing the pending row acts on that worklog.
+    // showing the pending row acts on that worklog. Only the latest are kept (the ids in
+    // `_settledOrder`, oldest first): a page shows a pending row that the list showed, and a
+    // whole list of newer rows settles long after any page left it.
     property var _settledRows: ({})
+    property var _settledOrder: []
+    readonly property int _settledRowsKept: 100
     // How far around the starts it sent a look reaches (a Jira may store another time).
     readonly property int _lookMarginMs: 10 * 60 * 1000
 
@@ -632,10 +636,10 @@ QtObject {
         var entry = store.unsavedWorklogs[tempId]
         var kind = entry && entry.outbox ? entry.outbox.kind : "save"
         console.debug("Added worklog")
-        _settledRows[tempId] = { worklogId: String(worklog.id),
-                                 issueId: entry && entry.outbox ? entry.outbox.issueId
-                                                                : String(worklog.issueId),
-                                 owner: entry ? entry.owner : session.ownerKey }
+        _keepSettled(tempId, { worklogId: String(worklog.id),
+                               issueId: entry && entry.outbox ? entry.outbox.issueId
+                                                              : String(worklog.issueId),
+                               owner: entry ? entry.owner : session.ownerKey })
         store.keepWorklog(worklog)
         delete store.unsavedWorklogs[tempId]
         store.storeUnsavedWorklogs()
@@ -645,6 +649,16 @@ QtObject {
             worklogCreated(tempId, worklog)
         else
             worklogSaved(tempId, worklog)
+    }
+
+    function _keepSettled(tempId, settled) {
+        var index = _settledOrder.indexOf(tempId)
+        if (index >= 0)
+            _settledOrder.splice(index, 1)
+        _settledOrder.push(tempId)
+        _settledRows[tempId] = settled
+        while (_settledOrder.length > _settledRowsKept)
+            delete _settledRows[_settledOrder.shift()]
     }
 
     // A worklog that could not be kept until Jira has it is not sent: without a kept copy an

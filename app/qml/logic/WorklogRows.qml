@@ -1,5 +1,4 @@
 import QtQuick
-import "JiraDates.js" as JiraDates
 import "RowSources.js" as RowSources
 
 // The worklog rows the pages show, newest first, with the day totals: rebuilt by a worker
@@ -10,14 +9,23 @@ QtObject {
 
     required property LocalStore store
 
-    // Rows of the worklog view; a running timer started since the last rebuild is in front.
+    // The rows the worklog view shows, newest first; a running timer started since the last
+    // rebuild is in front.
     property var rows: []
-    // Per day key, the seconds of the day's rows.
+    // Per day key, the seconds of the day's rows (of all rows, not only those shown).
     property var workdayTotals: ({})
+    // Per ISO week (weekKey), the seconds of its rows (of all rows).
+    property var weekTotals: ({})
 
     // Refreshing the worklog view: any number of requests in one turn give one refresh.
     function requestRefresh() {
+        _refreshQueued = true
         Qt.callLater(_reload) // qmllint disable type
+    }
+
+    // Whether rows are being rebuilt: a refresh is asked for, or a reply is still due.
+    function busy() {
+        return _refreshQueued || _repliesDue > 0
     }
 
     // A running entry shown at once, before the refresh that includes it.
@@ -29,6 +37,7 @@ QtObject {
     function clear() {
         rows = []
         workdayTotals = {}
+        weekTotals = {}
     }
 
     function workdayTotal(workday) {
@@ -46,18 +55,14 @@ QtObject {
 
     // The seconds of every row (not only those shown) in the ISO week of `day`.
     function weekTotal(day) {
-        var week = weekNumber(new Date(day.getTime()))
-        var weekYear = _weekYear(new Date(day.getTime()))
-        var total = 0
-        for (var i = 0; i < rows.length; ++i) {
-            var row = rows[i]
-            var started = JiraDates.parse(row.started)
-            // The same week number of another year is another week.
-            if (weekNumber(new Date(started.getTime())) === week
-                    && _weekYear(started) === weekYear)
-                total += row.timeSpentSeconds ? row.timeSpentSeconds : 0
-        }
-        return total
+        var total = weekTotals[weekKey(day)]
+        return total ? total : 0
+    }
+
+    // The ISO week of a date with its week-numbering year: the same week number of another
+    // year is another week.
+    function weekKey(day) {
+        return _weekYear(new Date(day.getTime())) + "-W" + weekNumber(new Date(day.getTime()))
     }
 
     // The ISO week-numbering year: the year of the Thursday of the date's week.
@@ -68,15 +73,34 @@ QtObject {
         return thursday.getFullYear()
     }
 
+    // States: idle; queued (asked for in this turn, `_refreshQueued`); sent (`_repliesDue`
+    // messages in the worker, which answers them in order). A request while sent queues the
+    // next rebuild behind the one under way; each reply replaces the rows whole.
+    property bool _refreshQueued: false
+    property int _repliesDue: 0
+
     function _reload() {
+        if (!_refreshQueued)
+            return
+        _refreshQueued = false
+        ++_repliesDue
         console.debug("Reload models")
         store.savedWorklogsChanged()
         store.issuesChanged()
-        var sources = RowSources.rowSources(store.savedWorklogs, store.unsavedWorklogs,
-                                            store.issues)
-        _worker.sendMessage({ action: "syncModel", data: sources.data, issues: sources.issues,
-                              dayNames: _dayNames(), dayNumbers: _dayNumbers() })
+        var saved = RowSources.savedChanges(_sentSaved, store.savedWorklogs)
+        _sentSaved = saved.sources
+        var running = RowSources.runningSources(store.savedWorklogs, store.unsavedWorklogs,
+                                                store.issues)
+        _worker.sendMessage({ action: "syncModel", saved: saved.changed, removed: saved.removed,
+                              whole: saved.whole, unsaved: running.unsaved,
+                              issues: running.issues, dayNames: _dayNames(),
+                              dayNumbers: _dayNumbers() })
     }
+
+    // The saved worklogs' sources as the worker holds them after the messages sent so far (it
+    // takes them in order): each message carries only the changes since. Null before the
+    // first, which then carries them whole.
+    property var _sentSaved: null
 
     // The weekday names (Sunday first) and the two-digit numbers 1 to 31 as the pages format
     // the day keys in the default locale, whose names and digits they are, so that the
@@ -102,8 +126,10 @@ QtObject {
         onMessage: message => {
             if (message.action !== "syncModelReply")
                 return
+            worklogRows._repliesDue = Math.max(0, worklogRows._repliesDue - 1)
             worklogRows.rows = message.model
             worklogRows.workdayTotals = message.dailyTotals
+            worklogRows.weekTotals = message.weekTotals
         }
     }
 }

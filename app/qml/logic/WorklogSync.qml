@@ -12,6 +12,9 @@ QtObject {
     required property IssueCache issueCache
     required property UnsavedWorklogs unsavedWorklogs
 
+    // The stored worklogs changed: some were kept or removed.
+    signal worklogsChanged()
+
     // Loads the worklogs changed since the sync point, and the issues they and the running
     // timers need: callback(true, worklogs) or callback(false, response, err).
     function loadUpdatedWorklogs(callback, sinceMs, pageNumber) {
@@ -110,8 +113,10 @@ QtObject {
                 }
             }
             // The store is written whole: once per page, before the sync point moves.
-            if (removed)
+            if (removed) {
                 store.storeSavedWorklogs()
+                worklogsChanged()
+            }
             store.lastWorklogDeletedLoadDate = new Date(Number(response.until))
             store.setValue("lastWorklogDeletedLoadDate", store.lastWorklogDeletedLoadDate)
             console.debug("Loaded deleted worklogs until", store.lastWorklogDeletedLoadDate)
@@ -133,6 +138,24 @@ QtObject {
     readonly property int _maxClockSkewMs: 24 * 3600 * 1000
     // Jira takes at most this many ids per worklog/list request, and none at all is an error.
     readonly property int _worklogListLimit: 1000
+
+    // The stored worklog map whose issues were all in the cache when it was last walked.
+    property var _savedWithAllIssues: null
+
+    // The ids not in the issue cache, each once, in their first order.
+    function _missingIssues(issueIds) {
+        var missing = []
+        var seen = {}
+        for (var i = 0; i < issueIds.length; ++i) {
+            var issueId = issueIds[i]
+            if (seen[issueId] === true)
+                continue
+            seen[issueId] = true
+            if (!issueCache.hasIssue(issueId))
+                missing.push(issueId)
+        }
+        return missing
+    }
 
     // An empty last page says that nothing changed, whatever its `until` holds (Jira leaves
     // it undocumented there: 0, none and `since` are all seen): the sync point stays.
@@ -232,18 +255,26 @@ QtObject {
         if (worklogs.length > 0)
             store.storeSavedWorklogs()
         console.debug("Parsed", kept, "user worklogs")
+        if (kept > 0)
+            worklogsChanged()
         unsavedWorklogs.settleWith(worklogs)
 
         var unsaved = store.unsavedWorklogs
         for (var tempId in unsaved)
             issueIds.push(String(unsaved[tempId].issueId))
+        var missing = _missingIssues(issueIds)
         // Worklogs kept from before whose issues the cache lost (a damaged store) get them too.
-        for (var savedId in saved)
-            issueIds.push(String(saved[savedId].issueId))
-        var missing = []
-        for (var j = 0; j < issueIds.length; ++j) {
-            if (missing.indexOf(issueIds[j]) < 0 && !issueCache.hasIssue(issueIds[j]))
-                missing.push(issueIds[j])
+        // The cache loses issues only where the stored worklogs are read or cleared, which puts
+        // a new map in their place; so each map is walked until its issues were all there
+        // once, not at every synchronisation.
+        if (saved !== _savedWithAllIssues) {
+            var storedIssueIds = []
+            for (var savedId in saved)
+                storedIssueIds.push(String(saved[savedId].issueId))
+            var storedMissing = _missingIssues(storedIssueIds)
+            if (storedMissing.length === 0)
+                _savedWithAllIssues = saved
+            missing = _missingIssues(missing.concat(storedMissing))
         }
         if (missing.length === 0) {
             console.debug("All issues already loaded, nothing to load for issues.")

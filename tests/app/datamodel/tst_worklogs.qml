@@ -592,4 +592,113 @@ TestCase {
         compare(fixture.model.getCurrentWeekTotal(), 150 * 60)
         compare(fixture.model.getCurrentWorkdayTotal(), 150 * 60)
     }
+
+    // The rows are rebuilt (counted by the refreshes the data model announces) after every
+    // issue loaded, which fences what came before: how many rebuilds a synchronisation set off
+    // is the count when the issue is reported loaded, before its own rebuild runs, less the
+    // one announcement of the issues merged into the cache.
+    function rebuildsBeforeIssueLoad(issueId) {
+        var rebuildsAtLoad = -1
+        var onLoaded = function () { rebuildsAtLoad = secondSpy.count }
+        fixture.model.issueLoaded.connect(onLoaded)
+        fixture.logic.loadIssue(issueId)
+        tryVerify(function () { return rebuildsAtLoad >= 0 }, 10000)
+        fixture.model.issueLoaded.disconnect(onLoaded)
+        tryVerify(function () { return secondSpy.count > rebuildsAtLoad }, 10000)
+        return rebuildsAtLoad - 1
+    }
+
+    function test_rowsRebuiltOnlyWhenTheSynchronisationBroughtSomething_data() {
+        return [
+            { tag: "nothing changed", change: "", rebuilds: 0 },
+            { tag: "a worklog added", change: "add", rebuilds: 1 },
+            { tag: "a worklog deleted", change: "delete", rebuilds: 1 },
+            { tag: "another's worklog added", change: "other", rebuilds: 0 }
+        ]
+    }
+
+    function test_rowsRebuiltOnlyWhenTheSynchronisationBroughtSomething(row) {
+        var first = fixture.addServerWorklog("10001", 600, 1)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow(first) }, 10000)
+        secondSpy.clear()
+        secondSpy.target = fixture.model
+        secondSpy.signalName = "issuesChanged"
+        rebuildsBeforeIssueLoad("10002")
+        secondSpy.clear()
+        var added
+        if (row.change === "add")
+            added = fixture.addServerWorklog("10002", 300, 0)
+        else if (row.change === "delete")
+            fixture.server.removeWorklog(first)
+        else if (row.change === "other")
+            fixture.addServerWorklog("10002", 300, 0, "", "bob")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        compare(rebuildsBeforeIssueLoad("10002"), row.rebuilds)
+        compare(hasRow(first), row.change !== "delete")
+        if (added)
+            verify(hasRow(added))
+    }
+
+    // Stored worklogs whose issues the cache lacks get them at the next synchronisation when
+    // the first could not load them; once all are there, no synchronisation asks again.
+    function test_missingIssuesOfStoredWorklogsAskedForUntilLoaded() {
+        var started = timeOf(1, 9, 0).toISOString().replace("Z", "+0000")
+        fixture.store.setValue("savedWorklogs", {
+            "777": { id: "777", issueId: "10002", started: started, timeSpentSeconds: 600,
+                     timeSpent: "10m", author: { accountId: "acc-alice" } } })
+        fixture.store.setValue("lastWorklogUpdatedLoadDate", new Date())
+        fixture.store.setValue("lastWorklogDeletedLoadDate", new Date())
+        fixture.server.failNext("POST", "/rest/api/2/search", 500)
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return hasRow("777") }, 10000)
+        verify(!fixture.model.hasIssue("10002"))
+        var searched = function () {
+            return fixture.requests("POST", "/rest/api/2/search").filter(function (request) {
+                return request.json.jql.indexOf("10002") >= 0
+            }).length
+        }
+        compare(searched(), 1)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return fixture.model.hasIssue("10002") }, 10000)
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        compare(searched(), 2)
+        tryVerify(function () { return rowById("777").title === "Worklog export" }, 10000)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        compare(searched(), 2)
+    }
+
+    // What the data model remembers of pending rows settled in a run stays bounded: the latest
+    // still act on their worklogs, the oldest are forgotten.
+    function test_settledPendingRowsAreBounded() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        watch("worklogCreated")
+        var count = 130
+        var started = timeOf(0, 7, 15).toISOString().replace("Z", "+0000")
+        for (var i = 0; i < count; ++i)
+            fixture.logic.createWorklog("PENDING_" + i, "10001", started, 60, "Pending " + i)
+        tryVerify(function () { return spy.count === count }, 60000)
+        var unsaved = null
+        var resources = fixture.model.resources
+        for (var r = 0; r < resources.length; ++r) {
+            if (resources[r].settledWorklog !== undefined)
+                unsaved = resources[r]
+        }
+        verify(Object.keys(unsaved._settledRows).length <= 100)
+        verify(unsaved.settledWorklog("PENDING_0") === undefined, "the oldest is forgotten")
+        var newest = unsaved.settledWorklog("PENDING_" + (count - 1))
+        var created = spy.signalArguments.filter(function (args) {
+            return args[0] === "PENDING_" + (count - 1)
+        })
+        compare(newest.worklogId, String(created[0][1].id))
+        // A page still showing the newest pending row deletes the worklog it became.
+        watch("worklogDeleted")
+        fixture.logic.deleteWorklog("10001", "PENDING_" + (count - 1))
+        spy.wait(10000)
+        compare(fixture.server.worklog(newest.worklogId).id, undefined)
+    }
 }

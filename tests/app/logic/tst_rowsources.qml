@@ -19,6 +19,14 @@ TestCase {
 
     id: testCase
 
+    // Answers every message after one that makes it forget what it built before.
+    property var freshReplies: []
+    WorkerScript {
+        id: freshWorker
+        source: "qrc:/qml/logic/ModelUpdater.js"
+        onMessage: message => testCase.freshReplies.push(JSON.stringify(message))
+    }
+
     property int _seed: 1
 
     function random(n) {
@@ -144,6 +152,99 @@ TestCase {
                 ++withRows
         }
         verify(withRows > rounds / 2, "most rounds build rows")
+    }
+
+    // The worker is sent only the changes of the saved worklogs since its last message, and
+    // rebuilds only the rows whose entry or issue changed: its answers are those of a worker
+    // sent every entry, that forgot the rows it built. Each store is the last one with a few
+    // changes: entries replaced, changed in place, removed, added under keys of either kind,
+    // other issues, other running entries.
+    function test_changesOnlyGiveTheSameRows() {
+        var rounds = 300
+        replies = []
+        freshReplies = []
+        var store = randomStore()
+        var sent = null
+        // A sequence of its own (xorshift), whose every bit varies.
+        var state = 2463534242
+        var draw = function (n) {
+            state ^= state << 13
+            state ^= state >>> 17
+            state ^= state << 5
+            return (state >>> 0) % n
+        }
+        var values = {
+            id: ["100", 100, undefined], started: ["2026-12-01T08:00:00.000+0000",
+                                               "2026-12-02T09:30:00.000+0100", "not a date"],
+            timeSpent: ["1h", "15m", undefined], timeSpentSeconds: [60, 3600, 0, undefined],
+            tracking: [true, false, undefined], issueId: ["1", "2", "missing", undefined],
+            comment: ["", "plain", "line one\nline two", undefined]
+        }
+        var members = Object.keys(values)
+        for (var round = 0; round < rounds; ++round) {
+            var next = randomStore()
+            var changes = 1 + draw(3)
+            for (var c = 0; c < changes; ++c) {
+                var keys = Object.keys(store.saved).concat(["100", "101", "w-" + draw(3)])
+                var id = keys[draw(keys.length)]
+                var entry = store.saved[id]
+                switch (draw(6)) {
+                case 0: store.saved[id] = randomWorklog(id); break
+                case 1: delete store.saved[id]; break
+                case 2: store.issues = next.issues; break
+                case 3: store.unsaved = next.unsaved; break
+                default:
+                    if (entry && typeof entry === "object" && !Array.isArray(entry)) {
+                        var member = members[draw(members.length)]
+                        var value = values[member][draw(values[member].length)]
+                        if (value === undefined)
+                            delete entry[member]
+                        else
+                            entry[member] = value
+                    } else {
+                        store.saved[id] = randomWorklog(id)
+                    }
+                }
+            }
+            var saved = RowSources.savedChanges(sent, store.saved)
+            sent = saved.sources
+            var running = RowSources.runningSources(store.saved, store.unsaved, store.issues)
+            worker.sendMessage({ action: "syncModel", saved: saved.changed,
+                                 removed: saved.removed, whole: saved.whole,
+                                 unsaved: running.unsaved, issues: running.issues,
+                                 dayNames: dayNames, dayNumbers: dayNumbers })
+            var forget = pickedMessage({ saved: {}, unsaved: {}, issues: {} })
+            forget.dayNames = dayNames.slice().reverse()
+            freshWorker.sendMessage(forget)
+            freshWorker.sendMessage(pickedMessage(store))
+        }
+        tryVerify(function () {
+            return testCase.replies.length === rounds
+                    && testCase.freshReplies.length === 2 * rounds
+        }, 60000)
+        for (var i = 0; i < rounds; ++i)
+            compare(replies[i], freshReplies[2 * i + 1], "round " + i)
+    }
+
+    // Unchanged saved worklogs are not sent again; a key whose place in the map depends on
+    // when it was added makes the worker start over with every saved worklog.
+    function test_savedChanges() {
+        var first = RowSources.savedChanges(null, { "1": { id: "1", started: "s", author: {} },
+                                                    "2": { id: "2", started: "t" } })
+        verify(first.whole)
+        compare(Object.keys(first.changed), ["1", "2"])
+        var second = RowSources.savedChanges(first.sources,
+                                             { "1": { id: "1", started: "s", author: { x: 1 } },
+                                               "3": { id: "3", started: "u" } })
+        verify(!second.whole)
+        compare(JSON.stringify(second.changed), JSON.stringify({ "3": { id: "3", started: "u" } }))
+        compare(second.removed, ["2"])
+        var third = RowSources.savedChanges(second.sources,
+                                            { "1": { id: "1", started: "s2" },
+                                              "3": { id: "3", started: "u" }, "x": { id: "x" } })
+        verify(third.whole)
+        compare(Object.keys(third.changed), ["1", "3", "x"])
+        compare(third.removed, [])
     }
 
     function test_pickedMessageLeavesOutWhatRowsDoNotShow() {
