@@ -79,65 +79,149 @@ Storage {
         return storeSavedWorklogs()
     }
 
+    // Jira confirmed the creation of the unsent worklog `tempId`: it moves to the saved ones
+    // in one write, so that a crash leaves it either unsent (and looked for by its mark before
+    // it is sent again) or saved, never neither. False when the write failed; the maps then
+    // stay as stored.
+    function settleUnsent(tempId, worklog) {
+        var id = String(worklog.id)
+        var hadSaved = savedWorklogs.hasOwnProperty(id)
+        var savedBefore = savedWorklogs[id]
+        var entry = unsavedWorklogs[tempId]
+        var hadEntry = unsavedWorklogs.hasOwnProperty(tempId)
+        worklog.tracking = false
+        savedWorklogs[id] = worklog
+        delete unsavedWorklogs[tempId]
+        if (_storeMaps({ savedWorklogs: savedWorklogs, unsavedWorklogs: unsavedWorklogs }))
+            return true
+        if (hadSaved)
+            savedWorklogs[id] = savedBefore
+        else
+            delete savedWorklogs[id]
+        if (hadEntry)
+            unsavedWorklogs[tempId] = entry
+        return false
+    }
+
     // Puts the worklogs on their way to Jira aside for their owner (`owner` for those made
-    // before it was known), except those `stays(entry)` keeps here; running timers stay.
-    // Returns whether what moved is on disk.
+    // before it was known), except those `stays(entry)` keeps here; running timers stay. The
+    // move is one write: a crash leaves each worklog under exactly one of the two keys.
+    // Returns whether what moved is on disk; when it is not, nothing moved.
     function keepUnsent(owner, stays) {
+        var unsaved = _copy(unsavedWorklogs)
+        var kept = _copy(keptWorklogs)
         var moved = false
         for (var tempId in unsavedWorklogs) {
             var entry = unsavedWorklogs[tempId]
             if (!entry || !entry.outbox || (stays && stays(entry)))
                 continue
             var key = entry.owner ? entry.owner : owner
-            entry.owner = key
-            var kept = JiraData.isObject(keptWorklogs[key]) ? keptWorklogs[key] : {}
-            kept[tempId] = entry
-            keptWorklogs[key] = kept
-            delete unsavedWorklogs[tempId]
+            var ownerKept = _copy(JiraData.isObject(kept[key]) ? kept[key] : {})
+            _place(ownerKept, tempId, _withFields(entry, { owner: key }))
+            kept[key] = ownerKept
+            delete unsaved[tempId]
             moved = true
         }
         if (!moved)
             return true
-        var kept = _storeKept()
-        return storeUnsavedWorklogs() && kept
+        return _replaceMaps({ unsavedWorklogs: unsaved, keptWorklogs: kept })
     }
 
-    // Takes back the worklogs kept for the owners `isOwn(owner)` accepts; true when there were
-    // any.
+    // Takes back the worklogs kept for the owners `isOwn(owner)` accepts, in one write; true
+    // when there were any and they are on disk (otherwise they stay kept).
     function takeKept(isOwn) {
+        var unsaved = _copy(unsavedWorklogs)
+        var kept = _copy(keptWorklogs)
         var taken = false
         for (var owner in keptWorklogs) {
             if (!isOwn(owner))
                 continue
-            var kept = keptWorklogs[owner]
-            for (var tempId in kept) {
-                // A temporary id of a copied worklog may be "": one of another account
-                // waiting under the same id keeps its own place.
-                var id = tempId
-                while (unsavedWorklogs[id] !== undefined)
-                    id = id + "+"
-                kept[tempId].id = id
-                unsavedWorklogs[id] = kept[tempId]
-            }
-            delete keptWorklogs[owner]
+            var ownerKept = keptWorklogs[owner]
+            for (var tempId in ownerKept)
+                _place(unsaved, tempId, ownerKept[tempId])
+            delete kept[owner]
             taken = true
         }
         if (!taken)
             return false
-        _storeKept()
-        storeUnsavedWorklogs()
+        return _replaceMaps({ unsavedWorklogs: unsaved, keptWorklogs: kept })
+    }
+
+    // Puts an unsent worklog into `map` under `tempId`, or under a free id made from it when
+    // another worklog holds that one (a temporary id of a copied worklog may be "", and every
+    // account has its own). One holding the same mark, under any id, is the same worklog, left
+    // under both keys by an earlier version's crash: it is kept once, with everything either
+    // copy knows of what went out, so that it is sent once and looked for before it is sent
+    // again.
+    function _place(map, tempId, entry) {
+        for (var held in map) {
+            if (_sameMark(map[held], entry)) {
+                map[held] = _merged(map[held], entry)
+                return
+            }
+        }
+        var id = tempId
+        while (map[id] !== undefined)
+            id = id + "+"
+        map[id] = id === entry.id ? entry : _withFields(entry, { id: id })
+    }
+
+    function _sameMark(a, b) {
+        return !!a && !!b && !!a.outbox && !!b.outbox && !!a.outbox.mark
+                && a.outbox.mark === b.outbox.mark
+    }
+
+    // The copy edited last, counting every attempt either made and every value either sent.
+    function _merged(a, b) {
+        var newer = (b.outbox.editedAt || 0) > (a.outbox.editedAt || 0) ? b : a
+        var older = newer === a ? b : a
+        var sent = (newer.outbox.sent || []).slice()
+        var seen = sent.map(function (values) { return JSON.stringify(values) })
+        var olderSent = older.outbox.sent || []
+        for (var i = 0; i < olderSent.length; ++i) {
+            if (seen.indexOf(JSON.stringify(olderSent[i])) < 0)
+                sent.push(olderSent[i])
+        }
+        var box = _withFields(newer.outbox, {
+            attempts: Math.max(newer.outbox.attempts || 0, older.outbox.attempts || 0),
+            sent: sent
+        })
+        return _withFields(newer, { id: a.id, outbox: box })
+    }
+
+    function _copy(map) {
+        var copy = {}
+        for (var key in map)
+            copy[key] = map[key]
+        return copy
+    }
+
+    function _withFields(object, fields) {
+        var copy = _copy(object)
+        for (var name in fields)
+            copy[name] = fields[name]
+        return copy
+    }
+
+    // Stores the maps (key to map) in one transaction and makes them the ones held here;
+    // false, with the maps held unchanged, when that failed.
+    function _replaceMaps(maps) {
+        if (!_storeMaps(maps))
+            return false
+        for (var key in maps)
+            store[key] = maps[key]
         return true
     }
 
-    function keptCount() {
-        var count = 0
-        for (var owner in keptWorklogs)
-            count += Object.keys(keptWorklogs[owner]).length
-        return count
-    }
-
-    function _storeKept() {
-        return _storeMap("keptWorklogs", keptWorklogs)
+    // Whether the maps (key to map) are on disk now, all written in one transaction; an empty
+    // map is removed except the saved worklogs.
+    function _storeMaps(maps) {
+        var values = {}
+        for (var key in maps) {
+            values[key] = key === "savedWorklogs" || Object.keys(maps[key]).length > 0
+                    ? maps[key] : undefined
+        }
+        return setValues(values) === 1
     }
 
     // Whether the map is on disk now; an empty one is not kept.

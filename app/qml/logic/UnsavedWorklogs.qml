@@ -631,14 +631,17 @@ QtObject {
     function _worklogPostDone(tempId, worklog) {
         var entry = store.unsavedWorklogs[tempId]
         var kind = entry && entry.outbox ? entry.outbox.kind : "save"
+        // Not on disk, the worklog stays unsent: it is looked for by its mark and settled on
+        // the next try.
+        if (!store.settleUnsent(tempId, worklog)) {
+            retryWanted()
+            return
+        }
         console.debug("Added worklog")
         _settledRows[tempId] = { worklogId: String(worklog.id),
                                  issueId: entry && entry.outbox ? entry.outbox.issueId
                                                                 : String(worklog.issueId),
                                  owner: entry ? entry.owner : session.ownerKey }
-        store.keepWorklog(worklog)
-        delete store.unsavedWorklogs[tempId]
-        store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
         issueCache.loadIssues([String(worklog.issueId)], [], function () {})
         if (kind === "create")
