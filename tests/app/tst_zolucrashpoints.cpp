@@ -1,7 +1,9 @@
 // A crash at any store write of a sign-in or a sign-out keeps each worklog on its way to Jira
-// exactly once, and the next start brings it to Jira exactly once. The data model runs in a
-// child process that kills itself (SIGKILL) right after its store's Nth commit, for every N
-// from the first commit to the last; a second process then starts on what the store holds.
+// exactly once, and the next start brings it to Jira exactly once; a crash at any store write
+// of a burst of changes, the write-ahead of the changes on disk, loses none of them. The data
+// model runs in a child process that kills itself (SIGKILL) right after its store's Nth
+// commit, for every N from the first commit to the last; a second process then starts on what
+// the store holds.
 #include "fakejira.h"
 
 #include <QDir>
@@ -99,6 +101,17 @@ private:
         return count;
     }
 
+    void startServer()
+    {
+        m_keychainName = QStringLiteral("ZoluCrashPoints-")
+                + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_server.reset(new FakeJira);
+        QVERIFY(m_server->start());
+        m_server->addUser({ { "name", "alice" }, { "password", m_password },
+                            { "accountId", "acc-alice" } });
+        m_server->addIssue({ { "id", "10001" }, { "key", "PRJ-1" }, { "summary", "Login" } });
+    }
+
     std::unique_ptr<FakeJira> m_server;
     QString m_keychainName;
     const QString m_password = QStringLiteral("pw-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
@@ -127,13 +140,7 @@ private slots:
         QFETCH(QString, prepare);
         QFETCH(QString, step);
         QFETCH(bool, failAgain);
-        m_keychainName = QStringLiteral("ZoluCrashPoints-")
-                + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        m_server.reset(new FakeJira);
-        QVERIFY(m_server->start());
-        m_server->addUser({ { "name", "alice" }, { "password", m_password },
-                            { "accountId", "acc-alice" } });
-        m_server->addIssue({ { "id", "10001" }, { "key", "PRJ-1" }, { "summary", "Login" } });
+        startServer();
 
         QTemporaryDir prepared;
         m_server->failNext("POST", m_postPath, 503);
@@ -184,6 +191,51 @@ private slots:
             QVERIFY2(after.value("saved").toArray().contains(QJsonValue(inJira.first())), where);
         }
         qInfo("%s: %d store commits, each ended by a crash", qPrintable(step), commits);
+        QVERIFY(commits > 0);
+    }
+
+    // What the store holds back after Jira confirmed the changes (its copy of Jira's worklogs)
+    // is lost in the crash, and nothing the user needs goes with it: the changes reach Jira and
+    // the store holds them after the next start.
+    void everyCommitOfABurstOfEdits()
+    {
+        startServer();
+        QStringList ids;
+        for (int i = 0; i < 3; ++i) {
+            ids << m_server->addWorklog({ { "issueId", "10001" }, { "author", "alice" },
+                                          { "timeSpentSeconds", 600 },
+                                          { "comment", "Before" } });
+        }
+        QTemporaryDir prepared;
+        const Run start = run(prepared.path(), { "prepare-edits", "0" });
+        QVERIFY2(start.ok, qPrintable(start.log));
+
+        int commits = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            QVERIFY2(crashAt < 100, "the changes never end");
+            QTemporaryDir dataHome;
+            QVERIFY(copyTree(prepared.path(), dataHome.path()));
+            const QString comment = QStringLiteral("Edited %1").arg(crashAt);
+            const Run crashing = run(dataHome.path(), { "edits", QString::number(crashAt),
+                                                        comment });
+            if (!crashing.crashed) {
+                QVERIFY2(crashing.ok, qPrintable(crashing.log));
+                commits = crashAt - 1;
+                break;
+            }
+            const Run recovery = run(dataHome.path(), { "recover", "0" });
+            const QByteArray where = QStringLiteral("crash after commit %1 of the changes")
+                                             .arg(crashAt).toUtf8();
+            QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
+            const QJsonObject after = recovery.result.value("after").toObject();
+            const QJsonObject comments = after.value("savedComments").toObject();
+            for (const QString &id : std::as_const(ids)) {
+                QVERIFY2(m_server->worklog(id).value("comment").toString() == comment, where);
+                QVERIFY2(comments.value(id).toString() == comment, where);
+            }
+            QVERIFY2(after.value("pendingWrites").toArray().isEmpty(), where);
+        }
+        qInfo("changes: %d store commits, each ended by a crash", commits);
         QVERIFY(commits > 0);
     }
 };

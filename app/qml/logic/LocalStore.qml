@@ -5,6 +5,27 @@ import "JiraData.js" as JiraData
 // The data model's store: the worklogs, running timers, issues and favourites of the account
 // signed in, and the points up to which the worklogs are synchronised. Internal to the data
 // model.
+//
+// Each map is stored whole, as JSON under its own key, as earlier versions stored and read it.
+// What a write must survive decides when it reaches the disk:
+// - At once, its result checked: the start of a running timer (one not on disk would be lost
+//   with the next start, so it does not run); every move of unsent worklogs between
+//   `unsavedWorklogs`, `keptWorklogs` and `savedWorklogs`, in one transaction, so that a crash
+//   leaves each under exactly one key; the synchronisation points, in one transaction with the
+//   saved worklogs they pass, so that no point is on disk ahead of what it covers.
+// - Before the next request to Jira, at the latest at the end of this turn of the event loop:
+//   `unsavedWorklogs`, and `pendingWorklogWrites` when it gains or changes a write. They hold
+//   the write-ahead of a stop, change or deletion: after a crash the next start must know what
+//   may have gone out. The session sends the writes of a turn only after `flushWork()`, so a
+//   burst of them costs one transaction.
+// - Within `lazyWriteDelay`: `savedWorklogs`, `issues`, and `pendingWorklogWrites` when Jira
+//   settled a write. A crash may lose them without losing the user's work: the saved worklogs
+//   are a copy of Jira's, and the next synchronisation brings back what is missing, since its
+//   point never reached the disk ahead of them; issues missing from the cache are fetched
+//   again; a settled change or deletion still stored is sent again, and both repeat.
+// A map held back is written by the next flush that concerns it; every flush writes all it
+// concerns in one transaction, a failed one leaves them held back for the next, and whatever
+// is held back is written when the store is destroyed.
 Storage {
     id: store
 
@@ -29,7 +50,11 @@ Storage {
     // How far back a synchronisation without a stored sync point reaches.
     readonly property int defaultHistoryDays: 14
 
+    // The longest time (milliseconds) a copy of Jira's data is held back before it is written.
+    property int lazyWriteDelay: 1000
+
     function readStore() {
+        flush()
         lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")
         lastWorklogDeletedLoadDate = _readDate("lastWorklogDeletedLoadDate")
         // The favourites before the issues: the favourites model then filters the cached
@@ -47,20 +72,66 @@ Storage {
                 keptWorklogs[owner] = worklogs
         }
         pendingWorklogWrites = _readMap("pendingWorklogWrites")
+        _pendingOnDisk = _writeTexts(pendingWorklogWrites)
     }
 
-    // These return whether the map is on disk now.
+    // These hold the map back (see above); they return false when the store's last write
+    // failed.
     function storeSavedWorklogs() {
-        return setValue("savedWorklogs", savedWorklogs) === 1
+        _hold("savedWorklogs", false)
+        return writeFailure === ""
+    }
+
+    function storeIssues() {
+        _hold("issues", false)
+        return writeFailure === ""
     }
 
     function storeUnsavedWorklogs() {
-        return _storeMap("unsavedWorklogs", unsavedWorklogs)
+        _hold("unsavedWorklogs", true)
+        return writeFailure === ""
     }
 
     function storePendingWorklogWrites(writes) {
         pendingWorklogWrites = writes
-        return _storeMap("pendingWorklogWrites", writes)
+        var texts = _writeTexts(writes)
+        var gains = Object.keys(texts).some(function (key) {
+            return texts[key] !== _pendingOnDisk[key]
+        })
+        _hold("pendingWorklogWrites", gains)
+        return writeFailure === ""
+    }
+
+    // A synchronisation point (`lastWorklogUpdatedLoadDate` or `lastWorklogDeletedLoadDate`,
+    // already set), written with every map held back; whether it is on disk.
+    function storeSyncPoint(key) {
+        var values = {}
+        values[key] = store[key]
+        return _commit(values, true)
+    }
+
+    // Writes at once every map held back for the next request; whether they are on disk.
+    function flushWork() {
+        return _commit({}, false)
+    }
+
+    // Writes at once every map held back; whether they are on disk.
+    function flush() {
+        return _commit({}, true)
+    }
+
+    // Whether a map the next request to Jira relies on is held back.
+    function holdsWork() {
+        for (var key in _heldBack) {
+            if (_heldBack[key] === "work")
+                return true
+        }
+        return false
+    }
+
+    // Whether any map is held back.
+    function holdsWrites() {
+        return Object.keys(_heldBack).length > 0
     }
 
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
@@ -72,7 +143,7 @@ Storage {
         return qsTr("Zolu cannot save its data: %1").arg(cause)
     }
 
-    // A worklog as Jira has it, kept among the saved ones; whether it is on disk.
+    // A worklog as Jira has it, kept among the saved ones (held back, see above).
     function keepWorklog(worklog) {
         worklog.tracking = false
         savedWorklogs[worklog.id] = worklog
@@ -213,42 +284,102 @@ Storage {
         return true
     }
 
-    // Whether the maps (key to map) are on disk now, all written in one transaction; an empty
-    // map is removed except the saved worklogs.
+    // Whether the maps (key to map) are on disk now, written in one transaction with every
+    // map held back.
     function _storeMaps(maps) {
         var values = {}
-        for (var key in maps) {
-            values[key] = key === "savedWorklogs" || Object.keys(maps[key]).length > 0
-                    ? maps[key] : undefined
-        }
-        return setValues(values) === 1
+        for (var key in maps)
+            values[key] = _storedValue(key, maps[key])
+        return _commit(values, true)
     }
 
-    // Whether the map is on disk now; an empty one is not kept.
-    function _storeMap(key, map) {
-        if (Object.keys(map).length > 0)
-            return setValue(key, map) === 1
-        clearValue(key)
-        return writeFailure === ""
+    // An empty map is removed, except the copies of Jira's.
+    function _storedValue(key, map) {
+        return key === "savedWorklogs" || key === "issues" || Object.keys(map).length > 0
+                ? map : undefined
     }
+
+    // Maps changed but not written: key to "work" (wanted on disk before the next request)
+    // or "copy" (within lazyWriteDelay).
+    property var _heldBack: ({})
+    // The pending writes as last written, each as JSON text: a write not among them is new.
+    property var _pendingOnDisk: ({})
+
+    function _hold(key, work) {
+        if (work) {
+            _heldBack[key] = "work"
+            workWriteTimer.start()
+            return
+        }
+        if (_heldBack[key] !== "work")
+            _heldBack[key] = "copy"
+        if (!lazyWriteTimer.running)
+            lazyWriteTimer.start()
+    }
+
+    // Writes `values` (key to stored value) and the maps held back (all, or those for the next
+    // request) in one transaction; whether it is on disk.
+    function _commit(values, all) {
+        for (var key in _heldBack) {
+            if (!values.hasOwnProperty(key) && (all || _heldBack[key] === "work"))
+                values[key] = _storedValue(key, store[key])
+        }
+        var keys = Object.keys(values)
+        if (keys.length === 0)
+            return true
+        if (setValues(values) !== 1)
+            return false
+        for (var i = 0; i < keys.length; ++i) {
+            delete _heldBack[keys[i]]
+            if (keys[i] === "pendingWorklogWrites")
+                _pendingOnDisk = _writeTexts(values[keys[i]] || {})
+        }
+        if (!holdsWrites())
+            lazyWriteTimer.stop()
+        return true
+    }
+
+    function _writeTexts(writes) {
+        var texts = {}
+        for (var key in writes)
+            texts[key] = JSON.stringify(writes[key])
+        return texts
+    }
+
+    // Fires at the end of this turn of the event loop.
+    Timer {
+        id: workWriteTimer
+        interval: 0
+        onTriggered: store.flushWork()
+    }
+
+    Timer {
+        id: lazyWriteTimer
+        interval: store.lazyWriteDelay
+        onTriggered: store.flush()
+    }
+
+    Component.onDestruction: flush()
 
     // Drops the issues, worklogs, running timers and both synchronisation points. Worklogs on
     // their way to Jira stay: they are the user's work, not a copy of Jira's.
     function clearCache() {
         ++cacheGeneration
-        clearValue("issues")
-        clearValue("savedWorklogs")
-        issues = _readMap("issues")
-        savedWorklogs = _readMap("savedWorklogs")
         var unsent = {}
         for (var tempId in unsavedWorklogs) {
             if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox)
                 unsent[tempId] = unsavedWorklogs[tempId]
         }
+        // One write: after a crash no synchronisation point stands on disk past saved worklogs
+        // that are gone.
+        delete _heldBack["savedWorklogs"]
+        _commit({ issues: undefined, savedWorklogs: undefined,
+                  unsavedWorklogs: _storedValue("unsavedWorklogs", unsent),
+                  lastWorklogUpdatedLoadDate: undefined, lastWorklogDeletedLoadDate: undefined },
+                false)
+        issues = _readMap("issues")
+        savedWorklogs = _readMap("savedWorklogs")
         unsavedWorklogs = unsent
-        storeUnsavedWorklogs()
-        clearValue("lastWorklogUpdatedLoadDate")
-        clearValue("lastWorklogDeletedLoadDate")
         lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")
         lastWorklogDeletedLoadDate = _readDate("lastWorklogDeletedLoadDate")
     }

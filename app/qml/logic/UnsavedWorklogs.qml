@@ -54,7 +54,8 @@ QtObject {
         }
         store.unsavedWorklogs[tempId] = entry
         // A timer that is not on disk would be lost with the next start: it does not run.
-        if (!store.storeUnsavedWorklogs()) {
+        store.storeUnsavedWorklogs()
+        if (!store.flushWork()) {
             delete store.unsavedWorklogs[tempId]
             return false
         }

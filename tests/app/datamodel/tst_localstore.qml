@@ -13,6 +13,7 @@ TestCase {
     JiraFixture { id: fixture }
 
     SignalSpy { id: pendingSpy }
+    SignalSpy { id: updatedSpy }
 
     function init() {
         fixture.reset()
@@ -153,5 +154,60 @@ TestCase {
         tryVerify(function () { return serverWorklogs("Held").length === 1 }, 10000)
         tryVerify(function () { return storedWithMark(entry.outbox.mark).length === 0 }, 10000)
         compare(fixture.requests("POST", "/issue/10001/worklog").length, 2)
+    }
+
+    // The data model's own store.
+    function localStore() {
+        var items = fixture.model.data
+        for (var i = 0; i < items.length; ++i) {
+            if (typeof items[i].keepUnsent === "function")
+                return items[i]
+        }
+        return null
+    }
+
+    // A burst of changes in one turn is one write before the first of them goes to Jira,
+    // holding every one; Jira's confirmations, a copy of Jira's data, wait together for the
+    // next flush.
+    function test_burstOfEditsIsOneWriteBeforeItsRequests() {
+        var count = 20
+        var ids = []
+        for (var i = 0; i < count; ++i)
+            ids.push(fixture.addServerWorklog("10001", 600, 0, "Before " + i))
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        store.lazyWriteDelay = 3600000
+        store.flush()
+        var before = store.writeTransactions
+        var atFirstPut
+        var storedAtFirstPut
+        var onRequest = function (request) {
+            if (request.method !== "PUT" || atFirstPut !== undefined)
+                return
+            atFirstPut = store.writeTransactions - before
+            storedAtFirstPut = Object.keys(fixture.store.getValue("pendingWorklogWrites") || {})
+        }
+        fixture.server.requestReceived.connect(onRequest)
+        updatedSpy.clear()
+        updatedSpy.target = fixture.model
+        updatedSpy.signalName = "worklogUpdated"
+        var started = fixture.server.worklog(ids[0]).started
+        for (i = 0; i < count; ++i)
+            fixture.logic.updateWorklog(ids[i], "10001", started, 1200, "Edited " + i)
+        compare(store.writeTransactions, before, "nothing is written within the turn")
+        tryVerify(function () { return updatedSpy.count === count }, 20000)
+        fixture.server.requestReceived.disconnect(onRequest)
+        compare(atFirstPut, 1)
+        compare(storedAtFirstPut.length, count)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(store.writeTransactions - before, 1)
+        verify(store.holdsWrites())
+        compare(fixture.store.getValue("savedWorklogs")[ids[0]].comment, "Before 0")
+        verify(store.flush())
+        compare(store.writeTransactions - before, 2)
+        var saved = fixture.store.getValue("savedWorklogs")
+        for (i = 0; i < count; ++i)
+            compare(saved[ids[i]].comment, "Edited " + i)
+        compare(fixture.store.getValue("pendingWorklogWrites"), undefined)
     }
 }

@@ -5,12 +5,15 @@ import "qrc:/qml/logic"
 // One run of the application's data model that a crash may end: the process kills itself
 // (SIGKILL) right after the data model's store committed its Nth write since the run's action
 // began, as a power cut or `kill -9` would end it there.
-// probe.args: [step, server base URL, alice's password, N (0: never)].
+// probe.args: [step, server base URL, alice's password, N (0: never), comment of the edits].
 // Steps:
 //   prepare-in   sign in, stop a timer whose POST Jira does not confirm; stay signed in
 //   prepare-out  the same, then sign out: the stopped worklog is kept for alice
 //   signin       (store of prepare-out) sign in as alice and wait until Jira has everything
 //   signout      (store of prepare-in) start signed in, the POST again unconfirmed, sign out
+//   prepare-edits  sign in and stay signed in
+//   edits        (store of prepare-edits) change every saved worklog in one turn, wait until
+//                Jira has the changes and the store wrote everything it held back
 //   recover      what the store holds, then start, sign in if needed, wait until Jira has
 //                everything, and what the store holds then
 Item {
@@ -54,8 +57,12 @@ Item {
         var kept = rawStore.getValue("keptWorklogs") || {}
         for (var owner in kept)
             add("keptWorklogs", owner, kept[owner])
-        return { unsent: entries,
-                 saved: Object.keys(rawStore.getValue("savedWorklogs") || {}) }
+        var saved = rawStore.getValue("savedWorklogs") || {}
+        var comments = {}
+        for (var id in saved)
+            comments[id] = saved[id].comment
+        return { unsent: entries, saved: Object.keys(saved), savedComments: comments,
+                 pendingWrites: Object.keys(rawStore.getValue("pendingWorklogWrites") || {}) }
     }
 
     function unsentMarks() {
@@ -129,6 +136,25 @@ Item {
                     })
                 })
             })
+        } else if (step === "prepare-edits") {
+            startModel(signedOut, function () {
+                logic.login(false, server, "alice", password)
+                when(function () { return dataModel.initialDataLoaded && !dataModel.loading },
+                     function () { probe.finish({}) })
+            })
+        } else if (step === "edits") {
+            startModel({ jiraPassword: password }, function () {
+                when(function () { return settled() && !localStore.holdsWrites() }, function () {
+                    var saved = localStore.savedWorklogs
+                    startCounting()
+                    for (var id in saved) {
+                        logic.updateWorklog(id, saved[id].issueId, saved[id].started, 1200,
+                                            probe.args[4])
+                    }
+                    when(function () { return settled() && !localStore.holdsWrites() },
+                         function () { probe.finish({ completed: true }) })
+                })
+            })
         } else if (step === "signin") {
             startModel(signedOut, function () {
                 startCounting()
@@ -159,8 +185,8 @@ Item {
                 if (!dataModel.loggedIn)
                     logic.login(false, server, "alice", password)
                 when(function () {
-                    return settled() && Object.keys(rawStore.getValue("keptWorklogs") || {})
-                            .length === 0
+                    return settled() && !localStore.holdsWrites()
+                            && Object.keys(rawStore.getValue("keptWorklogs") || {}).length === 0
                 }, function () {
                     probe.finish({ before: before, after: storedState() })
                 })
@@ -191,7 +217,7 @@ Item {
                 buildSettings: scenario.settings()
                 requestTimeout: 2000
                 // Where Jira does not confirm the POST, it is sent only when the step asks.
-                retryInterval: scenario.step === "signin" || scenario.step === "recover"
+                retryInterval: ["signin", "recover", "edits"].indexOf(scenario.step) >= 0
                                ? 100 : 3600000
             }
         }
