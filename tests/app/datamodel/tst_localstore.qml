@@ -14,6 +14,7 @@ TestCase {
 
     SignalSpy { id: pendingSpy }
     SignalSpy { id: updatedSpy }
+    SignalSpy { id: storageSpy }
 
     function init() {
         fixture.reset()
@@ -154,6 +155,36 @@ TestCase {
         tryVerify(function () { return serverWorklogs("Held").length === 1 }, 10000)
         tryVerify(function () { return storedWithMark(entry.outbox.mark).length === 0 }, 10000)
         compare(fixture.requests("POST", "/issue/10001/worklog").length, 2)
+    }
+
+    // Jira confirmed a stop, but its move to the saved worklogs cannot be written: it stays
+    // unsent, in memory as on disk, and once the store writes again it is found by its mark
+    // and settled, without a second POST.
+    function test_failedSettleKeepsTheWorklogUnsent() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        storageSpy.clear()
+        storageSpy.target = fixture.model
+        storageSpy.signalName = "storageFailed"
+        refuseWritesOf("savedWorklogs")
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  600, "Held")
+        tryVerify(function () { return serverWorklogs("Held").length === 1 }, 10000)
+        storageSpy.wait(10000)
+        var worklogId = serverWorklogs("Held")[0].id
+        var mark = fixture.model.runningTimers[tempId].outbox.mark
+        compare(storedWithMark(mark), ["unsent " + tempId])
+        compare((fixture.store.getValue("savedWorklogs") || {})[worklogId], undefined)
+        verify(fixture.model.runningTimers[tempId] !== undefined)
+        dropTriggers()
+        tryVerify(function () { return fixture.model.runningTimers[tempId] === undefined }, 10000)
+        compare(storedWithMark(mark), [])
+        verify(fixture.store.getValue("savedWorklogs")[worklogId] !== undefined)
+        compare(serverWorklogs("Held").length, 1)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
     }
 
     // The data model's own store.
