@@ -167,7 +167,7 @@ QtObject {
             // A merge begun before the cache was cleared belongs to the old cache.
             if (message.generation === cache._issueCacheGeneration) {
                 cache.store.issues = message.model
-                cache.store.setValue("issues", message.model)
+                cache.store.storeIssues()
                 // Rows built before the issues arrived show a bare time until rebuilt.
                 cache.merged()
             }

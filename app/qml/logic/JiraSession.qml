@@ -21,7 +21,7 @@ QtObject {
     // Changes whenever a sign-in begins or ends: answers to requests of an earlier one are
     // dropped instead of reaching the callbacks of the current one.
     readonly property alias sessionGeneration: session._sessionGeneration
-    readonly property alias numRequests: transport.numRequests
+    readonly property int numRequests: transport.numRequests + _heldWrites.length
 
     readonly property string cloudBaseUrl: _setting("cloudBaseUrl")
     readonly property string authorizationUrl: oauthClient.authorizationUrl
@@ -105,6 +105,39 @@ QtObject {
 
     // Sends a request of the signed-in client: callback(statusCode, response, err).
     function request(method, endpoint, body, callback) {
+        // A write leaves only once what the store holds back for it (the write-ahead of a
+        // stop, change or deletion) is on disk: the writes of one turn of the event loop go
+        // together after one store transaction.
+        if (method !== "GET" && (_heldWrites.length > 0 || appStorage.holdsWork())) {
+            _heldWrites = _heldWrites.concat([{ method: method, endpoint: endpoint, body: body,
+                                                callback: callback, owner: ownerKey,
+                                                generation: _sessionGeneration }])
+            Qt.callLater(_sendHeldWrites)
+            return
+        }
+        _sendNow(method, endpoint, body, callback)
+    }
+
+    function _sendHeldWrites() {
+        var held = _heldWrites
+        _heldWrites = []
+        appStorage.flushWork()
+        for (var i = 0; i < held.length; ++i) {
+            var write = held[i]
+            // A sign-in that ended meanwhile took its requests along, as it takes their answers.
+            if (write.generation !== _sessionGeneration)
+                continue
+            // Never to another site or account than the one it was made for: not sent, its
+            // outcome is unknown and it waits for its own.
+            if (write.owner !== ownerKey) {
+                write.callback(0, undefined, new Error("not sent: the site or account changed"))
+                continue
+            }
+            _sendNow(write.method, write.endpoint, write.body, write.callback)
+        }
+    }
+
+    function _sendNow(method, endpoint, body, callback) {
         if (basicAuthClient.isLoggedIn())
             basicAuthClient.request(method, endpoint, body, callback)
         else if (oauthClient.isLoggedIn())
@@ -163,6 +196,8 @@ QtObject {
     property var _profile: undefined
     property string _signOutMessage: ""
     property int _sessionGeneration: 0
+    // Writes waiting for the store's flush at the end of this turn of the event loop.
+    property var _heldWrites: []
     // The cloud account of the stored sign-in, known before its profile is loaded again.
     property string _storedAccount: ""
     onProfileChanged: {

@@ -5,6 +5,27 @@ import "JiraData.js" as JiraData
 // The data model's store: the worklogs, running timers, issues and favourites of the account
 // signed in, and the points up to which the worklogs are synchronised. Internal to the data
 // model.
+//
+// Each map is stored whole, as JSON under its own key, as earlier versions stored and read it.
+// What a write must survive decides when it reaches the disk:
+// - At once, its result checked: the start of a running timer (one not on disk would be lost
+//   with the next start, so it does not run); every move of unsent worklogs between
+//   `unsavedWorklogs`, `keptWorklogs` and `savedWorklogs`, in one transaction, so that a crash
+//   leaves each under exactly one key; the synchronisation points, in one transaction with the
+//   saved worklogs they pass, so that no point is on disk ahead of what it covers.
+// - Before the next request to Jira, at the latest at the end of this turn of the event loop:
+//   `unsavedWorklogs`, and `pendingWorklogWrites` when it gains or changes a write. They hold
+//   the write-ahead of a stop, change or deletion: after a crash the next start must know what
+//   may have gone out. The session sends the writes of a turn only after `flushWork()`, so a
+//   burst of them costs one transaction.
+// - Within `lazyWriteDelay`: `savedWorklogs`, `issues`, and `pendingWorklogWrites` when Jira
+//   settled a write. A crash may lose them without losing the user's work: the saved worklogs
+//   are a copy of Jira's, and the next synchronisation brings back what is missing, since its
+//   point never reached the disk ahead of them; issues missing from the cache are fetched
+//   again; a settled change or deletion still stored is sent again, and both repeat.
+// A map held back is written by the next flush that concerns it; every flush writes all it
+// concerns in one transaction, a failed one leaves them held back for the next, and whatever
+// is held back is written when the store is destroyed.
 Storage {
     id: store
 
@@ -29,7 +50,11 @@ Storage {
     // How far back a synchronisation without a stored sync point reaches.
     readonly property int defaultHistoryDays: 14
 
+    // The longest time (milliseconds) a copy of Jira's data is held back before it is written.
+    property int lazyWriteDelay: 1000
+
     function readStore() {
+        flush()
         lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")
         lastWorklogDeletedLoadDate = _readDate("lastWorklogDeletedLoadDate")
         // The favourites before the issues: the favourites model then filters the cached
@@ -47,20 +72,66 @@ Storage {
                 keptWorklogs[owner] = worklogs
         }
         pendingWorklogWrites = _readMap("pendingWorklogWrites")
+        _pendingOnDisk = _writeTexts(pendingWorklogWrites)
     }
 
-    // These return whether the map is on disk now.
+    // These hold the map back (see above); they return false when the store's last write
+    // failed.
     function storeSavedWorklogs() {
-        return setValue("savedWorklogs", savedWorklogs) === 1
+        _hold("savedWorklogs", false)
+        return writeFailure === ""
+    }
+
+    function storeIssues() {
+        _hold("issues", false)
+        return writeFailure === ""
     }
 
     function storeUnsavedWorklogs() {
-        return _storeMap("unsavedWorklogs", unsavedWorklogs)
+        _hold("unsavedWorklogs", true)
+        return writeFailure === ""
     }
 
     function storePendingWorklogWrites(writes) {
         pendingWorklogWrites = writes
-        return _storeMap("pendingWorklogWrites", writes)
+        var texts = _writeTexts(writes)
+        var gains = Object.keys(texts).some(function (key) {
+            return texts[key] !== _pendingOnDisk[key]
+        })
+        _hold("pendingWorklogWrites", gains)
+        return writeFailure === ""
+    }
+
+    // A synchronisation point (`lastWorklogUpdatedLoadDate` or `lastWorklogDeletedLoadDate`,
+    // already set), written with every map held back; whether it is on disk.
+    function storeSyncPoint(key) {
+        var values = {}
+        values[key] = store[key]
+        return _commit(values, true)
+    }
+
+    // Writes at once every map held back for the next request; whether they are on disk.
+    function flushWork() {
+        return _commit({}, false)
+    }
+
+    // Writes at once every map held back; whether they are on disk.
+    function flush() {
+        return _commit({}, true)
+    }
+
+    // Whether a map the next request to Jira relies on is held back.
+    function holdsWork() {
+        for (var key in _heldBack) {
+            if (_heldBack[key] === "work")
+                return true
+        }
+        return false
+    }
+
+    // Whether any map is held back.
+    function holdsWrites() {
+        return Object.keys(_heldBack).length > 0
     }
 
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
@@ -76,99 +147,243 @@ Storage {
         return qsTr("Zolu cannot save its data: %1").arg(cause)
     }
 
-    // A worklog as Jira has it, kept among the saved ones; whether it is on disk.
+    // A worklog as Jira has it, kept among the saved ones (held back, see above).
     function keepWorklog(worklog) {
         worklog.tracking = false
         savedWorklogs[worklog.id] = worklog
         return storeSavedWorklogs()
     }
 
+    // Jira confirmed the creation of the unsent worklog `tempId`: it moves to the saved ones
+    // in one write, so that a crash leaves it either unsent (and looked for by its mark before
+    // it is sent again) or saved, never neither. False when the write failed; the maps then
+    // stay as stored.
+    function settleUnsent(tempId, worklog) {
+        var id = String(worklog.id)
+        var hadSaved = savedWorklogs.hasOwnProperty(id)
+        var savedBefore = savedWorklogs[id]
+        var entry = unsavedWorklogs[tempId]
+        var hadEntry = unsavedWorklogs.hasOwnProperty(tempId)
+        worklog.tracking = false
+        savedWorklogs[id] = worklog
+        delete unsavedWorklogs[tempId]
+        if (_storeMaps({ savedWorklogs: savedWorklogs, unsavedWorklogs: unsavedWorklogs }))
+            return true
+        if (hadSaved)
+            savedWorklogs[id] = savedBefore
+        else
+            delete savedWorklogs[id]
+        if (hadEntry)
+            unsavedWorklogs[tempId] = entry
+        return false
+    }
+
     // Puts the worklogs on their way to Jira aside for their owner (`owner` for those made
-    // before it was known), except those `stays(entry)` keeps here; running timers stay.
-    // Returns whether what moved is on disk.
+    // before it was known), except those `stays(entry)` keeps here; running timers stay. The
+    // move is one write: a crash leaves each worklog under exactly one of the two keys.
+    // Returns whether what moved is on disk; when it is not, nothing moved.
     function keepUnsent(owner, stays) {
+        var unsaved = _copy(unsavedWorklogs)
+        var kept = _copy(keptWorklogs)
         var moved = false
         for (var tempId in unsavedWorklogs) {
             var entry = unsavedWorklogs[tempId]
             if (!entry || !entry.outbox || (stays && stays(entry)))
                 continue
             var key = entry.owner ? entry.owner : owner
-            entry.owner = key
-            var kept = JiraData.isObject(keptWorklogs[key]) ? keptWorklogs[key] : {}
-            kept[tempId] = entry
-            keptWorklogs[key] = kept
-            delete unsavedWorklogs[tempId]
+            var ownerKept = _copy(JiraData.isObject(kept[key]) ? kept[key] : {})
+            _place(ownerKept, tempId, _withFields(entry, { owner: key }))
+            kept[key] = ownerKept
+            delete unsaved[tempId]
             moved = true
         }
         if (!moved)
             return true
-        var kept = _storeKept()
-        return storeUnsavedWorklogs() && kept
+        return _replaceMaps({ unsavedWorklogs: unsaved, keptWorklogs: kept })
     }
 
-    // Takes back the worklogs kept for the owners `isOwn(owner)` accepts; true when there were
-    // any.
+    // Takes back the worklogs kept for the owners `isOwn(owner)` accepts, in one write; true
+    // when there were any and they are on disk (otherwise they stay kept).
     function takeKept(isOwn) {
+        var unsaved = _copy(unsavedWorklogs)
+        var kept = _copy(keptWorklogs)
         var taken = false
         for (var owner in keptWorklogs) {
             if (!isOwn(owner))
                 continue
-            var kept = keptWorklogs[owner]
-            for (var tempId in kept) {
-                // A temporary id of a copied worklog may be "": one of another account
-                // waiting under the same id keeps its own place.
-                var id = tempId
-                while (unsavedWorklogs[id] !== undefined)
-                    id = id + "+"
-                kept[tempId].id = id
-                unsavedWorklogs[id] = kept[tempId]
-            }
-            delete keptWorklogs[owner]
+            var ownerKept = keptWorklogs[owner]
+            for (var tempId in ownerKept)
+                _place(unsaved, tempId, ownerKept[tempId])
+            delete kept[owner]
             taken = true
         }
         if (!taken)
             return false
-        _storeKept()
-        storeUnsavedWorklogs()
+        return _replaceMaps({ unsavedWorklogs: unsaved, keptWorklogs: kept })
+    }
+
+    // Puts an unsent worklog into `map` under `tempId`, or under a free id made from it when
+    // another worklog holds that one (a temporary id of a copied worklog may be "", and every
+    // account has its own). One holding the same mark, under any id, is the same worklog, left
+    // under both keys by an earlier version's crash: it is kept once, with everything either
+    // copy knows of what went out, so that it is sent once and looked for before it is sent
+    // again.
+    function _place(map, tempId, entry) {
+        for (var held in map) {
+            if (_sameMark(map[held], entry)) {
+                map[held] = _merged(map[held], entry)
+                return
+            }
+        }
+        var id = tempId
+        while (map[id] !== undefined)
+            id = id + "+"
+        map[id] = id === entry.id ? entry : _withFields(entry, { id: id })
+    }
+
+    function _sameMark(a, b) {
+        return !!a && !!b && !!a.outbox && !!b.outbox && !!a.outbox.mark
+                && a.outbox.mark === b.outbox.mark
+    }
+
+    // The copy edited last, counting every attempt either made and every value either sent.
+    function _merged(a, b) {
+        var newer = (b.outbox.editedAt || 0) > (a.outbox.editedAt || 0) ? b : a
+        var older = newer === a ? b : a
+        var sent = (newer.outbox.sent || []).slice()
+        var seen = sent.map(function (values) { return JSON.stringify(values) })
+        var olderSent = older.outbox.sent || []
+        for (var i = 0; i < olderSent.length; ++i) {
+            if (seen.indexOf(JSON.stringify(olderSent[i])) < 0)
+                sent.push(olderSent[i])
+        }
+        var box = _withFields(newer.outbox, {
+            attempts: Math.max(newer.outbox.attempts || 0, older.outbox.attempts || 0),
+            sent: sent
+        })
+        return _withFields(newer, { id: a.id, outbox: box })
+    }
+
+    function _copy(map) {
+        var copy = {}
+        for (var key in map)
+            copy[key] = map[key]
+        return copy
+    }
+
+    function _withFields(object, fields) {
+        var copy = _copy(object)
+        for (var name in fields)
+            copy[name] = fields[name]
+        return copy
+    }
+
+    // Stores the maps (key to map) in one transaction and makes them the ones held here;
+    // false, with the maps held unchanged, when that failed.
+    function _replaceMaps(maps) {
+        if (!_storeMaps(maps))
+            return false
+        for (var key in maps)
+            store[key] = maps[key]
         return true
     }
 
-    function keptCount() {
-        var count = 0
-        for (var owner in keptWorklogs)
-            count += Object.keys(keptWorklogs[owner]).length
-        return count
+    // Whether the maps (key to map) are on disk now, written in one transaction with every
+    // map held back.
+    function _storeMaps(maps) {
+        var values = {}
+        for (var key in maps)
+            values[key] = _storedValue(key, maps[key])
+        return _commit(values, true)
     }
 
-    function _storeKept() {
-        return _storeMap("keptWorklogs", keptWorklogs)
+    // An empty map is removed, except the copies of Jira's.
+    function _storedValue(key, map) {
+        return key === "savedWorklogs" || key === "issues" || Object.keys(map).length > 0
+                ? map : undefined
     }
 
-    // Whether the map is on disk now; an empty one is not kept.
-    function _storeMap(key, map) {
-        if (Object.keys(map).length > 0)
-            return setValue(key, map) === 1
-        clearValue(key)
-        return writeFailure === ""
+    // Maps changed but not written: key to "work" (wanted on disk before the next request)
+    // or "copy" (within lazyWriteDelay).
+    property var _heldBack: ({})
+    // The pending writes as last written, each as JSON text: a write not among them is new.
+    property var _pendingOnDisk: ({})
+
+    function _hold(key, work) {
+        if (work) {
+            _heldBack[key] = "work"
+            workWriteTimer.start()
+            return
+        }
+        if (_heldBack[key] !== "work")
+            _heldBack[key] = "copy"
+        if (!lazyWriteTimer.running)
+            lazyWriteTimer.start()
     }
+
+    // Writes `values` (key to stored value) and the maps held back (all, or those for the next
+    // request) in one transaction; whether it is on disk.
+    function _commit(values, all) {
+        for (var key in _heldBack) {
+            if (!values.hasOwnProperty(key) && (all || _heldBack[key] === "work"))
+                values[key] = _storedValue(key, store[key])
+        }
+        var keys = Object.keys(values)
+        if (keys.length === 0)
+            return true
+        if (setValues(values) !== 1)
+            return false
+        for (var i = 0; i < keys.length; ++i) {
+            delete _heldBack[keys[i]]
+            if (keys[i] === "pendingWorklogWrites")
+                _pendingOnDisk = _writeTexts(values[keys[i]] || {})
+        }
+        if (!holdsWrites())
+            lazyWriteTimer.stop()
+        return true
+    }
+
+    function _writeTexts(writes) {
+        var texts = {}
+        for (var key in writes)
+            texts[key] = JSON.stringify(writes[key])
+        return texts
+    }
+
+    // Fires at the end of this turn of the event loop.
+    Timer {
+        id: workWriteTimer
+        interval: 0
+        onTriggered: store.flushWork()
+    }
+
+    Timer {
+        id: lazyWriteTimer
+        interval: store.lazyWriteDelay
+        onTriggered: store.flush()
+    }
+
+    Component.onDestruction: flush()
 
     // Drops the issues, worklogs, running timers and both synchronisation points. Worklogs on
     // their way to Jira stay: they are the user's work, not a copy of Jira's.
     function clearCache() {
         ++cacheGeneration
-        clearValue("issues")
-        clearValue("savedWorklogs")
-        issues = _readMap("issues")
-        savedWorklogs = _readMap("savedWorklogs")
         var unsent = {}
         for (var tempId in unsavedWorklogs) {
             if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox)
                 unsent[tempId] = unsavedWorklogs[tempId]
         }
+        // One write: after a crash no synchronisation point stands on disk past saved worklogs
+        // that are gone.
+        delete _heldBack["savedWorklogs"]
+        _commit({ issues: undefined, savedWorklogs: undefined,
+                  unsavedWorklogs: _storedValue("unsavedWorklogs", unsent),
+                  lastWorklogUpdatedLoadDate: undefined, lastWorklogDeletedLoadDate: undefined },
+                false)
+        issues = _readMap("issues")
+        savedWorklogs = _readMap("savedWorklogs")
         unsavedWorklogs = unsent
-        storeUnsavedWorklogs()
-        clearValue("lastWorklogUpdatedLoadDate")
-        clearValue("lastWorklogDeletedLoadDate")
         lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")
         lastWorklogDeletedLoadDate = _readDate("lastWorklogDeletedLoadDate")
     }

@@ -54,7 +54,8 @@ QtObject {
         }
         store.unsavedWorklogs[tempId] = entry
         // A timer that is not on disk would be lost with the next start: it does not run.
-        if (!store.storeUnsavedWorklogs()) {
+        store.storeUnsavedWorklogs()
+        if (!store.flushWork()) {
             delete store.unsavedWorklogs[tempId]
             return false
         }
@@ -635,14 +636,17 @@ QtObject {
     function _worklogPostDone(tempId, worklog) {
         var entry = store.unsavedWorklogs[tempId]
         var kind = entry && entry.outbox ? entry.outbox.kind : "save"
+        // Not on disk, the worklog stays unsent: it is looked for by its mark and settled on
+        // the next try.
+        if (!store.settleUnsent(tempId, worklog)) {
+            retryWanted()
+            return
+        }
         console.debug("Added worklog")
         _keepSettled(tempId, { worklogId: String(worklog.id),
                                issueId: entry && entry.outbox ? entry.outbox.issueId
                                                               : String(worklog.issueId),
                                owner: entry ? entry.owner : session.ownerKey })
-        store.keepWorklog(worklog)
-        delete store.unsavedWorklogs[tempId]
-        store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
         issueCache.loadIssues([String(worklog.issueId)], [], function () {})
         if (kind === "create")

@@ -62,7 +62,7 @@ QtObject {
                 }
                 // Only now that the page's worklogs are stored may the sync point pass them.
                 store.lastWorklogUpdatedLoadDate = new Date(Number(response.until))
-                store.setValue("lastWorklogUpdatedLoadDate", store.lastWorklogUpdatedLoadDate)
+                store.storeSyncPoint("lastWorklogUpdatedLoadDate")
                 console.debug("Loaded updated worklogs until", store.lastWorklogUpdatedLoadDate)
                 if (response.lastPage !== false) {
                     callback(true, listResponse, listErr)
@@ -118,7 +118,7 @@ QtObject {
                 worklogsChanged()
             }
             store.lastWorklogDeletedLoadDate = new Date(Number(response.until))
-            store.setValue("lastWorklogDeletedLoadDate", store.lastWorklogDeletedLoadDate)
+            store.storeSyncPoint("lastWorklogDeletedLoadDate")
             console.debug("Loaded deleted worklogs until", store.lastWorklogDeletedLoadDate)
             if (response.lastPage !== false) {
                 callback(true, response, err)
@@ -166,7 +166,7 @@ QtObject {
     // The sync point stays at `since`; it is stored, so that a later start continues there.
     function _keepSyncPoint(key, since) {
         store[key] = new Date(since)
-        store.setValue(key, store[key])
+        store.storeSyncPoint(key)
     }
 
     // The cache was cleared while a page was on its way: its answer belongs to the cleared

@@ -66,6 +66,12 @@ Item {
 
     function destroyModel() {
         if (model) {
+            // What its store holds back is written now, as at the end of the application, not
+            // at the deferred destruction, into a store that a later test may have emptied.
+            for (var i = 0; i < model.data.length; ++i) {
+                if (typeof model.data[i].flush === "function")
+                    model.data[i].flush()
+            }
             // Destruction comes later; the dispatcher's actions must not reach it meanwhile.
             model.dispatcher = null
             model.destroy()

@@ -71,7 +71,10 @@ TestCase {
         compare(issue.key, "PRJ-2")
         compare(issue.renderedFields.description, "<p></p>")
         compare(fixture.model.getIssueIdForKey("PRJ-2"), "10002")
-        compare(fixture.store.getValue("issues")["10002"].key, "PRJ-2")
+        tryVerify(function () {
+            var stored = fixture.store.getValue("issues")
+            return !!stored && !!stored["10002"] && stored["10002"].key === "PRJ-2"
+        }, 10000)
         tryCompare(fixture.model.issuesModel, "count", 1)
         compare(fixture.model.issuesModel.get(0).key, "PRJ-2")
     }

@@ -382,7 +382,8 @@ TestCase {
         fixture.server.clearRequests()
         fixture.logic.removeRunningWorklog(tempId)
         verify(!fixture.model.hasUnsavedWorklogs())
-        compare(fixture.store.getValue("unsavedWorklogs"), undefined)
+        tryVerify(function () { return fixture.store.getValue("unsavedWorklogs") === undefined },
+                  10000)
         tryVerify(function () { return !hasRow(tempId) }, 10000)
         compare(fixture.server.count(), 0, "nothing is sent")
     }
@@ -498,7 +499,9 @@ TestCase {
         if (row.removed) {
             compare(spy.signalArguments[0][0], id)
             tryVerify(function () { return !hasRow(id) }, 10000)
-            compare(fixture.store.getValue("savedWorklogs")[id], undefined)
+            tryVerify(function () {
+                return fixture.store.getValue("savedWorklogs")[id] === undefined
+            }, 10000)
         } else {
             compare(spy.signalArguments[0][0].errorMessages.length, 1)
             wait(50)

@@ -155,7 +155,9 @@ TestCase {
         tryVerify(function () { return spy.count === 2 }, 10000)
         compare(fixture.server.worklog(id).comment, "Second")
         compare(fixture.server.worklog(id).timeSpentSeconds, 1800)
-        compare(fixture.store.getValue("savedWorklogs")[id].comment, "Second")
+        tryVerify(function () {
+            return fixture.store.getValue("savedWorklogs")[id].comment === "Second"
+        }, 10000)
     }
 
     function test_createPressedTwice() {

@@ -127,6 +127,60 @@ TestCase {
         compare(storage.getValue("c"), 3)
     }
 
+    // Several keys in one transaction: written together, a key given undefined removed.
+    function test_setValuesWritesInOneTransaction() {
+        var storage = freshStorage()
+        storage.setValue("gone", "before")
+        var transactions = storage.writeTransactions
+        compare(storage.setValues({ a: 1, b: { list: [2] }, gone: undefined }), 1)
+        compare(storage.writeTransactions, transactions + 1)
+        compare(storage.getValue("a"), 1)
+        compare(storage.getValue("b"), { list: [2] })
+        compare(storage.getValue("gone"), undefined)
+        compare(errorSpy.count, 1, "only the read of the removed key")
+    }
+
+    // A row the database refuses in the middle of the write rolls back the rows written
+    // before it in the same call: a crash or failure never leaves half of them.
+    function test_setValuesIsAllOrNothing() {
+        var storage = createStorage({ databaseName: "allornothing" })
+        storage.setValue("a", "old a")
+        storage.setValue("c", "old c")
+        var db = LocalStorage.openDatabaseSync("net.sarvo.qmltests-allornothing", "1.0",
+                                               "StorageDatabase", 100000)
+        db.transaction(function (tx) {
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse BEFORE INSERT ON settings "
+                          + "WHEN NEW.setting = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        })
+        var transactions = storage.writeTransactions
+        compare(storage.setValues({ a: "new a", b: "new b", c: undefined }), undefined)
+        compare(storage.writeTransactions, transactions)
+        compare(errorSpy.count, 1)
+        compare(errorSpy.signalArguments[0][0].requestType, "setValues")
+        compare(storage.getValue("a"), "old a")
+        compare(storage.getValue("c"), "old c")
+        // Nothing JSON cannot represent is half written either.
+        compare(storage.setValues({ a: "newer a", f: function () {} }), undefined)
+        compare(storage.getValue("a"), "old a")
+        db.transaction(function (tx) { tx.executeSql("DROP TRIGGER refuse") })
+    }
+
+    // The cost of the writes: committed write transactions and the UTF-8 bytes of their keys
+    // and values; reads cost nothing.
+    function test_writeCounters() {
+        var storage = freshStorage()
+        storage.getValue("nothing")
+        compare(storage.writeTransactions, 0)
+        compare(storage.bytesWritten, 0)
+        storage.setValue("k", "Grüße €")
+        // The key, the quotes, "Gr", ü (2), ß (2), "e ", € (3).
+        compare(storage.bytesWritten, 1 + 2 + 2 + 2 + 2 + 2 + 3)
+        storage.setValues({ k: "x", l: [1] })
+        storage.clearValue("l")
+        compare(storage.writeTransactions, 3)
+        compare(storage.bytesWritten, 14 + (1 + 3) + (1 + 3) + 1)
+    }
+
     function test_sharedByName() {
         var a1 = createStorage({ databaseName: "a" })
         var a2 = createStorage({ databaseName: "a" })

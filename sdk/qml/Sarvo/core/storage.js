@@ -14,6 +14,10 @@ var _generation = 0
 var lastFailure = null
 // Where a damaged store was moved in this process ("" while it was not).
 var movedAsidePath = ""
+// Write transactions committed by this instance, and the UTF-8 bytes of the keys and values
+// they wrote: what a change of the application costs on disk.
+var writeTransactions = 0
+var bytesWritten = 0
 
 function _log(enabled, parts) {
     if (enabled)
@@ -183,27 +187,96 @@ function setData(databaseName, logEnabled, key, value, dbID) {
             return rows
         })
     }
-    if (affected > 0)
+    if (affected > 0) {
+        _committed(_utf8Length(setting) + _utf8Length(encoded))
         return 1
+    }
     console.debug("ERROR: Storage: call of Storage.setData() was not successful for key " + key)
     return undefined
 }
 
 function clearValue(databaseName, logEnabled, key) {
     var setting = key.toString()
-    _guarded(databaseName, logEnabled, function () {
+    if (_guarded(databaseName, logEnabled, function () {
         _database.transaction(function (tx) {
             tx.executeSql("DELETE FROM settings WHERE setting=?;", [setting])
         })
-    })
+        return true
+    }))
+        _committed(_utf8Length(setting))
 }
 
 function clearAll(databaseName, logEnabled) {
-    _guarded(databaseName, logEnabled, function () {
+    if (_guarded(databaseName, logEnabled, function () {
         _database.transaction(function (tx) {
             tx.executeSql("DROP TABLE settings")
         })
         _initialized = false
         initialize(databaseName, logEnabled)
+        return true
+    }))
+        _committed(0)
+}
+
+// Writes every key of `values` in one transaction, so that either all of them are stored or
+// none is; a key whose value is undefined is removed. Returns 1 when the transaction was
+// committed, otherwise undefined. A value JSON cannot represent (a function) writes nothing.
+function setValues(databaseName, logEnabled, values) {
+    var rows = []
+    var bytes = 0
+    for (var key in values) {
+        var encoded = values[key] === undefined ? undefined : JSON.stringify(values[key])
+        if (values[key] !== undefined && encoded === undefined) {
+            console.debug("ERROR: Storage: setValues() cannot encode the value of key " + key)
+            return undefined
+        }
+        _log(logEnabled, ["Storage: setData for key:", key, ", value:", encoded])
+        rows.push([String(key), encoded])
+        bytes += _utf8Length(String(key)) + (encoded === undefined ? 0 : _utf8Length(encoded))
+    }
+    var written = _guarded(databaseName, logEnabled, function () {
+        _database.transaction(function (tx) {
+            // Qt's local storage commits what a transaction did before a statement failed:
+            // the rows go back to where they were before the error is passed on.
+            tx.executeSql("SAVEPOINT setvalues")
+            try {
+                for (var i = 0; i < rows.length; ++i) {
+                    if (rows[i][1] === undefined) {
+                        tx.executeSql("DELETE FROM settings WHERE setting=?;", [rows[i][0]])
+                        continue
+                    }
+                    var rs = tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?,?);",
+                                           rows[i])
+                    if (rs.rowsAffected < 1)
+                        throw new Error("no row written for key " + rows[i][0])
+                }
+            } catch (error) {
+                tx.executeSql("ROLLBACK TO setvalues")
+                tx.executeSql("RELEASE setvalues")
+                throw error
+            }
+            tx.executeSql("RELEASE setvalues")
+        })
+        return true
     })
+    if (!written)
+        return undefined
+    _committed(bytes)
+    return 1
+}
+
+function _committed(bytes) {
+    writeTransactions += 1
+    bytesWritten += bytes
+}
+
+function _utf8Length(text) {
+    var extra = 0
+    // Code units past ASCII take two or three bytes; the halves of a surrogate pair four
+    // together.
+    text.replace(/[\u0080-\uffff]/g, function (unit) {
+        extra += unit < "\u0800" || (unit >= "\ud800" && unit <= "\udfff") ? 1 : 2
+        return unit
+    })
+    return text.length + extra
 }

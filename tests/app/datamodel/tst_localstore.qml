@@ -1,0 +1,244 @@
+import QtQuick
+import QtQuick.LocalStorage
+import QtTest
+import Sarvo 4.0
+import "qrc:/qml/logic"
+
+// The data model's store: a worklog on its way to Jira is kept under exactly one key whatever
+// write fails or is the last before a crash, and is sent once.
+TestCase {
+    id: testCase
+    name: "LocalStore"
+
+    JiraFixture { id: fixture }
+
+    SignalSpy { id: pendingSpy }
+    SignalSpy { id: updatedSpy }
+    SignalSpy { id: storageSpy }
+
+    function init() {
+        fixture.reset()
+        fixture.createModel()
+        fixture.model.requestTimeout = 1000
+        fixture.model.retryInterval = 100
+    }
+
+    function cleanup() {
+        dropTriggers()
+        fixture.finish(testCase)
+    }
+
+    // The database the data model's store and the fixture's store share.
+    function database() {
+        return LocalStorage.openDatabaseSync(system.getConfigValue("identifier") + "-", "1.0",
+                                             "StorageDatabase", 100000)
+    }
+
+    // From now on the database refuses to write `key`, as a full disk refuses a write.
+    function refuseWritesOf(key) {
+        database().transaction(function (tx) {
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse_insert BEFORE INSERT ON settings "
+                          + "WHEN NEW.setting = '" + key + "' BEGIN "
+                          + "SELECT RAISE(ABORT, 'refused by the test'); END")
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse_delete BEFORE DELETE ON settings "
+                          + "WHEN OLD.setting = '" + key + "' BEGIN "
+                          + "SELECT RAISE(ABORT, 'refused by the test'); END")
+        })
+    }
+
+    function dropTriggers() {
+        database().transaction(function (tx) {
+            tx.executeSql("DROP TRIGGER IF EXISTS refuse_insert")
+            tx.executeSql("DROP TRIGGER IF EXISTS refuse_delete")
+        })
+    }
+
+    function serverWorklogs(comment) {
+        return fixture.server.worklogs().filter(function (worklog) {
+            return worklog.comment === comment
+        })
+    }
+
+    // The unsent worklogs on disk holding `mark`, under either key.
+    function storedWithMark(mark) {
+        var found = []
+        var collect = function (map, where) {
+            for (var id in map) {
+                if (map[id] && map[id].outbox && map[id].outbox.mark === mark)
+                    found.push(where + id)
+            }
+        }
+        collect(fixture.store.getValue("unsavedWorklogs") || {}, "unsent ")
+        var kept = fixture.store.getValue("keptWorklogs") || {}
+        for (var owner in kept)
+            collect(kept[owner], "kept ")
+        return found
+    }
+
+    // Signs in, stops a timer whose POST Jira does not confirm; returns the stored entry.
+    function stopUnconfirmed(comment) {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        fixture.model.retryInterval = 3600000
+        pendingSpy.clear()
+        pendingSpy.target = fixture.model
+        pendingSpy.signalName = "worklogPending"
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  600, comment)
+        pendingSpy.wait(10000)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        return fixture.store.getValue("unsavedWorklogs")[tempId]
+    }
+
+    // A store of an earlier version that a crash left with an unsent worklog under both keys:
+    // it is one worklog, sent once. Another worklog under the same temporary id (a copied one's
+    // may be "") is a worklog of its own.
+    function test_oneWorklogUnderBothKeys_data() {
+        return [
+            { tag: "same temporary id", sameId: true, sameMark: true },
+            { tag: "another temporary id", sameId: false, sameMark: true },
+            { tag: "another worklog under the same id", sameId: true, sameMark: false },
+        ]
+    }
+
+    function test_oneWorklogUnderBothKeys(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        var entry = stopUnconfirmed("Held")
+        fixture.finish(testCase)
+
+        var copy = JSON.parse(JSON.stringify(entry))
+        if (!data.sameId)
+            copy.id = entry.id + "-copy"
+        if (!data.sameMark) {
+            copy.comment = copy.outbox.comment = "Another"
+            copy.outbox.mark = "another-mark"
+            copy.outbox.sent = [{ started: copy.outbox.started, comment: "Another",
+                                  timeSpentSeconds: copy.outbox.timeSpentSeconds }]
+        }
+        var kept = {}
+        kept[entry.owner] = {}
+        kept[entry.owner][copy.id] = copy
+        fixture.store.setValue("keptWorklogs", kept)
+
+        fixture.server.clearRequests()
+        fixture.createModel()
+        fixture.model.retryInterval = 100
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () {
+            return !fixture.model.hasUnsavedWorklogs() && !fixture.model._hasPendingWrites()
+        }, 10000)
+        compare(serverWorklogs("Held").length, 1)
+        compare(serverWorklogs("Another").length, data.sameMark ? 0 : 1)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, data.sameMark ? 1 : 2)
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(storedWithMark(entry.outbox.mark), [])
+        compare(fixture.store.getValue("keptWorklogs"), undefined)
+    }
+
+    // A move between the stored keys that cannot be written leaves the worklog where it is
+    // stored, in memory as on disk: it is never under neither key, nor under both.
+    function test_failedMoveKeepsTheMapsAsStored() {
+        var entry = stopUnconfirmed("Held")
+        refuseWritesOf("keptWorklogs")
+        fixture.logic.logout()
+        tryVerify(function () { return !fixture.model.loggedIn }, 10000)
+        compare(storedWithMark(entry.outbox.mark), ["unsent " + entry.id])
+        verify(fixture.model.runningTimers[entry.id] !== undefined)
+        dropTriggers()
+        fixture.model.retryInterval = 100
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return serverWorklogs("Held").length === 1 }, 10000)
+        tryVerify(function () { return storedWithMark(entry.outbox.mark).length === 0 }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 2)
+    }
+
+    // Jira confirmed a stop, but its move to the saved worklogs cannot be written: it stays
+    // unsent, in memory as on disk, and once the store writes again it is found by its mark
+    // and settled, without a second POST.
+    function test_failedSettleKeepsTheWorklogUnsent() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        storageSpy.clear()
+        storageSpy.target = fixture.model
+        storageSpy.signalName = "storageFailed"
+        refuseWritesOf("savedWorklogs")
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  600, "Held")
+        tryVerify(function () { return serverWorklogs("Held").length === 1 }, 10000)
+        storageSpy.wait(10000)
+        var worklogId = serverWorklogs("Held")[0].id
+        var mark = fixture.model.runningTimers[tempId].outbox.mark
+        compare(storedWithMark(mark), ["unsent " + tempId])
+        compare((fixture.store.getValue("savedWorklogs") || {})[worklogId], undefined)
+        verify(fixture.model.runningTimers[tempId] !== undefined)
+        dropTriggers()
+        tryVerify(function () { return fixture.model.runningTimers[tempId] === undefined }, 10000)
+        compare(storedWithMark(mark), [])
+        verify(fixture.store.getValue("savedWorklogs")[worklogId] !== undefined)
+        compare(serverWorklogs("Held").length, 1)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+    }
+
+    // The data model's own store.
+    function localStore() {
+        var items = fixture.model.data
+        for (var i = 0; i < items.length; ++i) {
+            if (typeof items[i].keepUnsent === "function")
+                return items[i]
+        }
+        return null
+    }
+
+    // A burst of changes in one turn is one write before the first of them goes to Jira,
+    // holding every one; Jira's confirmations, a copy of Jira's data, wait together for the
+    // next flush.
+    function test_burstOfEditsIsOneWriteBeforeItsRequests() {
+        var count = 20
+        var ids = []
+        for (var i = 0; i < count; ++i)
+            ids.push(fixture.addServerWorklog("10001", 600, 0, "Before " + i))
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        store.lazyWriteDelay = 3600000
+        store.flush()
+        var before = store.writeTransactions
+        var atFirstPut
+        var storedAtFirstPut
+        var onRequest = function (request) {
+            if (request.method !== "PUT" || atFirstPut !== undefined)
+                return
+            atFirstPut = store.writeTransactions - before
+            storedAtFirstPut = Object.keys(fixture.store.getValue("pendingWorklogWrites") || {})
+        }
+        fixture.server.requestReceived.connect(onRequest)
+        updatedSpy.clear()
+        updatedSpy.target = fixture.model
+        updatedSpy.signalName = "worklogUpdated"
+        var started = fixture.server.worklog(ids[0]).started
+        for (i = 0; i < count; ++i)
+            fixture.logic.updateWorklog(ids[i], "10001", started, 1200, "Edited " + i)
+        compare(store.writeTransactions, before, "nothing is written within the turn")
+        tryVerify(function () { return updatedSpy.count === count }, 20000)
+        fixture.server.requestReceived.disconnect(onRequest)
+        compare(atFirstPut, 1)
+        compare(storedAtFirstPut.length, count)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(store.writeTransactions - before, 1)
+        verify(store.holdsWrites())
+        compare(fixture.store.getValue("savedWorklogs")[ids[0]].comment, "Before 0")
+        verify(store.flush())
+        compare(store.writeTransactions - before, 2)
+        var saved = fixture.store.getValue("savedWorklogs")
+        for (i = 0; i < count; ++i)
+            compare(saved[ids[i]].comment, "Edited " + i)
+        compare(fixture.store.getValue("pendingWorklogWrites"), undefined)
+    }
+}

@@ -1,0 +1,241 @@
+import QtQuick
+import Sarvo 4.0
+import "qrc:/qml/logic"
+
+// One run of the application's data model that a crash may end: the process kills itself
+// (SIGKILL) right after the data model's store committed its Nth write since the run's action
+// began, as a power cut or `kill -9` would end it there.
+// probe.args: [step, server base URL, alice's password, N (0: never), comment of the edits].
+// Steps:
+//   prepare-in   sign in, stop a timer whose POST Jira does not confirm; stay signed in
+//   prepare-out  the same, then sign out: the stopped worklog is kept for alice
+//   signin       (store of prepare-out) sign in as alice and wait until Jira has everything
+//   signout      (store of prepare-in) start signed in, the POST again unconfirmed, sign out
+//   prepare-edits  sign in and stay signed in
+//   edits        (store of prepare-edits) change every saved worklog in one turn, wait until
+//                Jira has the changes and the store wrote everything it held back
+//   recover      what the store holds, then start, sign in if needed, wait until Jira has
+//                everything, and what the store holds then
+Item {
+    id: scenario
+
+    readonly property string step: probe.args[0]
+    readonly property string server: probe.args[1]
+    readonly property string password: probe.args[2]
+    readonly property int crashAt: Number(probe.args[3])
+    readonly property string comment: "Stopped before the crash"
+
+    property Item dataModel: loader.item
+    property var localStore: null
+    // The store's writes committed when the counted action began (-1: not counting yet).
+    property int countFrom: -1
+
+    function settings() {
+        return { oauthClientId: "test-client", oauthClientSecret: "test-secret",
+                 authServerUrl: server, apiGatewayUrl: server, cloudBaseUrl: ".example.net",
+                 redirectUri: "https://localhost:51337" }
+    }
+
+    function when(condition, action) {
+        var poll = pollComponent.createObject(scenario, { condition: condition,
+                                                          action: action })
+        poll.start()
+    }
+
+    // The unsent worklogs the store holds, under either key, with their marks; and the ids of
+    // the saved worklogs.
+    function storedState() {
+        var entries = []
+        var add = function (key, owner, map) {
+            for (var tempId in map) {
+                var box = map[tempId] ? map[tempId].outbox : undefined
+                if (box)
+                    entries.push({ key: key, owner: owner, tempId: tempId, mark: box.mark })
+            }
+        }
+        add("unsavedWorklogs", "", rawStore.getValue("unsavedWorklogs") || {})
+        var kept = rawStore.getValue("keptWorklogs") || {}
+        for (var owner in kept)
+            add("keptWorklogs", owner, kept[owner])
+        var saved = rawStore.getValue("savedWorklogs") || {}
+        var comments = {}
+        for (var id in saved)
+            comments[id] = saved[id].comment
+        return { unsent: entries, saved: Object.keys(saved), savedComments: comments,
+                 pendingWrites: Object.keys(rawStore.getValue("pendingWorklogWrites") || {}) }
+    }
+
+    function unsentMarks() {
+        var marks = []
+        var timers = dataModel.runningTimers
+        for (var tempId in timers) {
+            if (timers[tempId].outbox)
+                marks.push(timers[tempId].outbox.mark)
+        }
+        return marks
+    }
+
+    // Everything of the account signed in is with Jira, and nothing is on its way.
+    function settled() {
+        return dataModel.initialDataLoaded && dataModel.unsentWorklogCount() === 0
+                && !dataModel.loading && !dataModel._hasPendingWrites()
+    }
+
+    function startCounting() {
+        countFrom = localStore.writeTransactions
+    }
+
+    function startModel(keychain, then) {
+        for (var key in keychain) {
+            if (keychain[key] === "")
+                NativeUtils.clearKeychainValue(key)
+            else
+                NativeUtils.setKeychainValue(key, keychain[key])
+        }
+        loader.active = true
+        for (var i = 0; i < dataModel.data.length; ++i) {
+            if (typeof dataModel.data[i].keepUnsent === "function")
+                localStore = dataModel.data[i]
+        }
+        when(function () { return dataModel.initialized }, then)
+    }
+
+    // Stops a timer on PRJ-1 and waits until its POST ended without Jira's confirmation.
+    function stopUnconfirmed(then) {
+        logic.loadIssue("10001")
+        when(function () { return dataModel.hasIssue("10001") }, function () {
+            var tempId = logic.createTempWorklogId()
+            logic.startWorklog(tempId, "10001")
+            logic.saveWorklog(tempId, "10001", dataModel.runningTimers[tempId].started, 600,
+                              comment)
+            when(function () {
+                var entry = dataModel.runningTimers[tempId]
+                return entry && entry.outbox && entry.outbox.told && !dataModel.loading
+            }, then)
+        })
+    }
+
+    Component.onCompleted: Qt.callLater(run)
+
+    function run() {
+        var signedOut = { accessToken: "", refreshToken: "", jiraPassword: "" }
+        if (step === "prepare-in" || step === "prepare-out") {
+            startModel(signedOut, function () {
+                logic.login(false, server, "alice", password)
+                when(function () { return dataModel.initialDataLoaded }, function () {
+                    stopUnconfirmed(function () {
+                        var marks = unsentMarks()
+                        if (step === "prepare-in") {
+                            probe.finish({ marks: marks })
+                            return
+                        }
+                        logic.logout()
+                        when(function () { return !dataModel.loggedIn }, function () {
+                            probe.finish({ marks: marks, stored: storedState() })
+                        })
+                    })
+                })
+            })
+        } else if (step === "prepare-edits") {
+            startModel(signedOut, function () {
+                logic.login(false, server, "alice", password)
+                when(function () { return dataModel.initialDataLoaded && !dataModel.loading },
+                     function () { probe.finish({}) })
+            })
+        } else if (step === "edits") {
+            startModel({ jiraPassword: password }, function () {
+                when(function () { return settled() && !localStore.holdsWrites() }, function () {
+                    var saved = localStore.savedWorklogs
+                    startCounting()
+                    for (var id in saved) {
+                        logic.updateWorklog(id, saved[id].issueId, saved[id].started, 1200,
+                                            probe.args[4])
+                    }
+                    when(function () { return settled() && !localStore.holdsWrites() },
+                         function () { probe.finish({ completed: true }) })
+                })
+            })
+        } else if (step === "signin") {
+            startModel(signedOut, function () {
+                startCounting()
+                logic.login(false, server, "alice", password)
+                when(settled, function () { probe.finish({ completed: true }) })
+            })
+        } else if (step === "signout") {
+            startModel({ jiraPassword: password }, function () {
+                // The stored POST is looked for and sent again at the start; Jira does not
+                // confirm it this time either.
+                when(function () {
+                    var marks = unsentMarks()
+                    var entry = marks.length === 1 ? dataModel.runningTimers[Object.keys(
+                                    dataModel.runningTimers)[0]] : undefined
+                    return dataModel.initialDataLoaded && !dataModel.loading && !!entry
+                            && entry.outbox.attempts >= 2
+                }, function () {
+                    startCounting()
+                    logic.logout()
+                    when(function () { return !dataModel.loggedIn }, function () {
+                        probe.finish({ completed: true })
+                    })
+                })
+            })
+        } else if (step === "recover") {
+            var before = storedState()
+            startModel({}, function () {
+                if (!dataModel.loggedIn)
+                    logic.login(false, server, "alice", password)
+                when(function () {
+                    return settled() && !localStore.holdsWrites()
+                            && Object.keys(rawStore.getValue("keptWorklogs") || {}).length === 0
+                }, function () {
+                    probe.finish({ before: before, after: storedState() })
+                })
+            })
+        }
+    }
+
+    Connections {
+        target: scenario.localStore
+        function onWriteTransactionsChanged() {
+            if (scenario.crashAt > 0 && scenario.countFrom >= 0
+                    && scenario.localStore.writeTransactions - scenario.countFrom
+                       >= scenario.crashAt)
+                probe.crash()
+        }
+    }
+
+    Logic { id: logic }
+    // The data model's store, read as it is on disk.
+    Storage { id: rawStore }
+
+    Loader {
+        id: loader
+        active: false
+        sourceComponent: Component {
+            DataModel {
+                dispatcher: logic
+                buildSettings: scenario.settings()
+                requestTimeout: 2000
+                // Where Jira does not confirm the POST, it is sent only when the step asks.
+                retryInterval: ["signin", "recover", "edits"].indexOf(scenario.step) >= 0
+                               ? 100 : 3600000
+            }
+        }
+    }
+
+    Component {
+        id: pollComponent
+        Timer {
+            property var condition
+            property var action
+            interval: 20
+            repeat: true
+            onTriggered: {
+                if (condition()) {
+                    stop()
+                    action()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,244 @@
+// A crash at any store write of a sign-in or a sign-out keeps each worklog on its way to Jira
+// exactly once, and the next start brings it to Jira exactly once; a crash at any store write
+// of a burst of changes, the write-ahead of the changes on disk, loses none of them. The data
+// model runs in a child process that kills itself (SIGKILL) right after its store's Nth
+// commit, for every N from the first commit to the last; a second process then starts on what
+// the store holds.
+#include "fakejira.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+class TestZoluCrashPoints : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Run
+    {
+        QJsonObject result;
+        bool crashed = false;
+        bool ok = false;
+        QString log;
+    };
+
+    Run run(const QString &dataHome, const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZOLU_TEST_KEYCHAIN_NAME"), m_keychainName);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        process.setProcessEnvironment(environment);
+        QSignalSpy finished(&process, &QProcess::finished);
+        process.start(QStringLiteral(ZOLUPROBE_PATH),
+                      QStringList{ QStringLiteral(CRASHPOINTS_PATH) }
+                              + QStringList{ arguments.first(), m_server->baseUrl(),
+                                             m_password }
+                              + arguments.mid(1));
+        // The fake Jira answers from this process's event loop while the child runs.
+        if (!finished.wait(90000))
+            process.kill();
+        Run outcome;
+        outcome.crashed = process.exitStatus() == QProcess::CrashExit;
+        outcome.log = QString::fromUtf8(process.readAllStandardError());
+        const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+        outcome.result = QJsonDocument::fromJson(lines.last()).object();
+        outcome.ok = !outcome.crashed && process.exitCode() == 0;
+        return outcome;
+    }
+
+    static bool copyTree(const QString &from, const QString &to)
+    {
+        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = to + path.mid(from.size());
+            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
+                return false;
+        }
+        return true;
+    }
+
+    // The worklogs in Jira that hold the stopped worklog's comment.
+    QStringList worklogsInJira() const
+    {
+        QStringList ids;
+        const QVariantList worklogs = m_server->worklogs();
+        for (const QVariant &worklog : worklogs) {
+            const QVariantMap map = worklog.toMap();
+            if (map.value("comment").toString() == m_comment)
+                ids << map.value("id").toString();
+        }
+        return ids;
+    }
+
+    int createdInJira() const
+    {
+        int created = 0;
+        const QVariantList worklogs = m_server->createdWorklogs();
+        for (const QVariant &worklog : worklogs)
+            created += worklog.toMap().value("comment").toString() == m_comment ? 1 : 0;
+        return created;
+    }
+
+    static int entriesWithMark(const QJsonObject &stored, const QString &mark)
+    {
+        int count = 0;
+        const QJsonArray unsent = stored.value("unsent").toArray();
+        for (const QJsonValue &entry : unsent)
+            count += entry.toObject().value("mark").toString() == mark ? 1 : 0;
+        return count;
+    }
+
+    void startServer()
+    {
+        m_keychainName = QStringLiteral("ZoluCrashPoints-")
+                + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_server.reset(new FakeJira);
+        QVERIFY(m_server->start());
+        m_server->addUser({ { "name", "alice" }, { "password", m_password },
+                            { "accountId", "acc-alice" } });
+        m_server->addIssue({ { "id", "10001" }, { "key", "PRJ-1" }, { "summary", "Login" } });
+    }
+
+    std::unique_ptr<FakeJira> m_server;
+    QString m_keychainName;
+    const QString m_password = QStringLiteral("pw-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString m_comment = QStringLiteral("Stopped before the crash");
+    const QString m_postPath = QStringLiteral("/issue/10001/worklog");
+
+private slots:
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsSet("SARVO_TEST_KEYRING"))
+            QSKIP("the password of a stored sign-in lies in the secure store");
+    }
+
+    void everyCommit_data()
+    {
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<QString>("step");
+        // Where Jira does not confirm the stop before the counted action either.
+        QTest::addColumn<bool>("failAgain");
+        QTest::newRow("sign-in") << "prepare-out" << "signin" << false;
+        QTest::newRow("sign-out") << "prepare-in" << "signout" << true;
+    }
+
+    void everyCommit()
+    {
+        QFETCH(QString, prepare);
+        QFETCH(QString, step);
+        QFETCH(bool, failAgain);
+        startServer();
+
+        QTemporaryDir prepared;
+        m_server->failNext("POST", m_postPath, 503);
+        const Run start = run(prepared.path(), { prepare, "0" });
+        QVERIFY2(start.ok, qPrintable(start.log));
+        const QJsonArray marks = start.result.value("marks").toArray();
+        QCOMPARE(marks.size(), 1);
+        const QString mark = marks.first().toString();
+        QVERIFY(!mark.isEmpty());
+        QCOMPARE(createdInJira(), 0);
+
+        int commits = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            QVERIFY2(crashAt < 500, "the action never ends");
+            QTemporaryDir dataHome;
+            QVERIFY(copyTree(prepared.path(), dataHome.path()));
+            for (const QString &id : worklogsInJira())
+                m_server->removeWorklog(id);
+            const int createdBefore = createdInJira();
+            if (failAgain)
+                m_server->failNext("POST", m_postPath, 503);
+
+            const Run crashing = run(dataHome.path(), { step, QString::number(crashAt) });
+            if (!crashing.crashed) {
+                QVERIFY2(crashing.ok, qPrintable(crashing.log));
+                commits = crashAt - 1;
+                break;
+            }
+            const QStringList inJiraAtCrash = worklogsInJira();
+
+            const Run recovery = run(dataHome.path(), { "recover", "0" });
+            const QByteArray where = QStringLiteral("crash after commit %1 of the %2")
+                                             .arg(crashAt).arg(step).toUtf8();
+            QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
+            // The crash left the worklog under one key, or already in Jira and under at most
+            // one key; never under two, never nowhere.
+            const int keptAtCrash = entriesWithMark(recovery.result.value("before").toObject(),
+                                                    mark);
+            QVERIFY2(keptAtCrash <= 1, where + ": kept twice");
+            QVERIFY2(keptAtCrash == 1 || inJiraAtCrash.size() == 1, where + ": lost");
+            // The next start brings it to Jira once, and keeps it among the saved worklogs.
+            const QStringList inJira = worklogsInJira();
+            QVERIFY2(inJira.size() == 1, where + ": in Jira " + QByteArray::number(inJira.size())
+                                                 + " times");
+            QVERIFY2(createdInJira() - createdBefore == 1, where + ": created more than once");
+            const QJsonObject after = recovery.result.value("after").toObject();
+            QCOMPARE(entriesWithMark(after, mark), 0);
+            QVERIFY2(after.value("saved").toArray().contains(QJsonValue(inJira.first())), where);
+        }
+        qInfo("%s: %d store commits, each ended by a crash", qPrintable(step), commits);
+        QVERIFY(commits > 0);
+    }
+
+    // What the store holds back after Jira confirmed the changes (its copy of Jira's worklogs)
+    // is lost in the crash, and nothing the user needs goes with it: the changes reach Jira and
+    // the store holds them after the next start.
+    void everyCommitOfABurstOfEdits()
+    {
+        startServer();
+        QStringList ids;
+        for (int i = 0; i < 3; ++i) {
+            ids << m_server->addWorklog({ { "issueId", "10001" }, { "author", "alice" },
+                                          { "timeSpentSeconds", 600 },
+                                          { "comment", "Before" } });
+        }
+        QTemporaryDir prepared;
+        const Run start = run(prepared.path(), { "prepare-edits", "0" });
+        QVERIFY2(start.ok, qPrintable(start.log));
+
+        int commits = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            QVERIFY2(crashAt < 100, "the changes never end");
+            QTemporaryDir dataHome;
+            QVERIFY(copyTree(prepared.path(), dataHome.path()));
+            const QString comment = QStringLiteral("Edited %1").arg(crashAt);
+            const Run crashing = run(dataHome.path(), { "edits", QString::number(crashAt),
+                                                        comment });
+            if (!crashing.crashed) {
+                QVERIFY2(crashing.ok, qPrintable(crashing.log));
+                commits = crashAt - 1;
+                break;
+            }
+            const Run recovery = run(dataHome.path(), { "recover", "0" });
+            const QByteArray where = QStringLiteral("crash after commit %1 of the changes")
+                                             .arg(crashAt).toUtf8();
+            QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
+            const QJsonObject after = recovery.result.value("after").toObject();
+            const QJsonObject comments = after.value("savedComments").toObject();
+            for (const QString &id : std::as_const(ids)) {
+                QVERIFY2(m_server->worklog(id).value("comment").toString() == comment, where);
+                QVERIFY2(comments.value(id).toString() == comment, where);
+            }
+            QVERIFY2(after.value("pendingWrites").toArray().isEmpty(), where);
+        }
+        qInfo("changes: %d store commits, each ended by a crash", commits);
+        QVERIFY(commits > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZoluCrashPoints)
+#include "tst_zolucrashpoints.moc"
