@@ -50,6 +50,8 @@ Item {
     // Why the worklogs cannot be shown yet ("" when they can): the signed-in user's profile,
     // by which they are told apart, could not be loaded. It is asked for again meanwhile.
     readonly property alias profileProblem: dataModel._profileProblem
+    // Why Jira no longer takes the sign-in and how to sign in again ("" while it does).
+    readonly property alias signInRefused: session.signInRefused
 
     // The build settings (OAuth client, hosts); the window's come from the application.
     property var buildSettings: typeof zoluBuildSettings !== "undefined" && zoluBuildSettings
@@ -123,17 +125,6 @@ Item {
     // They are kept across sign-outs, site switches and Clear Cache.
     function unsentWorklogCount() {
         return unsavedWorklogs.unsentCount()
-    }
-
-    // How many timers run (those are discarded at a sign-out or site switch).
-    function runningTimerCount() {
-        var unsaved = appStorage.unsavedWorklogs
-        var count = 0
-        for (var tempId in unsaved) {
-            if (unsaved[tempId] && unsaved[tempId].tracking)
-                count += 1
-        }
-        return count
     }
 
     // Why a local store cannot save (a `Storage.writeFailure`), in the user's words.
@@ -210,8 +201,10 @@ Item {
         session.loadProfile(function (success, response, err) {
             if (!success) {
                 console.debug("Error: profile not loaded, worklogs wait for it:", err)
-                _profileProblem = qsTr("Your Jira profile could not be loaded, so your "
-                                       + "worklogs cannot be shown yet. Trying again…")
+                _profileProblem = session.signInRefused !== ""
+                        ? session.signInRefused
+                        : qsTr("Your Jira profile could not be loaded, so your "
+                               + "worklogs cannot be shown yet. Trying again…")
                 profileRetryTimer.start()
                 callback(false, response, err ? err : new Error(_profileProblem))
                 return

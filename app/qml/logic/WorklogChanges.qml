@@ -46,7 +46,7 @@ QtObject {
 
     function _write(write) {
         if (!write.owner)
-            write.owner = session.ownerKey
+            write.owner = session.writeOwner
         var key = write.owner + "\n" + write.worklogId
         // The user deleted the worklog and Jira has not settled it yet: the deletion stands, and
         // a change would only bring back what the user asked to be gone (or be refused after).
