@@ -211,7 +211,6 @@ Item {
             }
             console.debug("Successfully loaded profile, load data")
             _profileProblem = ""
-            unsavedWorklogs.takeUpAccount()
             callback(true)
         })
     }
@@ -302,8 +301,6 @@ Item {
         if (!session.changeSite(siteId))
             return
         _profileProblem = ""
-        // The worklogs kept for this site and account, if any, come back.
-        unsavedWorklogs.takeUpAccount()
         _initialDataLoaded = false
         issueSearch.clear()
         _clearCache()
@@ -385,7 +382,6 @@ Item {
             dataModel._storedSessionStarted = true
             dataModel._profileProblem = ""
             dataModel._readStore()
-            unsavedWorklogs.takeUpAccount()
             dataModel._requestRefresh()
             dataModel.userLoggedIn(isCloudLogin, site, email)
             dataModel._synchronise()
@@ -393,12 +389,7 @@ Item {
         onLoginFailed: (error, isCloudLogin, site, email) => {
             dataModel.loginFailed(error, isCloudLogin, site, email)
         }
-        // Worklogs Jira does not have yet stay for the account's return, also at a forced
-        // sign-out.
-        onLeavingAccount: unsavedWorklogs.putAsideAccount()
         onSignedOut: {
-            worklogChanges.endBookkeeping()
-            unsavedWorklogs.endBookkeeping()
             profileRetryTimer.stop()
             dataModel._profileProblem = ""
             dataModel._initialDataLoaded = false

@@ -359,6 +359,22 @@ QtObject {
     }
 
     // Internals
+    // The owner hand-over: what is an account's own is put aside when the user leaves it (a
+    // sign-out of any kind, a site switch) and comes back when it is signed in again and
+    // known (a sign-in, a site switch, a profile loaded); the bookkeeping of requests ends
+    // with the sign-in they were sent under.
+    property Connections _handOver: Connections {
+        target: unsaved.session
+
+        function onLeavingAccount() { unsaved.putAsideAccount() }
+        function onSignedOut() { unsaved.endBookkeeping() }
+        function onOwnerKeyChanged() { unsaved.takeUpAccount() }
+        function onProfileChanged() {
+            if (unsaved.session.profile)
+                unsaved.takeUpAccount()
+        }
+    }
+
     // Creations ("post:" and the temporary id) whose request runs; a further save of the same
     // entry meanwhile only changes the values it is to end with.
     property var _writesInFlight: ({})

@@ -256,6 +256,12 @@ QtObject {
     }
 
     // Internals
+    property Connections _signOut: Connections {
+        target: changes.session
+
+        function onSignedOut() { changes.endBookkeeping() }
+    }
+
     property var _lastUserWrites: ({})
 
     function _deletionPending(key) {

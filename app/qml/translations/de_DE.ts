@@ -214,6 +214,10 @@
         <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
         <translation>Jira hat die Anmeldung abgelehnt (403 Forbidden). Das Konto muss sich zuerst im Browser anmelden: Melde dich auf der Jira-Webseite an (und beantworte das CAPTCHA, falls eines angezeigt wird), und versuche es dann hier erneut.</translation>
     </message>
+    <message>
+        <source>Jira refused the sign-in (HTTP %1), so Zolu sends nothing more with this password. If the password was changed, or Jira asks for a CAPTCHA, sign in on the Jira web page first; then sign out in Zolu&apos;s settings and sign in again. Worklogs not yet saved are kept and sent after that.</source>
+        <translation>Jira hat die Anmeldung abgelehnt (HTTP %1), daher sendet Zolu nichts mehr mit diesem Passwort. Wenn das Passwort geändert wurde oder Jira ein CAPTCHA verlangt, melde dich zuerst auf der Jira-Webseite an; melde dich dann in den Einstellungen von Zolu ab und wieder an. Noch nicht gespeicherte Worklogs bleiben erhalten und werden danach gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>JiraTransport</name>
@@ -826,13 +830,6 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
-    </message>
-</context>
-<context>
-    <name>WorklogSync</name>
-    <message>
-        <source>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</source>
-        <translation>Dein Jira-Profil konnte nicht geladen werden, daher können deine Worklogs noch nicht von denen anderer unterschieden werden.</translation>
     </message>
 </context>
 </TS>

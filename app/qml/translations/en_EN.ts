@@ -214,6 +214,10 @@
         <source>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</source>
         <translation>Jira refused the sign-in (403 Forbidden). The account needs a sign-in through the browser first: sign in on the Jira web page (answering the CAPTCHA if one is shown), then try again here.</translation>
     </message>
+    <message>
+        <source>Jira refused the sign-in (HTTP %1), so Zolu sends nothing more with this password. If the password was changed, or Jira asks for a CAPTCHA, sign in on the Jira web page first; then sign out in Zolu&apos;s settings and sign in again. Worklogs not yet saved are kept and sent after that.</source>
+        <translation>Jira refused the sign-in (HTTP %1), so Zolu sends nothing more with this password. If the password was changed, or Jira asks for a CAPTCHA, sign in on the Jira web page first; then sign out in Zolu&apos;s settings and sign in again. Worklogs not yet saved are kept and sent after that.</translation>
+    </message>
 </context>
 <context>
     <name>JiraTransport</name>
@@ -826,13 +830,6 @@
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>WorklogSync</name>
-    <message>
-        <source>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</source>
-        <translation>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</translation>
     </message>
 </context>
 </TS>

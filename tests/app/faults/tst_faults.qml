@@ -326,8 +326,10 @@ TestCase {
                 // was damaged meanwhile.
                 if (!fixture.keyringAvailable || random() < 0.5)
                     continue
+                // Answers that come before the end still confirm what the user did.
+                tryVerify(function () { return !model.loading }, 20000)
                 connectModel(model, false)
-                fixture.finish(testCase)
+                fixture.destroyModel()
                 if (random() < 0.3)
                     damageStoredRecord(counter)
                 var slowProfile = random() < 0.5
