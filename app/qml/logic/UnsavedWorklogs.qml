@@ -685,7 +685,9 @@ QtObject {
     function _deleteResentCopies(box, kept, worklogs, tempId) {
         if (!box.mark)
             return
-        var marked = _holdingMark(worklogs, box.mark)
+        // A synchronisation may have brought a copy while the creation was still on its way
+        // (and passed it for good): the worklogs kept count as seen.
+        var marked = _holdingMark(worklogs.concat(_savedWorklogList()), box.mark)
         if (JiraData.attemptMarkOf(kept) === box.mark || marked.length > 0)
             marked = marked.concat([kept])
         var stays = _oldestFirst(marked)[0]
@@ -751,6 +753,11 @@ QtObject {
             if (group.some(function (worklog) { return String(worklog.id) !== String(stays.id) }))
                 _deleteCopiesOf(stays, group, stays.issueId, session.writeOwner)
         }
+    }
+
+    function _savedWorklogList() {
+        var saved = store.savedWorklogs
+        return Object.keys(saved).map(function (id) { return saved[id] })
     }
 
     function _holdingMark(worklogs, mark) {

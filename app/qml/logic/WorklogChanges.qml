@@ -75,7 +75,10 @@ QtObject {
         }
         _retriedWorklogWrites = JiraData.withoutKey(_retriedWorklogWrites, key)
         var path = "/rest/api/2/issue/" + write.issueId + "/worklog/" + write.worklogId
-        if (session.isLingering(path)) {
+        // A change asks for the worklog's properties back: the worklog kept keeps its mark, by
+        // which a copy a late save makes of it is found.
+        var changePath = path + "?expand=properties"
+        if (session.isLingering(path) || session.isLingering(changePath)) {
             _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key, write)
             retryWanted()
             return
@@ -110,7 +113,7 @@ QtObject {
             retryWanted()
         }
         if (write.kind === "update") {
-            session.request("PUT", path,
+            session.request("PUT", changePath,
                             JiraData.worklogBody(write.started, write.timeSpentSeconds,
                                                  write.comment),
                             function (statusCode, response, err) {

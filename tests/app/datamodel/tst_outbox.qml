@@ -1125,6 +1125,8 @@ TestCase {
         return [
             { tag: "late save seen by a synchronisation", when: "afterSettling" },
             { tag: "late save after a restart", when: "afterSettling", restart: true },
+            { tag: "late save after the worklog was changed", when: "afterSettling",
+              edit: true },
             { tag: "late save before the resend", when: "beforeResend" },
         ]
     }
@@ -1158,6 +1160,15 @@ TestCase {
         if (data.when === "beforeResend")
             fixture.server.requestReceived.disconnect(carryOut)
         settled()
+        if (data.edit) {
+            var confirmed = String(spy.signalArguments[0][1].id)
+            fixture.logic.updateWorklog(confirmed, "10001", fixture.server.worklog(confirmed).started,
+                                        600, "Saved late")
+            tryVerify(function () {
+                return fixture.server.worklog(confirmed).timeSpentSeconds === 600
+                        && !fixture.model.loading
+            }, 10000)
+        }
         fixture.server.carryOutLateSaves()
         compare(createdWith("Saved late").length, 2, "the late save was made")
         retryAndRefresh()
@@ -1167,7 +1178,7 @@ TestCase {
         settled()
         var left = serverWorklogs("Saved late")
         compare(left.length, 1)
-        compare(left[0].timeSpentSeconds, 480)
+        compare(left[0].timeSpentSeconds, data.edit ? 600 : 480)
         var rows = 0
         for (var i = 0; i < fixture.model.worklogs.count; ++i) {
             if (fixture.model.worklogs.get(i).comment === "Saved late")
@@ -1536,5 +1547,42 @@ TestCase {
         }, 20000)
         settled()
         compare(fixture.server.worklog(id).timeSpentSeconds, 1500)
+    }
+
+    // A copy a late save made that a synchronisation brings while its creation is still
+    // being looked for (and that no later synchronisation lists again) goes once the look
+    // settles the creation.
+    function test_lateCopySynchronisedWhileTheLookRuns() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 660, "Copied while looking")
+        pendingSpy.wait(10000)
+        fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        fixture.model._retryPendingWrites()
+        tryVerify(function () {
+            return fixture.requests("POST", "/issue/10001/worklog").length === 2
+                    && !fixture.model.loading
+        }, 10000)
+        compare(unsent(), 1)
+        fixture.server.holdAnswers("/issue/10001/worklog")
+        fixture.model._retryPendingWrites()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.server.carryOutLateSaves()
+        compare(serverWorklogs("Copied while looking").length, 2)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        tryVerify(function () { return serverWorklogs("Copied while looking").length === 1 },
+                  10000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(serverWorklogs("Copied while looking").length, 1)
+        compare(serverWorklogs("Copied while looking")[0].id,
+                String(spy.signalArguments[0][1].id))
     }
 }
