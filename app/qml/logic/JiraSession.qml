@@ -122,10 +122,17 @@ QtObject {
     }
 
     function loadProfile(callback) {
-        if (basicAuthClient.isLoggedIn())
-            basicAuthClient.loadProfile(callback)
-        else if (oauthClient.isLoggedIn())
+        if (basicAuthClient.isLoggedIn()) {
+            if (_refusedBeforeSending(function (err) { callback(false, undefined, err, 0) }))
+                return
+            var generation = _sessionGeneration
+            basicAuthClient.loadProfile(function (success, response, err, statusCode) {
+                _noteRefusal(statusCode, generation)
+                callback(success, response, err, statusCode)
+            })
+        } else if (oauthClient.isLoggedIn()) {
             oauthClient.loadProfile(callback)
+        }
     }
 
     // Makes another of the user's cloud sites the current one; false when nothing changed.
@@ -153,11 +160,6 @@ QtObject {
         if (_provisionalOwner !== "" && owner === _provisionalOwner)
             return true
         return JiraData.ownerAccount(ownerKey) !== "" && owner === ownerKey
-    }
-
-    // An owner that stands for this sign-in until its account is known.
-    function isProvisionalOwner(owner) {
-        return JiraData.ownerAccount(owner).indexOf("?") === 0
     }
 
     // True while a request to `endpoint` timed out but may still run: a newer write to it
@@ -324,20 +326,32 @@ QtObject {
     // A Jira Server that refused the password once is not sent it again: each refusal counts
     // towards its CAPTCHA lock, which then shuts out every client of the user.
     function _requestBasic(method, endpoint, body, callback) {
-        if (_loggedIn && _signInRefused !== "") {
-            var refused = new Error(_signInRefused)
-            Qt.callLater(function () { callback(0, undefined, refused) })
+        if (_refusedBeforeSending(function (err) { callback(0, undefined, err) }))
             return
-        }
         var generation = _sessionGeneration
         basicAuthClient.request(method, endpoint, body, function (statusCode, response, err) {
-            if ((statusCode === 401 || statusCode === 403) && _loggedIn
-                    && generation === _sessionGeneration && _signInRefused === "") {
-                console.debug("Jira refused the sign-in:", statusCode)
-                _signInRefused = _signInRefusedText(statusCode)
-            }
+            _noteRefusal(statusCode, generation)
             callback(statusCode, response, err)
         })
+    }
+
+    // True (and `fail(err)` on the next turn, as an answer would come) while the sign-in is
+    // refused.
+    function _refusedBeforeSending(fail) {
+        if (!_loggedIn || _signInRefused === "")
+            return false
+        var refused = new Error(_signInRefused)
+        Qt.callLater(function () { fail(refused) })
+        return true
+    }
+
+    // A sign-in taken at its start and refused now; one being made reports its own refusal.
+    function _noteRefusal(statusCode, generation) {
+        if ((statusCode === 401 || statusCode === 403) && _loggedIn
+                && generation === _sessionGeneration && _signInRefused === "") {
+            console.debug("Jira refused the sign-in:", statusCode)
+            _signInRefused = _signInRefusedText(statusCode)
+        }
     }
 
     function _signInRefusedText(statusCode) {

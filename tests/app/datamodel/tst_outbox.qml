@@ -1449,6 +1449,7 @@ TestCase {
         return [
             { tag: "401", captchaAfter: 0 },
             { tag: "401, then a CAPTCHA's 403", captchaAfter: 1 },
+            { tag: "401 to the profile after a restart", captchaAfter: 0, restart: true },
         ]
     }
 
@@ -1466,7 +1467,19 @@ TestCase {
             return fixture.server.answersWithStatus(401) + fixture.server.answersWithStatus(403)
         }
         var before = refusals()
-        fixture.model._retryPendingWrites()
+        if (data.restart) {
+            if (!fixture.keyringAvailable)
+                skip("the password of a stored sign-in lies in the secure store")
+            fixture.finish(testCase)
+            fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+            watch("worklogSaved", "saveWorklogFailed")
+            tryVerify(function () { return fixture.model.profileProblem !== "" }, 10000)
+            compare(fixture.model.profileProblem, fixture.model.signInRefused)
+            // The profile is asked for again every while; the refused password is not sent.
+            fixture.model.retryInterval = 100
+        } else {
+            fixture.model._retryPendingWrites()
+        }
         tryVerify(function () { return refusals() > before && !fixture.model.loading }, 10000)
         for (var i = 0; i < 4; ++i)
             retryAndRefresh()
@@ -1478,8 +1491,10 @@ TestCase {
         verify(!fixture.model.runningTimers[tempId].tracking)
         verify(fixture.model.signInRefused.indexOf("sign in again") >= 0,
                fixture.model.signInRefused)
-        tryVerify(function () { return noticeSpy.count > 0 }, 10000)
-        compare(noticeSpy.signalArguments[0][1], fixture.model.signInRefused)
+        if (!data.restart) {
+            tryVerify(function () { return noticeSpy.count > 0 }, 10000)
+            compare(noticeSpy.signalArguments[0][1], fixture.model.signInRefused)
+        }
         fixture.logic.logout()
         fixture.server.clearCaptcha("alice")
         fixture.model.retryInterval = 100
