@@ -25,7 +25,8 @@ import "JiraData.js" as JiraData
 //             before it is sent again its issue's worklogs are looked at for its mark
 //   settled   Jira has a worklog holding the mark: the entry goes, the worklog is kept; of
 //             several holding the mark the oldest stays and the others are deleted, wherever
-//             they are seen (the look, the copy check after a resend, a synchronisation)
+//             they are seen (the look, the copy check after a resend, a synchronisation of
+//             the same run and account)
 //   refused   Jira answered and did not do it: a stop runs on as a timer, a creation fails
 //
 // The one rule for owners: an entry or a change is sent only while its owner is signed in
@@ -391,6 +392,9 @@ QtObject {
     // Temporary id of each pending row settled in this run to its worklog: a page still
     // showing the pending row acts on that worklog.
     property var _settledRows: ({})
+    // The owner of each creation settled in this run, by its mark: a copy of it that Jira saves
+    // late is removed when a synchronisation brings it.
+    property var _settledMarks: ({})
     // How far around the starts it sent a look reaches (a Jira may store another time).
     readonly property int _lookMarginMs: 10 * 60 * 1000
 
@@ -726,15 +730,17 @@ QtObject {
         }
     }
 
-    // The user's worklogs of a synchronisation holding the mark of a worklog kept already,
-    // whose creation is settled (`waiting`: marks of creations still on their way, which
-    // settle their own): the oldest stays.
+    // The user's worklogs of a synchronisation holding the mark of a creation settled in this
+    // run for the account signed in (`waiting`: marks of creations still on their way, which
+    // settle their own): the oldest stays. Worklog ids and marks are per site: another site's
+    // creation is never acted on here.
     function _removeLateCopies(worklogs, waiting) {
         var byMark = {}
         var any = false
         for (var i = 0; i < worklogs.length; ++i) {
             var mark = JiraData.attemptMarkOf(worklogs[i])
-            if (mark === "" || waiting[mark] || !_isOwnWorklog(worklogs[i]))
+            if (mark === "" || waiting[mark] || !_isOwnWorklog(worklogs[i])
+                    || !_settledMarks[mark] || !session.isCurrentOwner(_settledMarks[mark]))
                 continue
             byMark[mark] = (byMark[mark] || []).concat([worklogs[i]])
             any = true
@@ -785,6 +791,8 @@ QtObject {
         var entry = store.unsavedWorklogs[tempId]
         var kind = entry && entry.outbox ? entry.outbox.kind : "save"
         console.debug("Added worklog")
+        if (entry && entry.outbox && entry.outbox.mark)
+            _settledMarks[entry.outbox.mark] = entry.owner
         _settledRows[tempId] = { worklogId: String(worklog.id),
                                  issueId: entry && entry.outbox ? entry.outbox.issueId
                                                                 : String(worklog.issueId),

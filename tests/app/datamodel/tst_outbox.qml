@@ -1600,4 +1600,33 @@ TestCase {
         compare(serverWorklogs("Copied while looking")[0].id,
                 String(spy.signalArguments[0][1].id))
     }
+
+    // A late copy of a creation made on one cloud site is removed only on that site: a
+    // synchronisation of another site writes nothing of it.
+    function test_lateCopyIsRemovedOnItsOwnSite() {
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        fixture.signInCloud(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 720, "Site A late")
+        pendingSpy.wait(10000)
+        fixture.model._retryPendingWrites()
+        spy.wait(10000)
+        settled()
+        fixture.logic.changeJiraSite(otherSite)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        fixture.server.carryOutLateSaves()
+        retryAndRefresh()
+        settled()
+        compare(requestsToSite("DELETE", otherSite).length, 0, "nothing written on site B")
+        fixture.logic.changeJiraSite(fixture.siteId)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () { return serverWorklogs("Site A late").length === 1 }, 20000)
+        settled()
+        compare(serverWorklogs("Site A late")[0].id, String(spy.signalArguments[0][1].id))
+        compare(requestsToSite("DELETE", otherSite).length, 0)
+    }
 }
