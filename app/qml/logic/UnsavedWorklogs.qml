@@ -25,8 +25,9 @@ import "JiraData.js" as JiraData
 //             before it is sent again its issue's worklogs are looked at for its mark
 //   settled   Jira has a worklog holding the mark: the entry goes, the worklog is kept; of
 //             several holding the mark the oldest stays and the others are deleted, wherever
-//             they are seen (the look, the copy check after a resend, a synchronisation of
-//             the same run and account)
+//             they are seen (the look, the copy check after a resend, a synchronisation for
+//             the same account: "settledMarks" keeps each settled mark with its owner for a
+//             while)
 //   refused   Jira answered and did not do it: a stop runs on as a timer, a creation fails
 //
 // The one rule for owners: an entry or a change is sent only while its owner is signed in
@@ -392,9 +393,10 @@ QtObject {
     // Temporary id of each pending row settled in this run to its worklog: a page still
     // showing the pending row acts on that worklog.
     property var _settledRows: ({})
-    // The owner of each creation settled in this run, by its mark: a copy of it that Jira saves
-    // late is removed when a synchronisation brings it.
-    property var _settledMarks: ({})
+    // See _settledMarksMap (null until read).
+    property var _settledMarks: null
+    // How long a copy Jira saves late is looked for: Jira ends a request long before.
+    readonly property real _settledMarkLifeMs: 14 * 24 * 3600 * 1000
     // How far around the starts it sent a look reaches (a Jira may store another time).
     readonly property int _lookMarginMs: 10 * 60 * 1000
 
@@ -730,28 +732,25 @@ QtObject {
         }
     }
 
-    // The user's worklogs of a synchronisation holding the mark of a creation settled in this
-    // run for the account signed in (`waiting`: marks of creations still on their way, which
-    // settle their own): the oldest stays. Worklog ids and marks are per site: another site's
-    // creation is never acted on here.
+    // The user's worklogs holding the mark of a creation settled for the account signed in
+    // (`waiting`: marks of creations still on their way, which settle their own): of each
+    // mark the oldest stays. The kept worklogs count as well as those the synchronisation
+    // brought: one it brought while its creation was on its way is not brought again. Worklog
+    // ids and marks are per site: another site's creation is never acted on here.
     function _removeLateCopies(worklogs, waiting) {
-        var byMark = {}
-        var any = false
-        for (var i = 0; i < worklogs.length; ++i) {
-            var mark = JiraData.attemptMarkOf(worklogs[i])
-            if (mark === "" || waiting[mark] || !_isOwnWorklog(worklogs[i])
-                    || !_settledMarks[mark] || !session.isCurrentOwner(_settledMarks[mark]))
-                continue
-            byMark[mark] = (byMark[mark] || []).concat([worklogs[i]])
-            any = true
-        }
-        if (!any)
+        var settled = _settledMarksMap()
+        var marks = Object.keys(settled).filter(function (mark) {
+            return !waiting[mark] && session.isCurrentOwner(settled[mark].owner)
+        })
+        if (marks.length === 0)
             return
-        var saved = store.savedWorklogs
-        for (var savedId in saved) {
-            var savedMark = JiraData.attemptMarkOf(saved[savedId])
-            if (byMark[savedMark])
-                byMark[savedMark] = byMark[savedMark].concat([saved[savedId]])
+        var byMark = {}
+        var candidates = worklogs.concat(_savedWorklogList())
+        for (var i = 0; i < candidates.length; ++i) {
+            var mark = JiraData.attemptMarkOf(candidates[i])
+            if (mark === "" || marks.indexOf(mark) < 0 || !_isOwnWorklog(candidates[i]))
+                continue
+            byMark[mark] = (byMark[mark] || []).concat([candidates[i]])
         }
         for (var m in byMark) {
             var group = byMark[m]
@@ -759,6 +758,38 @@ QtObject {
             if (group.some(function (worklog) { return String(worklog.id) !== String(stays.id) }))
                 _deleteCopiesOf(stays, group, stays.issueId, session.writeOwner)
         }
+    }
+
+    // Marks of the creations settled lately, each with its owner and when (stored, so that a
+    // copy Jira saves late is known after a restart too): mark to {owner, at}.
+    function _settledMarksMap() {
+        if (_settledMarks === null) {
+            var stored = store.getValue("settledMarks")
+            var read = {}
+            if (JiraData.isObject(stored)) {
+                for (var mark in stored) {
+                    var entry = stored[mark]
+                    if (JiraData.isObject(entry) && typeof entry.owner === "string"
+                            && isFinite(Number(entry.at)))
+                        read[mark] = entry
+                }
+            }
+            _settledMarks = read
+        }
+        return _settledMarks
+    }
+
+    function _noteSettledMark(mark, owner) {
+        var now = Date.now()
+        var kept = {}
+        var settled = _settledMarksMap()
+        for (var earlier in settled) {
+            if (now - Number(settled[earlier].at) < _settledMarkLifeMs)
+                kept[earlier] = settled[earlier]
+        }
+        kept[mark] = { owner: String(owner), at: now }
+        _settledMarks = kept
+        store.setValue("settledMarks", kept)
     }
 
     function _savedWorklogList() {
@@ -791,8 +822,8 @@ QtObject {
         var entry = store.unsavedWorklogs[tempId]
         var kind = entry && entry.outbox ? entry.outbox.kind : "save"
         console.debug("Added worklog")
-        if (entry && entry.outbox && entry.outbox.mark)
-            _settledMarks[entry.outbox.mark] = entry.owner
+        if (entry && entry.outbox && entry.outbox.mark && entry.owner)
+            _noteSettledMark(entry.outbox.mark, entry.owner)
         _settledRows[tempId] = { worklogId: String(worklog.id),
                                  issueId: entry && entry.outbox ? entry.outbox.issueId
                                                                 : String(worklog.issueId),

@@ -1127,12 +1127,14 @@ TestCase {
             { tag: "late save after a restart", when: "afterSettling", restart: true },
             { tag: "late save after the worklog was changed", when: "afterSettling",
               edit: true },
+            { tag: "settled, a restart, then the late save", when: "afterSettling",
+              restartAfter: true },
             { tag: "late save before the resend", when: "beforeResend" },
         ]
     }
 
     function test_lateSaveLeavesOneWorklog(data) {
-        if (data.restart && !fixture.keyringAvailable)
+        if ((data.restart || data.restartAfter) && !fixture.keyringAvailable)
             skip("the password of a stored sign-in lies in the secure store")
         fixture.signInBasic(testCase)
         var tempId = startTimer()
@@ -1160,6 +1162,12 @@ TestCase {
         if (data.when === "beforeResend")
             fixture.server.requestReceived.disconnect(carryOut)
         settled()
+        if (data.restartAfter) {
+            fixture.finish(testCase)
+            fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+            settled()
+        }
         if (data.edit) {
             var confirmed = String(spy.signalArguments[0][1].id)
             fixture.logic.updateWorklog(confirmed, "10001", fixture.server.worklog(confirmed).started,
