@@ -292,9 +292,9 @@ Item {
         if (unsavedWorklogs.isUnsaved(worklogId))
             unsavedWorklogs.discard(worklogId)
         else if (settled)
-            worklogChanges.deleteWorklog(settled.issueId, settled.worklogId)
+            unsavedWorklogs.deleteCreated(settled.issueId, settled.worklogId)
         else
-            worklogChanges.deleteWorklog(issueId, worklogId)
+            unsavedWorklogs.deleteCreated(issueId, worklogId)
     }
 
     function _changeJiraSite(siteId) {

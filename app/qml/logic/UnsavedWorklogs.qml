@@ -114,6 +114,22 @@ QtObject {
         return settled && session.isCurrentOwner(settled.owner) ? settled : undefined
     }
 
+    // The user deletes a worklog Jira has. The last one of a creation of this account is gone
+    // with every copy of it: a copy Jira saves late is deleted too when it is seen. (Of two
+    // shown, the user deleting one keeps the other.)
+    function deleteCreated(issueId, worklogId) {
+        var saved = store.savedWorklogs[String(worklogId)]
+        var mark = saved ? JiraData.attemptMarkOf(saved) : ""
+        var settled = _settledMarksMap()[mark]
+        var others = _holdingMark(_savedWorklogList(), mark).filter(function (worklog) {
+            return String(worklog.id) !== String(worklogId)
+        })
+        if (settled && session.isCurrentOwner(settled.owner) && !settled.deleted
+                && others.length === 0)
+            _noteSettledMark(mark, settled.owner, true)
+        worklogChanges.deleteWorklog(issueId, worklogId)
+    }
+
     // Drops a worklog not yet in Jira. One whose earlier attempt may have reached Jira is
     // looked for first (after the request under way, if any): found, it is deleted, since it
     // is provably the one this entry made.
@@ -755,8 +771,14 @@ QtObject {
         for (var m in byMark) {
             var group = byMark[m]
             var stays = _oldestFirst(group)[0]
-            if (group.some(function (worklog) { return String(worklog.id) !== String(stays.id) }))
+            if (settled[m].deleted) {
+                // The user deleted the creation's worklog: none of it stays.
+                _deleteCopiesOf({ id: "" }, group, stays.issueId, session.writeOwner)
+            } else if (group.some(function (worklog) {
+                return String(worklog.id) !== String(stays.id)
+            })) {
                 _deleteCopiesOf(stays, group, stays.issueId, session.writeOwner)
+            }
         }
     }
 
@@ -779,7 +801,7 @@ QtObject {
         return _settledMarks
     }
 
-    function _noteSettledMark(mark, owner) {
+    function _noteSettledMark(mark, owner, deleted) {
         var now = Date.now()
         var kept = {}
         var settled = _settledMarksMap()
@@ -788,6 +810,8 @@ QtObject {
                 kept[earlier] = settled[earlier]
         }
         kept[mark] = { owner: String(owner), at: now }
+        if (deleted)
+            kept[mark].deleted = true
         _settledMarks = kept
         store.setValue("settledMarks", kept)
     }

@@ -1129,6 +1129,8 @@ TestCase {
               edit: true },
             { tag: "settled, a restart, then the late save", when: "afterSettling",
               restartAfter: true },
+            { tag: "the user deletes the worklog, then the late save", when: "afterSettling",
+              deleteFirst: true },
             { tag: "late save before the resend", when: "beforeResend" },
         ]
     }
@@ -1177,9 +1179,20 @@ TestCase {
                         && !fixture.model.loading
             }, 10000)
         }
+        if (data.deleteFirst) {
+            fixture.logic.deleteWorklog("10001", String(spy.signalArguments[0][1].id))
+            tryVerify(function () { return serverWorklogs("Saved late").length === 0 }, 10000)
+            settled()
+        }
         fixture.server.carryOutLateSaves()
         compare(createdWith("Saved late").length, 2, "the late save was made")
         retryAndRefresh()
+        if (data.deleteFirst) {
+            tryVerify(function () { return serverWorklogs("Saved late").length === 0 }, 20000)
+            settled()
+            compare(unsent(), 0)
+            return
+        }
         tryVerify(function () { return serverWorklogs("Saved late").length === 1 }, 20000)
         settled()
         retryAndRefresh()
