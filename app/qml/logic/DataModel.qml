@@ -602,7 +602,7 @@ Item {
         }
         function onUpdateWorklog(worklogId, issueId, started, timeSpentSeconds, comment) {
             dataModel._startStoredSession()
-            worklogChanges.updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment)
+            unsavedWorklogs.updateCreated(worklogId, issueId, started, timeSpentSeconds, comment)
         }
         function onCreateWorklog(tempId, issueId, started, timeSpentSeconds, comment) {
             dataModel._startStoredSession()

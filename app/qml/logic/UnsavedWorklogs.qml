@@ -114,6 +114,18 @@ QtObject {
         return settled && session.isCurrentOwner(settled.owner) ? settled : undefined
     }
 
+    // The user changes a worklog Jira has. A copy being removed (a page may still show it)
+    // passes the change to the worklog of its creation that stays.
+    function updateCreated(worklogId, issueId, started, timeSpentSeconds, comment) {
+        var stays = _copiesRemoved[String(worklogId)]
+        if (stays && session.isCurrentOwner(stays.owner)) {
+            console.debug("Changing the worklog a removed copy stands for:", stays.worklogId)
+            worklogId = stays.worklogId
+            issueId = stays.issueId
+        }
+        worklogChanges.updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment)
+    }
+
     // The user deletes a worklog Jira has. The last one of a creation of this account is gone
     // with every copy of it: a copy Jira saves late is deleted too when it is seen. (Of two
     // shown, the user deleting one keeps the other.)
@@ -409,6 +421,9 @@ QtObject {
     // Temporary id of each pending row settled in this run to its worklog: a page still
     // showing the pending row acts on that worklog.
     property var _settledRows: ({})
+    // Copies removed in this run: copy id to the worklog that stays ({worklogId, issueId,
+    // owner}).
+    property var _copiesRemoved: ({})
     // See _settledMarksMap (null until read).
     property var _settledMarks: null
     // How long a copy Jira saves late is looked for: Jira ends a request long before.
@@ -743,6 +758,9 @@ QtObject {
             done[copyId] = true
             console.debug("Deleting a copy of worklog", stays.id, "made by a resent request:",
                           copyId)
+            if (String(stays.id) !== "")
+                _copiesRemoved[copyId] = { worklogId: String(stays.id), issueId: String(issueId),
+                                           owner: owner }
             worklogChanges.writeWorklog({ kind: "delete", worklogId: copyId,
                                           issueId: String(issueId), quiet: true, owner: owner })
         }

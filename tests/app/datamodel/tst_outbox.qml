@@ -1650,4 +1650,38 @@ TestCase {
         compare(serverWorklogs("Site A late")[0].id, String(spy.signalArguments[0][1].id))
         compare(requestsToSite("DELETE", otherSite).length, 0)
     }
+
+    // A change the user makes of a late copy while it is being removed (a page still shows
+    // it) goes to the worklog of its creation that stays.
+    function test_changeOfARemovedCopy() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Copy changed")
+        pendingSpy.wait(10000)
+        fixture.model._retryPendingWrites()
+        spy.wait(10000)
+        settled()
+        var stays = String(spy.signalArguments[0][1].id)
+        fixture.server.carryOutLateSaves()
+        var copy = serverWorklogs("Copy changed").filter(function (worklog) {
+            return worklog.id !== stays
+        })[0].id
+        fixture.server.holdRequests("/worklog/" + copy)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        watch("worklogUpdated", "updateWorklogFailed")
+        fixture.logic.updateWorklog(copy, "10001", fixture.server.worklog(copy).started, 900,
+                                    "Copy changed")
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        settled()
+        compare(failedSpy.count, 0)
+        var left = serverWorklogs("Copy changed")
+        compare(left.length, 1)
+        compare(left[0].id, stays)
+        compare(left[0].timeSpentSeconds, 900)
+    }
 }

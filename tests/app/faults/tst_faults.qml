@@ -357,7 +357,7 @@ TestCase {
                 if (action === "edit") {
                     var change = { comment: tagOf(row.comment) + " edit-" + counter,
                                    seconds: 60 * (1 + Math.floor(random() * 120)),
-                                   issueId: String(row.issueId) }
+                                   issueId: String(row.issueId), at: counter }
                     changes[row.id] = change
                     logic.updateWorklog(row.id, row.issueId, row.started, change.seconds,
                                         change.comment)
@@ -414,6 +414,30 @@ TestCase {
             if (worklog.author.accountId === "acc-alice")
                 onServer[worklog.id] = worklog
         })
+        // The worklog in Jira holding the mark of a worklog that is gone ("" for none).
+        var holderOfMark = function (id) {
+            var mark = markOf(createdById[id])
+            var holders = Object.keys(onServer).filter(function (serverId) {
+                return mark !== "" && serverId !== id && markOf(createdById[serverId]) === mark
+            })
+            return holders.length === 1 ? holders[0] : ""
+        }
+        // What each worklog is to hold after the user's changes: a change of a copy the model
+        // removed (a page still showed it) went to the worklog of its creation that stayed.
+        var expected = {}
+        var changesGone = []
+        for (var changedId in changes) {
+            var target = changedId
+            if (!onServer[changedId] && deletions[changedId] === undefined) {
+                target = holderOfMark(changedId)
+                if (target === "") {
+                    changesGone.push(changedId)
+                    continue
+                }
+            }
+            if (!expected[target] || expected[target].at < changes[changedId].at)
+                expected[target] = changes[changedId]
+        }
         for (var postedTag in posted) {
             var want = posted[postedTag]
             var made = created.filter(function (worklog) {
@@ -424,11 +448,8 @@ TestCase {
             var kept = (confirmedIds[postedTag] || []).map(function (id) {
                 if (onServer[id] || deletions[id] !== undefined)
                     return id
-                var mark = markOf(made.filter(function (worklog) { return worklog.id === id })[0])
-                var holder = Object.keys(onServer).filter(function (serverId) {
-                    return mark !== "" && markOf(createdById[serverId]) === mark
-                })
-                return holder.length === 1 ? holder[0] : id
+                var holder = holderOfMark(id)
+                return holder !== "" ? holder : id
             })
             var others = Object.keys(onServer).filter(function (id) {
                 return tagOf(onServer[id].comment) === postedTag && kept.indexOf(id) < 0
@@ -479,7 +500,7 @@ TestCase {
             // What Jira holds is what the user gave last (a pending stop edited included).
             for (var h = 0; h < kept.length; ++h) {
                 var held = onServer[kept[h]]
-                if (held && !changes[kept[h]] && (held.comment !== want.comment
+                if (held && !expected[kept[h]] && (held.comment !== want.comment
                                                   || held.timeSpentSeconds !== want.seconds)) {
                     ++misdirected
                     problems.push("worklog " + kept[h] + " of " + postedTag + " holds "
@@ -512,20 +533,19 @@ TestCase {
                 problems.push("deletion lost " + deletedId)
             }
         }
-        for (var changedId in changes) {
-            var now = onServer[changedId]
-            if (!now) {
-                if (deletions[changedId] === undefined) {
-                    ++lost
-                    problems.push("changed worklog " + changedId + " is gone")
-                }
+        for (var gone = 0; gone < changesGone.length; ++gone) {
+            ++lost
+            problems.push("changed worklog " + changesGone[gone] + " is gone")
+        }
+        for (var expectedId in expected) {
+            var now = onServer[expectedId]
+            if (!now)
                 continue
-            }
-            if (now.comment !== changes[changedId].comment
-                    || now.timeSpentSeconds !== changes[changedId].seconds) {
+            if (now.comment !== expected[expectedId].comment
+                    || now.timeSpentSeconds !== expected[expectedId].seconds) {
                 ++misdirected
-                problems.push("change of " + changedId + " is " + now.comment + " "
-                              + now.timeSpentSeconds + ", not " + changes[changedId].comment)
+                problems.push("change of " + expectedId + " is " + now.comment + " "
+                              + now.timeSpentSeconds + ", not " + expected[expectedId].comment)
             }
         }
         for (var serverId in onServer) {
