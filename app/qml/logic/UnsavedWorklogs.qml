@@ -396,9 +396,14 @@ QtObject {
     property Connections _handOver: Connections {
         target: unsaved.session
 
+        // Only with a profile: at a restart the owner is known before the store is read, and
+        // the profile is loaded after.
         function onLeavingAccount() { unsaved.putAsideAccount() }
         function onSignedOut() { unsaved.endBookkeeping() }
-        function onOwnerKeyChanged() { unsaved.takeUpAccount() }
+        function onOwnerKeyChanged() {
+            if (unsaved.session.profile)
+                unsaved.takeUpAccount()
+        }
         function onProfileChanged() {
             if (unsaved.session.profile)
                 unsaved.takeUpAccount()
