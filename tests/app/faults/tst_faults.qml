@@ -414,13 +414,19 @@ TestCase {
             if (worklog.author.accountId === "acc-alice")
                 onServer[worklog.id] = worklog
         })
-        // The worklog in Jira holding the mark of a worklog that is gone ("" for none).
+        // The worklog in Jira holding the mark of a worklog that is gone ("" for none), or one
+        // holding it that the user deleted: the worklog of one creation the model showed in
+        // place of the other.
         var holderOfMark = function (id) {
             var mark = markOf(createdById[id])
-            var holders = Object.keys(onServer).filter(function (serverId) {
-                return mark !== "" && serverId !== id && markOf(createdById[serverId]) === mark
-            })
-            return holders.length === 1 ? holders[0] : ""
+            var sameMark = function (otherId) {
+                return mark !== "" && otherId !== id && markOf(createdById[otherId]) === mark
+            }
+            var holders = Object.keys(onServer).filter(sameMark)
+            if (holders.length === 1)
+                return holders[0]
+            var deleted = Object.keys(deletions).filter(sameMark)
+            return holders.length === 0 && deleted.length === 1 ? deleted[0] : ""
         }
         // What each worklog is to hold after the user's changes: a change of a copy the model
         // removed (a page still showed it) went to the worklog of its creation that stayed.
