@@ -1360,9 +1360,10 @@ TestCase {
         tryVerify(function () {
             return fixture.requests("POST", "/issue/10001/worklog").length >= 5
         }, 20000)
+        // Six failures: after five attempts the stop still waits.
         var stored = fixture.store.getValue("unsavedWorklogs")
-        if (stored && stored[tempId])
-            compare(stored[tempId].outbox.sent.length, 1)
+        verify(stored && stored[tempId], "still waiting")
+        compare(stored[tempId].outbox.sent.length, 1)
         spy.wait(20000)
         settled()
         compare(serverWorklogs("Sent often").length, 1)
