@@ -1,11 +1,12 @@
 #!/bin/sh
 # The long run of the application's randomised fault test: the real data model against the
-# fake Jira failing at random (every fault kind, connections closed after the work and spent
-# access tokens included), until 1,000 timers (or the number given) were stopped, once signed
-# in to a Jira Server and once to Jira Cloud, side by side. The user's actions include alike
-# worklogs back to back, edits of pending stops, sign-outs (and, on the cloud, forced ones and
-# site switches with writes pending), Clear Cache and restarts whose profile request fails or
-# comes late. Prints the seed and, per sign-in, the counts of lost, doubled, misdirected and
+# fake Jira failing at random (every fault kind, connections closed after the work, creations
+# saved after their client gave up and spent access tokens included), until 1,000 timers (or
+# the number given) were stopped, once signed in to a Jira Server and once to Jira Cloud, side
+# by side. The user's actions include alike worklogs back to back, edits of pending stops,
+# sign-outs (and, on the cloud, forced ones and site switches with writes pending), Clear Cache
+# and restarts amid the faults whose profile request fails or comes late while writes wait,
+# with a stored record damaged now and then. Prints the seed and, per sign-in, the counts of lost, doubled, misdirected and
 # wrongly deleted worklogs; ZOLU_FAULT_SEED repeats a run. Needs a
 # build in ./build (or $BUILD_DIR) and runs offscreen, each half in a private D-Bus session
 # with its own keyring.

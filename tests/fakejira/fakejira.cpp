@@ -78,6 +78,24 @@ void FakeJira::addUser(const QVariantMap &user)
     m_users.append(user);
 }
 
+void FakeJira::setPassword(const QString &name, const QString &password)
+{
+    for (QVariantMap &user : m_users) {
+        if (user.value("name").toString() == name)
+            user.insert("password", password);
+    }
+}
+
+QString FakeJira::basicUserName(const QVariantMap &request)
+{
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
+    if (!authorization.startsWith(QLatin1String("Basic ")))
+        return QString();
+    const QString pair = QString::fromUtf8(QByteArray::fromBase64(authorization.mid(6).toLatin1()));
+    return pair.left(qMax(0, int(pair.indexOf(':'))));
+}
+
 void FakeJira::addIssue(const QVariantMap &issue)
 {
     m_issues.insert(issue.value("id").toLongLong(), issue);
@@ -231,10 +249,65 @@ void FakeJira::htmlNext(const QString &method, const QString &pathPart, int stat
     m_failures.append(failure);
 }
 
+void FakeJira::saveLateNext(const QString &method, const QString &pathPart, int delayMs,
+                            int times)
+{
+    m_lateSaveRules.append({ method, pathPart, delayMs, times });
+}
+
+int FakeJira::carryOutLateSaves()
+{
+    const QList<QVariantMap> waiting = std::exchange(m_lateSaves, {});
+    for (const QVariantMap &request : waiting)
+        carryOutLate(request);
+    return int(waiting.size());
+}
+
+bool FakeJira::takeLateSave(const QVariantMap &request)
+{
+    for (int i = 0; i < m_lateSaveRules.size(); ++i) {
+        LateSave &rule = m_lateSaveRules[i];
+        if ((!rule.method.isEmpty() && rule.method != request.value("method"))
+            || !request.value("path").toString().contains(rule.pathPart))
+            continue;
+        const int delayMs = rule.delayMs;
+        if (--rule.times <= 0)
+            m_lateSaveRules.removeAt(i);
+        keepForLater(request, delayMs);
+        return true;
+    }
+    return false;
+}
+
+void FakeJira::keepForLater(const QVariantMap &request, int delayMs)
+{
+    if (delayMs < 0) {
+        m_lateSaves.append(request);
+        return;
+    }
+    ++m_lateTimed;
+    QTimer::singleShot(delayMs, this, [this, request] {
+        --m_lateTimed;
+        carryOutLate(request);
+    });
+}
+
+void FakeJira::carryOutLate(const QVariantMap &request)
+{
+    const qsizetype before = m_created.size();
+    route(request);
+    for (qsizetype i = before; i < m_created.size(); ++i) {
+        QVariantMap created = m_created.at(i).toMap();
+        created.insert("late", true);
+        m_created[i] = created;
+    }
+}
+
 void FakeJira::startChaos(quint32 seed, int percent, int slowMs, int maxBurst, bool tokenFaults,
-                          bool dropsAfterWork)
+                          bool dropsAfterWork, bool lateSaves)
 {
     m_chaosDropsAfterWork = dropsAfterWork;
+    m_chaosLateSaves = lateSaves;
     m_chaos = true;
     m_chaosSeed = seed;
     m_chaosState = seed ? seed : 1;
@@ -276,6 +349,17 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
     const bool bearer = request.value("headers").toMap().value("authorization").toString()
                                 .startsWith(QLatin1String("Bearer "));
     const int kinds = m_chaosTokenFaults && bearer ? 7 : 6;
+    // Late saves come on top of the other kinds, for creations of worklogs only: one fault in
+    // four of those.
+    static const QRegularExpression creation(QStringLiteral("/rest/api/2/issue/[^/]+/worklog$"));
+    if (m_chaosLateSaves && request.value("method").toString() == QLatin1String("POST")
+        && creation.match(request.value("path").toString()).hasMatch()
+        && nextChaosNumber() % 4 == 0) {
+        keepForLater(request, 2 * m_chaosSlowMs);
+        answer->delivery = Delivery::DropBeforeWork;
+        m_chaosCounts.insert("late", m_chaosCounts.value("late").toInt() + 1);
+        return true;
+    }
     QString kind;
     switch (nextChaosNumber() % kinds) {
     case 0:
@@ -361,6 +445,14 @@ void FakeJira::releaseHeldRequests()
 FakeJira::Answer FakeJira::answerFor(const QVariantMap &request)
 {
     Answer answer;
+    if (m_profileFailure != 0
+        && request.value("path").toString().endsWith(QLatin1String("/rest/api/2/myself"))) {
+        return error(m_profileFailure, QStringLiteral("The user directory is not available"));
+    }
+    if (takeLateSave(request)) {
+        answer.delivery = Delivery::DropBeforeWork;
+        return answer;
+    }
     if (takeFailure(request, &answer)) {
         if (answer.delivery == Delivery::DropAfterWork || answer.delivery == Delivery::Truncated) {
             const Delivery delivery = answer.delivery;
@@ -620,9 +712,21 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
     } else if (!authorization.startsWith(QLatin1String("Basic "))) {
         return error(401, QStringLiteral("You are not authenticated."));
     }
+    const QString basicName = match.hasMatch() ? QString() : basicUserName(request);
+    if (m_captchaAfter > 0 && m_refusedSignIns.value(basicName) >= m_captchaAfter) {
+        Answer answer = error(403, QStringLiteral("CAPTCHA_CHALLENGE"));
+        answer.headers.append(qMakePair(QByteArray("X-Authentication-Denied-Reason"),
+                                        QByteArray("CAPTCHA_CHALLENGE; login-url=")
+                                                + baseUrl().toUtf8() + "/login.jsp"));
+        return answer;
+    }
     const QJsonObject user = authenticate(request);
-    if (user.isEmpty())
+    if (user.isEmpty()) {
+        if (!basicName.isEmpty())
+            ++m_refusedSignIns[basicName];
         return error(401, QStringLiteral("You are not authenticated."));
+    }
+    m_refusedSignIns.remove(basicName);
     if (path.startsWith(QLatin1String("/images/")) || path.startsWith(QLatin1String("/avatar/")))
         return picture(path);
     return routeRest(request, path, user);
@@ -925,6 +1029,7 @@ FakeJira::Answer FakeJira::addWorklogRest(const QString &issueId, const QJsonObj
     const QString id = addWorklog(worklog);
     QVariantMap created = worklog;
     created.insert("id", id);
+    created.insert("late", false);
     m_created.append(created);
     return json(201, worklogObject(m_worklogs.value(id.toLongLong()), withProperties));
 }

@@ -51,6 +51,13 @@ class FakeJira : public QTcpServer
     // Worklog properties given on create or update are kept and answered under
     // "expand=properties", as Jira does; false stands for a Jira that drops them.
     Q_PROPERTY(bool keepsWorklogProperties MEMBER m_keepsWorklogProperties)
+    // While not 0, every profile request (/myself) is answered with this status, whatever
+    // else happens: a Jira whose user directory fails while the rest works.
+    Q_PROPERTY(int profileFailure MEMBER m_profileFailure)
+    // As a Jira Server does: after this many refused basic sign-ins of a user in a row (0:
+    // never) it asks for a CAPTCHA, and answers every basic request of that user with 403,
+    // the right password included, until `clearCaptcha()` (a sign-in on the web page).
+    Q_PROPERTY(int captchaAfter MEMBER m_captchaAfter)
 
 public:
     explicit FakeJira(QObject *parent = nullptr);
@@ -65,6 +72,9 @@ public:
     // user signs in. A user map holds "name", "password" and optionally "accountId",
     // "displayName", "key" and "emailAddress".
     Q_INVOKABLE void addUser(const QVariantMap &user);
+    // The user changes the password (in Jira's web page, say).
+    Q_INVOKABLE void setPassword(const QString &name, const QString &password);
+    Q_INVOKABLE void clearCaptcha(const QString &name) { m_refusedSignIns.remove(name); }
 
     // Issues: a map with "id", "key", "summary" and optionally "status", "statusColor",
     // "issueType" (icon URL) and "description"; answered as Jira issue objects.
@@ -113,14 +123,26 @@ public:
     // The next matching request gets `body` as an HTML page with `status`.
     Q_INVOKABLE void htmlNext(const QString &method, const QString &pathPart, int status,
                               const QString &body);
+    // A late save: the next `times` matching requests see their connection closed at once,
+    // without an answer, and are carried out later: after `delayMs`, or (-1) when
+    // `carryOutLateSaves()` is called. Jira behind a proxy that gave up does that.
+    Q_INVOKABLE void saveLateNext(const QString &method, const QString &pathPart,
+                                  int delayMs = -1, int times = 1);
+    // Carries out the late saves still waiting; returns how many there were.
+    Q_INVOKABLE int carryOutLateSaves();
+    // The late saves not carried out yet (those on a timer included).
+    Q_INVOKABLE int lateSavesWaiting() const { return int(m_lateSaves.size()) + m_lateTimed; }
 
     // Faults at random on the REST API (never on the OAuth endpoints), drawn from `seed`: with
     // probability `percent` a request gets one of 500, 503, 429, a dropped connection (before
     // or after the work), an answer `slowMs` late (after the work), or a 401 that spends every
     // access token (a cloud client must refresh it). At most `maxBurst` faults in a row.
-    // Without `dropsAfterWork` no connection closes after the work was done.
+    // Without `dropsAfterWork` no connection closes after the work was done. With `lateSaves`
+    // a creation of a worklog may also be saved late: its connection closes at once and the
+    // worklog is made 2 x `slowMs` later.
     Q_INVOKABLE void startChaos(quint32 seed, int percent, int slowMs, int maxBurst = 2,
-                                bool tokenFaults = false, bool dropsAfterWork = true);
+                                bool tokenFaults = false, bool dropsAfterWork = true,
+                                bool lateSaves = false);
     Q_INVOKABLE void stopChaos();
     // How many of each fault were given: "500", "503", "429", "dropBefore", "dropAfter",
     // "slow", "401".
@@ -128,7 +150,8 @@ public:
     // The worklogs as Jira holds them (Jira worklog objects).
     Q_INVOKABLE QVariantList worklogs() const;
     // Every worklog created through the REST API, also those deleted since: maps with "id",
-    // "issueId", "comment", "started" and "timeSpentSeconds" as first created.
+    // "issueId", "comment", "started" and "timeSpentSeconds" as first created, and "late"
+    // true for one saved after its client was given no answer.
     Q_INVOKABLE QVariantList createdWorklogs() const { return m_created; }
 
     // Answers to requests whose path contains `pathPart` wait this long (0 removes it).
@@ -226,6 +249,24 @@ private:
     int m_chaosBurst = 0;
     bool m_chaosTokenFaults = false;
     bool m_chaosDropsAfterWork = true;
+    bool m_chaosLateSaves = false;
+    int m_profileFailure = 0;
+    int m_captchaAfter = 0;
+    QHash<QString, int> m_refusedSignIns;  // user name -> basic sign-ins refused in a row
+    static QString basicUserName(const QVariantMap &request);
+    struct LateSave
+    {
+        QString method;
+        QString pathPart;
+        int delayMs = -1;
+        int times = 1;
+    };
+    QList<LateSave> m_lateSaveRules;
+    QList<QVariantMap> m_lateSaves;
+    int m_lateTimed = 0;
+    bool takeLateSave(const QVariantMap &request);
+    void keepForLater(const QVariantMap &request, int delayMs);
+    void carryOutLate(const QVariantMap &request);
     QVariantMap m_chaosCounts;
     QVariantList m_created;
     quint32 nextChaosNumber();

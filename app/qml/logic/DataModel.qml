@@ -54,6 +54,8 @@ Item {
     // the last Clear Cache, and loading them from Jira failed. They are asked for again
     // meanwhile.
     readonly property alias loadProblem: dataModel._loadProblem
+    // Why Jira no longer takes the sign-in and how to sign in again ("" while it does).
+    readonly property alias signInRefused: session.signInRefused
 
     // The build settings (OAuth client, hosts); the window's come from the application.
     property var buildSettings: typeof zoluBuildSettings !== "undefined" && zoluBuildSettings
@@ -130,17 +132,6 @@ Item {
     // They are kept across sign-outs, site switches and Clear Cache.
     function unsentWorklogCount() {
         return unsavedWorklogs.unsentCount()
-    }
-
-    // How many timers run (those are discarded at a sign-out or site switch).
-    function runningTimerCount() {
-        var unsaved = appStorage.unsavedWorklogs
-        var count = 0
-        for (var tempId in unsaved) {
-            if (unsaved[tempId] && unsaved[tempId].tracking)
-                count += 1
-        }
-        return count
     }
 
     // Why a local store cannot save (a `Storage.writeFailure`), in the user's words.
@@ -222,15 +213,16 @@ Item {
         session.loadProfile(function (success, response, err) {
             if (!success) {
                 console.debug("Error: profile not loaded, worklogs wait for it:", err)
-                _profileProblem = qsTr("Your Jira profile could not be loaded, so your "
-                                       + "worklogs cannot be shown yet. Trying again…")
+                _profileProblem = session.signInRefused !== ""
+                        ? session.signInRefused
+                        : qsTr("Your Jira profile could not be loaded, so your "
+                               + "worklogs cannot be shown yet. Trying again…")
                 profileRetryTimer.start()
                 callback(false, response, err ? err : new Error(_profileProblem))
                 return
             }
             console.debug("Successfully loaded profile, load data")
             _profileProblem = ""
-            unsavedWorklogs.takeUpAccount()
             callback(true)
         })
     }
@@ -333,17 +325,15 @@ Item {
         if (unsavedWorklogs.isUnsaved(worklogId))
             unsavedWorklogs.discard(worklogId)
         else if (settled)
-            worklogChanges.deleteWorklog(settled.issueId, settled.worklogId)
+            unsavedWorklogs.deleteCreated(settled.issueId, settled.worklogId)
         else
-            worklogChanges.deleteWorklog(issueId, worklogId)
+            unsavedWorklogs.deleteCreated(issueId, worklogId)
     }
 
     function _changeJiraSite(siteId) {
         if (!session.changeSite(siteId))
             return
         _profileProblem = ""
-        // The worklogs kept for this site and account, if any, come back.
-        unsavedWorklogs.takeUpAccount()
         _initialDataLoaded = false
         issueSearch.clear()
         _clearCache()
@@ -425,7 +415,6 @@ Item {
             dataModel._storedSessionStarted = true
             dataModel._profileProblem = ""
             dataModel._readStore()
-            unsavedWorklogs.takeUpAccount()
             dataModel._requestRefresh()
             dataModel.userLoggedIn(isCloudLogin, site, email)
             dataModel._synchronise()
@@ -434,12 +423,7 @@ Item {
             dataModel.loginFailed(error, isCloudLogin, site, email)
         }
         onSignInNotKept: message => dataModel.signInNotKept(message)
-        // Worklogs Jira does not have yet stay for the account's return, also at a forced
-        // sign-out.
-        onLeavingAccount: unsavedWorklogs.putAsideAccount()
         onSignedOut: {
-            worklogChanges.endBookkeeping()
-            unsavedWorklogs.endBookkeeping()
             profileRetryTimer.stop()
             dataModel._profileProblem = ""
             dataModel._initialDataLoaded = false
@@ -655,7 +639,7 @@ Item {
         }
         function onUpdateWorklog(worklogId, issueId, started, timeSpentSeconds, comment) {
             dataModel._startStoredSession()
-            worklogChanges.updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment)
+            unsavedWorklogs.updateCreated(worklogId, issueId, started, timeSpentSeconds, comment)
         }
         function onCreateWorklog(tempId, issueId, started, timeSpentSeconds, comment) {
             dataModel._startStoredSession()

@@ -58,12 +58,46 @@ function isReadableWorklog(worklog) {
 }
 
 // A worklog or timer as the store keeps it under its id: one of an issue, with a start and
-// a time spent.
+// a time spent; one on its way to Jira with an outbox record that can be sent.
 function isStoredWorklog(worklog) {
-    return isObject(worklog) && worklog.issueId !== undefined && worklog.issueId !== null
-            && worklog.issueId !== "" && typeof worklog.started === "string"
-            && !isNaN(JiraDates.parse(worklog.started).getTime())
-            && isFinite(Number(worklog.timeSpentSeconds))
+    return isObject(worklog) && hasIssueId(worklog) && isWorklogValues(worklog)
+            && (worklog.outbox === undefined || isOutboxRecord(worklog.outbox))
+            && (worklog.owner === undefined || typeof worklog.owner === "string")
+}
+
+function hasIssueId(record) {
+    return record.issueId !== undefined && record.issueId !== null && record.issueId !== ""
+}
+
+// A start and a time spent, as a worklog and each value an outbox sent hold them.
+function isWorklogValues(values) {
+    return isObject(values) && typeof values.started === "string"
+            && !isNaN(JiraDates.parse(values.started).getTime())
+            && isFinite(Number(values.timeSpentSeconds))
+}
+
+function isCommentText(comment) {
+    return comment === undefined || comment === null || typeof comment === "string"
+}
+
+// The outbox record of a stopped or entered worklog (see UnsavedWorklogs): one damaged inside
+// would stop every retry, and the sound entries beside it with it.
+function isOutboxRecord(box) {
+    return isObject(box) && (box.kind === "save" || box.kind === "create") && hasIssueId(box)
+            && isWorklogValues(box) && isCommentText(box.comment)
+            && typeof box.attempts === "number" && isFinite(box.attempts) && box.attempts >= 0
+            && (box.sent === undefined || (Array.isArray(box.sent) && box.sent.every(
+                                               function (values) {
+                                                   return isWorklogValues(values)
+                                                           && isCommentText(values.comment)
+                                               })))
+            && (box.mark === undefined || typeof box.mark === "string")
+}
+
+// A temporary id as the dispatcher makes them ("UNSAVED_" and 32 hexadecimal digits): unique to
+// one running timer or creation.
+function isTemporaryId(id) {
+    return /^UNSAVED_[0-9a-f]{32}$/.test(String(id))
 }
 
 // A worklog alike to the one a creation (`box`: issueId, started, timeSpentSeconds, comment)
@@ -147,8 +181,11 @@ function ownerAccount(owner) {
 function writeOutcome(statusCode, expected, response, needsBody) {
     if (expected.indexOf(statusCode) >= 0 && (!needsBody || isObject(response)))
         return "done"
-    if (statusCode === 0 || statusCode === 408 || statusCode === 429 || statusCode >= 500
-            || (statusCode >= 200 && statusCode < 300))
+    // A 401 or 403 refuses the sign-in, not the write: it is sent again once Jira takes the
+    // sign-in (a cloud client refreshes its token or signs out before such an answer
+    // arrives).
+    if (statusCode === 0 || statusCode === 401 || statusCode === 403 || statusCode === 408
+            || statusCode === 429 || statusCode >= 500 || (statusCode >= 200 && statusCode < 300))
         return "unknown"
     return "refused"
 }

@@ -44,6 +44,15 @@ QtObject {
                                               : basicAuthClient.jiraBaseUrl
     readonly property var jiraCloudSites: oauthClient.jiraSites
     readonly property string jiraCloudId: oauthClient.currentCloudId
+    // Why Jira no longer takes the sign-in ("" while it does): a Jira Server answered 401 or
+    // 403 to the signed-in user (a changed password, or a CAPTCHA after failed sign-ins).
+    // Nothing more is sent with that password until the user signs in again; the writes
+    // waiting are kept for the account.
+    readonly property alias signInRefused: session._signInRefused
+    // The owner of a write made now: `ownerKey`, or while the account is not known, the
+    // sign-in itself, so that the write goes out only as the account it was made under.
+    readonly property string writeOwner: JiraData.ownerAccount(ownerKey) !== "" ? ownerKey
+                                                                                : _provisionalOwner
     // The site and account signed in, to which every pending write belongs ("" when signed
     // out); its account part is empty while a stored cloud sign-in's account is not known.
     readonly property string ownerKey: {
@@ -78,6 +87,9 @@ QtObject {
         basicAuthClient.initialize()
         if (basicAuthClient.isLoggedIn() || oauthClient.isLoggedIn()) {
             _storedAccount = _storedText("signedInAccount")
+            _signInMark = _storedText("signInMark")
+            if (_signInMark === "")
+                _newSignInMark()
             _loggedIn = true
             return true
         }
@@ -139,16 +151,23 @@ QtObject {
 
     function _sendNow(method, endpoint, body, callback) {
         if (basicAuthClient.isLoggedIn())
-            basicAuthClient.request(method, endpoint, body, callback)
+            _requestBasic(method, endpoint, body, callback)
         else if (oauthClient.isLoggedIn())
             oauthClient.request(method, endpoint, body, callback)
     }
 
     function loadProfile(callback) {
-        if (basicAuthClient.isLoggedIn())
-            basicAuthClient.loadProfile(callback)
-        else if (oauthClient.isLoggedIn())
+        if (basicAuthClient.isLoggedIn()) {
+            if (_refusedBeforeSending(function (err) { callback(false, undefined, err, 0) }))
+                return
+            var generation = _sessionGeneration
+            basicAuthClient.loadProfile(function (success, response, err, statusCode) {
+                _noteRefusal(statusCode, generation)
+                callback(success, response, err, statusCode)
+            })
+        } else if (oauthClient.isLoggedIn()) {
             oauthClient.loadProfile(callback)
+        }
     }
 
     // Makes another of the user's cloud sites the current one; false when nothing changed.
@@ -167,14 +186,15 @@ QtObject {
     }
 
     // True when a write made for `owner` may be sent now: the site and account signed in are
-    // its own. A write made before the account was known belongs to the site's account.
+    // its own, or it was made in this very sign-in before its account was known. One made
+    // under an account never learned (another sign-in's, or an owner without account an
+    // earlier version stored) waits: no other account may take it.
     function isCurrentOwner(owner) {
-        if (!_loggedIn || !owner || ownerKey === "" || JiraData.ownerAccount(ownerKey) === "")
+        if (!_loggedIn || !owner || ownerKey === "")
             return false
-        if (owner === ownerKey)
+        if (_provisionalOwner !== "" && owner === _provisionalOwner)
             return true
-        return JiraData.ownerSite(owner) === JiraData.ownerSite(ownerKey)
-                && JiraData.ownerAccount(owner) === ""
+        return JiraData.ownerAccount(ownerKey) !== "" && owner === ownerKey
     }
 
     // True while a request to `endpoint` timed out but may still run: a newer write to it
@@ -200,6 +220,12 @@ QtObject {
     property var _heldWrites: []
     // The cloud account of the stored sign-in, known before its profile is loaded again.
     property string _storedAccount: ""
+    property string _signInRefused: ""
+    // Drawn at each sign-in and kept with it: writes made before the account is known belong
+    // to the sign-in it names.
+    property string _signInMark: ""
+    readonly property string _provisionalOwner: ownerKey !== "" && _signInMark !== ""
+            ? JiraData.ownerKey(JiraData.ownerSite(ownerKey), "?" + _signInMark) : ""
     onProfileChanged: {
         if (_profile && _profile.accountId && oauthClient.accessToken !== "") {
             _storedAccount = String(_profile.accountId)
@@ -296,6 +322,7 @@ QtObject {
                 return
             }
             console.debug("Successfully loaded profile, load data")
+            _newSignInMark()
             _loggedIn = true
             signedIn(isCloudLogin, site, email)
             // The secrets are never written anywhere else: the sign-in holds for this run.
@@ -332,9 +359,55 @@ QtObject {
             return
         _sessionGeneration += 1
         _signOutMessage = ""
+        _signInRefused = ""
         _profile = undefined
         basicAuthClient.forget()
         oauthClient.forget()
+    }
+
+    function _newSignInMark() {
+        var random = _randomHex(8)
+        _signInMark = random !== "" ? random : Qt.md5(Date.now() + "#" + Math.random())
+        appStorage.setValue("signInMark", _signInMark)
+    }
+
+    // A Jira Server that refused the password once is not sent it again: each refusal counts
+    // towards its CAPTCHA lock, which then shuts out every client of the user.
+    function _requestBasic(method, endpoint, body, callback) {
+        if (_refusedBeforeSending(function (err) { callback(0, undefined, err) }))
+            return
+        var generation = _sessionGeneration
+        basicAuthClient.request(method, endpoint, body, function (statusCode, response, err) {
+            _noteRefusal(statusCode, generation)
+            callback(statusCode, response, err)
+        })
+    }
+
+    // True (and `fail(err)` on the next turn, as an answer would come) while the sign-in is
+    // refused.
+    function _refusedBeforeSending(fail) {
+        if (!_loggedIn || _signInRefused === "")
+            return false
+        var refused = new Error(_signInRefused)
+        Qt.callLater(function () { fail(refused) })
+        return true
+    }
+
+    // A sign-in taken at its start and refused now; one being made reports its own refusal.
+    function _noteRefusal(statusCode, generation) {
+        if ((statusCode === 401 || statusCode === 403) && _loggedIn
+                && generation === _sessionGeneration && _signInRefused === "") {
+            console.debug("Jira refused the sign-in:", statusCode)
+            _signInRefused = _signInRefusedText(statusCode)
+        }
+    }
+
+    function _signInRefusedText(statusCode) {
+        return qsTr("Jira refused the sign-in (HTTP %1), so Zolu sends nothing more with this "
+                    + "password. If the password was changed, or Jira asks for a CAPTCHA, sign "
+                    + "in on the Jira web page first; then sign out in Zolu's settings and sign "
+                    + "in again. Worklogs not yet saved are kept and sent after that.")
+                .arg(statusCode)
     }
 
     function _cloudSitesFailed(statusCode, response, err) {
@@ -364,6 +437,9 @@ QtObject {
         _sessionGeneration += 1
         _storedAccount = ""
         appStorage.clearValue("signedInAccount")
+        _signInMark = ""
+        appStorage.clearValue("signInMark")
+        _signInRefused = ""
         oauthClient.logout()
         basicAuthClient.logout()
         _profile = undefined

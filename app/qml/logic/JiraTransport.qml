@@ -39,9 +39,14 @@ QtObject {
         request.timeout(Math.max(60000, 2 * requestTimeout))
         var answered = false
         var generation = sessionGeneration
+        // The network layer may end a request after the data model is gone (a request that
+        // timed out runs on): nothing of it is left to tell.
+        var alive = _alive
         // Set when the request goes on running although nobody waits for it any more.
         var state = { endpoint: endpoint, lingering: false }
         var end = function (err, res, timedOut) {
+            if (!alive.value)
+                return
             // One request has exactly one outcome; its real end after a time-out only says
             // that it no longer runs.
             if (answered) {
@@ -92,6 +97,8 @@ QtObject {
 
     // Internals
     property int _numRequests: 0
+    property var _alive: ({ value: true })
+    Component.onDestruction: _alive.value = false
     // Requests whose end has not been reported: each ends as failed at its time-out, so that
     // nothing waits for an answer forever.
     property var _unendedRequests: []

@@ -2,13 +2,36 @@ import QtQuick
 import "JiraDates.js" as JiraDates
 import "JiraData.js" as JiraData
 
-// Running timers and the worklogs on their way to Jira. Stopping a timer or entering a
-// worklog keeps it with the entry until Jira has the worklog, across restarts and sign-outs,
-// so that an unreachable Jira loses nothing. Each such worklog carries a mark of its own to
-// Jira (JiraData.attemptProperties): a creation whose outcome is unknown is looked for by that
-// mark before it is sent again, and only worklogs holding the mark are ever taken for its
-// copies. Each belongs to the site and account it was made for and is sent only there.
-// Internal to the data model.
+// Running timers and the worklogs on their way to Jira (the outbox). Stopping a timer or
+// entering a worklog keeps it with the entry until Jira has the worklog, across restarts and
+// sign-outs, so that an unreachable Jira loses nothing. Internal to the data model.
+//
+// The stored record. An entry of "unsavedWorklogs" (of "keptWorklogs" while its account is
+// not signed in) is a running entry; one on its way also holds:
+//   owner    the site and account it was made for (JiraData.ownerKey), or while that account
+//            was not known the sign-in it was made in (JiraSession.writeOwner); absent only in
+//            entries of versions before owners
+//   outbox   kind ("save": a stopped timer, "create": an entered worklog), issueId, and the
+//            values to end with: started, timeSpentSeconds, comment; mark (the creation's own
+//            worklog property, JiraData.attemptProperties; "" where none could be proved);
+//            attempts (POSTs sent); sent (each distinct set of values sent once); editedAt;
+//            and while settling: discard, discardQuietly, told, noticeGiven
+// A record that is not sound (JiraData.isStoredWorklog) is set aside where the store is read.
+//
+// The states of a write:
+//   kept      attempts 0: nothing sent; a discard drops it at once
+//   under way a POST runs (_writesInFlight); a further save only changes the values to end with
+//   unknown   attempts > 0, no answer (time-out, dropped connection, 5xx, 429, 401, 403):
+//             before it is sent again its issue's worklogs are looked at for its mark
+//   settled   Jira has a worklog holding the mark: the entry goes, the worklog is kept; of
+//             several holding the mark the oldest stays and the others are deleted, wherever
+//             they are seen (the look, the copy check after a resend, a synchronisation for
+//             the same account: "settledMarks" keeps each settled mark with its owner for a
+//             while)
+//   refused   Jira answered and did not do it: a stop runs on as a timer, a creation fails
+//
+// The one rule for owners: an entry or a change is sent only while its owner is signed in
+// (JiraSession.isCurrentOwner); at any other time it waits, kept for that owner.
 QtObject {
     id: unsaved
 
@@ -83,9 +106,41 @@ QtObject {
 
     // The worklog in Jira that the pending row `tempId` became in this run, for the account
     // signed in: {worklogId, issueId}, or undefined.
+    // Only a temporary id is one creation's own: any other text (the empty one included) may
+    // be given again for a new worklog, which must not become a change of the earlier one.
     function settledWorklog(tempId) {
+        if (!JiraData.isTemporaryId(tempId))
+            return undefined
         var settled = _settledRows[tempId]
         return settled && session.isCurrentOwner(settled.owner) ? settled : undefined
+    }
+
+    // The user changes a worklog Jira has. A copy being removed (a page may still show it)
+    // passes the change to the worklog of its creation that stays.
+    function updateCreated(worklogId, issueId, started, timeSpentSeconds, comment) {
+        var stays = _copiesRemoved[String(worklogId)]
+        if (stays && session.isCurrentOwner(stays.owner)) {
+            console.debug("Changing the worklog a removed copy stands for:", stays.worklogId)
+            worklogId = stays.worklogId
+            issueId = stays.issueId
+        }
+        worklogChanges.updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment)
+    }
+
+    // The user deletes a worklog Jira has. The last one of a creation of this account is gone
+    // with every copy of it: a copy Jira saves late is deleted too when it is seen. (Of two
+    // shown, the user deleting one keeps the other.)
+    function deleteCreated(issueId, worklogId) {
+        var saved = store.savedWorklogs[String(worklogId)]
+        var mark = saved ? JiraData.attemptMarkOf(saved) : ""
+        var settled = _settledMarksMap()[mark]
+        var others = _holdingMark(_savedWorklogList(), mark).filter(function (worklog) {
+            return String(worklog.id) !== String(worklogId)
+        })
+        if (settled && session.isCurrentOwner(settled.owner) && !settled.deleted
+                && others.length === 0)
+            _noteSettledMark(mark, settled.owner, true)
+        worklogChanges.deleteWorklog(issueId, worklogId)
     }
 
     // Drops a worklog not yet in Jira. One whose earlier attempt may have reached Jira is
@@ -193,22 +248,27 @@ QtObject {
 
     // A worklog a synchronisation brought that holds the mark of an unconfirmed creation
     // settles that creation (Jira answers the marks only where it was asked for properties).
+    // The mark alone says whose it is: the profile may not be known. A worklog holding the
+    // mark of one kept already is a copy a late save made, and goes.
     function settleWith(worklogs) {
         var entries = store.unsavedWorklogs
+        var waiting = {}
         for (var tempId in entries) {
             var box = entries[tempId] ? entries[tempId].outbox : undefined
-            if (!box || box.attempts === 0 || !box.mark || _writesInFlight["post:" + tempId])
+            if (!box || !box.mark)
                 continue
-            var marked = worklogs.filter(function (worklog) {
-                return _isOwnWorklog(worklog) && JiraData.attemptMarkOf(worklog) === box.mark
-            })
+            waiting[box.mark] = true
+            if (box.attempts === 0 || _writesInFlight["post:" + tempId])
+                continue
+            var marked = _holdingMark(worklogs, box.mark)
             if (marked.length > 0)
                 _attemptArrived(tempId, _oldestFirst(marked)[0], marked, true)
         }
+        _removeLateCopies(worklogs, waiting)
     }
 
     function hasPendingWrites() {
-        if (_copyChecks.length > 0 || _copyChecksRunning > 0
+        if (_copyChecks.length > 0 || _copyChecksUnderWay.length > 0
                 || Object.keys(_writesInFlight).length > 0)
             return true
         var entries = store.unsavedWorklogs
@@ -270,7 +330,7 @@ QtObject {
 
     // Puts the unsent worklogs aside for their account (before a sign-out or a site switch).
     function putAsideAccount() {
-        var owner = session.ownerKey
+        var owner = session.writeOwner
         var entries = store.unsavedWorklogs
         for (var tempId in entries) {
             if (entries[tempId] && entries[tempId].outbox && !entries[tempId].owner)
@@ -313,22 +373,44 @@ QtObject {
             retryWanted()
     }
 
-    // The cache was cleared: nothing of what was kept to look at is wanted any more.
+    // The cache was cleared. The copy checks stay, each for its owner: a copy left in Jira
+    // is a worklog twice, whatever the cache holds.
     function clear() {
-        _copyChecks = []
     }
 
     // The sign-in ended: answers to the requests under way will not come; what they would
-    // have settled is looked for when the account is back.
+    // have settled is looked for when the account is back. Copy checks under way wait for
+    // their owner again.
     function endBookkeeping() {
         _bookkeepingGeneration += 1
         _issueChecks = {}
         _writesInFlight = {}
-        _copyChecks = []
-        _copyChecksRunning = 0
+        _copyChecks = _copyChecks.concat(_copyChecksUnderWay)
+        _copyChecksUnderWay = []
     }
 
     // Internals
+    // The owner hand-over: what is an account's own is put aside when the user leaves it (a
+    // sign-out of any kind, a site switch) and comes back when it is signed in again and
+    // known (a sign-in, a site switch, a profile loaded); the bookkeeping of requests ends
+    // with the sign-in they were sent under.
+    property Connections _handOver: Connections {
+        target: unsaved.session
+
+        // Only with a profile: at a restart the owner is known before the store is read, and
+        // the profile is loaded after.
+        function onLeavingAccount() { unsaved.putAsideAccount() }
+        function onSignedOut() { unsaved.endBookkeeping() }
+        function onOwnerKeyChanged() {
+            if (unsaved.session.profile)
+                unsaved.takeUpAccount()
+        }
+        function onProfileChanged() {
+            if (unsaved.session.profile)
+                unsaved.takeUpAccount()
+        }
+    }
+
     // Creations ("post:" and the temporary id) whose request runs; a further save of the same
     // entry meanwhile only changes the values it is to end with.
     property var _writesInFlight: ({})
@@ -337,7 +419,8 @@ QtObject {
     // than once the issue's worklogs are looked at (again later when Jira cannot tell), and
     // copies holding this creation's mark besides the one kept are deleted.
     property var _copyChecks: []
-    property int _copyChecksRunning: 0
+    // The copy checks whose look runs.
+    property var _copyChecksUnderWay: []
     // New worklogs whose issue is being looked up: sent once Jira has answered.
     property var _issueChecks: ({})
     property int _bookkeepingGeneration: 0
@@ -348,6 +431,13 @@ QtObject {
     property var _settledRows: ({})
     property var _settledOrder: []
     readonly property int _settledRowsKept: 100
+    // Copies removed in this run: copy id to the worklog that stays ({worklogId, issueId,
+    // owner}).
+    property var _copiesRemoved: ({})
+    // See _settledMarksMap (null until read).
+    property var _settledMarks: null
+    // How long a copy Jira saves late is looked for: Jira ends a request long before.
+    readonly property real _settledMarkLifeMs: 14 * 24 * 3600 * 1000
     // How far around the starts it sent a look reaches (a Jira may store another time).
     readonly property int _lookMarginMs: 10 * 60 * 1000
 
@@ -357,7 +447,7 @@ QtObject {
     }
 
     function _requestsUnderWay() {
-        return Object.keys(_writesInFlight).length + _copyChecksRunning
+        return Object.keys(_writesInFlight).length + _copyChecksUnderWay.length
     }
 
     function _isOwnWorklog(worklog) {
@@ -380,7 +470,7 @@ QtObject {
         entry.tracking = false
         entry.comment = comment
         if (!entry.owner)
-            entry.owner = session.ownerKey
+            entry.owner = session.writeOwner
         var box = entry.outbox
         if (!box) {
             box = { kind: kind, issueId: issueId, mark: _newMark(tempId), attempts: 0,
@@ -401,81 +491,106 @@ QtObject {
         _sendWorklogPost(tempId)
     }
 
+    // The send path of one entry, in steps: may it go now; look first where an earlier
+    // attempt may have arrived; post; settle by the outcome.
     function _sendWorklogPost(tempId) {
-        var key = "post:" + tempId
         var entry = store.unsavedWorklogs[tempId]
-        if (!entry || !entry.outbox || _writesInFlight[key] || _issueChecks[tempId])
+        if (!_maySend(tempId, entry))
             return
-        // Another site's or account's worklog waits until that one is signed in again.
-        if (!session.isCurrentOwner(entry.owner))
-            return
-        var owner = entry.owner
         var box = entry.outbox
         if (box.discard && box.attempts === 0) {
             _dropEntry(tempId, !box.discardQuietly)
             return
         }
+        // A request to the endpoint that timed out may still run: it is waited for.
         if (session.isLingering(_postEndpoint(box.issueId))) {
             retryWanted()
             return
         }
-        _writesInFlight = JiraData.withKey(_writesInFlight, key, true)
-        var ended = function () {
-            _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
-            // An answer that comes after the user left the account is settled on return.
-            return store.unsavedWorklogs[tempId] === entry && session.isCurrentOwner(owner)
-        }
-        var post = function () {
-            var values = { started: box.started, timeSpentSeconds: box.timeSpentSeconds,
-                           comment: box.comment }
-            box.attempts += 1
-            box.sent = (box.sent ? box.sent : []).concat([values])
-            // A restarted application looks for what went out before it sends again.
-            store.storeUnsavedWorklogs()
-            session.request("POST", _postEndpoint(box.issueId),
-                            JiraData.worklogBody(values.started, values.timeSpentSeconds,
-                                                 values.comment, box.mark),
-                            function (statusCode, response, err) {
-                if (!ended())
-                    return
-                var outcome = JiraData.writeOutcome(statusCode, [201], response, true)
-                if (outcome === "done") {
-                    _attemptArrived(tempId, response, undefined, box.attempts > 1)
-                } else if (outcome === "refused") {
-                    _worklogPostRefused(tempId, response, err)
-                } else {
-                    _worklogPostUnknown(tempId, response, err)
-                }
-            })
-        }
-        if (box.attempts === 0) {
-            post()
-            return
-        }
-        // An earlier attempt may have reached Jira although its answer did not reach us.
+        var attempt = { tempId: tempId, entry: entry, owner: entry.owner }
+        _beginAttempt(attempt)
+        if (box.attempts === 0)
+            _post(attempt)
+        else
+            _lookThenPost(attempt)
+    }
+
+    // An entry on its way, of the site and account signed in, with nothing of it under way.
+    function _maySend(tempId, entry) {
+        return !!entry && !!entry.outbox && !_writesInFlight["post:" + tempId]
+                && !_issueChecks[tempId] && session.isCurrentOwner(entry.owner)
+    }
+
+    function _beginAttempt(attempt) {
+        _writesInFlight = JiraData.withKey(_writesInFlight, "post:" + attempt.tempId, true)
+    }
+
+    function _endAttempt(attempt) {
+        _writesInFlight = JiraData.withoutKey(_writesInFlight, "post:" + attempt.tempId)
+    }
+
+    // The entry an answer is for is still the one kept, and its account is signed in: an
+    // answer that comes after the user left the account is settled on return.
+    function _isStillWanted(attempt) {
+        return store.unsavedWorklogs[attempt.tempId] === attempt.entry
+                && session.isCurrentOwner(attempt.owner)
+    }
+
+    // An earlier attempt may have reached Jira although its answer did not reach us.
+    function _lookThenPost(attempt) {
+        var tempId = attempt.tempId
+        var box = attempt.entry.outbox
         _findSentWorklog(box, function (found, worklogs, response, err, lasting) {
+            if (!_isStillWanted(attempt)) {
+                _endAttempt(attempt)
+                return
+            }
             if (found === "found") {
-                if (ended())
-                    _attemptArrived(tempId, worklogs[0], worklogs, false)
-            } else if (found === "absent" || found === "unprovable") {
-                if (store.unsavedWorklogs[tempId] !== entry || !session.isCurrentOwner(owner)) {
-                    ended()
-                    return
-                }
-                if (box.discard) {
-                    ended()
-                    _dropEntry(tempId, !box.discardQuietly)
-                    return
-                }
-                if (found === "unprovable")
-                    _tellOnce(tempId, box, _maybeTwiceText(worklogs))
-                post()
-            } else if (ended()) {
+                _endAttempt(attempt)
+                _attemptArrived(tempId, worklogs[0], worklogs, false)
+            } else if (found === "failed") {
+                _endAttempt(attempt)
                 if (lasting)
                     _worklogPostRefused(tempId, response, err)
                 else
                     _worklogPostUnknown(tempId, response, err)
+            } else if (box.discard) {
+                _endAttempt(attempt)
+                _dropEntry(tempId, !box.discardQuietly)
+            } else {
+                if (found === "unprovable")
+                    _tellOnce(tempId, box, _maybeTwiceText(worklogs))
+                _post(attempt)
             }
+        })
+    }
+
+    function _post(attempt) {
+        var tempId = attempt.tempId
+        var box = attempt.entry.outbox
+        var values = { started: box.started, timeSpentSeconds: box.timeSpentSeconds,
+                       comment: box.comment }
+        box.attempts += 1
+        // Each value once: a stop waiting all day is sent again every while.
+        var sent = box.sent ? box.sent : []
+        if (!sent.some(function (earlier) { return JiraData.sameWrite(earlier, values) }))
+            box.sent = sent.concat([values])
+        // A restarted application looks for what went out before it sends again.
+        store.storeUnsavedWorklogs()
+        session.request("POST", _postEndpoint(box.issueId),
+                        JiraData.worklogBody(values.started, values.timeSpentSeconds,
+                                             values.comment, box.mark),
+                        function (statusCode, response, err) {
+            _endAttempt(attempt)
+            if (!_isStillWanted(attempt))
+                return
+            var outcome = JiraData.writeOutcome(statusCode, [201], response, true)
+            if (outcome === "done")
+                _attemptArrived(tempId, response, undefined, box.attempts > 1)
+            else if (outcome === "refused")
+                _worklogPostRefused(tempId, response, err)
+            else
+                _worklogPostUnknown(tempId, response, err)
         })
     }
 
@@ -500,13 +615,11 @@ QtObject {
                     || !response.worklogs.every(JiraData.isReadableWorklog)) {
                 callback("failed", [], response,
                          statusCode === 200 ? session.answerError("unreadable worklogs") : err,
-                         statusCode === 403 || statusCode === 404)
+                         statusCode === 404)
                 return
             }
             var own = response.worklogs.filter(_isOwnWorklog)
-            var marked = own.filter(function (worklog) {
-                return !!box.mark && JiraData.attemptMarkOf(worklog) === box.mark
-            })
+            var marked = _holdingMark(response.worklogs, box.mark)
             if (marked.length > 0) {
                 callback("found", _oldestFirst(marked))
                 return
@@ -537,7 +650,7 @@ QtObject {
         var box = entry.outbox
         var owner = entry.owner
         if (marked)
-            _deleteResentCopies(box, worklog, marked)
+            _deleteResentCopies(box, worklog, marked, tempId)
         else if (checkCopies)
             _checkForResentCopies(tempId, box, worklog, owner)
         if (box.discard) {
@@ -576,15 +689,21 @@ QtObject {
             retryWanted()
             return
         }
-        _copyChecksRunning += 1
+        _copyChecksUnderWay = _copyChecksUnderWay.concat([check])
+        var generation = _bookkeepingGeneration
         _findSentWorklog(box, function (found, worklogs, response, err, lasting) {
-            _copyChecksRunning = Math.max(0, _copyChecksRunning - 1)
+            // A sign-out in between put the check back to wait for its owner.
+            if (generation !== _bookkeepingGeneration)
+                return
+            _copyChecksUnderWay = _copyChecksUnderWay.filter(function (underWay) {
+                return underWay !== check
+            })
             if (!session.isCurrentOwner(owner)) {
                 _copyChecks = _copyChecks.concat([check])
                 return
             }
             if (found === "found") {
-                _deleteResentCopies(box, kept, worklogs)
+                _deleteResentCopies(box, kept, worklogs, tempId)
             } else if (found === "unprovable") {
                 var others = worklogs.filter(function (worklog) {
                     return String(worklog.id) !== String(kept.id)
@@ -605,17 +724,135 @@ QtObject {
         })
     }
 
-    // Only worklogs holding this creation's own mark: each was made by this very action.
-    function _deleteResentCopies(box, kept, worklogs) {
-        for (var i = 0; i < worklogs.length; ++i) {
-            if (String(worklogs[i].id) === String(kept.id) || !box.mark
-                    || JiraData.attemptMarkOf(worklogs[i]) !== box.mark)
-                continue
-            console.debug("Deleting a copy of worklog", kept.id, "made by a resent request:",
-                          worklogs[i].id)
-            worklogChanges.writeWorklog({ kind: "delete", worklogId: String(worklogs[i].id),
-                                          issueId: box.issueId, quiet: true })
+    // Only worklogs holding this creation's own mark: each was made by this very action. Of
+    // them the oldest stays, wherever the copies are seen (here, or by a synchronisation after
+    // the entry is gone), so that no two places keep different ones and delete the other.
+    // When that is not the one kept so far, it takes its place, with the values the user gave
+    // last.
+    function _deleteResentCopies(box, kept, worklogs, tempId) {
+        if (!box.mark)
+            return
+        // A synchronisation may have brought a copy while the creation was still on its way
+        // (and passed it for good): the worklogs kept count as seen.
+        var marked = _holdingMark(worklogs.concat(_savedWorklogList()), box.mark)
+        if (JiraData.attemptMarkOf(kept) === box.mark || marked.length > 0)
+            marked = marked.concat([kept])
+        var stays = _oldestFirst(marked)[0]
+        if (!stays)
+            return
+        _deleteCopiesOf(stays, marked, box.issueId, session.writeOwner)
+        if (String(stays.id) === String(kept.id))
+            return
+        if (!JiraData.holdsValues(stays, box)) {
+            worklogChanges.writeWorklog({ kind: "update", worklogId: String(stays.id),
+                                          issueId: box.issueId, started: box.started,
+                                          timeSpentSeconds: box.timeSpentSeconds,
+                                          comment: box.comment, quiet: true })
+            stays.started = box.started
+            stays.timeSpentSeconds = box.timeSpentSeconds
+            stays.comment = box.comment
         }
+        store.keepWorklog(stays)
+        if (tempId !== undefined && _settledRows[tempId])
+            _settledRows[tempId].worklogId = String(stays.id)
+        worklogRows.requestRefresh()
+    }
+
+    function _deleteCopiesOf(stays, marked, issueId, owner) {
+        var done = {}
+        done[String(stays.id)] = true
+        for (var i = 0; i < marked.length; ++i) {
+            var copyId = String(marked[i].id)
+            if (done[copyId])
+                continue
+            done[copyId] = true
+            console.debug("Deleting a copy of worklog", stays.id, "made by a resent request:",
+                          copyId)
+            if (String(stays.id) !== "")
+                _copiesRemoved[copyId] = { worklogId: String(stays.id), issueId: String(issueId),
+                                           owner: owner }
+            worklogChanges.writeWorklog({ kind: "delete", worklogId: copyId,
+                                          issueId: String(issueId), quiet: true, owner: owner })
+        }
+    }
+
+    // The user's worklogs holding the mark of a creation settled for the account signed in
+    // (`waiting`: marks of creations still on their way, which settle their own): of each
+    // mark the oldest stays. The kept worklogs count as well as those the synchronisation
+    // brought: one it brought while its creation was on its way is not brought again. Worklog
+    // ids and marks are per site: another site's creation is never acted on here.
+    function _removeLateCopies(worklogs, waiting) {
+        var settled = _settledMarksMap()
+        var marks = Object.keys(settled).filter(function (mark) {
+            return !waiting[mark] && session.isCurrentOwner(settled[mark].owner)
+        })
+        if (marks.length === 0)
+            return
+        var byMark = {}
+        var candidates = worklogs.concat(_savedWorklogList())
+        for (var i = 0; i < candidates.length; ++i) {
+            var mark = JiraData.attemptMarkOf(candidates[i])
+            if (mark === "" || marks.indexOf(mark) < 0 || !_isOwnWorklog(candidates[i]))
+                continue
+            byMark[mark] = (byMark[mark] || []).concat([candidates[i]])
+        }
+        for (var m in byMark) {
+            var group = byMark[m]
+            var stays = _oldestFirst(group)[0]
+            if (settled[m].deleted) {
+                // The user deleted the creation's worklog: none of it stays.
+                _deleteCopiesOf({ id: "" }, group, stays.issueId, session.writeOwner)
+            } else if (group.some(function (worklog) {
+                return String(worklog.id) !== String(stays.id)
+            })) {
+                _deleteCopiesOf(stays, group, stays.issueId, session.writeOwner)
+            }
+        }
+    }
+
+    // Marks of the creations settled lately, each with its owner and when (stored, so that a
+    // copy Jira saves late is known after a restart too): mark to {owner, at}.
+    function _settledMarksMap() {
+        if (_settledMarks === null) {
+            var stored = store.getValue("settledMarks")
+            var read = {}
+            if (JiraData.isObject(stored)) {
+                for (var mark in stored) {
+                    var entry = stored[mark]
+                    if (JiraData.isObject(entry) && typeof entry.owner === "string"
+                            && isFinite(Number(entry.at)))
+                        read[mark] = entry
+                }
+            }
+            _settledMarks = read
+        }
+        return _settledMarks
+    }
+
+    function _noteSettledMark(mark, owner, deleted) {
+        var now = Date.now()
+        var kept = {}
+        var settled = _settledMarksMap()
+        for (var earlier in settled) {
+            if (now - Number(settled[earlier].at) < _settledMarkLifeMs)
+                kept[earlier] = settled[earlier]
+        }
+        kept[mark] = { owner: String(owner), at: now }
+        if (deleted)
+            kept[mark].deleted = true
+        _settledMarks = kept
+        store.setValue("settledMarks", kept)
+    }
+
+    function _savedWorklogList() {
+        var saved = store.savedWorklogs
+        return Object.keys(saved).map(function (id) { return saved[id] })
+    }
+
+    function _holdingMark(worklogs, mark) {
+        return !mark ? [] : worklogs.filter(function (worklog) {
+            return JiraData.attemptMarkOf(worklog) === mark
+        })
     }
 
     function _maybeTwiceText(worklogs) {
@@ -643,10 +880,12 @@ QtObject {
             return
         }
         console.debug("Added worklog")
+        if (entry && entry.outbox && entry.outbox.mark && entry.owner)
+            _noteSettledMark(entry.outbox.mark, entry.owner)
         _keepSettled(tempId, { worklogId: String(worklog.id),
                                issueId: entry && entry.outbox ? entry.outbox.issueId
                                                               : String(worklog.issueId),
-                               owner: entry ? entry.owner : session.ownerKey })
+                               owner: entry ? entry.owner : session.writeOwner })
         worklogRows.requestRefresh()
         issueCache.loadIssues([String(worklog.issueId)], [], function () {})
         if (kind === "create")
@@ -706,6 +945,8 @@ QtObject {
             store.storeUnsavedWorklogs()
             worklogPending(tempId, response, err)
         }
+        if (session.signInRefused !== "")
+            _tellOnce(tempId, entry.outbox, session.signInRefused)
         retryWanted()
     }
 }

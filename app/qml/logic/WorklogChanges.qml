@@ -46,7 +46,7 @@ QtObject {
 
     function _write(write) {
         if (!write.owner)
-            write.owner = session.ownerKey
+            write.owner = session.writeOwner
         var key = write.owner + "\n" + write.worklogId
         // The user deleted the worklog and Jira has not settled it yet: the deletion stands, and
         // a change would only bring back what the user asked to be gone (or be refused after).
@@ -75,7 +75,10 @@ QtObject {
         }
         _retriedWorklogWrites = JiraData.withoutKey(_retriedWorklogWrites, key)
         var path = "/rest/api/2/issue/" + write.issueId + "/worklog/" + write.worklogId
-        if (session.isLingering(path)) {
+        // A change asks for the worklog's properties back: the worklog kept keeps its mark, by
+        // which a copy a late save makes of it is found.
+        var changePath = path + "?expand=properties"
+        if (session.isLingering(path) || session.isLingering(changePath)) {
             _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key, write)
             retryWanted()
             return
@@ -110,7 +113,7 @@ QtObject {
             retryWanted()
         }
         if (write.kind === "update") {
-            session.request("PUT", path,
+            session.request("PUT", changePath,
                             JiraData.worklogBody(write.started, write.timeSpentSeconds,
                                                  write.comment),
                             function (statusCode, response, err) {
@@ -256,6 +259,12 @@ QtObject {
     }
 
     // Internals
+    property Connections _signOut: Connections {
+        target: changes.session
+
+        function onSignedOut() { changes.endBookkeeping() }
+    }
+
     property var _lastUserWrites: ({})
 
     function _deletionPending(key) {

@@ -19,9 +19,10 @@ QtObject {
     // timers need: callback(true, worklogs) or callback(false, response, err).
     function loadUpdatedWorklogs(callback, sinceMs, pageNumber) {
         // The user's worklogs are told apart by the profile: without it every worklog would be
-        // dropped as another's, and the sync point would pass them for good.
+        // dropped as another's, and the sync point would pass them for good. The data model
+        // loads the profile before it synchronises; this only keeps a slip from costing data.
         if (!session.profile) {
-            callback(false, undefined, _profileUnknownError())
+            callback(false, undefined, session.answerError("no profile"))
             return
         }
         var since = sinceMs !== undefined ? sinceMs : store.lastWorklogUpdatedLoadDate.getTime()
@@ -180,11 +181,6 @@ QtObject {
         return true
     }
 
-    function _profileUnknownError() {
-        return new Error(qsTr("Your Jira profile could not be loaded, so your worklogs cannot "
-                              + "be told apart from others' yet."))
-    }
-
     // What is wrong with a page of worklog/updated or worklog/deleted, or "" when nothing is.
     function _changePageProblem(response, since) {
         if (!JiraData.isObject(response) || !Array.isArray(response.values))
@@ -220,7 +216,8 @@ QtObject {
                 return
             }
             var chunk = worklogIds.slice(start, start + _worklogListLimit)
-            session.request("POST", "/rest/api/2/worklog/list", { ids: chunk },
+            // With their properties: a worklog holding the mark of a creation settles it.
+            session.request("POST", "/rest/api/2/worklog/list?expand=properties", { ids: chunk },
                             function (statusCode, response, err) {
                 if (statusCode !== 200) {
                     console.debug("Error:", err)

@@ -230,6 +230,10 @@
         <source>This sign-in cannot be remembered on this desktop: its secure store (the Secret Service, such as GNOME Keyring or KWallet) did not keep %1. Zolu never writes it to a file, so you will be asked to sign in again at the next start.</source>
         <translation>Diese Anmeldung kann auf diesem Desktop nicht gespeichert werden: sein sicherer Speicher (der Secret Service, etwa GNOME Keyring oder KWallet) hat %1 nicht behalten. Zolu schreibt Anmeldedaten nie in eine Datei, daher musst du dich beim nächsten Start erneut anmelden.</translation>
     </message>
+    <message>
+        <source>Jira refused the sign-in (HTTP %1), so Zolu sends nothing more with this password. If the password was changed, or Jira asks for a CAPTCHA, sign in on the Jira web page first; then sign out in Zolu&apos;s settings and sign in again. Worklogs not yet saved are kept and sent after that.</source>
+        <translation>Jira hat die Anmeldung abgelehnt (HTTP %1), daher sendet Zolu nichts mehr mit diesem Passwort. Wenn das Passwort geändert wurde oder Jira ein CAPTCHA verlangt, melde dich zuerst auf der Jira-Webseite an; melde dich dann in den Einstellungen von Zolu ab und wieder an. Noch nicht gespeicherte Worklogs bleiben erhalten und werden danach gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>JiraTransport</name>
@@ -865,13 +869,6 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
-    </message>
-</context>
-<context>
-    <name>WorklogSync</name>
-    <message>
-        <source>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</source>
-        <translation>Dein Jira-Profil konnte nicht geladen werden, daher können deine Worklogs noch nicht von denen anderer unterschieden werden.</translation>
     </message>
 </context>
 </TS>

@@ -230,6 +230,10 @@
         <source>This sign-in cannot be remembered on this desktop: its secure store (the Secret Service, such as GNOME Keyring or KWallet) did not keep %1. Zolu never writes it to a file, so you will be asked to sign in again at the next start.</source>
         <translation>This sign-in cannot be remembered on this desktop: its secure store (the Secret Service, such as GNOME Keyring or KWallet) did not keep %1. Zolu never writes it to a file, so you will be asked to sign in again at the next start.</translation>
     </message>
+    <message>
+        <source>Jira refused the sign-in (HTTP %1), so Zolu sends nothing more with this password. If the password was changed, or Jira asks for a CAPTCHA, sign in on the Jira web page first; then sign out in Zolu&apos;s settings and sign in again. Worklogs not yet saved are kept and sent after that.</source>
+        <translation>Jira refused the sign-in (HTTP %1), so Zolu sends nothing more with this password. If the password was changed, or Jira asks for a CAPTCHA, sign in on the Jira web page first; then sign out in Zolu&apos;s settings and sign in again. Worklogs not yet saved are kept and sent after that.</translation>
+    </message>
 </context>
 <context>
     <name>JiraTransport</name>
@@ -865,13 +869,6 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>WorklogSync</name>
-    <message>
-        <source>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</source>
-        <translation>Your Jira profile could not be loaded, so your worklogs cannot be told apart from others&apos; yet.</translation>
     </message>
 </context>
 </TS>

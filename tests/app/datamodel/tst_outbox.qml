@@ -660,6 +660,13 @@ TestCase {
         spy.wait(20000)
         compare(spy.signalArguments[0][0], "UNSAVED_old")
         compare(serverWorklogs("From before").length, 1)
+        // Its POST carries a mark of its own, as every creation's does.
+        var posts = fixture.requests("POST", "/issue/10001/worklog")
+        compare(posts.length, 1)
+        var properties = posts[0].json.properties
+        verify(Array.isArray(properties) && properties.length === 1, JSON.stringify(posts[0].json))
+        compare(properties[0].key, "zolu-attempt")
+        verify(typeof properties[0].value.mark === "string" && properties[0].value.mark !== "")
     }
 
     function signInAs(user) {
@@ -1109,5 +1116,573 @@ TestCase {
         retryAndRefresh()
         settled()
         compare(serverWorklogs("Discarded stop").length, 0)
+    }
+
+    // A creation Jira saved after the application gave up on it (a late save) leaves one
+    // worklog, wherever its copy is first seen: the look after the resend, or a later
+    // synchronisation, also after a restart in between.
+    function test_lateSaveLeavesOneWorklog_data() {
+        return [
+            { tag: "late save seen by a synchronisation", when: "afterSettling" },
+            { tag: "late save after a restart", when: "afterSettling", restart: true },
+            { tag: "late save after the worklog was changed", when: "afterSettling",
+              edit: true },
+            { tag: "settled, a restart, then the late save", when: "afterSettling",
+              restartAfter: true },
+            { tag: "the user deletes the worklog, then the late save", when: "afterSettling",
+              deleteFirst: true },
+            { tag: "late save before the resend", when: "beforeResend" },
+        ]
+    }
+
+    function test_lateSaveLeavesOneWorklog(data) {
+        if ((data.restart || data.restartAfter) && !fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Saved late")
+        pendingSpy.wait(10000)
+        compare(fixture.server.lateSavesWaiting(), 1)
+        if (data.restart) {
+            fixture.finish(testCase)
+            fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
+            watch("worklogSaved", "saveWorklogFailed")
+            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        }
+        var carryOut = function (request) {
+            if (request.method === "POST" && request.path.indexOf("/issue/10001/worklog") > 0)
+                fixture.server.carryOutLateSaves()
+        }
+        if (data.when === "beforeResend")
+            fixture.server.requestReceived.connect(carryOut)
+        fixture.model.retryInterval = 100
+        fixture.model._retryPendingWrites()
+        spy.wait(20000)
+        if (data.when === "beforeResend")
+            fixture.server.requestReceived.disconnect(carryOut)
+        settled()
+        if (data.restartAfter) {
+            fixture.finish(testCase)
+            fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+            settled()
+        }
+        if (data.edit) {
+            var confirmed = String(spy.signalArguments[0][1].id)
+            fixture.logic.updateWorklog(confirmed, "10001", fixture.server.worklog(confirmed).started,
+                                        600, "Saved late")
+            tryVerify(function () {
+                return fixture.server.worklog(confirmed).timeSpentSeconds === 600
+                        && !fixture.model.loading
+            }, 10000)
+        }
+        if (data.deleteFirst) {
+            fixture.logic.deleteWorklog("10001", String(spy.signalArguments[0][1].id))
+            tryVerify(function () { return serverWorklogs("Saved late").length === 0 }, 10000)
+            settled()
+        }
+        fixture.server.carryOutLateSaves()
+        compare(createdWith("Saved late").length, 2, "the late save was made")
+        retryAndRefresh()
+        if (data.deleteFirst) {
+            tryVerify(function () { return serverWorklogs("Saved late").length === 0 }, 20000)
+            settled()
+            compare(unsent(), 0)
+            return
+        }
+        tryVerify(function () { return serverWorklogs("Saved late").length === 1 }, 20000)
+        settled()
+        retryAndRefresh()
+        settled()
+        var left = serverWorklogs("Saved late")
+        compare(left.length, 1)
+        compare(left[0].timeSpentSeconds, data.edit ? 600 : 480)
+        var rows = 0
+        for (var i = 0; i < fixture.model.worklogs.count; ++i) {
+            if (fixture.model.worklogs.get(i).comment === "Saved late")
+                rows += 1
+        }
+        compare(rows, 1, "one row")
+        tryVerify(function () { return rowById(left[0].id) !== null }, 10000)
+        compare(unsent(), 0)
+    }
+
+    // A synchronisation asks for the worklogs' properties: a stop whose answer was lost is
+    // settled by the worklog holding its mark, without a row beside it, before any look.
+    function test_synchronisationSettlesByMark() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        stop(tempId, 300, "Answer lost")
+        pendingSpy.wait(10000)
+        fixture.server.holdRequests("/issue/10001/worklog")
+        fixture.logic.reloadWorklogs()
+        spy.wait(10000)
+        compare(spy.signalArguments[0][0], tempId)
+        var lists = fixture.requests("POST", "/worklog/list")
+        verify(lists.length > 0)
+        compare(lists[lists.length - 1].query.expand, "properties")
+        compare(unsent(), 0)
+        var id = serverWorklogs("Answer lost")[0].id
+        tryVerify(function () { return rowById(id) !== null && rowById(tempId) === null },
+                  10000)
+        fixture.server.releaseHeldRequests()
+        settled()
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+    }
+
+    // A worklog holding a stop's mark is that stop's whatever the profile says: while the
+    // profile cannot be loaded the look still finds it, and nothing is sent again.
+    function test_lookWhileTheProfileFails_data() {
+        return [
+            { tag: "resend", action: "resend" },
+            { tag: "discard", action: "discard" },
+        ]
+    }
+
+    function test_lookWhileTheProfileFails(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        stop(tempId, 300, "Profile unknown")
+        pendingSpy.wait(10000)
+        fixture.finish(testCase)
+        fixture.server.profileFailure = 503
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
+        tryVerify(function () { return fixture.model.profileProblem !== "" }, 10000)
+        verify(!fixture.model.userProfile)
+        if (data.action === "discard")
+            fixture.logic.deleteWorklog("10001", tempId)
+        else
+            fixture.model._retryPendingWrites()
+        tryVerify(function () { return !fixture.model.hasUnsavedWorklogs() }, 20000)
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 20000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        compare(serverWorklogs("Profile unknown").length, data.action === "discard" ? 0 : 1)
+        fixture.server.profileFailure = 0
+    }
+
+    // A stored outbox record damaged inside is set aside where the entries are read; the
+    // sound stop stored beside it is sent.
+    function test_damagedOutboxRecordIsSetAside_data() {
+        return [
+            { tag: "sent null", sent: null },
+            { tag: "sent [null]", sent: [null] },
+            { tag: "sent a text", sent: "damaged" },
+            { tag: "attempts a text", attempts: "one" },
+            { tag: "no kind", kind: null },
+            { tag: "outbox a number", outbox: 7 },
+        ]
+    }
+
+    function test_damagedOutboxRecordIsSetAside(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        fixture.finish(testCase)
+        var started = jiraTime(new Date())
+        var entry = function (id, comment) {
+            return { id: id, title: "Login page", description: "", imageSrc: "",
+                     started: started, worktime: "09:00", timeSpent: "", timeSpentSeconds: 0,
+                     tracking: false, issueId: "10001", comment: comment,
+                     outbox: { kind: "save", issueId: "10001", started: started,
+                               timeSpentSeconds: 360, comment: comment, attempts: 1,
+                               mark: Qt.md5(comment), sent: [] } }
+        }
+        var damaged = entry("UNSAVED_damaged", "Damaged")
+        if (data.outbox !== undefined)
+            damaged.outbox = data.outbox
+        if (data.hasOwnProperty("sent"))
+            damaged.outbox.sent = data.sent
+        if (data.attempts !== undefined)
+            damaged.outbox.attempts = data.attempts
+        if (data.hasOwnProperty("kind"))
+            damaged.outbox.kind = data.kind
+        fixture.store.setValue("unsavedWorklogs", { "UNSAVED_damaged": damaged,
+                                                    "UNSAVED_sound": entry("UNSAVED_sound",
+                                                                           "Sound") })
+        fixture.createModel()
+        shortenWaits()
+        watch("worklogSaved", "saveWorklogFailed")
+        spy.wait(20000)
+        compare(spy.signalArguments[0][0], "UNSAVED_sound")
+        settled()
+        compare(serverWorklogs("Sound").length, 1)
+        compare(serverWorklogs("Damaged").length, 0)
+        verify(fixture.model.runningTimers["UNSAVED_damaged"] === undefined)
+    }
+
+    // A temporary id given again for a new worklog makes a new worklog, never a change of the
+    // one an earlier creation under that id became.
+    function test_reusedIdMakesANewWorklog_data() {
+        return [
+            { tag: "empty id", id: "" },
+            { tag: "any text", id: "copy" },
+        ]
+    }
+
+    function test_reusedIdMakesANewWorklog(data) {
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        watch("worklogCreated", "createWorklogFailed")
+        fixture.logic.createWorklog(data.id, "10001", jiraTime(new Date()), 600, "First copy")
+        spy.wait(10000)
+        fixture.logic.createWorklog(data.id, "10001", jiraTime(new Date()), 900, "Second copy")
+        tryVerify(function () { return spy.count === 2 }, 10000)
+        settled()
+        compare(spy.signalArguments[1][0], data.id)
+        compare(fixture.requests("PUT", "/worklog/").length, 0)
+        compare(serverWorklogs("First copy").length, 1)
+        compare(serverWorklogs("First copy")[0].timeSpentSeconds, 600)
+        compare(serverWorklogs("Second copy").length, 1)
+        compare(failedSpy.count, 0)
+    }
+
+    // A stop sent again and again while Jira fails keeps what it sent once per value.
+    function test_sentValuesAreKeptOnce() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503, undefined, 6)
+        stop(tempId, 300, "Sent often")
+        tryVerify(function () {
+            return fixture.requests("POST", "/issue/10001/worklog").length >= 5
+        }, 20000)
+        // Six failures: after five attempts the stop still waits.
+        var stored = fixture.store.getValue("unsavedWorklogs")
+        verify(stored && stored[tempId], "still waiting")
+        compare(stored[tempId].outbox.sent.length, 1)
+        spy.wait(20000)
+        settled()
+        compare(serverWorklogs("Sent often").length, 1)
+    }
+
+    // A look for copies Jira could not answer waits for its owner through Clear Cache, a
+    // sign-out and a site switch, and removes the copy a late save made once it can look.
+    function test_copyCheckIsKeptForItsOwner_data() {
+        return [
+            { tag: "Clear Cache", action: "clearCache" },
+            { tag: "sign-out and in", action: "signOut" },
+            { tag: "site switch and back", action: "switchSite", cloud: true },
+        ]
+    }
+
+    function test_copyCheckIsKeptForItsOwner(data) {
+        if (data.cloud) {
+            fixture.server.addSite({ id: otherSite, name: "beta",
+                                     url: "https://beta.example.net", avatarUrl: "" })
+            fixture.signInCloud(testCase)
+        } else {
+            fixture.signInBasic(testCase)
+        }
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 540, "Checked later")
+        pendingSpy.wait(10000)
+        // The look before the resend finds nothing; the look for copies after it fails.
+        fixture.server.failNext("GET", "/issue/10001/worklog", 503, undefined, 1, 1)
+        fixture.model._retryPendingWrites()
+        spy.wait(10000)
+        tryVerify(function () {
+            return fixture.requests("GET", "/issue/10001/worklog").length === 2
+                    && !fixture.model.loading
+        }, 10000)
+        fixture.server.carryOutLateSaves()
+        compare(serverWorklogs("Checked later").length, 2)
+        if (data.action === "clearCache") {
+            fixture.logic.clearCache()
+        } else if (data.action === "signOut") {
+            fixture.logic.logout()
+            fixture.signInBasic(testCase)
+        } else {
+            fixture.logic.changeJiraSite(otherSite)
+            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+            fixture.logic.changeJiraSite(fixture.siteId)
+            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        }
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        fixture.model._retryPendingWrites()
+        tryVerify(function () { return serverWorklogs("Checked later").length === 1 }, 20000)
+        settled()
+        compare(serverWorklogs("Checked later")[0].id, String(spy.signalArguments[0][1].id))
+    }
+
+    // An entry made while the account of a cloud sign-in is not known (a sign-in restored
+    // from a store of an earlier version, the profile failing) is sent only as the account
+    // it was made under: once the profile loads, as that account; after a sign-out, never as
+    // the next account that signs in.
+    function test_entryOfAnUnknownAccount_data() {
+        return [
+            { tag: "profile loads later", next: "profile" },
+            { tag: "another account signs in", next: "bob" },
+        ]
+    }
+
+    function test_entryOfAnUnknownAccount(data) {
+        if (!fixture.keyringAvailable)
+            skip("the tokens of a stored sign-in lie in the secure store")
+        fixture.signInCloud(testCase)
+        cacheIssue("10001")
+        fixture.finish(testCase)
+        fixture.store.clearValue("signedInAccount")
+        fixture.store.clearValue("signInMark")
+        fixture.server.profileFailure = 503
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
+        tryVerify(function () { return fixture.model.profileProblem !== "" }, 10000)
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        fixture.logic.createWorklog(fixture.logic.createTempWorklogId(), "10001",
+                                    jiraTime(new Date()), 600, "Unknown account")
+        tryVerify(function () { return unsent() === 1 && !fixture.model.loading }, 10000)
+        fixture.server.profileFailure = 0
+        if (data.next === "bob") {
+            fixture.logic.logout()
+            fixture.logic.oAuthLogin(fixture.server.issueAuthorizationCode("bob"))
+        } else {
+            fixture.logic.reloadWorklogs()
+        }
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        fixture.model.retryInterval = 100
+        retryAndRefresh()
+        retryAndRefresh()
+        settled()
+        compare(worklogsBy("Unknown account", "bob").length, 0, "never sent as another")
+        compare(worklogsBy("Unknown account", "alice").length, data.next === "bob" ? 0 : 1)
+    }
+
+    // A Jira Server that refuses the password (changed in Jira; a CAPTCHA after failed
+    // sign-ins) refuses the sign-in, not the stop: the stop stays kept, the password is not
+    // sent again, the user stays signed in and is told how to sign in again, and after signing
+    // in with the new password the stop reaches Jira once.
+    function test_refusedSignInKeepsTheStop_data() {
+        return [
+            { tag: "401", captchaAfter: 0 },
+            { tag: "401, then a CAPTCHA's 403", captchaAfter: 1 },
+            { tag: "401 to the profile after a restart", captchaAfter: 0, restart: true },
+        ]
+    }
+
+    function test_refusedSignInKeepsTheStop(data) {
+        fixture.server.captchaAfter = data.captchaAfter
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+        stop(tempId, 420, "Kept through a refusal")
+        pendingSpy.wait(10000)
+        fixture.server.setPassword("alice", "changed")
+        var refusals = function () {
+            return fixture.server.answersWithStatus(401) + fixture.server.answersWithStatus(403)
+        }
+        var before = refusals()
+        if (data.restart) {
+            if (!fixture.keyringAvailable)
+                skip("the password of a stored sign-in lies in the secure store")
+            fixture.finish(testCase)
+            fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+            watch("worklogSaved", "saveWorklogFailed")
+            tryVerify(function () { return fixture.model.profileProblem !== "" }, 10000)
+            compare(fixture.model.profileProblem, fixture.model.signInRefused)
+            // The profile is asked for again every while; the refused password is not sent.
+            fixture.model.retryInterval = 100
+        } else {
+            fixture.model._retryPendingWrites()
+        }
+        tryVerify(function () { return refusals() > before && !fixture.model.loading }, 10000)
+        for (var i = 0; i < 4; ++i)
+            retryAndRefresh()
+        compare(refusals() - before, 1, "the refused password is not sent again")
+        verify(fixture.model.loggedIn)
+        compare(failedSpy.count, 0)
+        compare(spy.count, 0)
+        compare(unsent(), 1)
+        verify(!fixture.model.runningTimers[tempId].tracking)
+        verify(fixture.model.signInRefused.indexOf("sign in again") >= 0,
+               fixture.model.signInRefused)
+        if (!data.restart) {
+            tryVerify(function () { return noticeSpy.count > 0 }, 10000)
+            compare(noticeSpy.signalArguments[0][1], fixture.model.signInRefused)
+        }
+        fixture.logic.logout()
+        fixture.server.clearCaptcha("alice")
+        fixture.model.retryInterval = 100
+        fixture.logic.login(false, fixture.server.baseUrl, "alice", "changed")
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        spy.wait(20000)
+        compare(spy.signalArguments[0][0], tempId)
+        settled()
+        compare(fixture.model.signInRefused, "")
+        compare(serverWorklogs("Kept through a refusal").length, 1)
+        compare(createdWith("Kept through a refusal").length, 1)
+    }
+
+    // A change queued behind a running change of the same worklog waits for its site: after
+    // a switch to another cloud site none of it goes there, and it reaches its own site once
+    // the user is back.
+    function test_queuedChangeWaitsForItsSite() {
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        var id = fixture.addServerWorklog("10001", 600, 0, "On site A")
+        fixture.signInCloud(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        var started = fixture.server.worklog(id).started
+        fixture.model.requestTimeout = 20000
+        fixture.server.holdRequests("/worklog/" + id)
+        fixture.logic.updateWorklog(id, "10001", started, 900, "First change")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.updateWorklog(id, "10001", started, 1200, "Queued change")
+        fixture.logic.changeJiraSite(otherSite)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        retryAndRefresh()
+        retryAndRefresh()
+        compare(requestsToSite("PUT", otherSite).length, 0, "nothing sent to site B")
+        fixture.logic.changeJiraSite(fixture.siteId)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () {
+            return fixture.server.worklog(id).comment === "Queued change"
+        }, 20000)
+        settled()
+        compare(requestsToSite("PUT", otherSite).length, 0)
+        compare(fixture.server.worklog(id).timeSpentSeconds, 1200)
+    }
+
+    // A change under way at a sign-out that Jira never carried out (its held request is
+    // answered 503 after the sign-out) is kept and sent after signing in again.
+    function test_changeUnderWayAtSignOutNotCarriedOut() {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
+        var started = fixture.server.worklog(id).started
+        fixture.model.requestTimeout = 20000
+        fixture.server.holdRequests("/worklog/" + id)
+        fixture.logic.updateWorklog(id, "10001", started, 1500, "Not carried out")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.logic.logout()
+        fixture.server.failNext("PUT", "/worklog/" + id, 503)
+        fixture.server.releaseHeldRequests()
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.server.worklog(id).comment, "Before")
+        fixture.signInBasic(testCase)
+        fixture.model.requestTimeout = 1000
+        tryVerify(function () {
+            return fixture.server.worklog(id).comment === "Not carried out"
+        }, 20000)
+        settled()
+        compare(fixture.server.worklog(id).timeSpentSeconds, 1500)
+    }
+
+    // A copy a late save made that a synchronisation brings while its creation is still
+    // being looked for (and that no later synchronisation lists again) goes once the look
+    // settles the creation.
+    function test_lateCopySynchronisedWhileTheLookRuns() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 660, "Copied while looking")
+        pendingSpy.wait(10000)
+        fixture.server.dropNext("POST", "/issue/10001/worklog", true)
+        fixture.model._retryPendingWrites()
+        tryVerify(function () {
+            return fixture.requests("POST", "/issue/10001/worklog").length === 2
+                    && !fixture.model.loading
+        }, 10000)
+        compare(unsent(), 1)
+        fixture.server.holdAnswers("/issue/10001/worklog")
+        fixture.model._retryPendingWrites()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        fixture.server.carryOutLateSaves()
+        compare(serverWorklogs("Copied while looking").length, 2)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        tryVerify(function () { return serverWorklogs("Copied while looking").length === 1 },
+                  10000)
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(serverWorklogs("Copied while looking").length, 1)
+        compare(serverWorklogs("Copied while looking")[0].id,
+                String(spy.signalArguments[0][1].id))
+    }
+
+    // A late copy of a creation made on one cloud site is removed only on that site: a
+    // synchronisation of another site writes nothing of it.
+    function test_lateCopyIsRemovedOnItsOwnSite() {
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        fixture.signInCloud(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 720, "Site A late")
+        pendingSpy.wait(10000)
+        fixture.model._retryPendingWrites()
+        spy.wait(10000)
+        settled()
+        fixture.logic.changeJiraSite(otherSite)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        fixture.server.carryOutLateSaves()
+        retryAndRefresh()
+        settled()
+        compare(requestsToSite("DELETE", otherSite).length, 0, "nothing written on site B")
+        fixture.logic.changeJiraSite(fixture.siteId)
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () { return serverWorklogs("Site A late").length === 1 }, 20000)
+        settled()
+        compare(serverWorklogs("Site A late")[0].id, String(spy.signalArguments[0][1].id))
+        compare(requestsToSite("DELETE", otherSite).length, 0)
+    }
+
+    // A change the user makes of a late copy while it is being removed (a page still shows
+    // it) goes to the worklog of its creation that stays.
+    function test_changeOfARemovedCopy() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Copy changed")
+        pendingSpy.wait(10000)
+        fixture.model._retryPendingWrites()
+        spy.wait(10000)
+        settled()
+        var stays = String(spy.signalArguments[0][1].id)
+        fixture.server.carryOutLateSaves()
+        var copy = serverWorklogs("Copy changed").filter(function (worklog) {
+            return worklog.id !== stays
+        })[0].id
+        fixture.server.holdRequests("/worklog/" + copy)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        watch("worklogUpdated", "updateWorklogFailed")
+        fixture.logic.updateWorklog(copy, "10001", fixture.server.worklog(copy).started, 900,
+                                    "Copy changed")
+        fixture.server.releaseHeldRequests()
+        spy.wait(10000)
+        settled()
+        compare(failedSpy.count, 0)
+        var left = serverWorklogs("Copy changed")
+        compare(left.length, 1)
+        compare(left[0].id, stays)
+        compare(left[0].timeSpentSeconds, 900)
     }
 }

@@ -483,7 +483,9 @@ TestCase {
         return [
             { tag: "deleted", fail: 0, removed: true, signalName: "worklogDeleted" },
             { tag: "already gone", fail: 404, removed: true, signalName: "worklogDeleted" },
-            { tag: "refused", fail: 403, removed: false, signalName: "deleteWorklogFailed" },
+            // A 403 refuses the sign-in, not the deletion (it is kept and sent after signing in
+            // again); Jira refusing the request itself is another status.
+            { tag: "refused", fail: 400, removed: false, signalName: "deleteWorklogFailed" },
         ]
     }
 

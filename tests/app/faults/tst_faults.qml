@@ -8,7 +8,9 @@ import "../datamodel"
 // day, sign-out and sign-in, Clear Cache, a restart whose profile fails or comes late, and for
 // a cloud sign-in a forced sign-out and a site switch with writes pending) while the fake Jira
 // fails at random: 500, 503, 429, connections dropped before or after the work, answers later
-// than the time-out and, for a cloud sign-in, spent access tokens. Once the faults stop and the
+// than the time-out, creations Jira saves after their client gave up (late saves) and, for a
+// cloud sign-in, spent access tokens; restarts keep the faults going, and a stored record is
+// damaged now and then. Once the faults stop and the
 // model has settled, Jira's worklogs and the model's agree exactly: nothing lost, doubled,
 // misdirected or wrongly deleted, and no failure was reported for a write that happened.
 //
@@ -83,6 +85,33 @@ TestCase {
     function runningTimers() {
         var timers = fixture.model.runningTimers
         return Object.keys(timers).filter(function (id) { return timers[id].tracking })
+    }
+
+    function markOf(worklog) {
+        var properties = worklog && Array.isArray(worklog.properties) ? worklog.properties : []
+        for (var i = 0; i < properties.length; ++i) {
+            if (properties[i] && properties[i].key === "zolu-attempt" && properties[i].value)
+                return String(properties[i].value.mark)
+        }
+        return ""
+    }
+
+    // A stop stored beside the others whose outbox record is damaged inside: it is set aside
+    // when the store is read, and never reaches Jira.
+    function damageStoredRecord(counter) {
+        var stored = fixture.store.getValue("unsavedWorklogs")
+        stored = stored && typeof stored === "object" ? stored : {}
+        var started = jiraTime(new Date())
+        var tag = "damaged-" + counter
+        var id = "UNSAVED_" + Qt.md5(tag)
+        stored[id] = { id: id, title: "", description: "", imageSrc: "", started: started,
+                       worktime: "09:00", timeSpent: "", timeSpentSeconds: 0, tracking: false,
+                       issueId: "10001", comment: tag,
+                       outbox: { kind: "save", issueId: "10001", started: started,
+                                 timeSpentSeconds: 120, comment: tag, attempts: 1,
+                                 mark: Qt.md5("mark " + tag),
+                                 sent: pick([null, [null], "damaged", [7]]) } }
+        fixture.store.setValue("unsavedWorklogs", stored)
     }
 
     function tagOf(comment) {
@@ -200,7 +229,7 @@ TestCase {
                 chaosTotals[kind] = (chaosTotals[kind] || 0) + counts[kind]
         }
         var startChaos = function () {
-            server.startChaos(seed + chaosRound, 25, 1700, cloud ? 1 : 2, cloud, true)
+            server.startChaos(seed + chaosRound, 25, 1700, cloud ? 1 : 2, cloud, true, true)
             chaosRound += 1
         }
         startChaos()
@@ -292,27 +321,34 @@ TestCase {
             } else if (action === "clearCache") {
                 logic.clearCache()
             } else if (action === "restart") {
-                // A restart whose profile request fails or comes late. The changes under way
-                // are held in memory only, so the restart waits until they are settled.
+                // A restart, with the faults going on, whose profile request fails or comes
+                // late while the writes kept wait to be sent; now and then a stored record
+                // was damaged meanwhile.
                 if (!fixture.keyringAvailable || random() < 0.5)
                     continue
-                addChaosCounts()
-                server.stopChaos()
-                tryVerify(function () { return !model._hasPendingWrites() && !model.loading },
-                          120000, "settled before the restart")
+                // Answers that come before the end still confirm what the user did.
+                tryVerify(function () { return !model.loading }, 20000)
                 connectModel(model, false)
-                fixture.finish(testCase)
+                fixture.destroyModel()
+                if (random() < 0.3)
+                    damageStoredRecord(counter)
                 var slowProfile = random() < 0.5
                 if (slowProfile)
                     server.setDelay("/myself", 1700)
                 else
-                    server.failNext("GET", "/myself", 503, undefined, 2)
+                    server.profileFailure = 503
                 model = fixture.createModel(null, { requestTimeout: 800, retryInterval: 200 })
                 connectModel(model, true)
-                tryVerify(function () { return model.profileProblem !== "" }, 20000)
+                tryVerify(function () { return model.profileProblem !== "" || !model.loggedIn },
+                          20000)
+                for (var waiting = 0; waiting < 3 && model.loggedIn; ++waiting) {
+                    model._retryPendingWrites()
+                    tryVerify(function () { return !model.loading }, 20000)
+                }
                 server.setDelay("/myself", 0)
-                tryVerify(function () { return model.initialDataLoaded }, 30000)
-                startChaos()
+                server.profileFailure = 0
+                tryVerify(function () { return model.initialDataLoaded || !model.loggedIn },
+                          30000)
             } else if (action === "edit" || action === "delete") {
                 var rows = savedRows().filter(function (row) { return !deletions[row.id] })
                 if (rows.length === 0)
@@ -321,7 +357,7 @@ TestCase {
                 if (action === "edit") {
                     var change = { comment: tagOf(row.comment) + " edit-" + counter,
                                    seconds: 60 * (1 + Math.floor(random() * 120)),
-                                   issueId: String(row.issueId) }
+                                   issueId: String(row.issueId), at: counter }
                     changes[row.id] = change
                     logic.updateWorklog(row.id, row.issueId, row.started, change.seconds,
                                         change.comment)
@@ -357,6 +393,8 @@ TestCase {
         // Faults stop; the model settles: everything it was asked to write reaches Jira.
         addChaosCounts()
         server.stopChaos()
+        // Jira ends the saves it does late: their copies are for the model to find.
+        tryVerify(function () { return server.lateSavesWaiting() === 0 }, 30000)
         var midnight = new Date()
         midnight.setHours(0, 0, 0, 0)
         model._currentDate = midnight
@@ -369,17 +407,56 @@ TestCase {
         var lost = 0, doubled = 0, misdirected = 0, copiesRemoved = 0, wronglyDeleted = 0
         var problems = []
         var created = server.createdWorklogs()
+        var createdById = {}
+        created.forEach(function (worklog) { createdById[worklog.id] = worklog })
         var onServer = {}
         server.worklogs().forEach(function (worklog) {
             if (worklog.author.accountId === "acc-alice")
                 onServer[worklog.id] = worklog
         })
+        // The worklog in Jira holding the mark of a worklog that is gone ("" for none), or one
+        // holding it that the user deleted: the worklog of one creation the model showed in
+        // place of the other.
+        var holderOfMark = function (id) {
+            var mark = markOf(createdById[id])
+            var sameMark = function (otherId) {
+                return mark !== "" && otherId !== id && markOf(createdById[otherId]) === mark
+            }
+            var holders = Object.keys(onServer).filter(sameMark)
+            if (holders.length === 1)
+                return holders[0]
+            var deleted = Object.keys(deletions).filter(sameMark)
+            return holders.length === 0 && deleted.length === 1 ? deleted[0] : ""
+        }
+        // What each worklog is to hold after the user's changes: a change of a copy the model
+        // removed (a page still showed it) went to the worklog of its creation that stayed.
+        var expected = {}
+        var changesGone = []
+        for (var changedId in changes) {
+            var target = changedId
+            if (!onServer[changedId] && deletions[changedId] === undefined) {
+                target = holderOfMark(changedId)
+                if (target === "") {
+                    changesGone.push(changedId)
+                    continue
+                }
+            }
+            if (!expected[target] || expected[target].at < changes[changedId].at)
+                expected[target] = changes[changedId]
+        }
         for (var postedTag in posted) {
             var want = posted[postedTag]
             var made = created.filter(function (worklog) {
                 return tagOf(worklog.comment) === postedTag
             })
-            var kept = confirmedIds[postedTag] || []
+            // A worklog the user was told of may have given way to an older one holding its
+            // mark (a late save landed between a look and the resend): that one is it.
+            var kept = (confirmedIds[postedTag] || []).map(function (id) {
+                if (onServer[id] || deletions[id] !== undefined)
+                    return id
+                var holder = holderOfMark(id)
+                return holder !== "" ? holder : id
+            })
             var others = Object.keys(onServer).filter(function (id) {
                 return tagOf(onServer[id].comment) === postedTag && kept.indexOf(id) < 0
             })
@@ -402,6 +479,13 @@ TestCase {
                 return kept.indexOf(worklog.id) < 0 && deletions[worklog.id] === undefined
             })
             copiesRemoved += copies.length
+            // Jira saving a request after its client gave up (a late save) makes a copy the
+            // application cannot prevent, only remove: such copies count when they remain.
+            var lateMarks = made.filter(function (worklog) { return worklog.late })
+                                .map(markOf)
+            copies = copies.filter(function (worklog) {
+                return lateMarks.indexOf(markOf(worklog)) < 0
+            })
             if (copies.length > 0 && others.length === 0) {
                 ++doubled
                 problems.push("created twice " + postedTag + ": " + kept + " and "
@@ -422,7 +506,7 @@ TestCase {
             // What Jira holds is what the user gave last (a pending stop edited included).
             for (var h = 0; h < kept.length; ++h) {
                 var held = onServer[kept[h]]
-                if (held && !changes[kept[h]] && (held.comment !== want.comment
+                if (held && !expected[kept[h]] && (held.comment !== want.comment
                                                   || held.timeSpentSeconds !== want.seconds)) {
                     ++misdirected
                     problems.push("worklog " + kept[h] + " of " + postedTag + " holds "
@@ -455,20 +539,19 @@ TestCase {
                 problems.push("deletion lost " + deletedId)
             }
         }
-        for (var changedId in changes) {
-            var now = onServer[changedId]
-            if (!now) {
-                if (deletions[changedId] === undefined) {
-                    ++lost
-                    problems.push("changed worklog " + changedId + " is gone")
-                }
+        for (var gone = 0; gone < changesGone.length; ++gone) {
+            ++lost
+            problems.push("changed worklog " + changesGone[gone] + " is gone")
+        }
+        for (var expectedId in expected) {
+            var now = onServer[expectedId]
+            if (!now)
                 continue
-            }
-            if (now.comment !== changes[changedId].comment
-                    || now.timeSpentSeconds !== changes[changedId].seconds) {
+            if (now.comment !== expected[expectedId].comment
+                    || now.timeSpentSeconds !== expected[expectedId].seconds) {
                 ++misdirected
-                problems.push("change of " + changedId + " is " + now.comment + " "
-                              + now.timeSpentSeconds + ", not " + changes[changedId].comment)
+                problems.push("change of " + expectedId + " is " + now.comment + " "
+                              + now.timeSpentSeconds + ", not " + expected[expectedId].comment)
             }
         }
         for (var serverId in onServer) {

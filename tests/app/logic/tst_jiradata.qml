@@ -31,8 +31,12 @@ TestCase {
               outcome: "unknown" },
             { tag: "invalid input", status: 400, expected: [201], body: { errorMessages: [] },
               needsBody: true, outcome: "refused" },
+            // A refused sign-in is no refusal of the write: it is sent again once Jira takes
+            // the sign-in.
             { tag: "forbidden", status: 403, expected: [200], body: {}, needsBody: true,
-              outcome: "refused" },
+              outcome: "unknown" },
+            { tag: "unauthorised", status: 401, expected: [201], body: {}, needsBody: true,
+              outcome: "unknown" },
             { tag: "not found on update", status: 404, expected: [200], body: {},
               needsBody: true, outcome: "refused" },
         ]
@@ -120,6 +124,46 @@ TestCase {
 
     function test_isReadableWorklog(row) {
         compare(JiraData.isReadableWorklog(row.worklog), row.readable)
+    }
+
+    // An entry on its way to Jira is one the store keeps only with an outbox record that can
+    // be sent.
+    function test_isStoredWorklogOutbox_data() {
+        var started = "2024-03-04T09:00:00.000+0000"
+        var box = { kind: "save", issueId: "10001", started: started, timeSpentSeconds: 60,
+                    comment: "Done", attempts: 1, mark: "m",
+                    sent: [{ started: started, timeSpentSeconds: 60, comment: "Done" }] }
+        function entryWith(change) {
+            var entry = { id: "UNSAVED_1", issueId: "10001", started: started,
+                          timeSpentSeconds: 0, tracking: false,
+                          outbox: JSON.parse(JSON.stringify(box)) }
+            for (var key in change)
+                entry.outbox[key] = change[key]
+            return entry
+        }
+        var noOutbox = entryWith({})
+        delete noOutbox.outbox
+        var noSent = entryWith({})
+        delete noSent.outbox.sent
+        return [
+            { tag: "sound", entry: entryWith({}), stored: true },
+            { tag: "running timer", entry: noOutbox, stored: true },
+            { tag: "nothing sent yet", entry: noSent, stored: true },
+            { tag: "sent null", entry: entryWith({ sent: null }), stored: false },
+            { tag: "sent [null]", entry: entryWith({ sent: [null] }), stored: false },
+            { tag: "sent a text", entry: entryWith({ sent: "text" }), stored: false },
+            { tag: "sent without a start", entry: entryWith({ sent: [{ timeSpentSeconds: 1 }] }),
+              stored: false },
+            { tag: "attempts a text", entry: entryWith({ attempts: "1" }), stored: false },
+            { tag: "unknown kind", entry: entryWith({ kind: "other" }), stored: false },
+            { tag: "no issue", entry: entryWith({ issueId: "" }), stored: false },
+            { tag: "mark a number", entry: entryWith({ mark: 5 }), stored: false },
+            { tag: "comment an object", entry: entryWith({ comment: {} }), stored: false },
+        ]
+    }
+
+    function test_isStoredWorklogOutbox(row) {
+        compare(JiraData.isStoredWorklog(row.entry), row.stored)
     }
 
     function test_jqlList() {

@@ -85,8 +85,16 @@ TestCase {
             shot.save(system.env.SARVO_TEST_ARTEFACTS + "/damaged-store.png")
     }
 
-    // A start whose profile request fails shows on the worklogs page why the list is empty.
-    function test_failedProfileIsShownOnTheWorklogs() {
+    // A start whose profile request fails shows on the worklogs page why the list is empty;
+    // one whose password Jira no longer takes says how to sign in again.
+    function test_failedProfileIsShownOnTheWorklogs_data() {
+        return [
+            { tag: "503", status: 503 },
+            { tag: "password refused", password: "changed", says: "sign in again" },
+        ]
+    }
+
+    function test_failedProfileIsShownOnTheWorklogs(data) {
         // No worklogs of earlier tests: the list is empty, and says why.
         server.worklogs().forEach(function (worklog) { server.removeWorklog(worklog.id) })
         signIn()
@@ -96,7 +104,10 @@ TestCase {
         window.destroy()
         window = null
         wait(0)
-        server.failNext("GET", "/myself", 503)
+        if (data.status)
+            server.failNext("GET", "/myself", data.status)
+        else
+            server.setPassword("alice", data.password)
         createWindow()
         window.visible = true
         model = object("dataModel")
@@ -114,7 +125,13 @@ TestCase {
                 visit(children[i])
         }
         tryVerify(function () { visit(timing); return shown !== null }, 10000)
+        server.setPassword("alice", "secret")
         compare(shown.detailText, model.profileProblem)
+        if (data.says)
+            verify(shown.detailText.indexOf(data.says) >= 0, shown.detailText)
+        var shot = grabImage(window.contentItem)
+        if (system.env.SARVO_TEST_ARTEFACTS)
+            shot.save(system.env.SARVO_TEST_ARTEFACTS + "/profile-problem-" + data.tag + ".png")
     }
 
     function test_signInPageOrSections() {
