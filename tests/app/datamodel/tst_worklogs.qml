@@ -683,9 +683,13 @@ TestCase {
         tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
         watch("worklogCreated")
         var count = 130
+        // Temporary ids as the data model makes them: only those settle to their worklog.
+        function pendingId(i) {
+            return "UNSAVED_" + ("0000000000000000000000000000000" + i.toString(16)).slice(-32)
+        }
         var started = timeOf(0, 7, 15).toISOString().replace("Z", "+0000")
         for (var i = 0; i < count; ++i)
-            fixture.logic.createWorklog("PENDING_" + i, "10001", started, 60, "Pending " + i)
+            fixture.logic.createWorklog(pendingId(i), "10001", started, 60, "Pending " + i)
         tryVerify(function () { return spy.count === count }, 60000)
         var unsaved = null
         var resources = fixture.model.resources
@@ -694,15 +698,15 @@ TestCase {
                 unsaved = resources[r]
         }
         verify(Object.keys(unsaved._settledRows).length <= 100)
-        verify(unsaved.settledWorklog("PENDING_0") === undefined, "the oldest is forgotten")
-        var newest = unsaved.settledWorklog("PENDING_" + (count - 1))
+        verify(unsaved.settledWorklog(pendingId(0)) === undefined, "the oldest is forgotten")
+        var newest = unsaved.settledWorklog(pendingId(count - 1))
         var created = spy.signalArguments.filter(function (args) {
-            return args[0] === "PENDING_" + (count - 1)
+            return args[0] === pendingId(count - 1)
         })
         compare(newest.worklogId, String(created[0][1].id))
         // A page still showing the newest pending row deletes the worklog it became.
         watch("worklogDeleted")
-        fixture.logic.deleteWorklog("10001", "PENDING_" + (count - 1))
+        fixture.logic.deleteWorklog("10001", pendingId(count - 1))
         spy.wait(10000)
         compare(fixture.server.worklog(newest.worklogId).id, undefined)
     }
