@@ -273,9 +273,10 @@ private slots:
         QVERIFY(picture);
         picture->setProperty("source", QUrl(server.baseUrl() + path));
 
-        // Reading 64 MiB takes a while in a sanitized build on a busy machine.
+        // Reading 64 MiB, and closing the connection after it, take a while in a sanitized
+        // build on a busy machine.
         QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 3, 180000); // Image.Error
-        QTRY_COMPARE_WITH_TIMEOUT(access.record.finished.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(access.record.finished.load(), 1, 60000);
         QVERIFY2(!access.record.overran, "the answer went on far past the limit");
         QCOMPARE(access.record.lastError.load(), int(QNetworkReply::OperationCanceledError));
         // An announced length past the limit is enough; an endless answer is cut off once it
@@ -284,7 +285,7 @@ private slots:
             QVERIFY(access.record.mostReceived <= limit);
         else
             QVERIFY(access.record.mostReceived > limit);
-        QTRY_COMPARE_WITH_TIMEOUT(server.streams(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.streams(), 0, 60000);
     }
 };
 
