@@ -49,7 +49,14 @@ App {
     function _tellStorageTrouble(message) {
         if (_storageTroubleQueued.indexOf(message) < 0)
             _storageTroubleQueued = _storageTroubleQueued.concat([message])
-        Qt.callLater(_flushStorageTrouble)
+        storageTroubleTurn.start()
+    }
+
+    // Told in the next turn of the event loop, with every trouble of this one.
+    Timer {
+        id: storageTroubleTurn
+        interval: 0
+        onTriggered: app._flushStorageTrouble()
     }
 
     function _noteUserAction() {
