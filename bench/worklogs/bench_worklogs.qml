@@ -161,7 +161,10 @@ TestCase {
         fixture.logic.loadIssue("20001")
         tryVerify(function () { return fixture.model.hasIssue("20001") }, 60000)
         var saved = 0
-        var onSaved = function () { ++saved }
+        var onSaved = function () {
+            ++saved
+            bench.lastChange = Date.now()
+        }
         fixture.model.worklogSaved.connect(onSaved)
         var times = []
         var before = meter()

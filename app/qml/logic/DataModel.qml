@@ -190,6 +190,18 @@ Item {
         worklogRows.requestRefresh()
     }
 
+    // A synchronisation kept or removed worklogs since the rows were last rebuilt for one.
+    // The rows follow at its end, once the issues of the new worklogs are in the cache, so
+    // that they never show a bare time meanwhile.
+    property bool _syncChangedWorklogs: false
+
+    function _refreshAfterSync() {
+        if (!_syncChangedWorklogs)
+            return
+        _syncChangedWorklogs = false
+        _requestRefresh()
+    }
+
     // Loading after start, sign-in and site switch. Nothing is synchronised before the user's
     // profile is known: the worklogs are told apart by it.
     function _loadData() {
@@ -231,6 +243,7 @@ Item {
         var generation = appStorage.cacheGeneration
         worklogSync.loadUpdatedWorklogs(function (updatedLoaded, response, err) {
             worklogSync.loadDeletedWorklogs(function (deletedLoaded) {
+                _refreshAfterSync()
                 _initialDataLoaded = true
                 _noteLoadOutcome(updatedLoaded && deletedLoaded, generation)
                 _retryPendingWrites()
@@ -275,6 +288,7 @@ Item {
             }
             worklogSync.loadDeletedWorklogs(function (deletedLoaded, deletedResponse,
                                                       deletedErr) {
+                _refreshAfterSync()
                 _reloadingWorklogs = false
                 _noteLoadOutcome(deletedLoaded, generation)
                 if (!deletedLoaded) {
@@ -517,7 +531,7 @@ Item {
         unsavedWorklogs: unsavedWorklogs
 
         // A synchronisation that brought nothing leaves the rows as they are.
-        onWorklogsChanged: dataModel._requestRefresh()
+        onWorklogsChanged: dataModel._syncChangedWorklogs = true
     }
 
     FavoritesController {
