@@ -117,14 +117,15 @@ QtObject {
 
     // Sends a request of the signed-in client: callback(statusCode, response, err).
     function request(method, endpoint, body, callback) {
-        // A write leaves only once what the store holds back for it (the write-ahead of a
-        // stop, change or deletion) is on disk: the writes of one turn of the event loop go
-        // together after one store transaction.
-        if (method !== "GET" && (_heldWrites.length > 0 || appStorage.holdsWork())) {
+        // A write leaves at the end of this turn of the event loop, once what the store holds
+        // back for it (the write-ahead of a stop, change or deletion, which its caller may
+        // note after this call) is on disk: the writes of one turn go together after one
+        // store transaction.
+        if (method !== "GET") {
             _heldWrites = _heldWrites.concat([{ method: method, endpoint: endpoint, body: body,
                                                 callback: callback, owner: ownerKey,
                                                 generation: _sessionGeneration }])
-            Qt.callLater(_sendHeldWrites)
+            _heldWritesTimer.start()
             return
         }
         _sendNow(method, endpoint, body, callback)
@@ -218,6 +219,10 @@ QtObject {
     property int _sessionGeneration: 0
     // Writes waiting for the store's flush at the end of this turn of the event loop.
     property var _heldWrites: []
+    property Timer _heldWritesTimer: Timer {
+        interval: 0
+        onTriggered: session._sendHeldWrites()
+    }
     // The cloud account of the stored sign-in, known before its profile is loaded again.
     property string _storedAccount: ""
     property string _signInRefused: ""

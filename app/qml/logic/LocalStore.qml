@@ -120,15 +120,6 @@ Storage {
         return _commit({}, true)
     }
 
-    // Whether a map the next request to Jira relies on is held back.
-    function holdsWork() {
-        for (var key in _heldBack) {
-            if (_heldBack[key] === "work")
-                return true
-        }
-        return false
-    }
-
     // Whether any map is held back.
     function holdsWrites() {
         return Object.keys(_heldBack).length > 0

@@ -19,7 +19,9 @@ TestCase {
     function init() {
         fixture.reset()
         fixture.createModel()
-        fixture.model.requestTimeout = 1000
+        // No test here waits for a time-out; the collector running at every allocation
+        // (the `gc` run) makes answers slow.
+        fixture.model.requestTimeout = 20000
         fixture.model.retryInterval = 100
     }
 
@@ -185,6 +187,51 @@ TestCase {
         verify(fixture.store.getValue("savedWorklogs")[worklogId] !== undefined)
         compare(serverWorklogs("Held").length, 1)
         compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+    }
+
+    // A change waits in the turn it was made until the store holds it; when the user leaves
+    // the site or signs out in that same turn, it is not sent to whatever is signed in by
+    // then, and reaches its own site when the user is back.
+    function test_changeHeldAtLeavingGoesToItsOwnSite_data() {
+        return [
+            { tag: "site switch", signOut: false },
+            { tag: "sign-out", signOut: true },
+        ]
+    }
+
+    function test_changeHeldAtLeavingGoesToItsOwnSite(data) {
+        var otherSite = "5a1b2c3d-0000-4000-8000-00000000beta"
+        fixture.server.addSite({ id: otherSite, name: "beta", url: "https://beta.example.net",
+                                 avatarUrl: "" })
+        var id = fixture.addServerWorklog("10001", 600, 0, "On site A")
+        fixture.signInCloud(testCase)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        var started = fixture.server.worklog(id).started
+        var puts = function (site) {
+            return fixture.server.requests().filter(function (request) {
+                return request.method === "PUT" && request.path.indexOf("/ex/jira/" + site) === 0
+            }).length
+        }
+        fixture.logic.updateWorklog(id, "10001", started, 1200, "Changed on site A")
+        if (data.signOut)
+            fixture.logic.logout()
+        else
+            fixture.logic.changeJiraSite(otherSite)
+        tryVerify(function () {
+            return !fixture.model.loading && (data.signOut || fixture.model.initialDataLoaded)
+        }, 10000)
+        compare(puts(otherSite), 0)
+        compare(puts(fixture.siteId), 0)
+        if (data.signOut)
+            fixture.signInCloud(testCase)
+        else
+            fixture.logic.changeJiraSite(fixture.siteId)
+        tryVerify(function () {
+            return fixture.server.worklog(id).comment === "Changed on site A"
+        }, 10000)
+        tryVerify(function () { return !fixture.model._hasPendingWrites() }, 10000)
+        compare(puts(fixture.siteId), 1)
+        compare(puts(otherSite), 0)
     }
 
     // The data model's own store.

@@ -215,7 +215,9 @@ Item {
             DataModel {
                 dispatcher: logic
                 buildSettings: scenario.settings()
-                requestTimeout: 2000
+                // No step waits for a time-out; a slow machine (or a sanitizer) makes answers
+                // slow.
+                requestTimeout: 30000
                 // Where Jira does not confirm the POST, it is sent only when the step asks.
                 retryInterval: ["signin", "recover", "edits"].indexOf(scenario.step) >= 0
                                ? 100 : 3600000
