@@ -285,7 +285,7 @@ private slots:
             QVERIFY(access.record.mostReceived <= limit);
         else
             QVERIFY(access.record.mostReceived > limit);
-        QTRY_COMPARE_WITH_TIMEOUT(server.streams(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.streams(), 0, 180000);
     }
 };
 

@@ -64,14 +64,20 @@ Item {
         destroyModel()
     }
 
+    // Writes what the data model's store holds back, so that the store on disk is the
+    // model's.
+    function flushModelStore() {
+        for (var i = 0; model && i < model.data.length; ++i) {
+            if (typeof model.data[i].flush === "function")
+                model.data[i].flush()
+        }
+    }
+
     function destroyModel() {
         if (model) {
             // What its store holds back is written now, as at the end of the application, not
             // at the deferred destruction, into a store that a later test may have emptied.
-            for (var i = 0; i < model.data.length; ++i) {
-                if (typeof model.data[i].flush === "function")
-                    model.data[i].flush()
-            }
+            flushModelStore()
             // Destruction comes later; the dispatcher's actions must not reach it meanwhile.
             model.dispatcher = null
             model.destroy()

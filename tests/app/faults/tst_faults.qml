@@ -403,6 +403,9 @@ TestCase {
         logic.reloadWorklogs()
         tryVerify(function () { return !model.reloadingWorklogs && !model.loading }, 30000)
         tryVerify(function () { return !model._hasPendingWrites() && !model.loading }, 30000)
+        // The copy of Jira's worklogs is written a moment after it changed: the check reads
+        // what the model holds.
+        fixture.flushModelStore()
 
         var lost = 0, doubled = 0, misdirected = 0, copiesRemoved = 0, wronglyDeleted = 0
         var problems = []
