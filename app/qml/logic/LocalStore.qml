@@ -148,8 +148,8 @@ Storage {
     // Jira confirmed the creation of the unsent worklog `tempId`: it moves to the saved ones
     // in one write, so that a crash leaves it either unsent (and looked for by its mark before
     // it is sent again) or saved, never neither. False when the write failed; the maps then
-    // stay as stored.
-    function settleUnsent(tempId, worklog) {
+    // stay as stored. `alsoStored` (key to value) is written in the same transaction.
+    function settleUnsent(tempId, worklog, alsoStored) {
         var id = String(worklog.id)
         var hadSaved = savedWorklogs.hasOwnProperty(id)
         var savedBefore = savedWorklogs[id]
@@ -158,7 +158,10 @@ Storage {
         worklog.tracking = false
         savedWorklogs[id] = worklog
         delete unsavedWorklogs[tempId]
-        if (_storeMaps({ savedWorklogs: savedWorklogs, unsavedWorklogs: unsavedWorklogs }))
+        var maps = { savedWorklogs: savedWorklogs, unsavedWorklogs: unsavedWorklogs }
+        for (var key in alsoStored)
+            maps[key] = alsoStored[key]
+        if (_storeMaps(maps))
             return true
         if (hadSaved)
             savedWorklogs[id] = savedBefore

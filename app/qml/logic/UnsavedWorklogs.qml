@@ -830,6 +830,12 @@ QtObject {
     }
 
     function _noteSettledMark(mark, owner, deleted) {
+        _settledMarks = _withSettledMark(mark, owner, deleted)
+        store.setValue("settledMarks", _settledMarks)
+    }
+
+    // The settled marks with `mark` added, without those past their life.
+    function _withSettledMark(mark, owner, deleted) {
         var now = Date.now()
         var kept = {}
         var settled = _settledMarksMap()
@@ -840,8 +846,7 @@ QtObject {
         kept[mark] = { owner: String(owner), at: now }
         if (deleted)
             kept[mark].deleted = true
-        _settledMarks = kept
-        store.setValue("settledMarks", kept)
+        return kept
     }
 
     function _savedWorklogList() {
@@ -874,14 +879,17 @@ QtObject {
         var entry = store.unsavedWorklogs[tempId]
         var kind = entry && entry.outbox ? entry.outbox.kind : "save"
         // Not on disk, the worklog stays unsent: it is looked for by its mark and settled on
-        // the next try.
-        if (!store.settleUnsent(tempId, worklog)) {
+        // the next try. Its mark is noted in the same write: a copy Jira saves late is then
+        // known as this one's after any crash.
+        var marks = entry && entry.outbox && entry.outbox.mark && entry.owner
+                ? _withSettledMark(entry.outbox.mark, entry.owner) : null
+        if (!store.settleUnsent(tempId, worklog, marks ? { settledMarks: marks } : {})) {
             retryWanted()
             return
         }
+        if (marks)
+            _settledMarks = marks
         console.debug("Added worklog")
-        if (entry && entry.outbox && entry.outbox.mark && entry.owner)
-            _noteSettledMark(entry.outbox.mark, entry.owner)
         _keepSettled(tempId, { worklogId: String(worklog.id),
                                issueId: entry && entry.outbox ? entry.outbox.issueId
                                                               : String(worklog.issueId),
