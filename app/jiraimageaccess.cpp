@@ -13,13 +13,33 @@ namespace {
 // (or announces more) is cut off instead of being held in memory until it ends.
 constexpr qint64 kMaximumPictureSize = 64 * 1024 * 1024;
 
+// What a reply may hold beyond the limit before the network stops reading for it. The network
+// hands data on in the blocks it read and can leave the last block undelivered when it does
+// not fit, so the held answer stops short of the buffer's size by up to one such block; the
+// margin keeps that point past the limit, where the answer is cut off, and out of reach of an
+// answer that is allowed, which would otherwise wait for the rest for ever.
+constexpr qint64 kReadMargin = 8 * 1024 * 1024;
+
 QNetworkReply *bounded(QNetworkReply *reply)
 {
+    // The picture loader reads a reply only once it has finished, so the reply holds the
+    // whole answer. Unbounded, the network thread reads on as long as the server keeps
+    // sending faster than it reads, and does not get to the cut-off in the meantime: an
+    // endless answer kept it reading at full speed after the picture had failed.
+    reply->setReadBufferSize(kMaximumPictureSize + kReadMargin);
+    // An announced length past the limit is enough to give up.
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [reply](qint64 received, qint64 total) {
                          if (received > kMaximumPictureSize || total > kMaximumPictureSize)
                              reply->abort();
                      });
+    // Progress is reported at intervals, and its last report may come before the buffer
+    // filled up, with nothing arriving after it to report again. Every piece that arrives
+    // is told, so a held answer past the limit is seen here.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+        if (reply->bytesAvailable() > kMaximumPictureSize)
+            reply->abort();
+    });
     return reply;
 }
 

@@ -254,13 +254,18 @@ private slots:
     void oversizedPicturesAreCutOff_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("endless") << "/stream";
-        QTest::newRow("announced length") << "/stream?length=1000000000";
+        QTest::addColumn<bool>("cutOff");
+        QTest::newRow("endless") << "/stream" << true;
+        QTest::newRow("announced length") << "/stream?length=1000000000" << true;
+        // Not a picture, so it fails too, but only once it was read whole.
+        QTest::newRow("at the limit") << "/stream?length=67108864" << false;
+        QTest::newRow("at the limit, endless") << "/stream?length=67108864&chunked=1" << false;
     }
 
     void oversizedPicturesAreCutOff()
     {
         QFETCH(QString, path);
+        QFETCH(bool, cutOff);
         const qint64 limit = 64 * 1024 * 1024;
         TestHttpServer server;
         QVERIFY(server.start());
@@ -278,6 +283,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 3, 180000); // Image.Error
         QTRY_COMPARE_WITH_TIMEOUT(access.record.finished.load(), 1, 60000);
         QVERIFY2(!access.record.overran, "the answer went on far past the limit");
+        if (!cutOff) {
+            QCOMPARE(access.record.lastError.load(), int(QNetworkReply::NoError));
+            QCOMPARE(access.record.mostReceived.load(), limit);
+            return;
+        }
         QCOMPARE(access.record.lastError.load(), int(QNetworkReply::OperationCanceledError));
         // An announced length past the limit is enough; an endless answer is cut off once it
         // has gone past it.

@@ -240,40 +240,48 @@ void TestHttpServer::answer(QTcpSocket *socket, const QVariantMap &request,
         reply(socket, request, 200, qCompress(zeros, 9).mid(4),
               { { "Content-Type", "application/octet-stream" }, { "Content-Encoding", "deflate" } });
     } else if (route == QLatin1String("stream")) {
-        stream(socket, !query.hasQueryItem(QStringLiteral("length")),
-               query.queryItemValue(QStringLiteral("length")).toLongLong());
+        const bool endless = !query.hasQueryItem(QStringLiteral("length"));
+        stream(socket, endless || query.hasQueryItem(QStringLiteral("chunked")),
+               endless ? -1 : query.queryItemValue(QStringLiteral("length")).toLongLong());
     } else {
         reply(socket, request, 200, echoBody(request), { { "Content-Type", jsonType } });
     }
 }
 
-void TestHttpServer::stream(QTcpSocket *socket, bool endless, qint64 length)
+void TestHttpServer::stream(QTcpSocket *socket, bool chunked, qint64 length)
 {
     QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
-    head += endless ? QByteArray("Transfer-Encoding: chunked\r\n")
+    head += chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
                     : "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
     ++m_streams;
 
     const QByteArray block(64 * 1024, 'x');
-    const QByteArray chunk = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
     auto remaining = std::make_shared<qint64>(length);
     // Writes on while the client reads, keeping little in the socket's own buffer.
-    const auto fill = [this, socket, endless, remaining, block, chunk] {
+    const auto fill = [this, socket, chunked, remaining, block] {
         while (socket->state() == QAbstractSocket::ConnectedState
                && socket->bytesToWrite() < 4 * block.size()) {
-            if (endless) {
-                socket->write(chunk);
-                m_streamed += block.size();
-            } else if (*remaining > 0) {
-                const qint64 count = qMin<qint64>(*remaining, block.size());
-                socket->write(block.constData(), count);
-                *remaining -= count;
-                m_streamed += count;
-            } else {
+            if (*remaining == 0) {
+                if (chunked)
+                    socket->write("0\r\n\r\n");
+                *remaining = -2;
                 socket->disconnectFromHost();
+                return;
             }
+            if (*remaining < -1)
+                return;
+            const qint64 count = *remaining < 0 ? block.size()
+                                                : qMin<qint64>(*remaining, block.size());
+            if (chunked)
+                socket->write(QByteArray::number(count, 16) + "\r\n");
+            socket->write(block.constData(), count);
+            if (chunked)
+                socket->write("\r\n");
+            if (*remaining > 0)
+                *remaining -= count;
+            m_streamed += count;
         }
     };
     connect(socket, &QTcpSocket::bytesWritten, this, fill);

@@ -24,7 +24,8 @@ class QTcpSocket;
 //   /cached                  cacheable for ten minutes, body {"hits": n}
 //   /image                   a 4 x 2 PNG picture
 //   /stream?length=N         N bytes under Content-Length, as fast as the client reads them;
-//                            without a length, a chunked body without end
+//                            with &chunked=1 in chunks instead; without a length, a chunked
+//                            body without end
 //   /deflate?length=N        N zero bytes, compressed under "Content-Encoding: deflate"
 //   anything else            echoes the request as JSON
 class TestHttpServer : public QTcpServer
@@ -63,7 +64,8 @@ protected:
 private:
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QVariantMap &request, const QByteArray &rawQuery);
-    void stream(QTcpSocket *socket, bool endless, qint64 length);
+    // A body of `length` bytes, or without end when `length` is negative.
+    void stream(QTcpSocket *socket, bool chunked, qint64 length);
     void reply(QTcpSocket *socket, const QVariantMap &request, int status,
                const QByteArray &body, const QList<QPair<QByteArray, QByteArray>> &headers);
 
