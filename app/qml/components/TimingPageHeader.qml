@@ -16,6 +16,9 @@ Rectangle {
     readonly property alias todayText: todayValue.text
     readonly property alias weekText: weekValue.text
     readonly property alias weekNumberText: weekNumberValue.text
+    // False while the worklogs behind today's and this week's figures could not be loaded:
+    // the figures then show a dash, not a total of nothing.
+    property bool figuresKnown: true
 
     signal profileClicked
     signal startClicked
@@ -134,14 +137,18 @@ Rectangle {
         QtObject {
             id: todayValue
 
-            readonly property string text: viewHelper.formatTime(
-                                                dataModel.getCurrentWorkdayTotal())
+            readonly property string text: header.figuresKnown
+                                           ? viewHelper.formatTime(
+                                                 dataModel.getCurrentWorkdayTotal())
+                                           : "\u2013"
         }
 
         QtObject {
             id: weekValue
 
-            readonly property string text: viewHelper.formatTime(dataModel.getCurrentWeekTotal())
+            readonly property string text: header.figuresKnown
+                                           ? viewHelper.formatTime(dataModel.getCurrentWeekTotal())
+                                           : "\u2013"
         }
 
         QtObject {

@@ -343,6 +343,9 @@ AppPage {
     TimingPageHeader {
         id: totalsHeaderItem
 
+        figuresKnown: listView.count > 0
+                      || (dataModel.loadProblem === "" && dataModel.profileProblem === "")
+
         // Measured on the item the header lies in: in the split view's left column the page
         // itself may be wider than the column it is drawn in.
         width: parent ? (timingPage._splitView ? parent.width : parent.width * 2) : 0

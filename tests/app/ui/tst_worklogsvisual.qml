@@ -212,6 +212,9 @@ TestCase {
         compare(empty.headerText, "Worklogs cannot be shown yet")
         compare(empty.detailText, "Your worklogs could not be loaded from Jira. Trying again…")
         compare(page.listView.count, 0)
+        // Nothing loaded is no total of nothing.
+        compare(page.totalsHeader.todayText, "\u2013")
+        compare(page.totalsHeader.weekText, "\u2013")
         keepPicture("worklogs-load-failed")
 
         // Jira answers again: the retry loads the worklogs without the user pulling.
@@ -220,6 +223,7 @@ TestCase {
         tryCompare(page.listView, "count", 2, 15000)
         tryCompare(page.totalsHeader, "todayText", "1h 45m")
         tryCompare(empty, "problem", "")
+        compare(page.totalsHeader.weekText, "1h 45m")
         keepPicture("worklogs-loaded-again")
     }
 }
