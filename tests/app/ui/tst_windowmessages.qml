@@ -18,6 +18,8 @@ TestCase {
     property var window: null
     // The data folder of its own, "" where none can be mounted.
     property string dataFolder: ""
+    // The worklog on the server from the start.
+    property string reviewId: ""
 
     function object(name) {
         return findChild(window, name)
@@ -53,9 +55,10 @@ TestCase {
         server.addIssue({ id: "10001", key: "PRJ-1", summary: "Login page" })
         var started = new Date()
         started.setHours(started.getHours() - 2)
-        server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 1800,
-                            started: started.toISOString().replace("Z", "+0000"),
-                            comment: "Review" })
+        reviewId = server.addWorklog({ issueId: "10001", author: "alice",
+                                       timeSpentSeconds: 1800,
+                                       started: started.toISOString().replace("Z", "+0000"),
+                                       comment: "Review" })
     }
 
     function init() {
@@ -171,5 +174,39 @@ TestCase {
         var stack = object("navigation").getNavigationItem(0).navigationStack
         waitUntilInPlace(stack.getPage(0), stack)
         keepPicture("disk-full-window")
+    }
+
+    // A change made while the data folder cannot be written is told at that change and not
+    // sent to Jira, whose copy no crash could then account for; once the disk has room again
+    // it goes, once.
+    function test_changeThatCannotBeKeptIsToldAndWaits() {
+        if (dataFolder === "")
+            skip("no file system of its own can be mounted here (needs root)")
+        var model = object("dataModel")
+        model.retryInterval = 100
+        signIn()
+        tryVerify(function () { return DialogAnswerer.answered === 1 }, 10000)
+        tryVerify(function () { return !model.loading }, 10000)
+        var puts = function () { return server.requestsTo("PUT", "/worklog/" + reviewId).length }
+        compare(puts(), 0)
+        DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", "change-disk-full")
+        verify(DataFolder.setFull(true))
+        var answered = DialogAnswerer.answered
+        var started = server.worklog(reviewId).started
+        object("logic").updateWorklog(reviewId, "10001", started, 2700, "Review, changed")
+        tryVerify(function () { return DialogAnswerer.answered > answered }, 10000,
+                  "the change is told")
+        compare(DialogAnswerer.lastTitle, "Error")
+        compare(DialogAnswerer.lastText, "Zolu cannot save its data: the disk is full")
+        verify(model._hasPendingWrites(), "the change waits")
+        compare(puts(), 0, "not sent without its write-ahead")
+        keepPicture("change-disk-full-window")
+        verify(DataFolder.setFull(false))
+        tryVerify(function () {
+            return server.worklog(reviewId).comment === "Review, changed"
+        }, 10000)
+        tryVerify(function () { return !model.loading && !model._hasPendingWrites() }, 10000)
+        compare(puts(), 1)
+        compare(DialogAnswerer.answered, answered + 1, "told once")
     }
 }
