@@ -17,8 +17,8 @@ import "JiraData.js" as JiraData
 //   `unsavedWorklogs`, `pendingWorklogWrites` when it gains or changes a write, and
 //   `settledMarks`. They hold the write-ahead of a stop, change or deletion: after a crash the
 //   next start must know what may have gone out (and, of a worklog the user deleted, that a
-//   copy Jira saves late goes too). The session sends the writes of a turn only after `flushWork()`, so a
-//   burst of them costs one transaction; while that fails it sends none of them.
+//   copy Jira saves late goes too). The session sends the writes of a turn only after
+//   `flushWork()`, so a burst of them costs one transaction; while that fails it sends none.
 // - Within `lazyWriteDelay`: `savedWorklogs`, `issues`, and `pendingWorklogWrites` when Jira
 //   settled a write. A crash may lose them without losing the user's work: the saved worklogs
 //   are a copy of Jira's, and the next synchronisation brings back what is missing, since its
