@@ -269,9 +269,9 @@ TestCase {
         }, 10000)
     }
 
-    // The user deletes the worklog of a stop whose POST Jira saved late a second time: the
-    // mark that says so is stored with the deletion's write-ahead, so that after any failed
-    // write or a restart a copy Jira saves later still goes, and nothing of the stop is left.
+    // The user deletes the worklog of a stop whose first POST Jira is yet to save, late: that
+    // the stop was deleted is stored with the deletion's write-ahead, so that after a failed
+    // write and a restart the copy Jira saves then goes too, and nothing of the stop is left.
     function test_deletedStopStaysDeletedAfterAFailedWrite() {
         if (!fixture.keyringAvailable)
             skip("the password of a stored sign-in lies in the secure store")
