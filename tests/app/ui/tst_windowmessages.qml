@@ -176,37 +176,77 @@ TestCase {
         keepPicture("disk-full-window")
     }
 
-    // A change made while the data folder cannot be written is told at that change and not
-    // sent to Jira, whose copy no crash could then account for; once the disk has room again
-    // it goes, once.
-    function test_changeThatCannotBeKeptIsToldAndWaits() {
+    // A stop or a change made while the data folder cannot be written is told at that action
+    // and not sent to Jira, since no crash could then account for it; once the disk has room
+    // again it goes, once. A stop is also told as not yet in Jira, with the reason.
+    function test_writeThatCannotBeKeptIsToldAndWaits_data() {
+        return [
+            { tag: "a change", stop: false },
+            { tag: "a stop", stop: true },
+        ]
+    }
+
+    function test_writeThatCannotBeKeptIsToldAndWaits(data) {
         if (dataFolder === "")
             skip("no file system of its own can be mounted here (needs root)")
         var model = object("dataModel")
+        var logic = object("logic")
         model.retryInterval = 100
         signIn()
         tryVerify(function () { return DialogAnswerer.answered === 1 }, 10000)
         tryVerify(function () { return !model.loading }, 10000)
-        var puts = function () { return server.requestsTo("PUT", "/worklog/" + reviewId).length }
-        compare(puts(), 0)
-        DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", "change-disk-full")
+        var tempId = ""
+        if (data.stop) {
+            logic.loadIssue("10001")
+            tryVerify(function () { return model.hasIssue("10001") }, 10000)
+            tempId = logic.createTempWorklogId()
+            logic.startWorklog(tempId, "10001")
+            verify(model.runningTimers[tempId] !== undefined)
+        }
+        var sent = function () {
+            return data.stop ? server.requestsTo("POST", "/issue/10001/worklog").length
+                             : server.requestsTo("PUT", "/worklog/" + reviewId).length
+        }
+        compare(sent(), 0)
+        var told = []
+        var noteTold = function () { told.push(DialogAnswerer.lastText) }
+        DialogAnswerer.answeredChanged.connect(noteTold)
+        var prefix = data.stop ? "stop-disk-full" : "change-disk-full"
+        DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", prefix)
         verify(DataFolder.setFull(true))
-        var answered = DialogAnswerer.answered
-        var started = server.worklog(reviewId).started
-        object("logic").updateWorklog(reviewId, "10001", started, 2700, "Review, changed")
-        tryVerify(function () { return DialogAnswerer.answered > answered }, 10000,
-                  "the change is told")
-        compare(DialogAnswerer.lastTitle, "Error")
-        compare(DialogAnswerer.lastText, "Zolu cannot save its data: the disk is full")
-        verify(model._hasPendingWrites(), "the change waits")
-        compare(puts(), 0, "not sent without its write-ahead")
-        keepPicture("change-disk-full-window")
+        var full = "Zolu cannot save its data: the disk is full"
+        var expected = data.stop ? 2 : 1
+        if (data.stop) {
+            logic.saveWorklog(tempId, "10001", model.runningTimers[tempId].started, 900,
+                              "Stopped on a full disk")
+        } else {
+            logic.updateWorklog(reviewId, "10001", server.worklog(reviewId).started, 2700,
+                                "Review, changed")
+        }
+        tryVerify(function () { return told.length >= expected }, 10000, "the action is told")
+        verify(told.indexOf(full) >= 0, told.join(" | "))
+        if (data.stop) {
+            var pending = told.filter(function (text) { return text !== full })
+            compare(pending.length, 1, told.join(" | "))
+            verify(pending[0].indexOf("Jira did not confirm the worklog") === 0, pending[0])
+            verify(pending[0].indexOf(full) > 0, pending[0])
+        }
+        verify(model._hasPendingWrites(), "the write waits")
+        compare(sent(), 0, "not sent without its write-ahead")
+        keepPicture(prefix + "-window")
         verify(DataFolder.setFull(false))
         tryVerify(function () {
-            return server.worklog(reviewId).comment === "Review, changed"
+            return data.stop ? model.runningTimers[tempId] === undefined
+                             : server.worklog(reviewId).comment === "Review, changed"
         }, 10000)
         tryVerify(function () { return !model.loading && !model._hasPendingWrites() }, 10000)
-        compare(puts(), 1)
-        compare(DialogAnswerer.answered, answered + 1, "told once")
+        DialogAnswerer.answeredChanged.disconnect(noteTold)
+        compare(sent(), 1)
+        if (data.stop) {
+            compare(server.worklogs().filter(function (worklog) {
+                return worklog.comment === "Stopped on a full disk"
+            }).length, 1)
+        }
+        compare(told.length, expected, "told once: " + told.join(" | "))
     }
 }
