@@ -11,41 +11,16 @@
 #include "storemeter.h"
 #include "zoluquicktest.h"
 
-#include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQuickTest>
-#include <QtWebView>
-
-namespace {
-
-class Setup : public QObject
-{
-    Q_OBJECT
-
-public slots:
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        ZoluQuickTest::prepareEngine(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("storeMeter"), &m_meter);
-    }
-
-private:
-    StoreMeter m_meter;
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     StoreMeter::install();
     ZoluQuickTest::isolateSecureStore();
-    if (qEnvironmentVariableIsEmpty("ZOLU_OAUTH_AUTH_SERVER"))
-        qputenv("ZOLU_OAUTH_AUTH_SERVER", "http://127.0.0.1:9");
-    QtWebView::initialize();
-    QApplication app(argc, argv);
-    Setup setup;
-    return quick_test_main_with_setup(argc, argv, "bench_worklogs", nullptr, &setup);
+    StoreMeter meter;
+    const auto publishMeter = [&meter](QQmlEngine *engine) {
+        engine->rootContext()->setContextProperty(QStringLiteral("storeMeter"), &meter);
+    };
+    return ZoluQuickTest::runQuickTests(argc, argv, "bench_worklogs", publishMeter);
 }
-
-#include "main.moc"

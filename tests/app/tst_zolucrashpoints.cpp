@@ -1,9 +1,10 @@
 // A crash at any store write of a sign-in or a sign-out keeps each worklog on its way to Jira
 // exactly once, and the next start brings it to Jira exactly once; a crash at any store write
-// of a burst of changes, the write-ahead of the changes on disk, loses none of them. The data
-// model runs in a child process that kills itself (SIGKILL) right after its store's Nth
-// commit, for every N from the first commit to the last; a second process then starts on what
-// the store holds.
+// of a burst of changes, the write-ahead of the changes on disk, loses none of them; and one
+// at any store write of a deletion never lets a copy Jira saves late bring the worklog back.
+// The data model runs in a child process that kills itself (SIGKILL) right after its store's
+// Nth commit, for every N from the first commit to the last; a second process then starts on
+// what the store holds.
 #include "fakejira.h"
 
 #include <QDir>
@@ -236,6 +237,56 @@ private slots:
             QVERIFY2(after.value("pendingWrites").toArray().isEmpty(), where);
         }
         qInfo("changes: %d store commits, each ended by a crash", commits);
+        QVERIFY(commits > 0);
+    }
+
+    // The user deletes a stop's worklog while a copy of it that Jira saves late is still to
+    // come. Whatever commit the crash follows, the deletion is either not begun (the worklog
+    // stays, and the late copy goes as a copy of it) or made, and then the late copy goes too:
+    // the stop never comes back as the copy.
+    void everyCommitOfADeletion()
+    {
+        int commits = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            QVERIFY2(crashAt < 100, "the deletion never ends");
+            startServer();
+            QTemporaryDir dataHome;
+            m_server->saveLateNext("POST", m_postPath);
+            const Run start = run(dataHome.path(), { "prepare-deletion", "0" });
+            QVERIFY2(start.ok, qPrintable(start.log));
+            const QJsonArray confirmed = start.result.value("confirmed").toArray();
+            QCOMPARE(confirmed.size(), 1);
+            const QString kept = confirmed.first().toString();
+            QCOMPARE(worklogsInJira(), QStringList{ kept });
+            QCOMPARE(m_server->lateSavesWaiting(), 1);
+
+            const Run crashing = run(dataHome.path(), { "deletion", QString::number(crashAt),
+                                                        kept });
+            if (!crashing.crashed) {
+                QVERIFY2(crashing.ok, qPrintable(crashing.log));
+                QCOMPARE(m_server->carryOutLateSaves(), 1);
+                const Run after = run(dataHome.path(), { "recover", "0" });
+                QVERIFY2(after.ok, qPrintable(after.log));
+                QCOMPARE(worklogsInJira(), QStringList());
+                commits = crashAt - 1;
+                break;
+            }
+            const bool deletedAtCrash = !worklogsInJira().contains(kept);
+            QCOMPARE(m_server->carryOutLateSaves(), 1);
+            QCOMPARE(worklogsInJira().size(), deletedAtCrash ? 1 : 2);
+            const Run recovery = run(dataHome.path(), { "recover", "0" });
+            const QByteArray where = QStringLiteral("crash after commit %1 of the deletion")
+                                             .arg(crashAt).toUtf8();
+            QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
+            const QStringList left = worklogsInJira();
+            QVERIFY2(left.isEmpty() || left == QStringList{ kept },
+                     where + ": left in Jira " + left.join(", ").toUtf8());
+            QVERIFY2(!deletedAtCrash || left.isEmpty(), where + ": the late copy came back");
+            QVERIFY2(recovery.result.value("after").toObject().value("pendingWrites").toArray()
+                             .isEmpty(),
+                     where);
+        }
+        qInfo("deletion: %d store commits, each ended by a crash", commits);
         QVERIFY(commits > 0);
     }
 };

@@ -6,10 +6,40 @@
 #include "sarvoapplication.h"
 #include "securerandom.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QUuid>
+#include <QtQuickTest>
+#include <QtWebView>
+
+#include <unistd.h>
+
+namespace {
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Setup(const std::function<void(QQmlEngine *)> &addToEngine)
+        : m_addToEngine(addToEngine)
+    {
+    }
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        ZoluQuickTest::prepareEngine(engine);
+        if (m_addToEngine)
+            m_addToEngine(engine);
+    }
+
+private:
+    std::function<void(QQmlEngine *)> m_addToEngine;
+};
+
+} // namespace
 
 namespace ZoluQuickTest {
 
@@ -55,4 +85,19 @@ void useOwnKeychainName()
     QCoreApplication::setApplicationName(name);
 }
 
+int runQuickTests(int argc, char **argv, const char *name,
+                  const std::function<void(QQmlEngine *)> &addToEngine)
+{
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("ZOLU_OAUTH_AUTH_SERVER"))
+        qputenv("ZOLU_OAUTH_AUTH_SERVER", "http://127.0.0.1:9");
+    QtWebView::initialize();
+    QApplication app(argc, argv);
+    Setup setup(addToEngine);
+    return quick_test_main_with_setup(argc, argv, name, nullptr, &setup);
+}
+
 } // namespace ZoluQuickTest
+
+#include "zoluquicktest.moc"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QQmlEngine;
 class SarvoApplication;
 
@@ -20,5 +22,12 @@ void isolateSecureStore();
 // environment's ZOLU_TEST_KEYCHAIN_NAME, or one of its own so that tests running side by
 // side never share a secret.
 void useOwnKeychainName();
+
+// Runs the Qt Quick Test suites of the test program `name` in an application object set up as
+// the application sets up its own: the browser engine of the cloud sign-in page first (without
+// its sandbox when the tests run as root, and never towards the real authorisation server),
+// then each engine prepared by prepareEngine and handed to `addToEngine`, if given.
+int runQuickTests(int argc, char **argv, const char *name,
+                  const std::function<void(QQmlEngine *)> &addToEngine = {});
 
 } // namespace ZoluQuickTest

@@ -120,7 +120,7 @@ QtObject {
         // A write leaves at the end of this turn of the event loop, once what the store holds
         // back for it (the write-ahead of a stop, change or deletion, which its caller may
         // note after this call) is on disk: the writes of one turn go together after one
-        // store transaction.
+        // store transaction. While the store cannot write, none goes (see _sendHeldWrites).
         if (method !== "GET") {
             _heldWrites = _heldWrites.concat([{ method: method, endpoint: endpoint, body: body,
                                                 callback: callback, owner: ownerKey,
@@ -131,10 +131,17 @@ QtObject {
         _sendNow(method, endpoint, body, callback)
     }
 
+    // A held write is sent, or answered as not sent (status 0: its caller keeps it as a write
+    // of unknown outcome and tries it again later), or dropped with its sign-in. It is sent
+    // only once its write-ahead is on disk: one sent without it would, after a crash, have
+    // reached Jira unknown to the next start (a stop then posted twice). While the store
+    // cannot write, every write of the turn waits in memory and goes, once, when a later try
+    // finds the store writing again; the store's failure tells the user why.
     function _sendHeldWrites() {
         var held = _heldWrites
         _heldWrites = []
-        appStorage.flushWork()
+        var notKept = appStorage.flushWork() ? ""
+                                             : appStorage.failureText(appStorage.writeFailure)
         for (var i = 0; i < held.length; ++i) {
             var write = held[i]
             // A sign-in that ended meanwhile took its requests along, as it takes their answers.
@@ -144,6 +151,10 @@ QtObject {
             // outcome is unknown and it waits for its own.
             if (write.owner !== ownerKey) {
                 write.callback(0, undefined, new Error("not sent: the site or account changed"))
+                continue
+            }
+            if (notKept !== "") {
+                write.callback(0, undefined, new Error(notKept))
                 continue
             }
             _sendNow(write.method, write.endpoint, write.body, write.callback)

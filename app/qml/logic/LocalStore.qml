@@ -14,10 +14,11 @@ import "JiraData.js" as JiraData
 //   leaves each under exactly one key; the synchronisation points, in one transaction with the
 //   saved worklogs they pass, so that no point is on disk ahead of what it covers.
 // - Before the next request to Jira, at the latest at the end of this turn of the event loop:
-//   `unsavedWorklogs`, and `pendingWorklogWrites` when it gains or changes a write. They hold
-//   the write-ahead of a stop, change or deletion: after a crash the next start must know what
-//   may have gone out. The session sends the writes of a turn only after `flushWork()`, so a
-//   burst of them costs one transaction.
+//   `unsavedWorklogs`, `pendingWorklogWrites` when it gains or changes a write, and
+//   `settledMarks`. They hold the write-ahead of a stop, change or deletion: after a crash the
+//   next start must know what may have gone out (and, of a worklog the user deleted, that a
+//   copy Jira saves late goes too). The session sends the writes of a turn only after
+//   `flushWork()`, so a burst of them costs one transaction; while that fails it sends none.
 // - Within `lazyWriteDelay`: `savedWorklogs`, `issues`, and `pendingWorklogWrites` when Jira
 //   settled a write. A crash may lose them without losing the user's work: the saved worklogs
 //   are a copy of Jira's, and the next synchronisation brings back what is missing, since its
@@ -42,6 +43,8 @@ Storage {
     // owner: JiraData.ownerKey, a newline and the worklog id, to the write. Like the kept
     // worklogs they are the user's work and wait for their own account.
     property var pendingWorklogWrites: ({})
+    // The marks last given to storeSettledMarks (written, not read, here).
+    property var settledMarks: ({})
 
     // Counts the times the cache was cleared: a synchronisation that began before keeps
     // nothing of its answers and leaves the sync points where the clearing put them.
@@ -89,6 +92,15 @@ Storage {
 
     function storeUnsavedWorklogs() {
         _hold("unsavedWorklogs", true)
+        return writeFailure === ""
+    }
+
+    // Marks of the creations settled lately (UnsavedWorklogs reads and keeps them), held
+    // like the pending writes: one noted with the user's deletion of a worklog is on disk in
+    // the transaction that holds the deletion's write-ahead, before the deletion is sent.
+    function storeSettledMarks(marks) {
+        settledMarks = marks
+        _hold("settledMarks", true)
         return writeFailure === ""
     }
 

@@ -829,9 +829,12 @@ QtObject {
         return _settledMarks
     }
 
+    // Held for the next request: the deletion noted goes to Jira only once the mark is on
+    // disk with the deletion's write-ahead, in one transaction. A deletion sent without it
+    // would, after a crash or a failed write, let a copy Jira saves late come back.
     function _noteSettledMark(mark, owner, deleted) {
         _settledMarks = _withSettledMark(mark, owner, deleted)
-        store.setValue("settledMarks", _settledMarks)
+        store.storeSettledMarks(_settledMarks)
     }
 
     // The settled marks with `mark` added, without those past their life.

@@ -274,7 +274,8 @@ QtObject {
     }
 
     // Keeps the writes not settled in the store, per worklog the one to be sent last (a
-    // deletion is never replaced). One that cannot be stored is sent all the same.
+    // deletion is never replaced). One that cannot be stored is not sent: it waits in memory
+    // until the store writes again (JiraSession sends no write without its write-ahead).
     function _storePending() {
         var pending = {}
         for (var retried in _retriedWorklogWrites)
@@ -288,7 +289,7 @@ QtObject {
         if (JiraData.sameWrite(pending, store.pendingWorklogWrites))
             return
         if (!store.storePendingWorklogWrites(pending))
-            console.debug("Pending worklog writes not stored; they are sent while Zolu runs")
+            console.debug("Pending worklog writes not stored; they wait for the store")
     }
 
     // A key is in flight while its request runs.

@@ -189,6 +189,139 @@ TestCase {
         compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
     }
 
+    function watchStorage() {
+        storageSpy.clear()
+        storageSpy.target = fixture.model
+        storageSpy.signalName = "storageFailed"
+    }
+
+    // A stop, change or deletion goes to Jira only once its write-ahead is on disk: while the
+    // store refuses it, none of the writes made in one turn is sent, at the action or at any
+    // later try, and the user is told why; once the store writes again each goes, once.
+    function test_heldWritesWaitForTheStore_data() {
+        return [
+            { tag: "two changes", refused: "pendingWorklogWrites",
+              writes: ["update", "update"] },
+            { tag: "a change and a deletion", refused: "pendingWorklogWrites",
+              writes: ["update", "delete"] },
+            { tag: "a stop", refused: "unsavedWorklogs", writes: ["stop"] },
+        ]
+    }
+
+    function test_heldWritesWaitForTheStore(data) {
+        var ids = data.writes.map(function (kind, i) {
+            return fixture.addServerWorklog("10001", 600, 0, "Before " + i)
+        })
+        fixture.signInBasic(testCase)
+        var tempId
+        if (data.writes.indexOf("stop") >= 0) {
+            fixture.logic.loadIssue("10001")
+            tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+            tempId = fixture.logic.createTempWorklogId()
+            fixture.logic.startWorklog(tempId, "10001")
+            verify(fixture.model.runningTimers[tempId] !== undefined)
+        }
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        fixture.server.clearRequests()
+        watchStorage()
+        refuseWritesOf(data.refused)
+        var sentFor = { update: "PUT", "delete": "DELETE", stop: "POST" }
+        for (var i = 0; i < data.writes.length; ++i) {
+            var kind = data.writes[i]
+            if (kind === "update")
+                fixture.logic.updateWorklog(ids[i], "10001", fixture.server.worklog(ids[i]).started,
+                                            1200, "Changed " + i)
+            else if (kind === "delete")
+                fixture.logic.deleteWorklog("10001", ids[i])
+            else
+                fixture.logic.saveWorklog(tempId, "10001",
+                                          fixture.model.runningTimers[tempId].started, 900,
+                                          "Stopped")
+        }
+        // The failure at the action and those of later tries.
+        tryVerify(function () { return storageSpy.count >= 3 }, 10000)
+        verify(String(storageSpy.signalArguments[0][0]).indexOf("Zolu cannot save its data") === 0,
+               storageSpy.signalArguments[0][0])
+        for (var method in { PUT: 0, DELETE: 0, POST: 0 })
+            compare(fixture.requests(method, "/issue/10001/worklog").length, 0,
+                    method + " not sent")
+        verify(fixture.model._hasPendingWrites(), "the writes wait")
+        dropTriggers()
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 20000)
+        for (i = 0; i < data.writes.length; ++i) {
+            kind = data.writes[i]
+            if (kind === "update")
+                compare(fixture.server.worklog(ids[i]).comment, "Changed " + i)
+            else if (kind === "delete")
+                compare(fixture.server.worklog(ids[i]).id, undefined, "deleted")
+            else
+                compare(serverWorklogs("Stopped").length, 1)
+            var sent = data.writes.filter(function (other) { return other === kind }).length
+            compare(fixture.requests(sentFor[kind], "/issue/10001/worklog").length, sent,
+                    sentFor[kind] + " sent once each")
+        }
+        // Settled writes reach the disk within the store's lazy delay.
+        tryVerify(function () {
+            return fixture.store.getValue("pendingWorklogWrites") === undefined
+                    && fixture.store.getValue("unsavedWorklogs") === undefined
+        }, 10000)
+    }
+
+    // The user deletes the worklog of a stop whose first POST Jira is yet to save, late: that
+    // the stop was deleted is stored with the deletion's write-ahead, so that after a failed
+    // write and a restart the copy Jira saves then goes too, and nothing of the stop is left.
+    function test_deletedStopStaysDeletedAfterAFailedWrite() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        fixture.model.retryInterval = 3600000
+        pendingSpy.clear()
+        pendingSpy.target = fixture.model
+        pendingSpy.signalName = "worklogPending"
+        updatedSpy.clear()
+        updatedSpy.target = fixture.model
+        updatedSpy.signalName = "worklogSaved"
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  480, "Saved late")
+        pendingSpy.wait(10000)
+        fixture.model.retryInterval = 100
+        fixture.model._retryPendingWrites()
+        updatedSpy.wait(20000)
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 20000)
+        var worklogId = String(updatedSpy.signalArguments[0][1].id)
+
+        watchStorage()
+        refuseWritesOf("settledMarks")
+        fixture.logic.deleteWorklog("10001", worklogId)
+        storageSpy.wait(10000)
+        dropTriggers()
+        tryVerify(function () { return serverWorklogs("Saved late").length === 0 }, 20000)
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 20000)
+        fixture.finish(testCase)
+
+        fixture.createModel(null, { requestTimeout: 20000, retryInterval: 100 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        compare(fixture.server.carryOutLateSaves(), 1)
+        compare(serverWorklogs("Saved late").length, 1, "Jira saved the copy")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return serverWorklogs("Saved late").length === 0 }, 20000)
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 20000)
+        compare(fixture.model.hasUnsavedWorklogs(), false)
+    }
+
     // A change waits in the turn it was made until the store holds it; when the user leaves
     // the site or signs out in that same turn, it is not sent to whatever is signed in by
     // then, and reaches its own site when the user is back.

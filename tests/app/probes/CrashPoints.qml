@@ -14,6 +14,11 @@ import "qrc:/qml/logic"
 //   prepare-edits  sign in and stay signed in
 //   edits        (store of prepare-edits) change every saved worklog in one turn, wait until
 //                Jira has the changes and the store wrote everything it held back
+//   prepare-deletion  sign in, stop a timer whose first POST Jira saves late (the test
+//                carries the late save out later), send it again until Jira confirms it; stay
+//                signed in; the result names the confirmed worklog
+//   deletion     (store of prepare-deletion) delete the confirmed worklog (id in the last
+//                argument) and wait until Jira has the deletion and the store wrote everything
 //   recover      what the store holds, then start, sign in if needed, wait until Jira has
 //                everything, and what the store holds then
 Item {
@@ -153,6 +158,35 @@ Item {
                     }
                     when(function () { return settled() && !localStore.holdsWrites() },
                          function () { probe.finish({ completed: true }) })
+                })
+            })
+        } else if (step === "prepare-deletion") {
+            startModel(signedOut, function () {
+                logic.login(false, server, "alice", password)
+                when(function () { return dataModel.initialDataLoaded }, function () {
+                    stopUnconfirmed(function () {
+                        dataModel._retryPendingWrites()
+                        when(function () { return settled() && !localStore.holdsWrites() },
+                             function () {
+                            var saved = localStore.savedWorklogs
+                            var confirmed = Object.keys(saved).filter(function (id) {
+                                return saved[id].comment === comment
+                            })
+                            probe.finish({ confirmed: confirmed })
+                        })
+                    })
+                })
+            })
+        } else if (step === "deletion") {
+            startModel({ jiraPassword: password }, function () {
+                when(function () { return settled() && !localStore.holdsWrites() }, function () {
+                    var id = probe.args[4]
+                    startCounting()
+                    logic.deleteWorklog("10001", id)
+                    when(function () {
+                        return settled() && !localStore.holdsWrites()
+                                && !localStore.savedWorklogs[id]
+                    }, function () { probe.finish({ completed: true }) })
                 })
             })
         } else if (step === "signin") {

@@ -18,6 +18,8 @@ TestCase {
     property var window: null
     // The data folder of its own, "" where none can be mounted.
     property string dataFolder: ""
+    // The worklog on the server from the start.
+    property string reviewId: ""
 
     function object(name) {
         return findChild(window, name)
@@ -53,9 +55,10 @@ TestCase {
         server.addIssue({ id: "10001", key: "PRJ-1", summary: "Login page" })
         var started = new Date()
         started.setHours(started.getHours() - 2)
-        server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 1800,
-                            started: started.toISOString().replace("Z", "+0000"),
-                            comment: "Review" })
+        reviewId = server.addWorklog({ issueId: "10001", author: "alice",
+                                       timeSpentSeconds: 1800,
+                                       started: started.toISOString().replace("Z", "+0000"),
+                                       comment: "Review" })
     }
 
     function init() {
@@ -171,5 +174,79 @@ TestCase {
         var stack = object("navigation").getNavigationItem(0).navigationStack
         waitUntilInPlace(stack.getPage(0), stack)
         keepPicture("disk-full-window")
+    }
+
+    // A stop or a change made while the data folder cannot be written is told at that action
+    // and not sent to Jira, since no crash could then account for it; once the disk has room
+    // again it goes, once. A stop is also told as not yet in Jira, with the reason.
+    function test_writeThatCannotBeKeptIsToldAndWaits_data() {
+        return [
+            { tag: "a change", stop: false },
+            { tag: "a stop", stop: true },
+        ]
+    }
+
+    function test_writeThatCannotBeKeptIsToldAndWaits(data) {
+        if (dataFolder === "")
+            skip("no file system of its own can be mounted here (needs root)")
+        var model = object("dataModel")
+        var logic = object("logic")
+        model.retryInterval = 100
+        signIn()
+        tryVerify(function () { return DialogAnswerer.answered === 1 }, 10000)
+        tryVerify(function () { return !model.loading }, 10000)
+        var tempId = ""
+        if (data.stop) {
+            logic.loadIssue("10001")
+            tryVerify(function () { return model.hasIssue("10001") }, 10000)
+            tempId = logic.createTempWorklogId()
+            logic.startWorklog(tempId, "10001")
+            verify(model.runningTimers[tempId] !== undefined)
+        }
+        var sent = function () {
+            return data.stop ? server.requestsTo("POST", "/issue/10001/worklog").length
+                             : server.requestsTo("PUT", "/worklog/" + reviewId).length
+        }
+        compare(sent(), 0)
+        var told = []
+        var noteTold = function () { told.push(DialogAnswerer.lastText) }
+        DialogAnswerer.answeredChanged.connect(noteTold)
+        var prefix = data.stop ? "stop-disk-full" : "change-disk-full"
+        DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", prefix)
+        verify(DataFolder.setFull(true))
+        var full = "Zolu cannot save its data: the disk is full"
+        var expected = data.stop ? 2 : 1
+        if (data.stop) {
+            logic.saveWorklog(tempId, "10001", model.runningTimers[tempId].started, 900,
+                              "Stopped on a full disk")
+        } else {
+            logic.updateWorklog(reviewId, "10001", server.worklog(reviewId).started, 2700,
+                                "Review, changed")
+        }
+        tryVerify(function () { return told.length >= expected }, 10000, "the action is told")
+        verify(told.indexOf(full) >= 0, told.join(" | "))
+        if (data.stop) {
+            var pending = told.filter(function (text) { return text !== full })
+            compare(pending.length, 1, told.join(" | "))
+            verify(pending[0].indexOf("Jira did not confirm the worklog") === 0, pending[0])
+            verify(pending[0].indexOf(full) > 0, pending[0])
+        }
+        verify(model._hasPendingWrites(), "the write waits")
+        compare(sent(), 0, "not sent without its write-ahead")
+        keepPicture(prefix + "-window")
+        verify(DataFolder.setFull(false))
+        tryVerify(function () {
+            return data.stop ? model.runningTimers[tempId] === undefined
+                             : server.worklog(reviewId).comment === "Review, changed"
+        }, 10000)
+        tryVerify(function () { return !model.loading && !model._hasPendingWrites() }, 10000)
+        DialogAnswerer.answeredChanged.disconnect(noteTold)
+        compare(sent(), 1)
+        if (data.stop) {
+            compare(server.worklogs().filter(function (worklog) {
+                return worklog.comment === "Stopped on a full disk"
+            }).length, 1)
+        }
+        compare(told.length, expected, "told once: " + told.join(" | "))
     }
 }

@@ -6,39 +6,27 @@
 #include "urlrecorder.h"
 #include "zoluquicktest.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QQmlEngine>
 #include <QTimeZone>
-#include <QtQuickTest>
-#include <QtWebView>
-
-#include <unistd.h>
 
 namespace {
 
-class Setup : public QObject
+void registerUiTypes(QQmlEngine *)
 {
-    Q_OBJECT
-
-public slots:
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        ZoluQuickTest::prepareEngine(engine);
-        qmlRegisterSingletonType<DialogAnswerer>("ZoluUiTest", 1, 0, "DialogAnswerer",
-                                                 [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                     return new DialogAnswerer;
-                                                 });
-        qmlRegisterSingletonType<DataFolder>("ZoluUiTest", 1, 0, "DataFolder",
-                                             [](QQmlEngine *engine, QJSEngine *) -> QObject * {
-                                                 return new DataFolder(engine);
+    qmlRegisterSingletonType<DialogAnswerer>("ZoluUiTest", 1, 0, "DialogAnswerer",
+                                             [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                 return new DialogAnswerer;
                                              });
-        qmlRegisterSingletonType<UrlRecorder>("ZoluUiTest", 1, 0, "UrlRecorder",
-                                              [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                  return new UrlRecorder;
-                                              });
-    }
-};
+    qmlRegisterSingletonType<DataFolder>("ZoluUiTest", 1, 0, "DataFolder",
+                                         [](QQmlEngine *engine, QJSEngine *) -> QObject * {
+                                             return new DataFolder(engine);
+                                         });
+    qmlRegisterSingletonType<UrlRecorder>("ZoluUiTest", 1, 0, "UrlRecorder",
+                                          [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                              return new UrlRecorder;
+                                          });
+}
 
 // A suite whose fixture places worklogs at hours of today (and expects a timer started now to
 // be the newest row) runs in the first of the listed time zones where the local time is well
@@ -75,17 +63,5 @@ int main(int argc, char **argv)
 {
     chooseDaytimeZone();
     chooseLocale();
-    // The cloud sign-in page embeds a browser engine: set up before the application object as
-    // the application does, without its sandbox when the tests run as root, and never towards
-    // the real authorisation server.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("ZOLU_OAUTH_AUTH_SERVER"))
-        qputenv("ZOLU_OAUTH_AUTH_SERVER", "http://127.0.0.1:9");
-    QtWebView::initialize();
-    QApplication app(argc, argv);
-    Setup setup;
-    return quick_test_main_with_setup(argc, argv, "tst_zolu_ui", nullptr, &setup);
+    return ZoluQuickTest::runQuickTests(argc, argv, "tst_zolu_ui", registerUiTypes);
 }
-
-#include "uitestmain.moc"
