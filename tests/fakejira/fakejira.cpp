@@ -333,6 +333,15 @@ quint32 FakeJira::nextChaosNumber()
     return quint32(m_chaosState >> 16);
 }
 
+void FakeJira::noteFault(const QString &kind)
+{
+    if (m_requests.isEmpty())
+        return;
+    QVariantMap last = m_requests.last().toMap();
+    last.insert("fault", kind);
+    m_requests.last() = last;
+}
+
 bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
 {
     if (!m_chaos || !request.value("path").toString().contains(QLatin1String("/rest/")))
@@ -358,6 +367,7 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
         keepForLater(request, 2 * m_chaosSlowMs);
         answer->delivery = Delivery::DropBeforeWork;
         m_chaosCounts.insert("late", m_chaosCounts.value("late").toInt() + 1);
+        noteFault(QStringLiteral("late"));
         return true;
     }
     QString kind;
@@ -401,6 +411,7 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
         break;
     }
     m_chaosCounts.insert(kind, m_chaosCounts.value(kind).toInt() + 1);
+    noteFault(kind);
     return true;
 }
 
@@ -575,11 +586,12 @@ void FakeJira::incomingConnection(qintptr descriptor)
 
 void FakeJira::readFrom(QTcpSocket *socket)
 {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    // One connection may carry several requests one after another (keep-alive).
+    m_buffers[socket] += socket->readAll();
+    // One connection may carry several requests one after another (keep-alive). An answer
+    // may close the connection (a dropped one), and its buffer goes with it: the buffer is
+    // looked up again for each request.
     RawHttpRequest raw;
-    while (takeHttpRequest(buffer, raw)) {
+    while (m_buffers.contains(socket) && takeHttpRequest(m_buffers[socket], raw)) {
         // Jira's servlets read a "+" in the query as a space, as HTML forms write it.
         QVariantMap query;
         const QUrlQuery parsed(QString::fromUtf8(QByteArray(raw.query).replace('+', "%20")));
@@ -601,6 +613,7 @@ void FakeJira::readFrom(QTcpSocket *socket)
 
         QVariantMap recorded = request;
         recorded.insert("body", QString::fromUtf8(body));
+        recorded.insert("at", QDateTime::currentMSecsSinceEpoch());
         m_requests.append(recorded);
         emit requestReceived(recorded);
         dispatch(socket, request);
@@ -1030,6 +1043,7 @@ FakeJira::Answer FakeJira::addWorklogRest(const QString &issueId, const QJsonObj
     QVariantMap created = worklog;
     created.insert("id", id);
     created.insert("late", false);
+    created.insert("afterRequest", m_requests.size());
     m_created.append(created);
     return json(201, worklogObject(m_worklogs.value(id.toLongLong()), withProperties));
 }
