@@ -1685,4 +1685,50 @@ TestCase {
         compare(left[0].id, stays)
         compare(left[0].timeSpentSeconds, 900)
     }
+
+    // Whether a request of the data model timed out but may still run.
+    function lingering() {
+        var parts = fixture.model.data
+        for (var i = 0; i < parts.length; ++i) {
+            if (typeof parts[i].hasLingeringRequests === "function")
+                return parts[i].hasLingeringRequests()
+        }
+        return false
+    }
+
+    // A stop that waits behind an earlier request to its issue reaches Jira once when the
+    // application ends just as that request ends: nothing of the ended run goes out after the
+    // next run read what had gone out.
+    function test_stopWaitingAtARestartIsSentOnce() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        fixture.model.requestTimeout = 500
+        fixture.model.retryInterval = 50
+        var first = startTimer()
+        var second = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(second, "10001")
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(first, 300, "Held first")
+        tryVerify(function () {
+            return fixture.server.heldCount() === 1 && !fixture.model.loading
+        }, 10000)
+        // The second stop is tried again and again while the first request may still run.
+        stop(second, 420, "Waiting behind")
+        compare(fixture.server.heldCount(), 1, "the second stop waits")
+        verify(lingering())
+        // The first request ends as the application ends.
+        fixture.server.releaseHeldRequests()
+        fixture.endModel(testCase)
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        retryAndRefresh()
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(createdWith("Waiting behind").length, 1, "created once")
+        compare(serverWorklogs("Waiting behind").length, 1)
+        compare(serverWorklogs("Held first").length, 1)
+        compare(unsent(), 0)
+    }
 }
