@@ -281,21 +281,36 @@ bool FakeJira::takeLateSave(const QVariantMap &request)
 
 void FakeJira::keepForLater(const QVariantMap &request, int delayMs)
 {
+    // Jira checked the sign-in as the request came: carried out later, it is the work of that
+    // user even when the access token it came with has been spent since.
+    QVariantMap kept = request;
+    const QString authorization = request.value("headers").toMap().value("authorization").toString();
+    if (authorization.startsWith(QLatin1String("Bearer ")))
+        kept.insert("lateUser", m_accessTokens.value(authorization.mid(7)));
     if (delayMs < 0) {
-        m_lateSaves.append(request);
+        m_lateSaves.append(kept);
         return;
     }
     ++m_lateTimed;
-    QTimer::singleShot(delayMs, this, [this, request] {
+    QTimer::singleShot(delayMs, this, [this, kept] {
         --m_lateTimed;
-        carryOutLate(request);
+        carryOutLate(kept);
     });
 }
 
 void FakeJira::carryOutLate(const QVariantMap &request)
 {
+    const QString authorization = request.value("headers").toMap().value("authorization").toString();
+    const QString token = authorization.startsWith(QLatin1String("Bearer "))
+            ? authorization.mid(7) : QString();
+    const QString user = request.value("lateUser").toString();
+    const bool spent = !token.isEmpty() && !user.isEmpty() && !m_accessTokens.contains(token);
+    if (spent)
+        m_accessTokens.insert(token, user);
     const qsizetype before = m_created.size();
     route(request);
+    if (spent)
+        m_accessTokens.remove(token);
     for (qsizetype i = before; i < m_created.size(); ++i) {
         QVariantMap created = m_created.at(i).toMap();
         created.insert("late", true);

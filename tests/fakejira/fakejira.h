@@ -125,7 +125,8 @@ public:
                               const QString &body);
     // A late save: the next `times` matching requests see their connection closed at once,
     // without an answer, and are carried out later: after `delayMs`, or (-1) when
-    // `carryOutLateSaves()` is called. Jira behind a proxy that gave up does that.
+    // `carryOutLateSaves()` is called, as the user they came from (an access token spent since
+    // does not undo them). Jira behind a proxy that gave up does that.
     Q_INVOKABLE void saveLateNext(const QString &method, const QString &pathPart,
                                   int delayMs = -1, int times = 1);
     // Carries out the late saves still waiting; returns how many there were.
