@@ -284,7 +284,8 @@ void FakeJira::keepForLater(const QVariantMap &request, int delayMs)
     // Jira checked the sign-in as the request came: carried out later, it is the work of that
     // user even when the access token it came with has been spent since.
     QVariantMap kept = request;
-    const QString authorization = request.value("headers").toMap().value("authorization").toString();
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
     if (authorization.startsWith(QLatin1String("Bearer ")))
         kept.insert("lateUser", m_accessTokens.value(authorization.mid(7)));
     if (delayMs < 0) {
@@ -300,7 +301,8 @@ void FakeJira::keepForLater(const QVariantMap &request, int delayMs)
 
 void FakeJira::carryOutLate(const QVariantMap &request)
 {
-    const QString authorization = request.value("headers").toMap().value("authorization").toString();
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
     const QString token = authorization.startsWith(QLatin1String("Bearer "))
             ? authorization.mid(7) : QString();
     const QString user = request.value("lateUser").toString();
