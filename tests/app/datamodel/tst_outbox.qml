@@ -1731,4 +1731,34 @@ TestCase {
         compare(serverWorklogs("Held first").length, 1)
         compare(unsent(), 0)
     }
+
+    // The user deletes a stop's worklog after Clear Cache while the rows still show it and
+    // before the synchronisation brought it again: a copy Jira saves late afterwards goes too.
+    function test_deleteAfterClearCacheThenLateSave() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Deleted after Clear Cache")
+        pendingSpy.wait(10000)
+        fixture.model._retryPendingWrites()
+        spy.wait(10000)
+        settled()
+        var confirmed = String(spy.signalArguments[0][1].id)
+        fixture.server.holdRequests("/worklog/updated")
+        fixture.logic.clearCache()
+        fixture.logic.deleteWorklog("10001", confirmed)
+        tryVerify(function () { return fixture.server.worklog(confirmed).id === undefined },
+                  10000)
+        fixture.server.releaseHeldRequests()
+        fixture.server.carryOutLateSaves()
+        compare(createdWith("Deleted after Clear Cache").length, 2, "the late save was made")
+        retryAndRefresh()
+        tryVerify(function () {
+            return serverWorklogs("Deleted after Clear Cache").length === 0
+        }, 20000)
+        settled()
+        compare(unsent(), 0)
+    }
 }
