@@ -281,21 +281,38 @@ bool FakeJira::takeLateSave(const QVariantMap &request)
 
 void FakeJira::keepForLater(const QVariantMap &request, int delayMs)
 {
+    // Jira checked the sign-in as the request came: carried out later, it is the work of that
+    // user even when the access token it came with has been spent since.
+    QVariantMap kept = request;
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
+    if (authorization.startsWith(QLatin1String("Bearer ")))
+        kept.insert("lateUser", m_accessTokens.value(authorization.mid(7)));
     if (delayMs < 0) {
-        m_lateSaves.append(request);
+        m_lateSaves.append(kept);
         return;
     }
     ++m_lateTimed;
-    QTimer::singleShot(delayMs, this, [this, request] {
+    QTimer::singleShot(delayMs, this, [this, kept] {
         --m_lateTimed;
-        carryOutLate(request);
+        carryOutLate(kept);
     });
 }
 
 void FakeJira::carryOutLate(const QVariantMap &request)
 {
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
+    const QString token = authorization.startsWith(QLatin1String("Bearer "))
+            ? authorization.mid(7) : QString();
+    const QString user = request.value("lateUser").toString();
+    const bool spent = !token.isEmpty() && !user.isEmpty() && !m_accessTokens.contains(token);
+    if (spent)
+        m_accessTokens.insert(token, user);
     const qsizetype before = m_created.size();
     route(request);
+    if (spent)
+        m_accessTokens.remove(token);
     for (qsizetype i = before; i < m_created.size(); ++i) {
         QVariantMap created = m_created.at(i).toMap();
         created.insert("late", true);
@@ -333,6 +350,15 @@ quint32 FakeJira::nextChaosNumber()
     return quint32(m_chaosState >> 16);
 }
 
+void FakeJira::noteFault(const QString &kind)
+{
+    if (m_requests.isEmpty())
+        return;
+    QVariantMap last = m_requests.last().toMap();
+    last.insert("fault", kind);
+    m_requests.last() = last;
+}
+
 bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
 {
     if (!m_chaos || !request.value("path").toString().contains(QLatin1String("/rest/")))
@@ -358,6 +384,7 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
         keepForLater(request, 2 * m_chaosSlowMs);
         answer->delivery = Delivery::DropBeforeWork;
         m_chaosCounts.insert("late", m_chaosCounts.value("late").toInt() + 1);
+        noteFault(QStringLiteral("late"));
         return true;
     }
     QString kind;
@@ -401,6 +428,7 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
         break;
     }
     m_chaosCounts.insert(kind, m_chaosCounts.value(kind).toInt() + 1);
+    noteFault(kind);
     return true;
 }
 
@@ -575,11 +603,12 @@ void FakeJira::incomingConnection(qintptr descriptor)
 
 void FakeJira::readFrom(QTcpSocket *socket)
 {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    // One connection may carry several requests one after another (keep-alive).
+    m_buffers[socket] += socket->readAll();
+    // One connection may carry several requests one after another (keep-alive). An answer
+    // may close the connection (a dropped one), and its buffer goes with it: the buffer is
+    // looked up again for each request.
     RawHttpRequest raw;
-    while (takeHttpRequest(buffer, raw)) {
+    while (m_buffers.contains(socket) && takeHttpRequest(m_buffers[socket], raw)) {
         // Jira's servlets read a "+" in the query as a space, as HTML forms write it.
         QVariantMap query;
         const QUrlQuery parsed(QString::fromUtf8(QByteArray(raw.query).replace('+', "%20")));
@@ -601,6 +630,7 @@ void FakeJira::readFrom(QTcpSocket *socket)
 
         QVariantMap recorded = request;
         recorded.insert("body", QString::fromUtf8(body));
+        recorded.insert("at", QDateTime::currentMSecsSinceEpoch());
         m_requests.append(recorded);
         emit requestReceived(recorded);
         dispatch(socket, request);
@@ -1030,6 +1060,7 @@ FakeJira::Answer FakeJira::addWorklogRest(const QString &issueId, const QJsonObj
     QVariantMap created = worklog;
     created.insert("id", id);
     created.insert("late", false);
+    created.insert("afterRequest", m_requests.size());
     m_created.append(created);
     return json(201, worklogObject(m_worklogs.value(id.toLongLong()), withProperties));
 }

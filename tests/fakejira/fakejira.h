@@ -125,7 +125,8 @@ public:
                               const QString &body);
     // A late save: the next `times` matching requests see their connection closed at once,
     // without an answer, and are carried out later: after `delayMs`, or (-1) when
-    // `carryOutLateSaves()` is called. Jira behind a proxy that gave up does that.
+    // `carryOutLateSaves()` is called, as the user they came from (an access token spent since
+    // does not undo them). Jira behind a proxy that gave up does that.
     Q_INVOKABLE void saveLateNext(const QString &method, const QString &pathPart,
                                   int delayMs = -1, int times = 1);
     // Carries out the late saves still waiting; returns how many there were.
@@ -150,8 +151,9 @@ public:
     // The worklogs as Jira holds them (Jira worklog objects).
     Q_INVOKABLE QVariantList worklogs() const;
     // Every worklog created through the REST API, also those deleted since: maps with "id",
-    // "issueId", "comment", "started" and "timeSpentSeconds" as first created, and "late"
-    // true for one saved after its client was given no answer.
+    // "issueId", "comment", "started" and "timeSpentSeconds" as first created, "late"
+    // true for one saved after its client was given no answer, and "afterRequest": how many
+    // requests had been received by then.
     Q_INVOKABLE QVariantList createdWorklogs() const { return m_created; }
 
     // Answers to requests whose path contains `pathPart` wait this long (0 removes it).
@@ -167,7 +169,8 @@ public:
     Q_INVOKABLE int heldCount() const { return m_held.size(); }
 
     // What was received: maps with "method", "path", "query" (map), "rawQuery",
-    // "headers" (lower-case names), "body" (text) and "json" (parsed body, if any).
+    // "headers" (lower-case names), "body" (text), "json" (parsed body, if any), "at" (when,
+    // ms since the epoch) and "fault" (the random fault it was given, if any).
     Q_INVOKABLE QVariantList requests() const { return m_requests; }
     Q_INVOKABLE QVariantList requestsTo(const QString &method, const QString &pathPart) const;
     Q_INVOKABLE int count() const { return m_requests.size(); }
@@ -281,6 +284,8 @@ private:
     bool takeFailure(const QVariantMap &request, Answer *answer);
     Answer answerFor(const QVariantMap &request);
     bool takeChaos(const QVariantMap &request, Answer *answer);
+    // The request being answered (the last received) records the fault it was given.
+    void noteFault(const QString &kind);
     void deliver(QTcpSocket *socket, const Answer &answer);
 
     // Strict mode: what Jira refuses (each "" when the request is acceptable).

@@ -132,7 +132,9 @@ QtObject {
     // shown, the user deleting one keeps the other.)
     function deleteCreated(issueId, worklogId) {
         var saved = store.savedWorklogs[String(worklogId)]
-        var mark = saved ? JiraData.attemptMarkOf(saved) : ""
+        // Clear Cache drops the copy kept until the synchronisation brings it again, while the
+        // rows may still show it: a creation settled in this run still knows its mark.
+        var mark = saved ? JiraData.attemptMarkOf(saved) : _settledRowMark(worklogId)
         var settled = _settledMarksMap()[mark]
         var others = _holdingMark(_savedWorklogList(), mark).filter(function (worklog) {
             return String(worklog.id) !== String(worklogId)
@@ -424,10 +426,11 @@ QtObject {
     // New worklogs whose issue is being looked up: sent once Jira has answered.
     property var _issueChecks: ({})
     property int _bookkeepingGeneration: 0
-    // Temporary id of each pending row settled in this run to its worklog: a page still
-    // showing the pending row acts on that worklog. Only the latest are kept (the ids in
-    // `_settledOrder`, oldest first): a page shows a pending row that the list showed, and a
-    // whole list of newer rows settles long after any page left it.
+    // Temporary id of each pending row settled in this run to its worklog ({worklogId,
+    // issueId, owner, mark}): a page still showing the pending row acts on that worklog. Only
+    // the latest are kept (the ids in `_settledOrder`, oldest first): a page shows a pending
+    // row that the list showed, and a whole list of newer rows settles long after any page
+    // left it.
     property var _settledRows: ({})
     property var _settledOrder: []
     readonly property int _settledRowsKept: 100
@@ -896,13 +899,26 @@ QtObject {
         _keepSettled(tempId, { worklogId: String(worklog.id),
                                issueId: entry && entry.outbox ? entry.outbox.issueId
                                                               : String(worklog.issueId),
-                               owner: entry ? entry.owner : session.writeOwner })
+                               owner: entry ? entry.owner : session.writeOwner,
+                               mark: entry && entry.outbox && entry.outbox.mark
+                                     ? entry.outbox.mark : "" })
         worklogRows.requestRefresh()
         issueCache.loadIssues([String(worklog.issueId)], [], function () {})
         if (kind === "create")
             worklogCreated(tempId, worklog)
         else
             worklogSaved(tempId, worklog)
+    }
+
+    // The mark of the creation settled in this run, for the account signed in, whose worklog
+    // is `worklogId` ("" when there is none).
+    function _settledRowMark(worklogId) {
+        for (var tempId in _settledRows) {
+            var settled = _settledRows[tempId]
+            if (settled.worklogId === String(worklogId) && session.isCurrentOwner(settled.owner))
+                return settled.mark ? settled.mark : ""
+        }
+        return ""
     }
 
     function _keepSettled(tempId, settled) {

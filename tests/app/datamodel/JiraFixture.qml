@@ -57,11 +57,24 @@ Item {
         return model
     }
 
-    // Waits for the answers still under way, then destroys the data model.
+    // Waits for the answers still under way, then ends the data model.
     function finish(testCase) {
         if (model)
             testCase.tryVerify(function () { return !model.loading }, 10000)
+        endModel(testCase)
+    }
+
+    // Ends the data model as the end of the application does: once this returns nothing of it
+    // runs on (no timer of it fires, no answer reaches it), so that a data model made next is
+    // the only one on the store, as after a restart. Between the destruction asked for and the
+    // one done, the old model would go on sending what the new one reads as not sent.
+    function endModel(testCase) {
+        if (!model)
+            return
+        var gone = _modelsGone + 1
         destroyModel()
+        testCase.tryVerify(function () { return _modelsGone >= gone }, 10000,
+                           "the data model ended")
     }
 
     // Writes what the data model's store holds back, so that the store on disk is the
@@ -125,5 +138,10 @@ Item {
     Storage { id: store }
 
     Component { id: serverComponent; FakeJira { } }
-    Component { id: modelComponent; DataModel { } }
+    // Data models destroyed so far (their destruction done, not only asked for).
+    property int _modelsGone: 0
+    Component {
+        id: modelComponent
+        DataModel { Component.onDestruction: fixture._modelsGone += 1 }
+    }
 }

@@ -1685,4 +1685,80 @@ TestCase {
         compare(left[0].id, stays)
         compare(left[0].timeSpentSeconds, 900)
     }
+
+    // Whether a request of the data model timed out but may still run.
+    function lingering() {
+        var parts = fixture.model.data
+        for (var i = 0; i < parts.length; ++i) {
+            if (typeof parts[i].hasLingeringRequests === "function")
+                return parts[i].hasLingeringRequests()
+        }
+        return false
+    }
+
+    // A stop that waits behind an earlier request to its issue reaches Jira once when the
+    // application ends just as that request ends: nothing of the ended run goes out after the
+    // next run read what had gone out.
+    function test_stopWaitingAtARestartIsSentOnce() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        fixture.model.requestTimeout = 500
+        fixture.model.retryInterval = 50
+        var first = startTimer()
+        var second = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(second, "10001")
+        fixture.server.holdRequests("/issue/10001/worklog")
+        stop(first, 300, "Held first")
+        tryVerify(function () {
+            return fixture.server.heldCount() === 1 && !fixture.model.loading
+        }, 10000)
+        // The second stop is tried again and again while the first request may still run.
+        stop(second, 420, "Waiting behind")
+        compare(fixture.server.heldCount(), 1, "the second stop waits")
+        verify(lingering())
+        // The first request ends as the application ends.
+        fixture.server.releaseHeldRequests()
+        fixture.endModel(testCase)
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        retryAndRefresh()
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(createdWith("Waiting behind").length, 1, "created once")
+        compare(serverWorklogs("Waiting behind").length, 1)
+        compare(serverWorklogs("Held first").length, 1)
+        compare(unsent(), 0)
+    }
+
+    // The user deletes a stop's worklog after Clear Cache while the rows still show it and
+    // before the synchronisation brought it again: a copy Jira saves late afterwards goes too.
+    function test_deleteAfterClearCacheThenLateSave() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Deleted after Clear Cache")
+        pendingSpy.wait(10000)
+        fixture.model._retryPendingWrites()
+        spy.wait(10000)
+        settled()
+        var confirmed = String(spy.signalArguments[0][1].id)
+        fixture.server.holdRequests("/worklog/updated")
+        fixture.logic.clearCache()
+        fixture.logic.deleteWorklog("10001", confirmed)
+        tryVerify(function () { return fixture.server.worklog(confirmed).id === undefined },
+                  10000)
+        fixture.server.releaseHeldRequests()
+        fixture.server.carryOutLateSaves()
+        compare(createdWith("Deleted after Clear Cache").length, 2, "the late save was made")
+        retryAndRefresh()
+        tryVerify(function () {
+            return serverWorklogs("Deleted after Clear Cache").length === 0
+        }, 20000)
+        settled()
+        compare(unsent(), 0)
+    }
 }

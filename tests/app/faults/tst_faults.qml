@@ -39,6 +39,7 @@ TestCase {
         tagOfTempId = {}
         confirmedIds = {}
         loginFailures = 0
+        actionLog = []
     }
 
     function cleanup() {
@@ -112,6 +113,66 @@ TestCase {
                                  mark: Qt.md5("mark " + tag),
                                  sent: pick([null, [null], "damaged", [7]]) } }
         fixture.store.setValue("unsavedWorklogs", stored)
+    }
+
+    // The actions in order, each with how many requests Jira had received before it.
+    property var actionLog: []
+
+    // What Jira received about one creation of the user's (its creations' marks), with the
+    // actions in between and the faults given: read where a run found it lost or doubled.
+    function traceOf(tag, created) {
+        var marks = {}
+        var ids = {}
+        created.forEach(function (worklog) {
+            if (tagOf(worklog.comment) === tag) {
+                marks[markOf(worklog)] = true
+                ids[worklog.id] = worklog
+            }
+        })
+        var requests = fixture.server.requests()
+        var bodyMark = function (request) {
+            var properties = request.json && Array.isArray(request.json.properties)
+                    ? request.json.properties : []
+            return properties.length > 0 && properties[0].value
+                    ? String(properties[0].value.mark) : ""
+        }
+        var first = -1, last = -1
+        for (var i = 0; i < requests.length; ++i) {
+            var mine = (requests[i].method === "POST" && marks[bodyMark(requests[i])])
+                    || Object.keys(ids).some(function (id) {
+                        return requests[i].path.indexOf("/worklog/" + id) >= 0
+                    })
+            if (mine) {
+                first = first < 0 ? i : first
+                last = i
+            }
+        }
+        var lines = []
+        for (var id in ids)
+            lines.push("  created " + id + " after request " + ids[id].afterRequest
+                       + (ids[id].late ? " (late)" : ""))
+        var issuePart = Object.keys(ids).length > 0
+                ? "/issue/" + ids[Object.keys(ids)[0]].issueId + "/worklog" : "/worklog"
+        var actionIndex = 0
+        for (var r = Math.max(0, first - 5); r >= 0 && r <= last + 20 && r < requests.length;
+             ++r) {
+            while (actionIndex < actionLog.length && actionLog[actionIndex].at <= r) {
+                if (actionLog[actionIndex].at >= first - 5)
+                    lines.push("  -- action " + actionLog[actionIndex].counter + " "
+                               + actionLog[actionIndex].action)
+                ++actionIndex
+            }
+            var request = requests[r]
+            if (request.path.indexOf(issuePart) < 0 && request.path.indexOf("/myself") < 0
+                    && request.path.indexOf("/worklog/list") < 0
+                    && request.path.indexOf("/oauth") < 0)
+                continue
+            lines.push("  #" + r + " " + request.at + " " + request.method + " " + request.path
+                       + " " + (request.rawQuery || "") + " mark " + bodyMark(request)
+                       + (request.fault ? " FAULT " + request.fault : "")
+                       + (request.json && request.json.comment ? " " + request.json.comment : ""))
+        }
+        return lines.join("\n")
     }
 
     function tagOf(comment) {
@@ -241,6 +302,7 @@ TestCase {
             ++counter
             if (seldom.indexOf(action) >= 0 && random() < 0.75)
                 action = "refresh"
+            actionLog.push({ at: server.count(), counter: counter, action: action })
             if (action === "start" || (action === "stop" && runningTimers().length === 0)) {
                 // An issue the cache lost (Clear Cache, a sign-out) is opened first.
                 if (!model.hasIssue(issueId))
@@ -329,7 +391,7 @@ TestCase {
                 // Answers that come before the end still confirm what the user did.
                 tryVerify(function () { return !model.loading }, 20000)
                 connectModel(model, false)
-                fixture.destroyModel()
+                fixture.endModel(testCase)
                 if (random() < 0.3)
                     damageStoredRecord(counter)
                 var slowProfile = random() < 0.5
@@ -475,6 +537,7 @@ TestCase {
             if (others.length > 0) {
                 ++doubled
                 problems.push("doubled " + postedTag + ": " + kept + " and " + others.join(","))
+                problems.push(traceOf(postedTag, created))
             }
             // A copy made and deleted again was still a second write of one action, which the
             // user may have seen.
@@ -493,6 +556,7 @@ TestCase {
                 ++doubled
                 problems.push("created twice " + postedTag + ": " + kept + " and "
                               + copies.map(function (worklog) { return worklog.id }).join(","))
+                problems.push(traceOf(postedTag, created))
             }
             for (var m = 0; m < made.length; ++m) {
                 if (made[m].issueId !== want.issueId) {
