@@ -133,15 +133,15 @@ QtObject {
     function deleteCreated(issueId, worklogId) {
         var saved = store.savedWorklogs[String(worklogId)]
         // Clear Cache drops the copy kept until the synchronisation brings it again, while the
-        // rows may still show it: a creation settled in this run still knows its mark.
-        var mark = saved ? JiraData.attemptMarkOf(saved) : _settledRowMark(worklogId)
+        // rows may still show it: a settled creation's mark is known by its worklog too.
+        var mark = saved ? JiraData.attemptMarkOf(saved) : _settledMarkOf(worklogId)
         var settled = _settledMarksMap()[mark]
         var others = _holdingMark(_savedWorklogList(), mark).filter(function (worklog) {
             return String(worklog.id) !== String(worklogId)
         })
         if (settled && session.isCurrentOwner(settled.owner) && !settled.deleted
                 && others.length === 0)
-            _noteSettledMark(mark, settled.owner, true)
+            _noteSettledMark(mark, settled.owner, true, settled.worklogId)
         worklogChanges.deleteWorklog(issueId, worklogId)
     }
 
@@ -814,7 +814,8 @@ QtObject {
     }
 
     // Marks of the creations settled lately, each with its owner and when (stored, so that a
-    // copy Jira saves late is known after a restart too): mark to {owner, at}.
+    // copy Jira saves late is known after a restart too): mark to {owner, at, deleted (the user
+    // deleted its worklog), worklogId (the worklog it became, where known)}.
     function _settledMarksMap() {
         if (_settledMarks === null) {
             var stored = store.getValue("settledMarks")
@@ -835,13 +836,13 @@ QtObject {
     // Held for the next request: the deletion noted goes to Jira only once the mark is on
     // disk with the deletion's write-ahead, in one transaction. A deletion sent without it
     // would, after a crash or a failed write, let a copy Jira saves late come back.
-    function _noteSettledMark(mark, owner, deleted) {
-        _settledMarks = _withSettledMark(mark, owner, deleted)
+    function _noteSettledMark(mark, owner, deleted, worklogId) {
+        _settledMarks = _withSettledMark(mark, owner, deleted, worklogId)
         store.storeSettledMarks(_settledMarks)
     }
 
     // The settled marks with `mark` added, without those past their life.
-    function _withSettledMark(mark, owner, deleted) {
+    function _withSettledMark(mark, owner, deleted, worklogId) {
         var now = Date.now()
         var kept = {}
         var settled = _settledMarksMap()
@@ -852,6 +853,8 @@ QtObject {
         kept[mark] = { owner: String(owner), at: now }
         if (deleted)
             kept[mark].deleted = true
+        if (worklogId !== undefined && worklogId !== null && worklogId !== "")
+            kept[mark].worklogId = String(worklogId)
         return kept
     }
 
@@ -888,7 +891,7 @@ QtObject {
         // the next try. Its mark is noted in the same write: a copy Jira saves late is then
         // known as this one's after any crash.
         var marks = entry && entry.outbox && entry.outbox.mark && entry.owner
-                ? _withSettledMark(entry.outbox.mark, entry.owner) : null
+                ? _withSettledMark(entry.outbox.mark, entry.owner, false, worklog.id) : null
         if (!store.settleUnsent(tempId, worklog, marks ? { settledMarks: marks } : {})) {
             retryWanted()
             return
@@ -910,13 +913,20 @@ QtObject {
             worklogSaved(tempId, worklog)
     }
 
-    // The mark of the creation settled in this run, for the account signed in, whose worklog
-    // is `worklogId` ("" when there is none).
-    function _settledRowMark(worklogId) {
+    // The mark of the settled creation, for the account signed in, whose worklog is
+    // `worklogId` ("" when there is none): one settled in this run, or one whose stored mark
+    // names its worklog.
+    function _settledMarkOf(worklogId) {
+        var id = String(worklogId)
         for (var tempId in _settledRows) {
-            var settled = _settledRows[tempId]
-            if (settled.worklogId === String(worklogId) && session.isCurrentOwner(settled.owner))
-                return settled.mark ? settled.mark : ""
+            var row = _settledRows[tempId]
+            if (row.worklogId === id && row.mark && session.isCurrentOwner(row.owner))
+                return row.mark
+        }
+        var marks = _settledMarksMap()
+        for (var mark in marks) {
+            if (marks[mark].worklogId === id && session.isCurrentOwner(marks[mark].owner))
+                return mark
         }
         return ""
     }

@@ -1733,8 +1733,14 @@ TestCase {
     }
 
     // The user deletes a stop's worklog after Clear Cache while the rows still show it and
-    // before the synchronisation brought it again: a copy Jira saves late afterwards goes too.
-    function test_deleteAfterClearCacheThenLateSave() {
+    // before the synchronisation brought it again: a copy Jira saves late afterwards goes too,
+    // also when the stop was confirmed before a restart.
+    function test_deleteAfterClearCacheThenLateSave_data() {
+        return [ { tag: "in the same run", restart: false },
+                 { tag: "after a restart", restart: true } ]
+    }
+
+    function test_deleteAfterClearCacheThenLateSave(data) {
         fixture.signInBasic(testCase)
         var tempId = startTimer()
         fixture.model.retryInterval = 3600000
@@ -1746,6 +1752,11 @@ TestCase {
         spy.wait(10000)
         settled()
         var confirmed = String(spy.signalArguments[0][1].id)
+        if (data.restart) {
+            fixture.finish(testCase)
+            fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
+            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        }
         fixture.server.holdRequests("/worklog/updated")
         fixture.logic.clearCache()
         fixture.logic.deleteWorklog("10001", confirmed)
