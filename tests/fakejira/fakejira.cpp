@@ -49,6 +49,14 @@ QJsonObject parseObject(const QVariantMap &request)
     return QJsonDocument::fromJson(request.value("body").toByteArray()).object();
 }
 
+// The access token a request came with ("" for any other sign-in).
+QString bearerToken(const QVariantMap &request)
+{
+    const QString authorization =
+            request.value("headers").toMap().value("authorization").toString();
+    return authorization.startsWith(QLatin1String("Bearer ")) ? authorization.mid(7) : QString();
+}
+
 } // namespace
 
 FakeJira::FakeJira(QObject *parent) : QTcpServer(parent) { }
@@ -284,10 +292,9 @@ void FakeJira::keepForLater(const QVariantMap &request, int delayMs)
     // Jira checked the sign-in as the request came: carried out later, it is the work of that
     // user even when the access token it came with has been spent since.
     QVariantMap kept = request;
-    const QString authorization =
-            request.value("headers").toMap().value("authorization").toString();
-    if (authorization.startsWith(QLatin1String("Bearer ")))
-        kept.insert("lateUser", m_accessTokens.value(authorization.mid(7)));
+    const QString token = bearerToken(request);
+    if (!token.isEmpty())
+        kept.insert("lateUser", m_accessTokens.value(token));
     if (delayMs < 0) {
         m_lateSaves.append(kept);
         return;
@@ -301,10 +308,7 @@ void FakeJira::keepForLater(const QVariantMap &request, int delayMs)
 
 void FakeJira::carryOutLate(const QVariantMap &request)
 {
-    const QString authorization =
-            request.value("headers").toMap().value("authorization").toString();
-    const QString token = authorization.startsWith(QLatin1String("Bearer "))
-            ? authorization.mid(7) : QString();
+    const QString token = bearerToken(request);
     const QString user = request.value("lateUser").toString();
     const bool spent = !token.isEmpty() && !user.isEmpty() && !m_accessTokens.contains(token);
     if (spent)

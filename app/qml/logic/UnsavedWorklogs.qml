@@ -427,10 +427,10 @@ QtObject {
     property var _issueChecks: ({})
     property int _bookkeepingGeneration: 0
     // Temporary id of each pending row settled in this run to its worklog ({worklogId,
-    // issueId, owner, mark}): a page still showing the pending row acts on that worklog. Only
-    // the latest are kept (the ids in `_settledOrder`, oldest first): a page shows a pending
-    // row that the list showed, and a whole list of newer rows settles long after any page
-    // left it.
+    // issueId, owner}): a page still showing the pending row acts on that worklog. Only the
+    // latest are kept (the ids in `_settledOrder`, oldest first): a page shows a pending row
+    // that the list showed, and a whole list of newer rows settles long after any page left
+    // it.
     property var _settledRows: ({})
     property var _settledOrder: []
     readonly property int _settledRowsKept: 100
@@ -902,9 +902,7 @@ QtObject {
         _keepSettled(tempId, { worklogId: String(worklog.id),
                                issueId: entry && entry.outbox ? entry.outbox.issueId
                                                               : String(worklog.issueId),
-                               owner: entry ? entry.owner : session.writeOwner,
-                               mark: entry && entry.outbox && entry.outbox.mark
-                                     ? entry.outbox.mark : "" })
+                               owner: entry ? entry.owner : session.writeOwner })
         worklogRows.requestRefresh()
         issueCache.loadIssues([String(worklog.issueId)], [], function () {})
         if (kind === "create")
@@ -914,15 +912,9 @@ QtObject {
     }
 
     // The mark of the settled creation, for the account signed in, whose worklog is
-    // `worklogId` ("" when there is none): one settled in this run, or one whose stored mark
-    // names its worklog.
+    // `worklogId` ("" when there is none): the stored mark names the worklog it became.
     function _settledMarkOf(worklogId) {
         var id = String(worklogId)
-        for (var tempId in _settledRows) {
-            var row = _settledRows[tempId]
-            if (row.worklogId === id && row.mark && session.isCurrentOwner(row.owner))
-                return row.mark
-        }
         var marks = _settledMarksMap()
         for (var mark in marks) {
             if (marks[mark].worklogId === id && session.isCurrentOwner(marks[mark].owner))
