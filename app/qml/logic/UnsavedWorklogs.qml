@@ -15,20 +15,25 @@ import "JiraData.js" as JiraData
 //            values to end with: started, timeSpentSeconds, comment; mark (the creation's own
 //            worklog property, JiraData.attemptProperties; "" where none could be proved);
 //            attempts (POSTs sent); sent (each distinct set of values sent once); editedAt;
-//            and while settling: discard, discardQuietly, told, noticeGiven
+//            forbidden (how many of its requests Jira Cloud answered 403, each signing the
+//            user out: after the first it is sent again at the next sign-in, the second
+//            refuses it); and while settling: discard, discardQuietly, told, noticeGiven
 // A record that is not sound (JiraData.isStoredWorklog) is set aside where the store is read.
 //
 // The states of a write:
 //   kept      attempts 0: nothing sent; a discard drops it at once
 //   under way a POST runs (_writesInFlight); a further save only changes the values to end with
-//   unknown   attempts > 0, no answer (time-out, dropped connection, 5xx, 429, 401, 403):
-//             before it is sent again its issue's worklogs are looked at for its mark
+//   unknown   attempts > 0, no answer (time-out, dropped connection, 5xx, 429, a 401 or 403
+//             refusing the sign-in, not the write: JiraSession.request): before it is sent
+//             again its issue's worklogs are looked at for its mark
 //   settled   Jira has a worklog holding the mark: the entry goes, the worklog is kept; of
 //             several holding the mark the oldest stays and the others are deleted, wherever
 //             they are seen (the look, the copy check after a resend, a synchronisation for
 //             the same account: "settledMarks" keeps each settled mark with its owner for a
 //             while)
-//   refused   Jira answered and did not do it: a stop runs on as a timer, a creation fails
+//   refused   Jira answered and did not do it (any other 4xx, a 403 of the issue's
+//             permissions or of a proxy, a second cloud 403): a stop runs on as a timer, a
+//             creation fails; told once
 //
 // The one rule for owners: an entry or a change is sent only while its owner is signed in
 // (JiraSession.isCurrentOwner); at any other time it waits, kept for that owner.
@@ -141,8 +146,24 @@ QtObject {
         })
         if (settled && session.isCurrentOwner(settled.owner) && !settled.deleted
                 && others.length === 0)
-            _noteSettledMark(mark, settled.owner, true, settled.worklogId)
+            _noteSettledMark(mark, settled.owner, "deleting", worklogId)
         worklogChanges.deleteWorklog(issueId, worklogId)
+    }
+
+    // Jira answered the deletion of `worklogId` made for `owner` (also one an earlier run
+    // left): a creation whose last worklog it was is deleted once Jira confirmed it (or said
+    // it is gone), and stays when Jira refused; copies seen meanwhile go or give way then.
+    function deletionSettled(worklogId, owner, deleted) {
+        var marks = _settledMarksMap()
+        for (var mark in marks) {
+            var settled = marks[mark]
+            if (!settled.deleting || settled.owner !== owner
+                    || settled.worklogId !== String(worklogId))
+                continue
+            _noteSettledMark(mark, owner, deleted ? "deleted" : "", settled.worklogId)
+            if (session.isCurrentOwner(owner))
+                settleWith([])
+        }
     }
 
     // Drops a worklog not yet in Jira. One whose earlier attempt may have reached Jira is
@@ -413,6 +434,14 @@ QtObject {
         }
     }
 
+    property Connections _deletions: Connections {
+        target: unsaved.worklogChanges
+
+        function onDeletionSettled(worklogId, owner, deleted) {
+            unsaved.deletionSettled(worklogId, owner, deleted)
+        }
+    }
+
     // Creations ("post:" and the temporary id) whose request runs; a further save of the same
     // entry meanwhile only changes the values it is to end with.
     property var _writesInFlight: ({})
@@ -583,18 +612,33 @@ QtObject {
         session.request("POST", _postEndpoint(box.issueId),
                         JiraData.worklogBody(values.started, values.timeSpentSeconds,
                                              values.comment, box.mark),
-                        function (statusCode, response, err) {
+                        function (statusCode, response, err, refusal) {
             _endAttempt(attempt)
             if (!_isStillWanted(attempt))
                 return
-            var outcome = JiraData.writeOutcome(statusCode, [201], response, true)
+            _noteForbidden(box, refusal)
+            var outcome = JiraData.writeOutcome(statusCode, [201], response, true, refusal)
             if (outcome === "done")
                 _attemptArrived(tempId, response, undefined, box.attempts > 1)
             else if (outcome === "refused")
                 _worklogPostRefused(tempId, response, err)
             else
                 _worklogPostUnknown(tempId, response, err)
-        })
+        }, _forbiddenCount(box))
+    }
+
+    // The 403s of Jira Cloud that signed the user out at this creation's requests (see
+    // JiraSession.request): counted in its stored record, so that after the second it is
+    // refused instead of signing out at every sign-in.
+    function _forbiddenCount(box) {
+        return box.forbidden > 0 ? box.forbidden : 0
+    }
+
+    function _noteForbidden(box, refusal) {
+        if (refusal !== "signOut")
+            return
+        box.forbidden = _forbiddenCount(box) + 1
+        store.storeUnsavedWorklogs()
     }
 
     // Looks among the issue's worklogs (which Jira lists at once, unlike worklog/updated) for
@@ -612,13 +656,15 @@ QtObject {
                         { startedAfter: Math.min.apply(Math, starts) - _lookMarginMs,
                           startedBefore: Math.max.apply(Math, starts) + _lookMarginMs,
                           expand: "properties" },
-                        function (statusCode, response, err) {
+                        function (statusCode, response, err, refusal) {
             if (statusCode !== 200 || !JiraData.isObject(response)
                     || !Array.isArray(response.worklogs)
                     || !response.worklogs.every(JiraData.isReadableWorklog)) {
+                _noteForbidden(box, refusal)
+                // The issue gone, or closed to the user (a 403 that is not the sign-in's).
                 callback("failed", [], response,
                          statusCode === 200 ? session.answerError("unreadable worklogs") : err,
-                         statusCode === 404)
+                         statusCode === 404 || (statusCode === 403 && !refusal))
                 return
             }
             var own = response.worklogs.filter(_isOwnWorklog)
@@ -640,7 +686,7 @@ QtObject {
                 })
             })
             callback(alike.length > 0 ? "unprovable" : "absent", alike)
-        })
+        }, _forbiddenCount(box))
     }
 
     // Jira has the worklog of a creation: `worklog` is kept; `marked` (when a look found them)
@@ -786,8 +832,11 @@ QtObject {
     // ids and marks are per site: another site's creation is never acted on here.
     function _removeLateCopies(worklogs, waiting) {
         var settled = _settledMarksMap()
+        // A deletion under way decides, once Jira answered it, whether the creation's copies
+        // all go or the oldest stays.
         var marks = Object.keys(settled).filter(function (mark) {
-            return !waiting[mark] && session.isCurrentOwner(settled[mark].owner)
+            return !waiting[mark] && !settled[mark].deleting
+                    && session.isCurrentOwner(settled[mark].owner)
         })
         if (marks.length === 0)
             return
@@ -814,8 +863,17 @@ QtObject {
     }
 
     // Marks of the creations settled lately, each with its owner and when (stored, so that a
-    // copy Jira saves late is known after a restart too): mark to {owner, at, deleted (the user
-    // deleted its worklog), worklogId (the worklog it became, where known)}.
+    // copy Jira saves late is known after a restart too): mark to {owner, at, worklogId (the
+    // worklog it became, where known), and the user's deletion of its last worklog:
+    //   neither     the worklog stays; of copies holding the mark the oldest stays
+    //   deleting    the user deleted worklogId and Jira has not answered yet; noted in the
+    //               transaction that holds the deletion's write-ahead, before it is sent, so
+    //               that after a crash the deletion sent again still decides; copies seen
+    //               meanwhile wait for its answer
+    //   deleted     Jira confirmed the deletion (or said the worklog was gone): every copy
+    //               holding the mark goes
+    // A deletion Jira refused takes the mark back to neither.
+    // (The record: {owner, at, worklogId, and `deleting` or `deleted` true}.)
     function _settledMarksMap() {
         if (_settledMarks === null) {
             var stored = store.getValue("settledMarks")
@@ -836,13 +894,14 @@ QtObject {
     // Held for the next request: the deletion noted goes to Jira only once the mark is on
     // disk with the deletion's write-ahead, in one transaction. A deletion sent without it
     // would, after a crash or a failed write, let a copy Jira saves late come back.
-    function _noteSettledMark(mark, owner, deleted, worklogId) {
-        _settledMarks = _withSettledMark(mark, owner, deleted, worklogId)
+    function _noteSettledMark(mark, owner, deletion, worklogId) {
+        _settledMarks = _withSettledMark(mark, owner, deletion, worklogId)
         store.storeSettledMarks(_settledMarks)
     }
 
-    // The settled marks with `mark` added, without those past their life.
-    function _withSettledMark(mark, owner, deleted, worklogId) {
+    // The settled marks with `mark` added (`deletion`: "deleting", "deleted" or ""), without
+    // those past their life.
+    function _withSettledMark(mark, owner, deletion, worklogId) {
         var now = Date.now()
         var kept = {}
         var settled = _settledMarksMap()
@@ -851,8 +910,8 @@ QtObject {
                 kept[earlier] = settled[earlier]
         }
         kept[mark] = { owner: String(owner), at: now }
-        if (deleted)
-            kept[mark].deleted = true
+        if (deletion)
+            kept[mark][deletion] = true
         if (worklogId !== undefined && worklogId !== null && worklogId !== "")
             kept[mark].worklogId = String(worklogId)
         return kept
@@ -891,7 +950,7 @@ QtObject {
         // the next try. Its mark is noted in the same write: a copy Jira saves late is then
         // known as this one's after any crash.
         var marks = entry && entry.outbox && entry.outbox.mark && entry.owner
-                ? _withSettledMark(entry.outbox.mark, entry.owner, false, worklog.id) : null
+                ? _withSettledMark(entry.outbox.mark, entry.owner, "", worklog.id) : null
         if (!store.settleUnsent(tempId, worklog, marks ? { settledMarks: marks } : {})) {
             retryWanted()
             return
