@@ -49,8 +49,8 @@ TestCase {
         return sorted[Math.floor(sorted.length / 2)]
     }
 
-    function worklogRows() {
-        var resources = fixture.model.resources
+    function worklogRows(model) {
+        var resources = (model ? model : fixture.model).resources
         for (var i = 0; i < resources.length; ++i) {
             if (resources[i].workdayTotals !== undefined)
                 return resources[i]
@@ -82,6 +82,16 @@ TestCase {
         return rows.busy ? !rows.busy() : lastRows >= lastChange && lastChange > 0
     }
 
+    // Some comments are not ASCII, as German ones are.
+    function comment(index) {
+        return index % 100 === 7 ? "Prüfung der Änderung " + index : "Worklog " + index
+    }
+
+    // The mark each worklog the application made carries.
+    function markOf(index) {
+        return [{ key: "zolu-attempt", value: { mark: "bench-mark-" + index } }]
+    }
+
     // A year of alice's worklogs on the fake, spread over 365 days and the issues, in id
     // order as Jira numbers them.
     function fillServer(count) {
@@ -95,7 +105,7 @@ TestCase {
             fixture.server.addWorklog({ issueId: String(20001 + j % issueCount),
                                         author: "alice", timeSpentSeconds: 900,
                                         started: started.toISOString().replace("Z", "+0000"),
-                                        comment: "Worklog " + j })
+                                        comment: comment(j), properties: markOf(j) })
         }
         // The first synchronisation reaches back over the whole year.
         var yearAgo = new Date(now - 366 * 86400000)
@@ -224,7 +234,234 @@ TestCase {
                 line(size, "stop of a timer (median of " + stopCount + ")",
                      stopCycles(stopCount))
             }
+            refreshGoals(size, size <= burstMax)
             fixture.finish(bench)
+            windowGoal(size)
         }
+        busyJiraGoal(Number(setting("BENCH_BUSY_WORKLOGS", "20000")))
+        printGoals(sizes)
+    }
+
+    // Goals: per goal, its figure for each stored size (or its two compared figures).
+    property var goalFigures: ({})
+    property var goalOrder: []
+
+    function noteGoal(goal, column, value) {
+        if (!goalFigures[goal]) {
+            goalFigures[goal] = {}
+            goalOrder.push(goal)
+        }
+        goalFigures[goal][column] = value
+    }
+
+    // Each goal's two figures and their ratio: the largest size against the smallest, or the
+    // measured against what it is compared with.
+    function printGoals(sizes) {
+        console.info("| goal | first | second | ratio |")
+        console.info("|---|---:|---:|---:|")
+        for (var i = 0; i < goalOrder.length; ++i) {
+            var figures = goalFigures[goalOrder[i]]
+            var columns = Object.keys(figures)
+            if (columns.length < 2)
+                continue
+            var first = figures[columns[0]]
+            var second = figures[columns[columns.length - 1]]
+            console.info("| " + goalOrder[i] + " (" + columns[0] + " / "
+                         + columns[columns.length - 1] + ") | " + first + " | " + second
+                         + " | " + (first > 0 ? (second / first).toFixed(2) : "-") + " |")
+        }
+    }
+
+    // The refreshes after one addition, and the quiet ones after stops (the stops of the
+    // burst's section when it ran): medians of three.
+    function refreshGoals(size, stopped) {
+        var added = []
+        for (var i = 0; i < repeats; ++i) {
+            // Spread over the year, each among older worklogs by its start.
+            var start = new Date(Date.now() - (300 - 50 * i) * 86400000)
+            fixture.server.addWorklog({ issueId: "20002", author: "alice",
+                                        timeSpentSeconds: 600, comment: comment(7),
+                                        started: start.toISOString().replace("Z", "+0000"),
+                                        properties: markOf(size + i) })
+            var figures = refresh()
+            line(size, "refresh after one addition", figures)
+            added.push(figures.ms)
+        }
+        noteGoal("refresh after one addition, ms", size, median(added))
+        if (!stopped)
+            line(size, "stop of a timer (median of " + stopCount + ")", stopCycles(stopCount))
+        var quiet = medianRefresh()
+        line(size, "refresh after stops, nothing changed", quiet)
+        noteGoal("quiet refresh after stops, ms", size, quiet.ms)
+    }
+
+    // The application's own window on the store the steps above left: the longest time
+    // between two frames it drew (a small animation keeps it drawing) during a stop and the
+    // refresh after an addition.
+    function windowGoal(size) {
+        var component = Qt.createComponent("qrc:/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var window = component.createObject(null)
+        window.visible = true
+        Qt.createQmlObject("import QtQuick; Rectangle { width: 8; height: 8; color: 'red'; "
+                           + "NumberAnimation on rotation { from: 0; to: 360; "
+                           + "duration: 1000; loops: Animation.Infinite } }",
+                           window.contentItem)
+        var model = findChild(window, "dataModel")
+        var logic = findChild(window, "logic")
+        var rows = worklogRows(model)
+        var idle = function () {
+            return model.initialDataLoaded && !model.loading && !model.reloadingWorklogs
+                    && !rows.busy()
+        }
+        tryVerify(idle, 1800000, "the window's first synchronisation")
+        verify(model.hasIssue("20001"), "the stops' issue is cached")
+        frameMeter.watch(window)
+        wait(500)
+        var calm = frameMeter.longestGap()
+        var frames = frameMeter.frames()
+        frameMeter.restart()
+        var saved = false
+        var onSaved = function () { saved = true }
+        model.worklogSaved.connect(onSaved)
+        var tempId = logic.createTempWorklogId()
+        logic.startWorklog(tempId, "20001")
+        var started = model.runningTimers[tempId].started
+        logic.saveWorklog(tempId, "20001", started, 60, "Window stop")
+        tryVerify(function () { return saved && idle() }, 600000, "the stop's row")
+        model.worklogSaved.disconnect(onSaved)
+        var stopGap = frameMeter.longestGap()
+        frameMeter.restart()
+        var start = new Date(Date.now() - 200 * 86400000)
+        fixture.server.addWorklog({ issueId: "20003", author: "alice", timeSpentSeconds: 600,
+                                    started: start.toISOString().replace("Z", "+0000"),
+                                    comment: comment(107), properties: markOf(3 * size) })
+        logic.reloadWorklogs()
+        tryVerify(function () { return model.reloadingWorklogs || !idle() }, 10000)
+        tryVerify(idle, 600000, "the refresh in the window")
+        var refreshGap = frameMeter.longestGap()
+        console.info("| " + size + " | window: longest frame gap, calm (" + frames
+                     + " frames in 500 ms) / stop / refresh | " + calm + " / " + stopGap + " / "
+                     + refreshGap + " | | | |")
+        noteGoal("window: longest frame gap during a stop and a refresh, ms", size,
+                 Math.max(stopGap, refreshGap))
+        tryVerify(function () { return !model.loading }, 60000)
+        model.dispatcher = null
+        window.destroy()
+        wait(0)
+    }
+
+    // Fetches what a first sign-in on that Jira fetches of the worklogs, page by page, one
+    // request after another, and only reads the answers: ms.
+    function fetchPagesAlone(since) {
+        var authorization = "Basic " + Qt.btoa("alice:secret")
+        var done = false
+        var failed = ""
+        var send = function (request, next) {
+            request.cacheSave(false).cacheLoad(0).accept("application/json")
+                .type("application/json").set("Authorization", authorization)
+                .end(function (err, res) {
+                    if (err || !res || res.status !== 200) {
+                        failed = String(err)
+                        return
+                    }
+                    next(res.body)
+                })
+        }
+        var page = function (from) {
+            send(HttpRequest.get(fixture.server.baseUrl + "/rest/api/2/worklog/updated")
+                 .query({ since: from }), function (changes) {
+                var ids = changes.values.map(function (value) { return value.worklogId })
+                var list = function (offset) {
+                    if (offset >= ids.length) {
+                        if (changes.lastPage === false)
+                            page(Number(changes.until))
+                        else
+                            done = true
+                        return
+                    }
+                    send(HttpRequest.post(fixture.server.baseUrl
+                                          + "/rest/api/2/worklog/list?expand=properties")
+                         .send({ ids: ids.slice(offset, offset + 1000) }), function () {
+                        list(offset + 1000)
+                    })
+                }
+                list(0)
+            })
+        }
+        var start = Date.now()
+        page(since)
+        tryVerify(function () { return done || failed !== "" }, 1800000)
+        compare(failed, "")
+        return Date.now() - start
+    }
+
+    // The longest time the page's thread did not answer a timer of 10 ms, since `restart`.
+    Timer {
+        id: answerMeter
+        property double last: 0
+        property double longest: 0
+        interval: 10
+        repeat: true
+        onTriggered: {
+            var now = Date.now()
+            longest = Math.max(longest, now - last)
+            last = now
+        }
+        function restart() {
+            last = Date.now()
+            longest = 0
+            start()
+        }
+    }
+
+    // A Jira where colleagues log work: the last two weeks hold `count` worklogs, nearly all
+    // of others. A new user's first sign-in against fetching the same pages alone.
+    function busyJiraGoal(count) {
+        if (count <= 0)
+            return
+        fixture.reset()
+        for (var i = 1; i <= issueCount; ++i)
+            fixture.server.addIssue({ id: String(20000 + i), key: "YR-" + i,
+                                      summary: "Issue " + i })
+        var now = Date.now()
+        var span = 13 * 86400000
+        for (var j = 0; j < count; ++j) {
+            var started = new Date(now - span + Math.floor(j * span / count))
+            var own = j % 1000 === 500
+            var worklog = { issueId: String(20001 + j % issueCount), timeSpentSeconds: 1800,
+                            started: started.toISOString().replace("Z", "+0000"),
+                            comment: comment(j) }
+            if (own) {
+                worklog.author = "alice"
+                worklog.properties = markOf(j)
+            } else {
+                var colleague = j % 300
+                worklog.authorObject = { accountId: "acc-colleague-" + colleague,
+                                         name: "colleague" + colleague,
+                                         key: "colleague" + colleague,
+                                         displayName: "Kollegin Jürgens " + colleague,
+                                         avatarUrls: { "48x48": fixture.server.baseUrl
+                                                       + "/avatar/" + colleague } }
+            }
+            fixture.server.addWorklog(worklog)
+        }
+        var alone = []
+        for (var k = 0; k < repeats; ++k)
+            alone.push(fetchPagesAlone(now - 14 * 86400000 - 60000))
+        fixture.createModel()
+        rowsWatch.target = worklogRows()
+        answerMeter.restart()
+        var signIn = measure(function () {
+            fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
+        }, 1800000, function () { return fixture.model.initialDataLoaded })
+        answerMeter.stop()
+        line(count + " of others", "first sign-in on a busy Jira", signIn)
+        console.info("| " + count + " of others | longest the page's thread did not answer | "
+                     + answerMeter.longest + " | | | |")
+        noteGoal("busy Jira: fetching alone / first sign-in, ms", "fetch", median(alone))
+        noteGoal("busy Jira: fetching alone / first sign-in, ms", "sign-in", signIn.ms)
+        compare(fixture.model.worklogs.count, Math.ceil((count - 500) / 1000))
+        fixture.finish(bench)
     }
 }
