@@ -2,14 +2,9 @@ import QtQuick
 import QtTest
 import Sarvo 4.0
 import "../../tests/app/datamodel"
-import "qrc:/qml/logic/JiraData.js" as JiraData
 
-// Not a test: prints what a sign-in, refreshes and a burst of edits cost with many stored
-// worklogs (see main.cpp). Each refresh figure is the median of three refreshes. Some of the
-// worklogs' comments are not ASCII, and most carry the mark a creation of the application
-// leaves (as a year of its own worklogs does); a pass at the largest size with ASCII text
-// alone sets the same steps side by side. At the end a table sets each goal's figures at the
-// smallest and the largest size (or with and without text that is not ASCII) side by side.
+// Not a test: prints what a sign-in, refreshes, a burst of edits and timer stops cost with
+// many stored worklogs (see main.cpp). Each refresh figure is the median of three refreshes.
 TestCase {
     id: bench
     name: "WorklogBench"
@@ -24,10 +19,11 @@ TestCase {
     readonly property int burstSize: 200
     readonly property int repeats: 3
     readonly property int stopCount: 20
-    // A step that takes longer than this (seconds; 0: no limit) is reported as "> limit",
-    // and the rest of its size is left out.
+    // A step that takes longer than this (seconds; 0: no limit) is reported as "> limit", and
+    // the sizes after it are left out.
     readonly property int stepLimit: Number(setting("BENCH_STEP_LIMIT", "0"))
-    readonly property string nonAsciiComment: "Prüfung der Änderungen – 日本"
+    // Every comment is ASCII (the pass that compares with text that is not).
+    property bool asciiText: false
 
     // Times (Date.now()) of what ends a step: the last reply of the worker, the end of a
     // refresh.
@@ -58,8 +54,8 @@ TestCase {
         return sorted[Math.floor(sorted.length / 2)]
     }
 
-    function worklogRows() {
-        var resources = fixture.model.resources
+    function worklogRows(model) {
+        var resources = (model ? model : fixture.model).resources
         for (var i = 0; i < resources.length; ++i) {
             if (resources[i].workdayTotals !== undefined)
                 return resources[i]
@@ -91,10 +87,20 @@ TestCase {
         return rows.busy ? !rows.busy() : lastRows >= lastChange && lastChange > 0
     }
 
+    // Some comments are not ASCII, as German ones are.
+    function comment(index) {
+        return index % 100 === 7 && !asciiText ? "Prüfung der Änderung " + index
+                                                : "Worklog " + index
+    }
+
+    // The mark each worklog the application made carries.
+    function markOf(index) {
+        return [{ key: "zolu-attempt", value: { mark: "bench-mark-" + index } }]
+    }
+
     // A year of alice's worklogs on the fake, spread over 365 days and the issues, in id
-    // order as Jira numbers them; with `ascii` false every fourth comment is not ASCII. Three
-    // of four carry a creation's mark, as those the application made do.
-    function fillServer(count, ascii) {
+    // order as Jira numbers them.
+    function fillServer(count) {
         fixture.reset()
         for (var i = 1; i <= issueCount; ++i)
             fixture.server.addIssue({ id: String(20000 + i), key: "YR-" + i,
@@ -102,14 +108,10 @@ TestCase {
         var now = Date.now()
         for (var j = 0; j < count; ++j) {
             var started = new Date(now - 365 * 86400000 + Math.floor(j * 365 * 86400000 / count))
-            var worklog = { issueId: String(20001 + j % issueCount),
-                            author: "alice", timeSpentSeconds: 900,
-                            started: started.toISOString().replace("Z", "+0000"),
-                            comment: (!ascii && j % 4 === 0 ? nonAsciiComment + " "
-                                                             : "Worklog ") + j }
-            if (j % 4 !== 3)
-                worklog.properties = JiraData.attemptProperties(Qt.md5("mark " + j))
-            fixture.server.addWorklog(worklog)
+            fixture.server.addWorklog({ issueId: String(20001 + j % issueCount),
+                                        author: "alice", timeSpentSeconds: 900,
+                                        started: started.toISOString().replace("Z", "+0000"),
+                                        comment: comment(j), properties: markOf(j) })
         }
         // The first synchronisation reaches back over the whole year.
         var yearAgo = new Date(now - 366 * 86400000)
@@ -156,7 +158,7 @@ TestCase {
         return runs[Math.floor(runs.length / 2)]
     }
 
-    function burst(ascii) {
+    function burst() {
         var ids = fixture.server.worklogs().slice(0, burstSize)
         fixture.server.clearRequests()
         var updated = 0
@@ -172,8 +174,7 @@ TestCase {
             for (var i = 0; i < ids.length; ++i) {
                 var worklog = ids[i]
                 fixture.logic.updateWorklog(worklog.id, String(worklog.issueId),
-                                            worklog.started, 1800,
-                                            (ascii ? "Edited " : "Geändert – ") + i)
+                                            worklog.started, 1800, "Edited " + i)
             }
         }, 1800000, function () { return updated + failed === ids.length })
         fixture.model.worklogUpdated.disconnect(onUpdated)
@@ -184,8 +185,9 @@ TestCase {
         return result
     }
 
-    // Timers started and stopped one after another: the median time from a stop to its
-    // worklog's row, and what the store wrote for all of them.
+    // Timers started and stopped one after another, with what the store holds back written in
+    // between (stops come minutes apart): the median time from a stop to its worklog's row,
+    // and what the store wrote for all of them.
     function stopCycles(count) {
         fixture.logic.loadIssue("20001")
         tryVerify(function () { return fixture.model.hasIssue("20001") }, 60000)
@@ -209,7 +211,6 @@ TestCase {
             limited = cycle.limited
             if (limited)
                 break
-            // Stops come minutes apart: what the store holds back is written in between.
             waitForStore()
         }
         fixture.model.worklogSaved.disconnect(onSaved)
@@ -219,17 +220,14 @@ TestCase {
         return result
     }
 
-    function modelStore() {
-        for (var i = 0; i < fixture.model.data.length; ++i) {
-            if (typeof fixture.model.data[i].holdsWrites === "function")
-                return fixture.model.data[i]
-        }
-        return null
-    }
-
     function waitForStore() {
-        var store = modelStore()
-        tryVerify(function () { return !store.holdsWrites() }, 600000)
+        var items = fixture.model.data
+        for (var i = 0; i < items.length; ++i) {
+            if (typeof items[i].holdsWrites === "function") {
+                var store = items[i]
+                tryVerify(function () { return !store.holdsWrites() }, 600000)
+            }
+        }
     }
 
     function mib(bytes) {
@@ -238,156 +236,342 @@ TestCase {
 
     function line(size, step, figures) {
         console.info("| " + size + " | " + step + " | " + (figures.limited ? "> " : "")
-                     + figures.ms + " | "
-                     + mib(figures.bytes) + " | " + figures.transactions + " | "
-                     + figures.syncs + " |" + (figures.failed ? " failed: " + figures.failed
-                                                              : "")
+                     + figures.ms + " | " + mib(figures.bytes) + " | " + figures.transactions
+                     + " | " + figures.syncs + " |"
+                     + (figures.failed ? " failed: " + figures.failed : "")
                      + (figures.unconfirmed ? " unconfirmed: " + figures.unconfirmed : ""))
     }
 
     function test_worklogs() {
         console.info("| stored | step | ms | MiB written | transactions | syncs |")
         console.info("|---:|---|---:|---:|---:|---:|")
-        var sizes = setting("BENCH_SIZES", "1000,20000").split(",").map(Number)
+        var sizes = setting("BENCH_SIZES", "1000,5000,10000,20000").split(",").map(Number)
         var burstMax = Number(setting("BENCH_BURST_MAX", "20000"))
-        var asciiOnly = setting("BENCH_TEXT", "mixed") === "ascii"
-        var asciiPass = !asciiOnly && setting("BENCH_ASCII_PASS", "1") !== "0"
-        defineWriteGoals(sizes[0], sizes[sizes.length - 1], asciiPass)
+        var largest = sizes[sizes.length - 1]
+        var comparing = setting("BENCH_ASCII_PASS", "1") !== "0"
+        if (comparing)
+            defineAsciiGoals(largest)
         for (var s = 0; s < sizes.length; ++s) {
-            if (!runSize(sizes[s], sizes[s] <= burstMax, asciiOnly, false))
+            var size = sizes[s]
+            fillServer(size)
+            fixture.createModel()
+            rowsWatch.target = worklogRows()
+            var asciiColumn = size === largest && comparing ? "not ASCII" : ""
+            if (!signInGoal(size, asciiColumn))
                 break
-        }
-        if (asciiPass)
-            runSize(sizes[sizes.length - 1], false, true, true)
-        printGoals()
-    }
-
-    // The steps at one size, all of them or (`comparing`) those compared with and without
-    // text that is not ASCII; false when one took longer than the step limit.
-    function runSize(size, withBurst, ascii, comparing) {
-        var label = comparing ? size + " ASCII" : String(size)
-        fillServer(size, ascii)
-        fixture.createModel()
-        rowsWatch.target = worklogRows()
-        if (!signIn(size, label, ascii, comparing))
-            return false
-        compare(fixture.model.worklogs.count, 100)
-        gc()
-        console.info("| " + label + " | resident after sign-in | "
-                     + mib(storeMeter.residentBytes()) + " MiB | | | |")
-        if (!comparing) {
-            line(label, "refresh, nothing changed", medianRefresh())
+            compare(fixture.model.worklogs.count, 100)
+            gc()
+            console.info("| " + size + " | resident after sign-in | "
+                         + mib(storeMeter.residentBytes()) + " MiB | | | |")
+            line(size, "refresh, nothing changed", medianRefresh())
             // Among the oldest by its start, the newest by its id.
             var added = new Date(Date.now() - 360 * 86400000)
             fixture.server.addWorklog({ issueId: "20001", author: "alice",
                                         timeSpentSeconds: 600,
                                         started: added.toISOString().replace("Z", "+0000") })
-            line(label, "refresh, one added", refresh())
-            line(label, "refresh after the addition", medianRefresh())
+            line(size, "refresh, one added", refresh())
+            line(size, "refresh after the addition", medianRefresh())
+            if (size <= burstMax && !(burstGoal(size) && stopGoal(size, asciiColumn)))
+                break
+            refreshGoals(size, size <= burstMax)
+            fixture.finish(bench)
+            windowGoal(size)
         }
-        if (withBurst && !burstOfEdits(size, label, ascii))
-            return false
-        if (!stops(size, label, ascii, comparing))
-            return false
-        fixture.finish(bench)
-        return true
+        if (comparing && s === sizes.length)
+            asciiPass(largest)
+        if (s === sizes.length)
+            busyJiraGoal(Number(setting("BENCH_BUSY_WORKLOGS", "20000")))
+        printGoals(sizes)
     }
 
-    // The goals in the order defined: name to {columns (the two keys, the ratio is the second
-    // over the first), target, figures: key to {value, text, limited}}.
-    property var goals: ({})
+    // Goals: per goal, its figure for each stored size (or its two compared figures).
+    property var goalFigures: ({})
     property var goalOrder: []
 
-    function defineGoal(name, columns, target) {
-        goals[name] = { columns: columns, target: target, figures: {} }
-        goalOrder.push(name)
-    }
+    // Figures of a step the step limit ended ("goal|column" to true): more than noted.
+    property var limitedFigures: ({})
 
-    function noteGoal(name, key, value, text, limited) {
-        if (goals[name])
-            goals[name].figures[key] = { value: value, text: text, limited: !!limited }
-    }
-
-    function defineWriteGoals(smallest, largest, asciiPass) {
-        defineGoal("stop to its row (ms)", [smallest, largest], "<= 2")
-        defineGoal("burst of " + burstSize + " edits (ms)", [smallest, largest], "<= 3")
-        defineGoal("burst of " + burstSize + " edits (transactions)", [smallest, largest],
-                   "< 20 each")
-        defineGoal("burst of " + burstSize + " edits (unconfirmed)", [smallest, largest],
-                   "0 each")
-        defineGoal("first sign-in at " + smallest + ": MiB written / stored",
-                   ["stored", "written"], "< 3")
-        defineGoal("first sign-in at " + largest + ": MiB written / stored",
-                   ["stored", "written"], "< 3")
-        if (asciiPass) {
-            defineGoal("sign-in at " + largest + ", not ASCII / ASCII (ms)",
-                       ["ASCII", "not ASCII"], "<= 1.2")
-            defineGoal("stop to its row at " + largest + ", not ASCII / ASCII (ms)",
-                       ["ASCII", "not ASCII"], "<= 1.2")
+    function noteGoal(goal, column, value, limited) {
+        if (!goalFigures[goal]) {
+            goalFigures[goal] = {}
+            goalOrder.push(goal)
         }
+        goalFigures[goal][column] = value
+        if (limited)
+            limitedFigures[goal + "|" + column] = true
     }
 
-    function figureText(figure) {
-        return figure === undefined ? "-" : (figure.limited ? "> " : "") + figure.text
-    }
-
-    function ratioText(first, second) {
-        if (!first || !second || !(first.value > 0))
-            return "-"
-        return (second.limited ? "> " : "") + (second.value / first.value).toFixed(2)
-    }
-
-    // Prints each goal's two figures and their ratio.
-    function printGoals() {
-        console.info("")
-        console.info("| goal | first | second | ratio | target |")
-        console.info("|---|---:|---:|---:|---|")
+    // Each goal's two figures and their ratio: the largest size against the smallest, or the
+    // measured against what it is compared with.
+    function printGoals(sizes) {
+        console.info("| goal | first | second | ratio |")
+        console.info("|---|---:|---:|---:|")
         for (var i = 0; i < goalOrder.length; ++i) {
-            var goal = goals[goalOrder[i]]
-            var first = goal.figures[goal.columns[0]]
-            var second = goal.figures[goal.columns[1]]
-            console.info("| " + goalOrder[i] + " | " + goal.columns[0] + ": " + figureText(first)
-                         + " | " + goal.columns[1] + ": " + figureText(second) + " | "
-                         + ratioText(first, second) + " | " + goal.target + " |")
+            var figures = goalFigures[goalOrder[i]]
+            var columns = Object.keys(figures)
+            if (columns.length < 2)
+                continue
+            var first = figures[columns[0]]
+            var second = figures[columns[columns.length - 1]]
+            var above = function (column) {
+                return limitedFigures[goalOrder[i] + "|" + column] ? "> " : ""
+            }
+            console.info("| " + goalOrder[i] + " (" + columns[0] + " / "
+                         + columns[columns.length - 1] + ") | " + above(columns[0]) + first
+                         + " | " + above(columns[columns.length - 1]) + second + " | "
+                         + (first > 0 ? above(columns[columns.length - 1])
+                                        + (second / first).toFixed(2) : "-") + " |")
         }
     }
 
-    function signIn(size, label, ascii, comparing) {
+    // The refreshes after one addition, and the quiet ones after stops (the stops of the
+    // burst's section when it ran): medians of three.
+    function refreshGoals(size, stopped) {
+        var added = []
+        for (var i = 0; i < repeats; ++i) {
+            // Spread over the year, each among older worklogs by its start.
+            var start = new Date(Date.now() - (300 - 50 * i) * 86400000)
+            fixture.server.addWorklog({ issueId: "20002", author: "alice",
+                                        timeSpentSeconds: 600, comment: comment(7),
+                                        started: start.toISOString().replace("Z", "+0000"),
+                                        properties: markOf(size + i) })
+            var figures = refresh()
+            line(size, "refresh after one addition", figures)
+            added.push(figures.ms)
+        }
+        noteGoal("refresh after one addition, ms", size, median(added))
+        if (!stopped)
+            line(size, "stop of a timer (median of " + stopCount + ")", stopCycles(stopCount))
+        var quiet = medianRefresh()
+        line(size, "refresh after stops, nothing changed", quiet)
+        noteGoal("quiet refresh after stops, ms", size, quiet.ms)
+    }
+
+    // The application's own window on the store the steps above left: the longest time
+    // between two frames it drew (a small animation keeps it drawing) during a stop and the
+    // refresh after an addition.
+    function windowGoal(size) {
+        var component = Qt.createComponent("qrc:/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var window = component.createObject(null)
+        window.visible = true
+        Qt.createQmlObject("import QtQuick; Rectangle { width: 8; height: 8; color: 'red'; "
+                           + "NumberAnimation on rotation { from: 0; to: 360; "
+                           + "duration: 1000; loops: Animation.Infinite } }",
+                           window.contentItem)
+        var model = findChild(window, "dataModel")
+        var logic = findChild(window, "logic")
+        var rows = worklogRows(model)
+        var idle = function () {
+            return model.initialDataLoaded && !model.loading && !model.reloadingWorklogs
+                    && !rows.busy()
+        }
+        tryVerify(idle, 1800000, "the window's first synchronisation")
+        verify(model.hasIssue("20001"), "the stops' issue is cached")
+        frameMeter.watch(window)
+        wait(500)
+        var calm = frameMeter.longestGap()
+        var frames = frameMeter.frames()
+        frameMeter.restart()
+        var saved = false
+        var onSaved = function () { saved = true }
+        model.worklogSaved.connect(onSaved)
+        var tempId = logic.createTempWorklogId()
+        logic.startWorklog(tempId, "20001")
+        var started = model.runningTimers[tempId].started
+        logic.saveWorklog(tempId, "20001", started, 60, "Window stop")
+        tryVerify(function () { return saved && idle() }, 600000, "the stop's row")
+        model.worklogSaved.disconnect(onSaved)
+        var stopGap = frameMeter.longestGap()
+        frameMeter.restart()
+        var start = new Date(Date.now() - 200 * 86400000)
+        fixture.server.addWorklog({ issueId: "20003", author: "alice", timeSpentSeconds: 600,
+                                    started: start.toISOString().replace("Z", "+0000"),
+                                    comment: comment(107), properties: markOf(3 * size) })
+        logic.reloadWorklogs()
+        tryVerify(function () { return model.reloadingWorklogs || !idle() }, 10000)
+        tryVerify(idle, 600000, "the refresh in the window")
+        var refreshGap = frameMeter.longestGap()
+        console.info("| " + size + " | window: longest frame gap, calm (" + frames
+                     + " frames in 500 ms) / stop / refresh | " + calm + " / " + stopGap + " / "
+                     + refreshGap + " | | | |")
+        noteGoal("window: longest frame gap during a stop and a refresh, ms", size,
+                 Math.max(stopGap, refreshGap))
+        tryVerify(function () { return !model.loading }, 60000)
+        model.dispatcher = null
+        window.destroy()
+        wait(0)
+    }
+
+    // Fetches what a first sign-in on that Jira fetches of the worklogs, page by page, one
+    // request after another, and only reads the answers: ms.
+    function fetchPagesAlone(since) {
+        var authorization = "Basic " + Qt.btoa("alice:secret")
+        var done = false
+        var failed = ""
+        var send = function (request, next) {
+            request.cacheSave(false).cacheLoad(0).accept("application/json")
+                .type("application/json").set("Authorization", authorization)
+                .end(function (err, res) {
+                    if (err || !res || res.status !== 200) {
+                        failed = String(err)
+                        return
+                    }
+                    next(res.body)
+                })
+        }
+        var page = function (from) {
+            send(HttpRequest.get(fixture.server.baseUrl + "/rest/api/2/worklog/updated")
+                 .query({ since: from }), function (changes) {
+                var ids = changes.values.map(function (value) { return value.worklogId })
+                var list = function (offset) {
+                    if (offset >= ids.length) {
+                        if (changes.lastPage === false)
+                            page(Number(changes.until))
+                        else
+                            done = true
+                        return
+                    }
+                    send(HttpRequest.post(fixture.server.baseUrl
+                                          + "/rest/api/2/worklog/list?expand=properties")
+                         .send({ ids: ids.slice(offset, offset + 1000) }), function () {
+                        list(offset + 1000)
+                    })
+                }
+                list(0)
+            })
+        }
+        var start = Date.now()
+        page(since)
+        tryVerify(function () { return done || failed !== "" }, 1800000)
+        compare(failed, "")
+        return Date.now() - start
+    }
+
+    // The longest time the page's thread did not answer a timer of 10 ms, since `restart`.
+    Timer {
+        id: answerMeter
+        property double last: 0
+        property double longest: 0
+        interval: 10
+        repeat: true
+        onTriggered: {
+            var now = Date.now()
+            longest = Math.max(longest, now - last)
+            last = now
+        }
+        function restart() {
+            last = Date.now()
+            longest = 0
+            start()
+        }
+    }
+
+    // A Jira where colleagues log work: the last two weeks hold `count` worklogs, nearly all
+    // of others. A new user's first sign-in against fetching the same pages alone.
+    function busyJiraGoal(count) {
+        if (count <= 0)
+            return
+        fixture.reset()
+        for (var i = 1; i <= issueCount; ++i)
+            fixture.server.addIssue({ id: String(20000 + i), key: "YR-" + i,
+                                      summary: "Issue " + i })
+        var now = Date.now()
+        var span = 13 * 86400000
+        for (var j = 0; j < count; ++j) {
+            var started = new Date(now - span + Math.floor(j * span / count))
+            var own = j % 1000 === 500
+            var worklog = { issueId: String(20001 + j % issueCount), timeSpentSeconds: 1800,
+                            started: started.toISOString().replace("Z", "+0000"),
+                            comment: comment(j) }
+            if (own) {
+                worklog.author = "alice"
+                worklog.properties = markOf(j)
+            } else {
+                var colleague = j % 300
+                worklog.authorObject = { accountId: "acc-colleague-" + colleague,
+                                         name: "colleague" + colleague,
+                                         key: "colleague" + colleague,
+                                         displayName: "Kollegin Jürgens " + colleague,
+                                         avatarUrls: { "48x48": fixture.server.baseUrl
+                                                       + "/avatar/" + colleague } }
+            }
+            fixture.server.addWorklog(worklog)
+        }
+        var alone = []
+        for (var k = 0; k < repeats; ++k)
+            alone.push(fetchPagesAlone(now - 14 * 86400000 - 60000))
+        fixture.createModel()
+        rowsWatch.target = worklogRows()
+        answerMeter.restart()
+        var signIn = measure(function () {
+            fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
+        }, 1800000, function () { return fixture.model.initialDataLoaded })
+        answerMeter.stop()
+        line(count + " of others", "first sign-in on a busy Jira", signIn)
+        console.info("| " + count + " of others | longest the page's thread did not answer | "
+                     + answerMeter.longest + " | | | |")
+        noteGoal("busy Jira: fetching alone / first sign-in, ms", "fetch", median(alone))
+        noteGoal("busy Jira: fetching alone / first sign-in, ms", "sign-in", signIn.ms)
+        compare(fixture.model.worklogs.count, Math.ceil((count - 500) / 1000))
+        fixture.finish(bench)
+    }
+
+    // A sign-in with what it wrote against what the store holds after it (`asciiColumn`: the
+    // column it fills of the comparison with ASCII text); false when the step limit ended it.
+    function signInGoal(size, asciiColumn) {
         var figures = measure(function () {
             fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
         }, 1800000, function () { return fixture.model.initialDataLoaded })
-        line(label, "sign-in", figures)
-        noteGoal("sign-in at " + size + ", not ASCII / ASCII (ms)", ascii ? "ASCII" : "not ASCII",
-                 figures.ms, String(figures.ms), figures.limited)
-        if (figures.limited || comparing)
-            return !figures.limited
+        line(size, "sign-in", figures)
+        if (asciiColumn !== "")
+            noteGoal("sign-in at " + size + ", ms", asciiColumn, figures.ms, figures.limited)
+        if (figures.limited)
+            return false
         var stored = storeMeter.storedBytes()
-        console.info("| " + label + " | stored after sign-in | | " + mib(stored) + " | | |")
-        var name = "first sign-in at " + size + ": MiB written / stored"
-        noteGoal(name, "written", figures.bytes, mib(figures.bytes))
-        noteGoal(name, "stored", stored, mib(stored))
+        console.info("| " + size + " | stored after sign-in | | " + mib(stored) + " | | |")
+        var goal = "first sign-in at " + size + ", MiB stored / written"
+        noteGoal(goal, "stored", Number(mib(stored)))
+        noteGoal(goal, "written", Number(mib(figures.bytes)))
         return true
     }
 
-    function burstOfEdits(size, label, ascii) {
-        var figures = burst(ascii)
-        line(label, "burst of " + burstSize + " edits", figures)
-        var name = "burst of " + burstSize + " edits"
-        noteGoal(name + " (ms)", size, figures.ms, String(figures.ms), figures.limited)
-        noteGoal(name + " (transactions)", size, figures.transactions,
-                 String(figures.transactions), figures.limited)
-        noteGoal(name + " (unconfirmed)", size, figures.unconfirmed, String(figures.unconfirmed),
-                 figures.limited)
+    function burstGoal(size) {
+        var figures = burst()
+        line(size, "burst of " + burstSize + " edits", figures)
+        var goal = "burst of " + burstSize + " edits, "
+        noteGoal(goal + "ms", size, figures.ms, figures.limited)
+        noteGoal(goal + "transactions", size, figures.transactions, figures.limited)
+        noteGoal(goal + "reported unconfirmed", size, figures.unconfirmed, figures.limited)
         return !figures.limited
     }
 
-    function stops(size, label, ascii, comparing) {
+    function stopGoal(size, asciiColumn) {
         var figures = stopCycles(stopCount)
-        line(label, "stop of a timer to its row (median of " + stopCount + ")", figures)
-        if (!comparing)
-            noteGoal("stop to its row (ms)", size, figures.ms, String(figures.ms), figures.limited)
-        noteGoal("stop to its row at " + size + ", not ASCII / ASCII (ms)",
-                 ascii ? "ASCII" : "not ASCII", figures.ms, String(figures.ms), figures.limited)
+        line(size, "stop of a timer to its row (median of " + stopCount + ")", figures)
+        if (asciiColumn === "" || asciiColumn === "not ASCII")
+            noteGoal("stop to its row, ms", size, figures.ms, figures.limited)
+        if (asciiColumn !== "")
+            noteGoal("stop to its row at " + size + ", ms", asciiColumn, figures.ms,
+                     figures.limited)
         return !figures.limited
+    }
+
+    // The comparisons with text that is not ASCII, ASCII first.
+    function defineAsciiGoals(size) {
+        noteGoal("sign-in at " + size + ", ms", "ASCII", undefined)
+        noteGoal("stop to its row at " + size + ", ms", "ASCII", undefined)
+    }
+
+    // The sign-in and the stops again, on the same worklogs with ASCII comments alone.
+    function asciiPass(size) {
+        asciiText = true
+        fillServer(size)
+        fixture.createModel()
+        rowsWatch.target = worklogRows()
+        if (signInGoal(size, "ASCII"))
+            stopGoal(size, "ASCII")
+        fixture.finish(bench)
+        asciiText = false
     }
 }
