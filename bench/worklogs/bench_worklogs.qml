@@ -13,7 +13,7 @@ TestCase {
 
     function setting(name, fallback) {
         var value = System.env[name]
-        return value ? String(value) : fallback
+        return value !== undefined && value !== null && value !== "" ? String(value) : fallback
     }
     readonly property int issueCount: 40
     readonly property int burstSize: 200
@@ -530,7 +530,7 @@ TestCase {
             return false
         var stored = storeMeter.storedBytes()
         console.info("| " + size + " | stored after sign-in | | " + mib(stored) + " | | |")
-        var goal = "first sign-in at " + size + ", MiB stored / written"
+        var goal = "first sign-in at " + size + ", MiB"
         noteGoal(goal, "stored", Number(mib(stored)))
         noteGoal(goal, "written", Number(mib(figures.bytes)))
         return true

@@ -1,6 +1,6 @@
 // The worklog view with a year of stored worklogs: sign-in, refreshes, a burst of edits and
-// timer stops against the fake Jira, with the time each takes and what the store wrote meanwhile; the
-// application's window drawing during a stop and a refresh; and a first sign-in on a Jira
+// timer stops against the fake Jira, with the time each takes and what the store wrote
+// meanwhile; the application's window drawing during a stop and a refresh; and a first sign-in on a Jira
 // whose last two weeks hold many worklogs of others. Ends with each goal's two figures and
 // their ratio.
 //
