@@ -120,7 +120,9 @@ QtObject {
     // `refusal` says whose a 401 or 403 is: "signIn" when a Jira Server refused the password
     // (the session is locked, see signInRefused); "signOut" when Jira Cloud refused a write's
     // request and signs the user out right after this callback; "" when it refused the
-    // request alone.
+    // request alone. A write that did not leave is answered with status 0 and "notKept" (the
+    // store could not hold its write-ahead: it is held in memory only) or "notSent" (the site
+    // or account changed meanwhile).
     // `forbidden` is given by a write's requests (its POST, PUT or DELETE, and a look for
     // it): how many of them Jira Cloud answered 403 so far, each of which signed the user
     // out; the write keeps the count with its stored record. A cloud 403 signs out only a
@@ -162,11 +164,12 @@ QtObject {
             // Never to another site or account than the one it was made for: not sent, its
             // outcome is unknown and it waits for its own.
             if (write.owner !== ownerKey) {
-                write.callback(0, undefined, new Error("not sent: the site or account changed"))
+                write.callback(0, undefined, new Error("not sent: the site or account changed"),
+                               "notSent")
                 continue
             }
             if (notKept !== "") {
-                write.callback(0, undefined, new Error(notKept))
+                write.callback(0, undefined, new Error(notKept), "notKept")
                 continue
             }
             _sendNow(write.method, write.endpoint, write.body, write.callback, write.forbidden)

@@ -76,6 +76,7 @@ Storage {
         }
         pendingWorklogWrites = _readMap("pendingWorklogWrites")
         _pendingOnDisk = _writeTexts(pendingWorklogWrites)
+        _unsavedOnDisk = _writeTexts(unsavedWorklogs)
     }
 
     // These hold the map back (see above); they return false when the store's last write
@@ -135,6 +136,33 @@ Storage {
     // Whether any map is held back.
     function holdsWrites() {
         return Object.keys(_heldBack).length > 0
+    }
+
+    // While true, a failed write is not told: its caller tells what it means.
+    property bool quiet: false
+
+    // The user's work that only memory holds, after one more try to write it: {worklogs (on
+    // their way to Jira, or their last values), changes (changes and deletions)}.
+    function unkeptWork() {
+        quiet = true
+        var written = flush()
+        quiet = false
+        if (written)
+            return { worklogs: 0, changes: 0 }
+        var worklogs = 0
+        var texts = _writeTexts(unsavedWorklogs)
+        for (var tempId in unsavedWorklogs) {
+            if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox
+                    && texts[tempId] !== _unsavedOnDisk[tempId])
+                worklogs += 1
+        }
+        var changes = 0
+        var pending = _writeTexts(pendingWorklogWrites)
+        for (var key in pending) {
+            if (pending[key] !== _pendingOnDisk[key])
+                changes += 1
+        }
+        return { worklogs: worklogs, changes: changes }
     }
 
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
@@ -314,6 +342,8 @@ Storage {
     property var _heldBack: ({})
     // The pending writes as last written, each as JSON text: a write not among them is new.
     property var _pendingOnDisk: ({})
+    // The unsaved worklogs as last written, each as JSON text.
+    property var _unsavedOnDisk: ({})
 
     function _hold(key, work) {
         if (work) {
@@ -343,6 +373,8 @@ Storage {
             delete _heldBack[keys[i]]
             if (keys[i] === "pendingWorklogWrites")
                 _pendingOnDisk = _writeTexts(values[keys[i]] || {})
+            else if (keys[i] === "unsavedWorklogs")
+                _unsavedOnDisk = _writeTexts(values[keys[i]] || {})
         }
         if (!holdsWrites())
             lazyWriteTimer.stop()

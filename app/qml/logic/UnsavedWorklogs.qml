@@ -17,7 +17,8 @@ import "JiraData.js" as JiraData
 //            attempts (POSTs sent); sent (each distinct set of values sent once); editedAt;
 //            forbidden (how many of its requests Jira Cloud answered 403, each signing the
 //            user out: after the first it is sent again at the next sign-in, the second
-//            refuses it); and while settling: discard, discardQuietly, told, noticeGiven
+//            refuses it); and while settling: discard, discardQuietly, told, noticeGiven,
+//            notKeptTold (in memory: told that the store could not hold it)
 // A record that is not sound (JiraData.isStoredWorklog) is set aside where the store is read.
 //
 // The states of a write:
@@ -58,6 +59,9 @@ QtObject {
     // Something about a worklog the user should check in Jira (a possible second copy that
     // cannot be told apart, a look that cannot be made).
     signal worklogNotice(string tempId, string message)
+    // A stopped or entered worklog waits in memory only, not sent, since the store cannot
+    // hold it (told once per worklog, with the store's own failure).
+    signal worklogNotKept(string tempId, string message)
 
     // Puts a running entry (or, not tracking, a worklog being created) for the issue in front
     // of the rows; false when the issue is not known or the entry could not be stored.
@@ -614,8 +618,15 @@ QtObject {
                                              values.comment, box.mark),
                         function (statusCode, response, err, refusal) {
             _endAttempt(attempt)
+            // It did not leave: no attempt of it may have reached Jira.
+            if (refusal === "notKept" || refusal === "notSent")
+                box.attempts -= 1
             if (!_isStillWanted(attempt))
                 return
+            if (refusal === "notKept") {
+                _worklogNotKept(tempId, box)
+                return
+            }
             _noteForbidden(box, refusal)
             var outcome = JiraData.writeOutcome(statusCode, [201], response, true, refusal)
             if (outcome === "done")
@@ -1021,6 +1032,17 @@ QtObject {
         store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
         saveWorklogFailed(response, err)
+    }
+
+    // Jira was never asked, and only memory holds the worklog: nothing is promised but what
+    // holds. It is sent once the store writes again.
+    function _worklogNotKept(tempId, box) {
+        if (!box.notKeptTold) {
+            box.notKeptTold = true
+            worklogNotKept(tempId, qsTr("The worklog is not sent to Jira until Zolu can save "
+                                        + "it. If Zolu is closed before, it is lost."))
+        }
+        retryWanted()
     }
 
     function _worklogPostUnknown(tempId, response, err) {

@@ -1131,6 +1131,8 @@ TestCase {
               restartAfter: true },
             { tag: "the user deletes the worklog, then the late save", when: "afterSettling",
               deleteFirst: true },
+            { tag: "the user changes, then deletes the worklog, then the late save",
+              when: "afterSettling", edit: true, deleteFirst: true },
             { tag: "late save before the resend", when: "beforeResend" },
         ]
     }
@@ -1472,6 +1474,7 @@ TestCase {
             { tag: "401", captchaAfter: 0 },
             { tag: "401, then a CAPTCHA's 403", captchaAfter: 1 },
             { tag: "401 to the profile after a restart", captchaAfter: 0, restart: true },
+            { tag: "401 to the stop's first POST", captchaAfter: 0, firstPost: true },
         ]
     }
 
@@ -1481,15 +1484,27 @@ TestCase {
         var tempId = startTimer()
         fixture.model.retryInterval = 3600000
         watch("worklogSaved", "saveWorklogFailed")
-        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
-        stop(tempId, 420, "Kept through a refusal")
-        pendingSpy.wait(10000)
-        fixture.server.setPassword("alice", "changed")
         var refusals = function () {
             return fixture.server.answersWithStatus(401) + fixture.server.answersWithStatus(403)
         }
+        if (data.firstPost) {
+            fixture.server.setPassword("alice", "changed")
+            var beforeStop = refusals()
+            stop(tempId, 420, "Kept through a refusal")
+            pendingSpy.wait(10000)
+            compare(refusals() - beforeStop, 1)
+            compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        } else {
+            fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+            stop(tempId, 420, "Kept through a refusal")
+            pendingSpy.wait(10000)
+            fixture.server.setPassword("alice", "changed")
+        }
         var before = refusals()
-        if (data.restart) {
+        if (data.firstPost) {
+            // Already refused: nothing more is sent with the password.
+            before -= 1
+        } else if (data.restart) {
             if (!fixture.keyringAvailable)
                 skip("the password of a stored sign-in lies in the secure store")
             fixture.finish(testCase)

@@ -463,8 +463,18 @@ TestCase {
         var midnight = new Date()
         midnight.setHours(0, 0, 0, 0)
         model._currentDate = midnight
-        tryVerify(function () { return !model._hasPendingWrites() && !model.loading }, 120000,
-                  "the writes settle")
+        // A write refused on the cloud just before may have signed the user out: the user
+        // signs in again.
+        for (var settling = 0; settling < 5; ++settling) {
+            tryVerify(function () {
+                return (!model._hasPendingWrites() && !model.loading) || !model.loggedIn
+            }, 120000, "the writes settle")
+            if (model.loggedIn)
+                break
+            verify(model.signOutMessage !== "", "a forced sign-out says why")
+            signInAgain(cloud)
+        }
+        verify(model.loggedIn)
         logic.reloadWorklogs()
         tryVerify(function () { return !model.reloadingWorklogs && !model.loading }, 30000)
         tryVerify(function () { return !model._hasPendingWrites() && !model.loading }, 30000)
