@@ -43,8 +43,18 @@ Storage {
     // owner: JiraData.ownerKey, a newline and the worklog id, to the write. Like the kept
     // worklogs they are the user's work and wait for their own account.
     property var pendingWorklogWrites: ({})
-    // The marks last given to storeSettledMarks (written, not read, here).
-    property var settledMarks: ({})
+    // The marks of the creations settled lately (UnsavedWorklogs), kept so that a copy Jira
+    // saves late is known as a creation's own after a restart too: the mark to its record,
+    //   owner      the site and account the creation was made for (JiraData.ownerKey)
+    //   at         when it was last noted (milliseconds since the epoch); a record lives
+    //              `settledMarkLifeMs`, far longer than Jira runs a request
+    //   issueId    the creation's issue (absent in records of earlier versions): only
+    //              worklogs on it are its copies
+    //   worklogId  the creation's worklog that stays
+    //   deleted    true once the user deleted that worklog: no copy of it stays either
+    // Read with the other keys; written only through noteSettledMark and settleUnsent.
+    readonly property alias settledMarks: store._settledMarks
+    readonly property real settledMarkLifeMs: 14 * 24 * 3600 * 1000
 
     // Counts the times the cache was cleared: a synchronisation that began before keeps
     // nothing of its answers and leaves the sync points where the clearing put them.
@@ -74,7 +84,8 @@ Storage {
             if (Object.keys(worklogs).length > 0)
                 keptWorklogs[owner] = worklogs
         }
-        pendingWorklogWrites = _readMap("pendingWorklogWrites")
+        pendingWorklogWrites = _readWrites(getValue("pendingWorklogWrites"))
+        _settledMarks = _readSettledMarks(getValue("settledMarks"))
         _pendingOnDisk = _writeTexts(pendingWorklogWrites)
     }
 
@@ -95,11 +106,17 @@ Storage {
         return writeFailure === ""
     }
 
-    // Marks of the creations settled lately (UnsavedWorklogs reads and keeps them), held
+    // The record of a settled mark (see settledMarks), undefined when there is none.
+    function settledMark(mark) {
+        return mark !== "" && _settledMarks.hasOwnProperty(mark) ? _settledMarks[mark]
+                                                                 : undefined
+    }
+
+    // Notes `fields` in the record of a settled mark (a new record when there is none), held
     // like the pending writes: one noted with the user's deletion of a worklog is on disk in
     // the transaction that holds the deletion's write-ahead, before the deletion is sent.
-    function storeSettledMarks(marks) {
-        settledMarks = marks
+    function noteSettledMark(mark, fields) {
+        _settledMarks = _settledMarksWith(mark, fields)
         _hold("settledMarks", true)
         return writeFailure === ""
     }
@@ -160,8 +177,9 @@ Storage {
     // Jira confirmed the creation of the unsent worklog `tempId`: it moves to the saved ones
     // in one write, so that a crash leaves it either unsent (and looked for by its mark before
     // it is sent again) or saved, never neither. False when the write failed; the maps then
-    // stay as stored. `alsoStored` (key to value) is written in the same transaction.
-    function settleUnsent(tempId, worklog, alsoStored) {
+    // stay as stored. The creation's `mark` (when it has one) is noted with `markFields` in the
+    // same transaction: a copy Jira saves late is then known as this one's after any crash.
+    function settleUnsent(tempId, worklog, mark, markFields) {
         var id = String(worklog.id)
         var hadSaved = savedWorklogs.hasOwnProperty(id)
         var savedBefore = savedWorklogs[id]
@@ -171,10 +189,13 @@ Storage {
         savedWorklogs[id] = worklog
         delete unsavedWorklogs[tempId]
         var maps = { savedWorklogs: savedWorklogs, unsavedWorklogs: unsavedWorklogs }
-        for (var key in alsoStored)
-            maps[key] = alsoStored[key]
-        if (_storeMaps(maps))
+        if (mark)
+            maps.settledMarks = _settledMarksWith(mark, markFields)
+        if (_storeMaps(maps)) {
+            if (mark)
+                _settledMarks = maps.settledMarks
             return true
+        }
         if (hadSaved)
             savedWorklogs[id] = savedBefore
         else
@@ -309,6 +330,34 @@ Storage {
                 ? map : undefined
     }
 
+    property var _settledMarks: ({})
+
+    // The settled marks with `fields` noted for `mark`, without those past their life.
+    function _settledMarksWith(mark, fields) {
+        var now = Date.now()
+        var marks = {}
+        for (var earlier in _settledMarks) {
+            if (now - Number(_settledMarks[earlier].at) < settledMarkLifeMs)
+                marks[earlier] = _settledMarks[earlier]
+        }
+        var record = _withFields(settledMark(mark) || {}, fields)
+        record.at = now
+        marks[mark] = record
+        return marks
+    }
+
+    function _readSettledMarks(stored) {
+        var marks = {}
+        var map = JiraData.isObject(stored) ? stored : {}
+        for (var mark in map) {
+            var record = map[mark]
+            if (JiraData.isObject(record) && typeof record.owner === "string"
+                    && isFinite(Number(record.at)))
+                marks[mark] = record
+        }
+        return marks
+    }
+
     // Maps changed but not written: key to "work" (wanted on disk before the next request)
     // or "copy" (within lazyWriteDelay).
     property var _heldBack: ({})
@@ -404,13 +453,15 @@ Storage {
 
     // The worklogs of a stored map, each under its own id, without the entries that cannot be
     // one (a value damaged into other JSON): one such entry would stop every synchronisation.
+    // The saved worklogs are Jira's, under Jira's ids.
     function _readWorklogs(key, stored) {
         var map = JiraData.isObject(stored) ? stored : {}
         var readable = {}
         var dropped = 0
         for (var id in map) {
             var worklog = map[id]
-            if (!JiraData.isStoredWorklog(worklog)) {
+            if (!JiraData.isStoredWorklog(worklog)
+                    || (key === "savedWorklogs" && !JiraData.isJiraId(id))) {
                 ++dropped
                 continue
             }
@@ -418,9 +469,29 @@ Storage {
                 worklog.id = id
             readable[id] = worklog
         }
+        _tellLeftAside(key, dropped)
+        return readable
+    }
+
+    // The stored changes and deletions that can be sent (JiraData.isStoredWrite): one damaged
+    // could reach another resource than its worklog, or never be sent nor set aside.
+    function _readWrites(stored) {
+        var map = JiraData.isObject(stored) ? stored : {}
+        var readable = {}
+        var dropped = 0
+        for (var key in map) {
+            if (JiraData.isStoredWrite(key, map[key]))
+                readable[key] = map[key]
+            else
+                ++dropped
+        }
+        _tellLeftAside("pendingWorklogWrites", dropped)
+        return readable
+    }
+
+    function _tellLeftAside(key, dropped) {
         if (dropped > 0)
             console.warn("Left aside", dropped, "entries of", key, "that are not worklogs")
-        return readable
     }
 
     function _readMap(key) {
