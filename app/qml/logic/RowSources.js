@@ -45,31 +45,6 @@ function _issueSource(issue) {
     return result
 }
 
-// The worker's message data: `data`, the saved worklogs and then the running entries by id
-// (an entry overrides a saved worklog of the same id), and `issues`, the issues they refer to.
-function rowSources(saved, unsaved, issues) {
-    var data = {}
-    var id
-    for (id in saved)
-        data[id] = saved[id]
-    for (id in unsaved)
-        data[id] = unsaved[id]
-    var sources = {}
-    var issueSources = {}
-    for (id in data) {
-        var entry = data[id]
-        if (!_isObject(entry)) {
-            sources[id] = entry
-            continue
-        }
-        sources[id] = _picked(entry, _entryMembers)
-        var issueId = entry.issueId
-        if (issues && _has(issues, issueId) && !_has(issueSources, issueId))
-            issueSources[issueId] = _issueSource(issues[issueId])
-    }
-    return { data: sources, issues: issueSources }
-}
-
 function _sameSource(entry, previous) {
     if (!_isObject(entry) || !_isObject(previous))
         return false

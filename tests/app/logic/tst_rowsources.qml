@@ -121,8 +121,21 @@ TestCase {
                  dayNumbers: dayNumbers }
     }
 
+    // The worker's message data built whole: `data`, the saved worklogs and then the running
+    // entries by id (an entry overrides a saved worklog of the same id), picked as the data
+    // model picks them, and `issues`, the issues they refer to.
+    function rowSources(saved, unsaved, issues) {
+        var merged = {}
+        for (var id in saved)
+            merged[id] = saved[id]
+        for (var tempId in unsaved)
+            merged[tempId] = unsaved[tempId]
+        var sources = RowSources.runningSources({}, merged, issues)
+        return { data: sources.unsaved, issues: sources.issues }
+    }
+
     function pickedMessage(store) {
-        var sources = RowSources.rowSources(store.saved, store.unsaved, store.issues)
+        var sources = rowSources(store.saved, store.unsaved, store.issues)
         return { action: "syncModel", data: sources.data, issues: sources.issues,
                  dayNames: dayNames, dayNumbers: dayNumbers }
     }
@@ -248,7 +261,7 @@ TestCase {
     }
 
     function test_pickedMessageLeavesOutWhatRowsDoNotShow() {
-        var sources = RowSources.rowSources(
+        var sources = rowSources(
                     { "1": { id: "1", issueId: "7", started: "s", author: { name: "a" },
                              comment: "c", self: "u" } },
                     { "UNSAVED_1": { id: "UNSAVED_1", issueId: "8", tracking: true } },
