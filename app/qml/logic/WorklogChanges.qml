@@ -163,7 +163,7 @@ QtObject {
                 else
                     console.debug("Warning: Worklog to delete not found, ignoring error and "
                                   + "removing from datamodel")
-                delete store.savedWorklogs[write.worklogId]
+                store.removeSavedWorklog(write.worklogId)
                 store.storeSavedWorklogs()
                 worklogRows.requestRefresh()
                 if (!write.quiet)
