@@ -54,7 +54,8 @@ function(sarvo_add_qml_test name)
     get_filename_component(dir "${ARG_DIR}" ABSOLUTE)
     qt_add_executable(${name} "${PROJECT_SOURCE_DIR}/tests/quicktest/quicktestmain.cpp"
                       ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE sarvo Qt6::QuickTest Qt6::Widgets ${ARG_LIBRARIES})
+    target_link_libraries(${name} PRIVATE sarvo store_commits Qt6::QuickTest Qt6::Widgets
+                          ${ARG_LIBRARIES})
     target_compile_definitions(${name} PRIVATE SARVO_QUICK_TEST_NAME="${name}")
     file(GLOB qml_tests CONFIGURE_DEPENDS "${dir}/tst_*.qml")
     foreach(qml_test IN LISTS qml_tests)

@@ -3,8 +3,8 @@ import QtTest
 import Sarvo 4.0
 import "../../tests/app/datamodel"
 
-// Not a test: prints what a sign-in, refreshes and a burst of edits cost with many stored
-// worklogs (see main.cpp). Each refresh figure is the median of three refreshes.
+// Not a test: prints what a sign-in, refreshes, a burst of edits and timer stops cost with
+// many stored worklogs (see main.cpp). Each refresh figure is the median of three refreshes.
 TestCase {
     id: bench
     name: "WorklogBench"
@@ -13,12 +13,17 @@ TestCase {
 
     function setting(name, fallback) {
         var value = System.env[name]
-        return value ? String(value) : fallback
+        return value !== undefined && value !== null && value !== "" ? String(value) : fallback
     }
     readonly property int issueCount: 40
     readonly property int burstSize: 200
     readonly property int repeats: 3
     readonly property int stopCount: 20
+    // A step that takes longer than this (seconds; 0: no limit) is reported as "> limit", and
+    // the sizes after it are left out.
+    readonly property int stepLimit: Number(setting("BENCH_STEP_LIMIT", "0"))
+    // Every comment is ASCII (the pass that compares with text that is not).
+    property bool asciiText: false
 
     // Times (Date.now()) of what ends a step: the last reply of the worker, the end of a
     // refresh.
@@ -84,7 +89,8 @@ TestCase {
 
     // Some comments are not ASCII, as German ones are.
     function comment(index) {
-        return index % 100 === 7 ? "Prüfung der Änderung " + index : "Worklog " + index
+        return index % 100 === 7 && !asciiText ? "Prüfung der Änderung " + index
+                                                : "Worklog " + index
     }
 
     // The mark each worklog the application made carries.
@@ -113,7 +119,8 @@ TestCase {
         fixture.store.setValue("lastWorklogDeletedLoadDate", yearAgo)
     }
 
-    // Runs `action` and waits until everything it set off is settled: ms and store figures.
+    // Runs `action` and waits until everything it set off is settled: ms and store figures
+    // (`limited` when the step limit ended the wait).
     function measure(action, timeout, done) {
         wait(0)
         var before = meter()
@@ -122,10 +129,20 @@ TestCase {
         lastChange = 0
         var start = Date.now()
         action()
-        tryVerify(function () { return (!done || done()) && bench.settled() }, timeout)
+        var finished = function () { return (!done || done()) && bench.settled() }
+        var limited = false
+        if (stepLimit > 0) {
+            while (!finished() && !limited) {
+                wait(20)
+                limited = Date.now() - start > stepLimit * 1000
+            }
+        } else {
+            tryVerify(finished, timeout)
+        }
         var end = Math.max(lastRows, reloadEnded, 0)
         var written = since(before)
-        written.ms = (end > start ? end : Date.now()) - start
+        written.ms = (end > start && !limited ? end : Date.now()) - start
+        written.limited = limited
         return written
     }
 
@@ -143,6 +160,7 @@ TestCase {
 
     function burst() {
         var ids = fixture.server.worklogs().slice(0, burstSize)
+        fixture.server.clearRequests()
         var updated = 0
         var failed = 0
         var onUpdated = function () {
@@ -162,11 +180,14 @@ TestCase {
         fixture.model.worklogUpdated.disconnect(onUpdated)
         fixture.model.updateWorklogFailed.disconnect(onFailed)
         result.failed = failed
+        // An edit sent again was reported unconfirmed first.
+        result.unconfirmed = fixture.server.requestsTo("PUT", "/worklog/").length - ids.length
         return result
     }
 
-    // Timers started and stopped one after another: the median time from a stop to its
-    // worklog's row, and what the store wrote for all of them.
+    // Timers started and stopped one after another, with what the store holds back written in
+    // between (stops come minutes apart): the median time from a stop to its worklog's row,
+    // and what the store wrote for all of them.
     function stopCycles(count) {
         fixture.logic.loadIssue("20001")
         tryVerify(function () { return fixture.model.hasIssue("20001") }, 60000)
@@ -177,6 +198,7 @@ TestCase {
         }
         fixture.model.worklogSaved.connect(onSaved)
         var times = []
+        var limited = false
         var before = meter()
         for (var i = 0; i < count; ++i) {
             var tempId = fixture.logic.createTempWorklogId()
@@ -186,11 +208,26 @@ TestCase {
                 fixture.logic.saveWorklog(tempId, "20001", started, 60, "Cycle " + i)
             }, 600000, function () { return saved === i + 1 })
             times.push(cycle.ms)
+            limited = cycle.limited
+            if (limited)
+                break
+            waitForStore()
         }
         fixture.model.worklogSaved.disconnect(onSaved)
         var result = since(before)
         result.ms = median(times)
+        result.limited = limited
         return result
+    }
+
+    function waitForStore() {
+        var items = fixture.model.data
+        for (var i = 0; i < items.length; ++i) {
+            if (typeof items[i].holdsWrites === "function") {
+                var store = items[i]
+                tryVerify(function () { return !store.holdsWrites() }, 600000)
+            }
+        }
     }
 
     function mib(bytes) {
@@ -198,10 +235,11 @@ TestCase {
     }
 
     function line(size, step, figures) {
-        console.info("| " + size + " | " + step + " | " + figures.ms + " | "
-                     + mib(figures.bytes) + " | " + figures.transactions + " | "
-                     + figures.syncs + " |" + (figures.failed ? " failed: " + figures.failed
-                                                              : ""))
+        console.info("| " + size + " | " + step + " | " + (figures.limited ? "> " : "")
+                     + figures.ms + " | " + mib(figures.bytes) + " | " + figures.transactions
+                     + " | " + figures.syncs + " |"
+                     + (figures.failed ? " failed: " + figures.failed : "")
+                     + (figures.unconfirmed ? " unconfirmed: " + figures.unconfirmed : ""))
     }
 
     function test_worklogs() {
@@ -209,14 +247,18 @@ TestCase {
         console.info("|---:|---|---:|---:|---:|---:|")
         var sizes = setting("BENCH_SIZES", "1000,5000,10000,20000").split(",").map(Number)
         var burstMax = Number(setting("BENCH_BURST_MAX", "20000"))
+        var largest = sizes[sizes.length - 1]
+        var comparing = setting("BENCH_ASCII_PASS", "1") !== "0"
+        if (comparing)
+            defineAsciiGoals(largest)
         for (var s = 0; s < sizes.length; ++s) {
             var size = sizes[s]
             fillServer(size)
             fixture.createModel()
             rowsWatch.target = worklogRows()
-            line(size, "sign-in", measure(function () {
-                fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
-            }, 1800000, function () { return fixture.model.initialDataLoaded }))
+            var asciiColumn = size === largest && comparing ? "not ASCII" : ""
+            if (!signInGoal(size, asciiColumn))
+                break
             compare(fixture.model.worklogs.count, 100)
             gc()
             console.info("| " + size + " | resident after sign-in | "
@@ -229,16 +271,16 @@ TestCase {
                                         started: added.toISOString().replace("Z", "+0000") })
             line(size, "refresh, one added", refresh())
             line(size, "refresh after the addition", medianRefresh())
-            if (size <= burstMax) {
-                line(size, "burst of " + burstSize + " edits", burst())
-                line(size, "stop of a timer (median of " + stopCount + ")",
-                     stopCycles(stopCount))
-            }
+            if (size <= burstMax && !(burstGoal(size) && stopGoal(size, asciiColumn)))
+                break
             refreshGoals(size, size <= burstMax)
             fixture.finish(bench)
             windowGoal(size)
         }
-        busyJiraGoal(Number(setting("BENCH_BUSY_WORKLOGS", "20000")))
+        if (comparing && s === sizes.length)
+            asciiPass(largest)
+        if (s === sizes.length)
+            busyJiraGoal(Number(setting("BENCH_BUSY_WORKLOGS", "20000")))
         printGoals(sizes)
     }
 
@@ -246,12 +288,17 @@ TestCase {
     property var goalFigures: ({})
     property var goalOrder: []
 
-    function noteGoal(goal, column, value) {
+    // Figures of a step the step limit ended ("goal|column" to true): more than noted.
+    property var limitedFigures: ({})
+
+    function noteGoal(goal, column, value, limited) {
         if (!goalFigures[goal]) {
             goalFigures[goal] = {}
             goalOrder.push(goal)
         }
         goalFigures[goal][column] = value
+        if (limited)
+            limitedFigures[goal + "|" + column] = true
     }
 
     // Each goal's two figures and their ratio: the largest size against the smallest, or the
@@ -266,9 +313,14 @@ TestCase {
                 continue
             var first = figures[columns[0]]
             var second = figures[columns[columns.length - 1]]
+            var above = function (column) {
+                return limitedFigures[goalOrder[i] + "|" + column] ? "> " : ""
+            }
             console.info("| " + goalOrder[i] + " (" + columns[0] + " / "
-                         + columns[columns.length - 1] + ") | " + first + " | " + second
-                         + " | " + (first > 0 ? (second / first).toFixed(2) : "-") + " |")
+                         + columns[columns.length - 1] + ") | " + above(columns[0]) + first
+                         + " | " + above(columns[columns.length - 1]) + second + " | "
+                         + (first > 0 ? above(columns[columns.length - 1])
+                                        + (second / first).toFixed(2) : "-") + " |")
         }
     }
 
@@ -463,5 +515,63 @@ TestCase {
         noteGoal("busy Jira: fetching alone / first sign-in, ms", "sign-in", signIn.ms)
         compare(fixture.model.worklogs.count, Math.ceil((count - 500) / 1000))
         fixture.finish(bench)
+    }
+
+    // A sign-in with what it wrote against what the store holds after it (`asciiColumn`: the
+    // column it fills of the comparison with ASCII text); false when the step limit ended it.
+    function signInGoal(size, asciiColumn) {
+        var figures = measure(function () {
+            fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
+        }, 1800000, function () { return fixture.model.initialDataLoaded })
+        line(size, "sign-in", figures)
+        if (asciiColumn !== "")
+            noteGoal("sign-in at " + size + ", ms", asciiColumn, figures.ms, figures.limited)
+        if (figures.limited)
+            return false
+        var stored = storeMeter.storedBytes()
+        console.info("| " + size + " | stored after sign-in | | " + mib(stored) + " | | |")
+        var goal = "first sign-in at " + size + ", MiB"
+        noteGoal(goal, "stored", Number(mib(stored)))
+        noteGoal(goal, "written", Number(mib(figures.bytes)))
+        return true
+    }
+
+    function burstGoal(size) {
+        var figures = burst()
+        line(size, "burst of " + burstSize + " edits", figures)
+        var goal = "burst of " + burstSize + " edits, "
+        noteGoal(goal + "ms", size, figures.ms, figures.limited)
+        noteGoal(goal + "transactions", size, figures.transactions, figures.limited)
+        noteGoal(goal + "reported unconfirmed", size, figures.unconfirmed, figures.limited)
+        return !figures.limited
+    }
+
+    function stopGoal(size, asciiColumn) {
+        var figures = stopCycles(stopCount)
+        line(size, "stop of a timer to its row (median of " + stopCount + ")", figures)
+        if (asciiColumn === "" || asciiColumn === "not ASCII")
+            noteGoal("stop to its row, ms", size, figures.ms, figures.limited)
+        if (asciiColumn !== "")
+            noteGoal("stop to its row at " + size + ", ms", asciiColumn, figures.ms,
+                     figures.limited)
+        return !figures.limited
+    }
+
+    // The comparisons with text that is not ASCII, ASCII first.
+    function defineAsciiGoals(size) {
+        noteGoal("sign-in at " + size + ", ms", "ASCII", undefined)
+        noteGoal("stop to its row at " + size + ", ms", "ASCII", undefined)
+    }
+
+    // The sign-in and the stops again, on the same worklogs with ASCII comments alone.
+    function asciiPass(size) {
+        asciiText = true
+        fillServer(size)
+        fixture.createModel()
+        rowsWatch.target = worklogRows()
+        if (signInGoal(size, "ASCII"))
+            stopGoal(size, "ASCII")
+        fixture.finish(bench)
+        asciiText = false
     }
 }

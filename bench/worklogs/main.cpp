@@ -1,6 +1,6 @@
-// The worklog view with a year of stored worklogs: sign-in, refreshes and a burst of edits
-// against the fake Jira, with the time each takes and what the store wrote meanwhile; the
-// application's window drawing during a stop and a refresh; and a first sign-in on a Jira
+// The worklog view with a year of stored worklogs: sign-in, refreshes, a burst of edits and
+// timer stops against the fake Jira, with the time each takes and what the store wrote
+// meanwhile; the application's window drawing during a stop and a refresh; and a first sign-in on a Jira
 // whose last two weeks hold many worklogs of others. Ends with each goal's two figures and
 // their ratio.
 //
@@ -13,7 +13,10 @@
 //       -maxwarnings 0
 // BENCH_SIZES (default "1000,5000,10000,20000") picks the stored worklog counts,
 // BENCH_BURST_MAX (default 20000) the largest count that also gets the burst of edits,
-// BENCH_BUSY_WORKLOGS (default 20000, 0 for none) the worklogs of the busy Jira.
+// BENCH_BUSY_WORKLOGS (default 20000, 0 for none) the worklogs of the busy Jira,
+// BENCH_ASCII_PASS ("0" for none) the sign-in and stops again at the largest count with ASCII
+// comments alone, BENCH_STEP_LIMIT (seconds, default none) the time after which a step is
+// reported as taking longer and the counts after it are left out.
 #include "framemeter.h"
 #include "storemeter.h"
 #include "zoluquicktest.h"

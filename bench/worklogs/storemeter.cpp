@@ -1,6 +1,7 @@
 #include "storemeter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -20,6 +21,7 @@ std::atomic<int> g_commits{0};
 sqlite3_vfs *g_inner = nullptr;
 sqlite3_vfs g_vfs;
 std::set<sqlite3 *> g_hooked;
+std::set<QString> g_databaseFiles;
 
 // A file of the inner layer followed by our header: the inner file's room comes after ours.
 struct MeteredFile
@@ -159,8 +161,12 @@ int StoreMeter::hookConnections()
         auto *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
                 ? *static_cast<sqlite3 *const *>(handle.data())
                 : nullptr;
-        if (db && g_hooked.insert(db).second)
+        if (db && g_hooked.insert(db).second) {
             sqlite3_commit_hook(db, countCommit, nullptr);
+            const char *file = sqlite3_db_filename(db, "main");
+            if (file && *file)
+                g_databaseFiles.insert(QString::fromUtf8(file));
+        }
     }
     return int(g_hooked.size());
 }
@@ -172,4 +178,12 @@ double StoreMeter::residentBytes() const
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+double StoreMeter::storedBytes() const
+{
+    double bytes = 0;
+    for (const QString &file : g_databaseFiles)
+        bytes += double(QFileInfo(file).size());
+    return bytes;
 }

@@ -25,6 +25,9 @@ public:
     // The process's resident memory now, in bytes.
     Q_INVOKABLE double residentBytes() const;
 
+    // The size of the database files of the connections hooked so far, in bytes.
+    Q_INVOKABLE double storedBytes() const;
+
     // Hooks the connections opened since the last call; returns how many are hooked.
     Q_INVOKABLE int hookConnections();
 };

@@ -2,69 +2,21 @@
 
 #include "filedownloader.h"
 #include "packageextractor.h"
+#include "resourcestaging.h"
+#include "sizelimit.h"
 #include "system.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJSValue>
-#include <QLockFile>
 #include <QMetaEnum>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cmath>
-#include <cstdio>
-
 namespace {
-
-// What is being fetched or unpacked waits beside its place under this suffix, so that a
-// transfer or extraction cut short (by a failure, or by the process ending) never leaves
-// something at the storage path that the next start would take for the finished resource.
-const QString kPartialSuffix = QStringLiteral(".partial");
-const QString kArchivePartialSuffix = QStringLiteral(".zip.partial");
-const QString kLockSuffix = QStringLiteral(".lock");
-
-// Clears the place of something left over from an attempt cut short, whatever it became.
-void removeLeftover(const QString &path)
-{
-    const QFileInfo entry(path);
-    if (entry.isDir() && !entry.isSymLink())
-        TundoFileUtils().removeDir(path);
-    else if (entry.exists() || entry.isSymLink())
-        QFile::remove(path);
-}
-
-bool occupied(const QString &path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
-// Moves what one extraction unpacked into a package directory that is there already: files
-// of the same name are replaced, each at once, and other files stay.
-bool mergeInto(const QString &from, const QString &into)
-{
-    if (!QDir().mkpath(into))
-        return false;
-    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                           | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        const QString target = into + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() && !entry.isSymLink()) {
-            if (!mergeInto(entry.filePath(), target))
-                return false;
-        } else if (std::rename(QFile::encodeName(entry.filePath()).constData(),
-                               QFile::encodeName(target).constData())
-                   != 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 QVariantMap headerMap(const QVariant &value)
 {
@@ -104,7 +56,7 @@ DownloadableResourceItem::~DownloadableResourceItem()
         m_downloader->disconnect(this);
         delete m_downloader;
     }
-    releaseWorkPlace();
+    m_staging.reset();
 }
 
 void DownloadableResourceItem::setSource(const QUrl &source)
@@ -139,14 +91,17 @@ void DownloadableResourceItem::setHeaderParameters(const QVariant &headerParamet
     emit headersChanged();
 }
 
-void DownloadableResourceItem::setMaximumSize(double maximumSize)
+void DownloadableResourceItem::setMaximumSize(const QJSValue &maximumSize)
 {
-    // NaN would never compare equal; it allows as much as no maximum does.
-    if (std::isnan(maximumSize))
-        maximumSize = 0;
-    if (maximumSize == m_maximumSize)
+    const std::optional<qint64> bytes = SizeLimit::fromScriptValue(maximumSize);
+    if (!bytes) {
+        qWarning("DownloadableResourceItem: maximumSize expects a number of bytes (0 or less "
+                 "for no limit); the limit stays as it was");
         return;
-    m_maximumSize = maximumSize;
+    }
+    if (*bytes == m_maximumSize)
+        return;
+    m_maximumSize = *bytes;
     emit maximumSizeChanged();
 }
 
@@ -221,15 +176,17 @@ void DownloadableResourceItem::download()
         return;
     }
 
-    m_targetPath = QDir::cleanPath(localStoragePath());
-    if (!claimWorkPlace()) {
+    m_staging = std::make_unique<ResourceStaging>(localStoragePath());
+    if (!m_staging->claim()) {
+        m_staging.reset();
         becomeUnavailable();
         emit downloadFinished(FilePathError);
         return;
     }
     // A single file is the resource itself, so it is fetched under a name of this attempt's
     // own and moved into place once whole; so is an archive, which is no package yet.
-    m_downloadPath = m_workPrefix + (m_extractAsPackage ? kArchivePartialSuffix : kPartialSuffix);
+    const QString downloadPath
+        = m_extractAsPackage ? m_staging->archivePath() : m_staging->partialPath();
 
     // The URL carries the token and is never written to the log.
     QString urlText = sourceText;
@@ -242,9 +199,8 @@ void DownloadableResourceItem::download()
     }
 
     discardDownloader();
-    m_downloader = new FileDownloader(urlText, m_downloadPath, this);
-    // Fractions of a byte do not count; sizes beyond qint64 are no maximum at all.
-    m_downloader->setMaximumSize(m_maximumSize >= 9.2e18 ? 0 : qint64(m_maximumSize));
+    m_downloader = new FileDownloader(urlText, downloadPath, this);
+    m_downloader->setMaximumSize(m_maximumSize);
     connect(m_downloader, &FileDownloader::downloadFinished, this,
             &DownloadableResourceItem::downloaderDownloadFinished);
     connect(m_downloader, &FileDownloader::downloadProgress, this,
@@ -306,7 +262,7 @@ void DownloadableResourceItem::downloaderDownloadFinished(int status)
     m_lastDownloadPercent = -1;
     discardDownloader();
     if (status != FileDownloader::DownloadSucceeded)
-        releaseWorkPlace();
+        m_staging.reset();
     switch (status) {
     case FileDownloader::DownloadSucceeded:
         if (m_extractAsPackage) {
@@ -357,11 +313,10 @@ void DownloadableResourceItem::startExtraction()
 {
     m_extractionCancelled = false;
     setStatus(Extracting);
-    const QString archive = m_downloadPath;
+    const QString archive = m_staging->archivePath();
     // Unpacked beside its place, into a folder of this attempt's own, and moved there once
     // whole.
-    m_extractionDirectory = m_workPrefix + kPartialSuffix;
-    const QString packageDirectory = m_extractionDirectory;
+    const QString packageDirectory = m_staging->partialPath();
     const ExtractionProbe probe = m_extractionProbe;
     const PackageExtractor::Limits limits = m_extractionLimits;
     // The destructor cancels and waits for the task, so the item outlives every report the
@@ -386,109 +341,38 @@ void DownloadableResourceItem::startExtraction()
 void DownloadableResourceItem::fileExtractFinished(bool success)
 {
     emit extractFinished(success);
-    const QString package = m_targetPath;
-    bool placed = false;
-    bool ours = false;
-    if (success) {
-        if (!occupied(package)) {
-            placed = QDir().rename(m_extractionDirectory, package);
-            ours = placed;
-        }
-        // Another item of the same source may have put the package in place meanwhile, or
-        // the storage path led to one that was there already: the new files go into it.
-        if (!placed && QFileInfo(package).isDir() && !QFileInfo(package).isSymLink())
-            placed = mergeInto(m_extractionDirectory, package);
-    }
-    if (placed && registerSearchPath()) {
+    const ResourceStaging::Placement placement
+        = success ? m_staging->placeFolder() : ResourceStaging::Placement::Failed;
+    if (placement != ResourceStaging::Placement::Failed && registerSearchPath()) {
         becomeAvailable();
         emit downloadFinished(NoError);
     } else {
         // Only what this extraction made is removed: a package that was there before or
         // appeared meanwhile belongs to someone else.
-        if (ours)
-            TundoFileUtils().removeDir(package);
+        if (placement == ResourceStaging::Placement::Whole)
+            TundoFileUtils().removeDir(m_staging->targetPath());
         becomeUnavailable();
         emit downloadFinished(FileExtractionError);
     }
-    releaseWorkPlace();
+    m_staging.reset();
 }
 
 void DownloadableResourceItem::placeSingleFile()
 {
-    // rename(2) replaces a file at the storage path at once (one another item of the same
-    // source put there meanwhile, or one the storage path led to), so that it is whole at
-    // every moment; anything else there stays.
-    const bool placed = std::rename(QFile::encodeName(m_downloadPath).constData(),
-                                    QFile::encodeName(m_targetPath).constData())
-        == 0;
+    // Replaces a file at the storage path (one another item of the same source put there
+    // meanwhile, or one the storage path led to) at once; anything else there stays.
+    const bool placed = m_staging->placeFile();
+    const QString target = m_staging->targetPath();
+    m_staging.reset();
     if (placed && registerSearchPath()) {
-        releaseWorkPlace();
         becomeAvailable();
         emit downloadFinished(NoError);
         return;
     }
     if (placed)
-        QFile::remove(m_targetPath);
-    releaseWorkPlace();
+        QFile::remove(target);
     becomeUnavailable();
     emit downloadFinished(FilePathError);
-}
-
-// Each attempt works on names of its own beside the storage path, "<name>.<tag>" followed by
-// ".partial" (the single file being fetched, or the folder being unpacked) or ".zip.partial"
-// (the archive), and holds the lock "<name>.<tag>.lock" while it does:
-//   claimed   the lock is held; the attempt's names are its own, nobody else touches them;
-//   released  the attempt removed what it left and let go of the lock.
-// A process that ends in the middle leaves names whose lock is free (its process is gone);
-// they are leftovers, removed by the next attempt on that storage path. Names whose lock is
-// held are another attempt's, in this process or another one, and are left alone.
-bool DownloadableResourceItem::claimWorkPlace()
-{
-    releaseWorkPlace();
-    const QFileInfo target(m_targetPath);
-    if (!QDir().mkpath(target.absolutePath()))
-        return false;
-    const QString name = target.fileName();
-    const QDir folder = target.absoluteDir();
-    // Also "<name>.partial", the name every attempt used before attempts had tags.
-    const QStringList entries
-        = folder.entryList({ name + QStringLiteral(".*") + kPartialSuffix, name + kPartialSuffix },
-                           QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        // ".<tag>", or nothing for a name without a tag.
-        QString tag = entry.mid(name.size());
-        tag.chop(kPartialSuffix.size());
-        if (tag.endsWith(QLatin1String(".zip")))
-            tag.chop(4);
-        QLockFile lock(folder.filePath(name + tag + kLockSuffix));
-        lock.setStaleLockTime(0);
-        if (lock.tryLock(0))
-            removeLeftover(folder.filePath(entry));
-    }
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString prefix = m_targetPath + QLatin1Char('.')
-            + QString::number(QRandomGenerator::global()->generate(), 16);
-        auto claim = std::make_unique<QLockFile>(prefix + kLockSuffix);
-        claim->setStaleLockTime(0);
-        if (!claim->tryLock(0))
-            continue;
-        removeLeftover(prefix + kPartialSuffix);
-        removeLeftover(prefix + kArchivePartialSuffix);
-        m_claim = std::move(claim);
-        m_workPrefix = prefix;
-        return true;
-    }
-    return false;
-}
-
-void DownloadableResourceItem::releaseWorkPlace()
-{
-    if (!m_claim)
-        return;
-    removeLeftover(m_workPrefix + kPartialSuffix);
-    removeLeftover(m_workPrefix + kArchivePartialSuffix);
-    m_claim.reset();
-    m_workPrefix.clear();
 }
 
 TundoFileUtils *DownloadableResourceItem::contextFileUtils() const

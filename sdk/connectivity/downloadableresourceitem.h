@@ -2,10 +2,11 @@
 
 #include "filedownloader.h"
 #include "packageextractor.h"
+#include "resourcestaging.h"
 #include "tundofileutils.h"
 
 #include <QFuture>
-#include <QLockFile>
+#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
@@ -38,9 +39,12 @@ class DownloadableResourceItem : public QQuickItem
     Q_PROPERTY(int progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
     // Bytes a download may have at most (the archive, for a package); 0 or less allows any
-    // size. A larger answer fails with DownloadTooLargeError and leaves no file behind. A
-    // number, so that QML can assign sizes beyond the range of int.
-    Q_PROPERTY(double maximumSize READ maximumSize WRITE setMaximumSize NOTIFY maximumSizeChanged)
+    // size, a fraction of a byte counts as a whole one. A larger answer fails with
+    // DownloadTooLargeError and leaves no file behind. Taken as SizeLimit reads a script's
+    // size: a value that is no size (NaN, a text, an object) keeps the maximum, with a
+    // warning. Reads as a number.
+    Q_PROPERTY(QJSValue maximumSize READ maximumSize WRITE setMaximumSize NOTIFY
+                   maximumSizeChanged)
 
 public:
     enum Status : int { UnAvailable = 0, Available = 1, Downloading = 2, Extracting = 3 };
@@ -80,14 +84,14 @@ public:
     QString statusText() const;
     int progress() const { return m_progress; }
     bool available() const { return m_available; }
-    double maximumSize() const { return m_maximumSize; }
-    void setMaximumSize(double maximumSize);
+    QJSValue maximumSize() const { return QJSValue(double(m_maximumSize)); }
+    void setMaximumSize(const QJSValue &maximumSize);
     // Applies to extractions started afterwards.
     PackageExtractor::Limits extractionLimits() const { return m_extractionLimits; }
     void setExtractionLimits(const PackageExtractor::Limits &limits) { m_extractionLimits = limits; }
-    // Called on the extraction's thread after each progress report, with the flag that stops
-    // the extraction: lets a caller act at a known point of an extraction under way. Applies
-    // to extractions started afterwards.
+    // For tests: called on the extraction's thread after each progress report, with the flag
+    // that stops the extraction, so that a test can act at a known point of an extraction
+    // under way. Applies to extractions started afterwards.
     using ExtractionProbe = std::function<void(int percent, const std::atomic_bool &cancelled)>;
     void setExtractionProbe(const ExtractionProbe &probe) { m_extractionProbe = probe; }
 
@@ -141,8 +145,6 @@ private:
     void becomeUnavailable();
     void startExtraction();
     void placeSingleFile();
-    bool claimWorkPlace();
-    void releaseWorkPlace();
     void discardDownloader();
 
     QUrl m_source;
@@ -155,17 +157,11 @@ private:
     Status m_status = UnAvailable;
     int m_progress = 0;
     bool m_available = false;
-    double m_maximumSize = double(FileDownloader::DefaultMaximumSize);
+    qint64 m_maximumSize = FileDownloader::DefaultMaximumSize;
     PackageExtractor::Limits m_extractionLimits;
 
-    // The storage path as a local path, for the attempt under way.
-    QString m_targetPath;
-    // Where the downloader writes, and where the archive is unpacked: beside the storage path
-    // until the resource is whole, under names of the attempt's own (see claimWorkPlace).
-    QString m_downloadPath;
-    QString m_extractionDirectory;
-    QString m_workPrefix;
-    std::unique_ptr<QLockFile> m_claim;
+    // Where the attempt under way downloads and unpacks until the resource is whole.
+    std::unique_ptr<ResourceStaging> m_staging;
     ExtractionProbe m_extractionProbe;
     int m_lastDownloadPercent = -1;
     std::atomic_bool m_extractionCancelled { false };

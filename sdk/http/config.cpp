@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include "cookiejar.h"
+#include "sizelimit.h"
 
 #include <QGlobalStatic>
 #include <QNetworkAccessManager>
@@ -8,7 +9,6 @@
 #include <QNetworkProxyFactory>
 #include <QQmlEngine>
 #include <QStandardPaths>
-#include <QtNumeric>
 
 namespace com::mossgrove::plumeagent {
 
@@ -54,14 +54,13 @@ void Config::setOptions(const QJSValue &options)
 
 bool Config::readResponseSize(const QJSValue &value, qint64 *limit)
 {
-    const double bytes = value.isNumber() ? value.toNumber() : qQNaN();
-    if (qIsNaN(bytes)) {
+    const std::optional<qint64> bytes = SizeLimit::fromScriptValue(value);
+    if (!bytes) {
         qWarning("maxResponseSize expects a number of bytes (0 or less for no limit); the "
                  "limit stays as it was");
         return false;
     }
-    // Sizes beyond what a qint64 holds mean no limit.
-    *limit = bytes <= 0 || bytes >= 9.0e18 ? 0 : qint64(bytes);
+    *limit = *bytes;
     return true;
 }
 

@@ -22,9 +22,9 @@ public:
     // change at any time.
     static constexpr qint64 defaultMaxResponseSize = 200 * 1024 * 1024;
     qint64 maxResponseSize() const { return m_maxResponseSize; }
-    // Takes a script's value as a size limit into *limit: a number of 0 or less means no
-    // limit. Anything else that is not a number of bytes (a text, undefined, NaN) leaves
-    // *limit as it was, with a warning, so that a slip never switches the limit off.
+    // Takes a script's value as a size limit into *limit as SizeLimit reads it: a number of 0
+    // or less means no limit. Anything that is no size leaves *limit as it was, with a
+    // warning.
     static bool readResponseSize(const QJSValue &value, qint64 *limit);
 
     bool initialised() const { return m_initialised; }

@@ -2,6 +2,7 @@
 // as the first argument into an engine prepared as the application's, hands it the other
 // arguments as `probe.args`, and prints the result it passes to `probe.finish` as one line of
 // JSON on standard output. Debug output goes to standard error, where tests read it.
+#include "storecommits.h"
 #include "zoluquicktest.h"
 #include "zolutranslations.h"
 
@@ -54,6 +55,8 @@ int main(int argc, char **argv)
     if (arguments.isEmpty())
         return 2;
 
+    // Commits are seen as they reach the stores' files (crash points are placed by them).
+    StoreCommits::installFileLayer();
     QQmlEngine engine;
     // The application's translations, as the application loads them.
     ZoluTranslations::use(ZoluQuickTest::prepareEngine(&engine));

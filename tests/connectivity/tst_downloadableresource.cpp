@@ -2,6 +2,7 @@
 #include "downloadserver.h"
 #include "packageextractor.h"
 #include "sarvoapplication.h"
+#include "stalelock.h"
 #include "testzip.h"
 #include "tundofileutils.h"
 
@@ -74,6 +75,8 @@ private slots:
     void leftoversOfAnAttemptCutShort();
     void workOfAnotherAttemptStays_data();
     void workOfAnotherAttemptStays();
+    void lookAlikesOfTheUserStay_data();
+    void lookAlikesOfTheUserStay();
     void downloadOnlyWhenUnavailable();
     void emptySourceWarns();
     void settersRefusedWhileBusy_data();
@@ -85,6 +88,8 @@ private slots:
     void downloadProgress();
     void linkedDirectoryInsidePackage_data();
     void linkedDirectoryInsidePackage();
+    void linkedDirectoryAppearsDuringDownload_data();
+    void linkedDirectoryAppearsDuringDownload();
     void extractionLimits_data();
     void extractionLimits();
     void bestCompressedEntryExtracts();
@@ -95,6 +100,8 @@ private slots:
     void limitsReachTheExtraction();
     void tooLargeDownloadLeavesNothing_data();
     void tooLargeDownloadLeavesNothing();
+    void maximumSizeFromScript_data();
+    void maximumSizeFromScript();
     void hostileEntries_data();
     void hostileEntries();
 
@@ -176,7 +183,7 @@ void TestDownloadableResource::registeredTypes()
 {
     DownloadableResourceItem *item = create(QString());
     QVERIFY(item);
-    QCOMPARE(item->maximumSize(), double(qint64(1) << 30));
+    QCOMPARE(item->maximumSize().toNumber(), double(qint64(1) << 30));
     QQmlComponent socket(m_engine);
     socket.setData("import Sarvo 4.0\nWebSocket {}\n", QUrl());
     QScopedPointer<QObject> object(socket.create());
@@ -753,49 +760,112 @@ void TestDownloadableResource::leftoversOfAnAttemptCutShort()
 void TestDownloadableResource::workOfAnotherAttemptStays_data()
 {
     QTest::addColumn<bool>("package");
-    QTest::newRow("package") << true;
-    QTest::newRow("single file") << false;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("otherName");
+    const struct
+    {
+        const char *tag;
+        const char *name;
+        const char *other;
+    } names[] = { { "same name", "again", "again" },
+                  { "letter case", "Report", "report" },
+                  { "brackets", "pkg[12]", "pkg1" },
+                  { "question mark", "pkg?", "pkgA" },
+                  { "star", "levels*", "levels-2024" } };
+    for (const bool package : { true, false }) {
+        for (const auto &row : names) {
+            QTest::addRow("%s, %s", package ? "package" : "single file", row.tag)
+                << package << QString::fromLatin1(row.name) << QString::fromLatin1(row.other);
+        }
+    }
 }
 
-// What another attempt on the same storage path is writing (its lock is held, here by the
-// test as by another process) is left alone; once that attempt has gone without finishing
-// (its lock is free), the next attempt clears it away.
+// What another attempt is writing (its lock is held, here by the test as by another
+// process), on the same storage path or on another one whose name differs only in letter
+// case or matches this one's as a wildcard pattern, is left alone. Once that attempt has gone
+// without finishing (its lock is stale), the next attempt clears it away if it was on the
+// same storage path, and only then.
 void TestDownloadableResource::workOfAnotherAttemptStays()
 {
     QFETCH(bool, package);
+    QFETCH(QString, name);
+    QFETCH(QString, otherName);
     QVERIFY(QDir().mkpath(packagesRoot()));
-    const QString other = packagesRoot() + QStringLiteral("/again.0ther");
-    QLockFile lock(other + QStringLiteral(".lock"));
-    QVERIFY(lock.tryLock(0));
-    const QStringList work { QStringLiteral("again.0ther.partial"),
-                             QStringLiteral("again.0ther.zip.partial") };
-    for (const QString &name : work) {
-        QFile file(packagesRoot() + QLatin1Char('/') + name);
+    const QString other = packagesRoot() + QLatin1Char('/') + otherName + QStringLiteral(".0e4a");
+    const QString lockPath = other + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    QVERIFY(lock->tryLock(0));
+    const QStringList work { otherName + QStringLiteral(".0e4a.partial"),
+                             otherName + QStringLiteral(".0e4a.zip.partial") };
+    for (const QString &entry : work) {
+        QFile file(packagesRoot() + QLatin1Char('/') + entry);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("being written");
     }
     m_server->serve(QStringLiteral("/again"), package ? fourEntryZip() : QByteArray("whole"));
     const QString declaration
-        = QStringLiteral("storageName: \"again\"; extractAsPackage: %1; source: \"%2\"")
-              .arg(package ? QStringLiteral("true") : QStringLiteral("false"),
+        = QStringLiteral("storageName: \"%1\"; extractAsPackage: %2; source: \"%3\"")
+              .arg(name, package ? QStringLiteral("true") : QStringLiteral("false"),
                    m_server->url(QStringLiteral("/again")));
     DownloadableResourceItem *item = create(declaration);
     QVERIFY(item);
     QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
-    QStringList expected = work + QStringList { QStringLiteral("again"),
-                                                QStringLiteral("again.0ther.lock") };
+    QStringList expected = work + QStringList { name, otherName + QStringLiteral(".0e4a.lock") };
     expected.sort();
     QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              expected);
+    for (const QString &entry : work)
+        QCOMPARE(QFileInfo(packagesRoot() + QLatin1Char('/') + entry).size(), qint64(13));
 
-    lock.unlock();
+    lock.reset();
+    QVERIFY(StaleLock::leave(lockPath));
     item = create(declaration);
     QVERIFY(item);
     QVERIFY(item->available());
     item->remove();
     QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
-    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList { QStringLiteral("again") });
+    const QStringList left = QDir(packagesRoot())
+                                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(left, name != otherName ? expected : QStringList { name });
+}
+
+void TestDownloadableResource::lookAlikesOfTheUserStay_data()
+{
+    QTest::addColumn<bool>("package");
+    QTest::newRow("package") << true;
+    QTest::newRow("single file") << false;
+}
+
+// The storage path is the script's choice, a documents folder for instance: files and folders
+// beside it whose names merely look like an attempt's are the user's.
+void TestDownloadableResource::lookAlikesOfTheUserStay()
+{
+    QFETCH(bool, package);
+    const QString folder = m_scratch->filePath(QStringLiteral("documents"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/k.bin.old.partial")));
+    const QStringList files { QStringLiteral("k.bin.backup.partial"),
+                              QStringLiteral("k.bin.old.partial/notes.txt"),
+                              QStringLiteral("k.bin.beef.partial") };
+    for (const QString &name : files) {
+        QFile file(folder + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's");
+    }
+    m_server->serve(QStringLiteral("/k.bin"), package ? fourEntryZip() : QByteArray("whole"));
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storagePath: \"%1\"; extractAsPackage: %2; source: \"%3\"")
+                     .arg(folder + QStringLiteral("/k.bin"),
+                          package ? QStringLiteral("true") : QStringLiteral("false"),
+                          m_server->url(QStringLiteral("/k.bin"))));
+    QVERIFY(item);
+    QCOMPARE(runDownload(item), int(DownloadableResourceItem::NoError));
+    for (const QString &name : files)
+        QCOMPARE(m_fileUtils->readFile(folder + QLatin1Char('/') + name),
+                 QStringLiteral("the user's"));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList { QStringLiteral("k.bin"), QStringLiteral("k.bin.backup.partial"),
+                            QStringLiteral("k.bin.beef.partial"),
+                            QStringLiteral("k.bin.old.partial") }));
 }
 
 void TestDownloadableResource::downloadOnlyWhenUnavailable()
@@ -987,6 +1057,63 @@ void TestDownloadableResource::linkedDirectoryInsidePackage()
                                        [&](int percent) { percents.append(percent); }));
     QCOMPARE(percents, QList<int> { 0 });
     QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestDownloadableResource::linkedDirectoryAppearsDuringDownload_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("linkTarget");
+    QTest::newRow("folder linked elsewhere") << "dir" << "outside";
+    QTest::newRow("folder linked deeper") << "dir/sub" << "outside";
+    QTest::newRow("file onto a link") << "b.txt" << "outside/a.txt";
+}
+
+// The package folder appears while the archive is on its way (another item of the same
+// source put it there, or the user) and holds a link where the archive puts something: the
+// new files go into the package and nowhere else, so the download fails and the user's
+// files elsewhere stay as they are.
+void TestDownloadableResource::linkedDirectoryAppearsDuringDownload()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, linkTarget);
+    const QByteArray archive = fourEntryZip();
+    m_server->hang(QStringLiteral("/linked.zip"), archive);
+    DownloadableResourceItem *item
+        = create(QStringLiteral("storageName: \"linked\"; source: \"%1\"")
+                     .arg(m_server->url(QStringLiteral("/linked.zip"))));
+    QVERIFY(item);
+    QSignalSpy finished(item, &DownloadableResourceItem::downloadFinished);
+    item->download();
+    QTRY_COMPARE(m_server->requestsTo(QStringLiteral("/linked.zip")).size(), 1);
+
+    const QString outside = m_scratch->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    for (const QString &name : { QStringLiteral("a.txt"), QStringLiteral("sub/c.txt") }) {
+        QVERIFY(QDir().mkpath(QFileInfo(outside + QLatin1Char('/') + name).absolutePath()));
+        QFile file(outside + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's");
+    }
+    const QString package = packagesRoot() + QStringLiteral("/linked");
+    const QString linkPath = package + QLatin1Char('/') + link;
+    QVERIFY(QDir().mkpath(QFileInfo(linkPath).absolutePath()));
+    QVERIFY(QFile::link(m_scratch->filePath(linkTarget), linkPath));
+
+    QVERIFY(m_server->finishHanging(QStringLiteral("/linked.zip")));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(DownloadableResourceItem::FileExtractionError));
+    QCOMPARE(item->status(), DownloadableResourceItem::UnAvailable);
+    QCOMPARE(item->available(), false);
+    QCOMPARE(m_fileUtils->readFile(outside + QStringLiteral("/a.txt")),
+             QStringLiteral("the user's"));
+    QCOMPARE(m_fileUtils->readFile(outside + QStringLiteral("/sub/c.txt")),
+             QStringLiteral("the user's"));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList { QStringLiteral("a.txt"), QStringLiteral("sub") }));
+    // The package is someone else's: it stays, link and all.
+    QVERIFY(QFileInfo(linkPath).isSymLink());
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("linked") });
 }
 
 void TestDownloadableResource::extractionLimits_data()
@@ -1208,7 +1335,7 @@ void TestDownloadableResource::tooLargeDownloadLeavesNothing()
             .arg(extractAsPackage ? QStringLiteral("true") : QStringLiteral("false"),
                  m_server->url(QStringLiteral("/big.zip"))));
     QVERIFY(item);
-    QCOMPARE(item->maximumSize(), 300000.0);
+    QCOMPARE(item->maximumSize().toNumber(), 300000.0);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("DownloadableResource")));
     QSignalSpy extracted(item, &DownloadableResourceItem::extractFinished);
     QCOMPARE(runDownload(item), int(DownloadableResourceItem::DownloadTooLargeError));
@@ -1218,6 +1345,69 @@ void TestDownloadableResource::tooLargeDownloadLeavesNothing()
     QCOMPARE(extracted.count(), 0);
     QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/big")));
     QVERIFY(!QFile::exists(packagesRoot() + QStringLiteral("/big.zip")));
+}
+
+void TestDownloadableResource::maximumSizeFromScript_data()
+{
+    QTest::addColumn<QString>("value");
+    // What the item reads back; the maximum stays 300000 bytes where it reads so.
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("warns");
+
+    const int tooLarge = DownloadableResourceItem::DownloadTooLargeError;
+    const int whole = DownloadableResourceItem::NoError;
+    QTest::newRow("bytes") << "300001" << 300001.0 << whole << false;
+    QTest::newRow("zero") << "0" << 0.0 << whole << false;
+    QTest::newRow("negative") << "-1" << 0.0 << whole << false;
+    QTest::newRow("beyond qint64") << "1e30" << 9223372036854775807.0 << whole << false;
+    QTest::newRow("infinite") << "Infinity" << 9223372036854775807.0 << whole << false;
+    QTest::newRow("half a byte") << "0.5" << 1.0 << tooLarge << false;
+    QTest::newRow("almost a byte") << "0.999" << 1.0 << tooLarge << false;
+    QTest::newRow("a fraction above") << "300000.5" << 300001.0 << whole << false;
+    QTest::newRow("NaN") << "NaN" << 300000.0 << tooLarge << true;
+    QTest::newRow("text") << "\"abc\"" << 300000.0 << tooLarge << true;
+    QTest::newRow("text of a number") << "\"5\"" << 300000.0 << tooLarge << true;
+    QTest::newRow("empty text") << "\"\"" << 300000.0 << tooLarge << true;
+    QTest::newRow("object") << "({})" << 300000.0 << tooLarge << true;
+    QTest::newRow("array") << "[]" << 300000.0 << tooLarge << true;
+    QTest::newRow("null") << "null" << 300000.0 << tooLarge << true;
+    QTest::newRow("undefined") << "undefined" << 300000.0 << tooLarge << true;
+    QTest::newRow("true") << "true" << 300000.0 << tooLarge << true;
+}
+
+// Only a number of 0 or less switches the maximum off, and a fraction of a byte is a whole
+// one: a value that is no size keeps the maximum in force and says so. A script assigns it.
+void TestDownloadableResource::maximumSizeFromScript()
+{
+    QFETCH(QString, value);
+    QFETCH(double, maximum);
+    QFETCH(int, error);
+    QFETCH(bool, warns);
+    m_server->serve(QStringLiteral("/sized.bin"), QByteArray(300001, 's'));
+    DownloadableResourceItem *item = create(
+        QStringLiteral("storageName: \"sized\"; extractAsPackage: false; source: \"%1\"\n"
+                       "function assign() { maximumSize = %2 }")
+            .arg(m_server->url(QStringLiteral("/sized.bin")), value));
+    QVERIFY(item);
+    // The default cap holds as well as one the script gave.
+    const QString warning = QStringLiteral("DownloadableResourceItem: maximumSize expects a number "
+                                           "of bytes (0 or less for no limit); the limit stays "
+                                           "as it was");
+    if (warns)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QVERIFY(QMetaObject::invokeMethod(item, "assign"));
+    QCOMPARE(item->maximumSize().toNumber(), warns ? double(qint64(1) << 30) : maximum);
+
+    item->setMaximumSize(QJSValue(300000));
+    QSignalSpy changed(item, &DownloadableResourceItem::maximumSizeChanged);
+    if (warns)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("maximumSize")));
+    QVERIFY(QMetaObject::invokeMethod(item, "assign"));
+    QCOMPARE(item->maximumSize().toNumber(), maximum);
+    QCOMPARE(changed.count(), warns ? 0 : 1);
+    QCOMPARE(runDownload(item), error);
 }
 
 void TestDownloadableResource::hostileEntries_data()

@@ -5,6 +5,7 @@
 #include "jiraimageaccess.h"
 #include "sarvoapplication.h"
 #include "securerandom.h"
+#include "storecommits.h"
 
 #include <QApplication>
 #include <QQmlContext>
@@ -54,6 +55,7 @@ SarvoApplication *prepareEngine(QQmlEngine *engine)
         application = new SarvoApplication(QCoreApplication::instance());
         application->setPreservePlatformFonts(true);
         qmlRegisterType<FakeJira>("ZoluTest", 1, 0, "FakeJira");
+        StoreCommits::registerType();
         application->initialize(engine);
     }
     useOwnKeychainName();

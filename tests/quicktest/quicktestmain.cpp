@@ -2,6 +2,7 @@
 // prepares its own, so that the documents see the same types, singletons and context
 // properties.
 #include "sarvoapplication.h"
+#include "storecommits.h"
 
 #include <QApplication>
 #include <QQmlEngine>
@@ -22,6 +23,7 @@ public slots:
             m_application = new SarvoApplication(this);
             m_application->setPreservePlatformFonts(true);
             m_application->initialize(engine);
+            StoreCommits::registerType();
         }
     }
 

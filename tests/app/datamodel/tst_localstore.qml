@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.LocalStorage
 import QtTest
 import Sarvo 4.0
+import SarvoStoreTest 1.0
 import "qrc:/qml/logic"
 
 // The data model's store: a worklog on its way to Jira is kept under exactly one key whatever
@@ -15,6 +16,7 @@ TestCase {
     SignalSpy { id: pendingSpy }
     SignalSpy { id: updatedSpy }
     SignalSpy { id: storageSpy }
+    StoreCommits { id: commits }
 
     function init() {
         fixture.reset()
@@ -34,6 +36,11 @@ TestCase {
     function database() {
         return LocalStorage.openDatabaseSync(system.getConfigValue("identifier") + "-", "1.0",
                                              "StorageDatabase", 100000)
+    }
+
+    // Write transactions committed to that database so far, as its file shows them.
+    function committed() {
+        return commits.count(system.getConfigValue("identifier") + "-")
     }
 
     // From now on the database refuses to write `key`, as a full disk refuses a write.
@@ -389,13 +396,13 @@ TestCase {
         var store = localStore()
         store.lazyWriteDelay = 3600000
         store.flush()
-        var before = store.writeTransactions
+        var before = committed()
         var atFirstPut
         var storedAtFirstPut
         var onRequest = function (request) {
             if (request.method !== "PUT" || atFirstPut !== undefined)
                 return
-            atFirstPut = store.writeTransactions - before
+            atFirstPut = committed() - before
             storedAtFirstPut = Object.keys(fixture.store.getValue("pendingWorklogWrites") || {})
         }
         fixture.server.requestReceived.connect(onRequest)
@@ -405,17 +412,17 @@ TestCase {
         var started = fixture.server.worklog(ids[0]).started
         for (i = 0; i < count; ++i)
             fixture.logic.updateWorklog(ids[i], "10001", started, 1200, "Edited " + i)
-        compare(store.writeTransactions, before, "nothing is written within the turn")
+        compare(committed(), before, "nothing is written within the turn")
         tryVerify(function () { return updatedSpy.count === count }, 20000)
         fixture.server.requestReceived.disconnect(onRequest)
         compare(atFirstPut, 1)
         compare(storedAtFirstPut.length, count)
         tryVerify(function () { return !fixture.model.loading }, 10000)
-        compare(store.writeTransactions - before, 1)
+        compare(committed() - before, 1)
         verify(store.holdsWrites())
         compare(fixture.store.getValue("savedWorklogs")[ids[0]].comment, "Before 0")
         verify(store.flush())
-        compare(store.writeTransactions - before, 2)
+        compare(committed() - before, 2)
         var saved = fixture.store.getValue("savedWorklogs")
         for (i = 0; i < count; ++i)
             compare(saved[ids[i]].comment, "Edited " + i)

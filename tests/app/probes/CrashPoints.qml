@@ -1,5 +1,6 @@
 import QtQuick
 import Sarvo 4.0
+import SarvoStoreTest 1.0
 import "qrc:/qml/logic"
 
 // One run of the application's data model that a crash may end: the process kills itself
@@ -32,7 +33,9 @@ Item {
 
     property Item dataModel: loader.item
     property var localStore: null
-    // The store's writes committed when the counted action began (-1: not counting yet).
+    // The data model's store, and its commits when the counted action began (-1: not counting
+    // yet), as its file shows them.
+    readonly property string storeName: system.getConfigValue("identifier") + "-"
     property int countFrom: -1
 
     function settings() {
@@ -87,7 +90,7 @@ Item {
     }
 
     function startCounting() {
-        countFrom = localStore.writeTransactions
+        countFrom = commits.count(storeName)
     }
 
     function startModel(keychain, then) {
@@ -228,12 +231,13 @@ Item {
         }
     }
 
-    Connections {
-        target: scenario.localStore
-        function onWriteTransactionsChanged() {
+    // Told as the file holds the commit, before the writing code goes on.
+    StoreCommits {
+        id: commits
+        onCommitted: (file, count) => {
             if (scenario.crashAt > 0 && scenario.countFrom >= 0
-                    && scenario.localStore.writeTransactions - scenario.countFrom
-                       >= scenario.crashAt)
+                    && file === commits.file(scenario.storeName)
+                    && count - scenario.countFrom >= scenario.crashAt)
                 probe.crash()
         }
     }

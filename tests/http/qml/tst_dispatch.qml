@@ -570,36 +570,46 @@ TestCase {
         }
     }
 
-    // Only a number of 0 or less switches a limit off: any other value that is no number of
-    // bytes leaves the limit in force and says so.
+    // Only a number of 0 or less switches a limit off, and a fraction of a byte is a whole
+    // one: any other value that is no number of bytes leaves the limit in force and says so.
+    // A value for every request is given before the request is made, which takes it.
     function test_responseSizeLimitNotANumber_data() {
-        var request = function(value) { return function(r) { r.maxResponseSize(value) } }
-        var global = function(value) {
-            return function() { HttpRequest.config({ maxResponseSize: value }) }
-        }
-        return [
-            { tag: "request, text", apply: request("1MB") },
-            { tag: "request, undefined", apply: request(undefined) },
-            { tag: "request, NaN", apply: request(NaN) },
-            { tag: "request, null", apply: request(null) },
-            { tag: "request, object", apply: request({}) },
-            { tag: "every request, text", apply: global("1MB") },
-            { tag: "every request, undefined", apply: global(undefined) },
-            { tag: "every request, NaN", apply: global(NaN) },
+        var mib = 1024 * 1024
+        var rows = []
+        var values = [
+            { name: "text", value: "1MB", limit: mib, warns: true },
+            { name: "undefined", value: undefined, limit: mib, warns: true },
+            { name: "NaN", value: NaN, limit: mib, warns: true },
+            { name: "null", value: null, limit: mib, warns: true },
+            { name: "object", value: {}, limit: mib, warns: true },
+            { name: "half a byte", value: 0.5, limit: 1, warns: false },
+            { name: "almost a byte", value: 0.999, limit: 1, warns: false },
+            { name: "a byte and a half", value: 1.5, limit: 2, warns: false },
         ]
+        for (var i = 0; i < values.length; ++i) {
+            rows.push({ tag: "request, " + values[i].name, request: values[i] })
+            rows.push({ tag: "every request, " + values[i].name, global: values[i] })
+        }
+        return rows
     }
 
     function test_responseSizeLimitNotANumber(row) {
         var mib = 1024 * 1024
+        var given = row.request !== undefined ? row.request : row.global
         HttpRequest.config({ maxResponseSize: mib })
-        ignoreWarning("maxResponseSize expects a number of bytes (0 or less for no limit); "
-                      + "the limit stays as it was")
+        if (given.warns)
+            ignoreWarning("maxResponseSize expects a number of bytes (0 or less for no limit); "
+                          + "the limit stays as it was")
+        failOnWarning(/maxResponseSize/)
+        if (row.global !== undefined)
+            HttpRequest.config({ maxResponseSize: given.value })
         var request = HttpRequest.get(server.url("/stream?length=" + 3 * mib))
-        row.apply(request)
+        if (row.request !== undefined)
+            request.maxResponseSize(given.value)
         var result = run(request)
         HttpRequest.config({ maxResponseSize: 200 * mib })
         verify(result.err instanceof Error)
-        compare(result.err.message, "Maximum response size of " + mib + " bytes exceeded")
+        compare(result.err.message, "Maximum response size of " + given.limit + " bytes exceeded")
         compare(result.res.text, "")
     }
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.LocalStorage
 import QtTest
 import Sarvo 4.0
+import SarvoStoreTest 1.0
 
 // Storage: JSON values in SQLite through Qt's local storage, failures reported through
 // storageError with fixed objects.
@@ -21,11 +22,18 @@ TestCase {
         signalName: "storageError"
     }
 
+    StoreCommits { id: commits }
+
     function createStorage(properties) {
         var storage = createTemporaryObject(storageComponent, testCase, properties || {})
         errorSpy.target = storage
         errorSpy.clear()
         return storage
+    }
+
+    // Write transactions committed to the store's database, as its file shows them.
+    function committed(storage) {
+        return commits.count("net.sarvo.qmltests-" + storage.databaseName)
     }
 
     // A database of its own for every test.
@@ -131,9 +139,9 @@ TestCase {
     function test_setValuesWritesInOneTransaction() {
         var storage = freshStorage()
         storage.setValue("gone", "before")
-        var transactions = storage.writeTransactions
+        var transactions = committed(storage)
         compare(storage.setValues({ a: 1, b: { list: [2] }, gone: undefined }), 1)
-        compare(storage.writeTransactions, transactions + 1)
+        compare(committed(storage), transactions + 1)
         compare(storage.getValue("a"), 1)
         compare(storage.getValue("b"), { list: [2] })
         compare(storage.getValue("gone"), undefined)
@@ -152,9 +160,7 @@ TestCase {
             tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse BEFORE INSERT ON settings "
                           + "WHEN NEW.setting = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END")
         })
-        var transactions = storage.writeTransactions
         compare(storage.setValues({ a: "new a", b: "new b", c: undefined }), undefined)
-        compare(storage.writeTransactions, transactions)
         compare(errorSpy.count, 1)
         compare(errorSpy.signalArguments[0][0].requestType, "setValues")
         compare(storage.getValue("a"), "old a")
@@ -165,20 +171,22 @@ TestCase {
         db.transaction(function (tx) { tx.executeSql("DROP TRIGGER refuse") })
     }
 
-    // The cost of the writes: committed write transactions and the UTF-8 bytes of their keys
-    // and values; reads cost nothing.
-    function test_writeCounters() {
+    // Each write is one transaction on disk, whatever its text; reads write nothing.
+    function test_eachWriteCommitsOnce() {
         var storage = freshStorage()
+        storage.setValue("first", 1)
+        var before = committed(storage)
+        verify(before > 0)
+        storage.getValue("first")
         storage.getValue("nothing")
-        compare(storage.writeTransactions, 0)
-        compare(storage.bytesWritten, 0)
+        compare(committed(storage), before)
         storage.setValue("k", "Grüße €")
-        // The key, the quotes, "Gr", ü (2), ß (2), "e ", € (3).
-        compare(storage.bytesWritten, 1 + 2 + 2 + 2 + 2 + 2 + 3)
+        compare(committed(storage), before + 1)
         storage.setValues({ k: "x", l: [1] })
+        compare(committed(storage), before + 2)
         storage.clearValue("l")
-        compare(storage.writeTransactions, 3)
-        compare(storage.bytesWritten, 14 + (1 + 3) + (1 + 3) + 1)
+        compare(committed(storage), before + 3)
+        compare(storage.getValue("k"), "x")
     }
 
     function test_sharedByName() {

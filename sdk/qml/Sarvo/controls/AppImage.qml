@@ -19,15 +19,27 @@ Image {
 
     source: defaultSource
 
+    // Whether the implicit size is the default picture's (see _followDefaultSize).
+    property bool _sizedByDefault: false
+
     // A failed image has no size of its own, so one that its user gave no size would shrink
     // to nothing: while the default picture is shown, the image's implicit size is the
     // default's, as if the default had loaded in its place. Only the implicit size: a size the
-    // user gives (set, bound or anchored) always wins. Whatever loads later brings its own.
+    // user gives (set, bound or anchored) always wins. Whatever loads later brings its own;
+    // when the default goes with nothing loaded in its place (it fails as well, or is taken
+    // away), the image has no picture and gets its own size back: none.
     function _followDefaultSize() {
-        if (_defaultShown && (implicitWidth !== defaultImage.implicitWidth
-                              || implicitHeight !== defaultImage.implicitHeight))
-            Internal.ItemSizing.setImplicitSize(image, defaultImage.implicitWidth,
-                                                defaultImage.implicitHeight)
+        if (_defaultShown) {
+            _sizedByDefault = true
+            if (implicitWidth !== defaultImage.implicitWidth
+                    || implicitHeight !== defaultImage.implicitHeight)
+                Internal.ItemSizing.setImplicitSize(image, defaultImage.implicitWidth,
+                                                    defaultImage.implicitHeight)
+        } else if (_sizedByDefault) {
+            _sizedByDefault = false
+            if (status !== Image.Ready)
+                Internal.ItemSizing.setImplicitSize(image, 0, 0)
+        }
     }
 
     on_DefaultShownChanged: _followDefaultSize()

@@ -19,10 +19,6 @@ Item {
     // Where a store found damaged was moved in this run ("" while none was); a fresh store took
     // its place with whatever could still be read of it.
     readonly property alias storageResetPath: storage._storageResetPath
-    // Write transactions this object committed, and the bytes (UTF-8) of the keys and values
-    // they wrote. Both change right after each commit, before the writing call returns.
-    readonly property alias writeTransactions: storage._writeTransactions
-    readonly property alias bytesWritten: storage._bytesWritten
 
     signal storageError(var errorData)
     // The store could not be read: it was moved aside to `movedTo` and a fresh one started.
@@ -82,8 +78,6 @@ Item {
 
     property string _writeFailure: ""
     property string _storageResetPath: ""
-    property int _writeTransactions: 0
-    property real _bytesWritten: 0
 
     // A failure of the store itself adds its reason and the database's own words to the
     // error object; a key that is merely missing keeps the plain object.
@@ -102,11 +96,8 @@ Item {
             _storageResetPath = moved
             storageReset(moved)
         }
-        if (wasWrite) {
+        if (wasWrite)
             _writeFailure = StorageScript.lastFailure ? StorageScript.lastFailure.reason : ""
-            _bytesWritten = StorageScript.bytesWritten
-            _writeTransactions = StorageScript.writeTransactions
-        }
     }
 
     // Deleting is writing as well: a failure is reported with the write's code.

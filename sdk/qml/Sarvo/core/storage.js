@@ -14,10 +14,6 @@ var _generation = 0
 var lastFailure = null
 // Where a damaged store was moved in this process ("" while it was not).
 var movedAsidePath = ""
-// Write transactions committed by this instance, and the UTF-8 bytes of the keys and values
-// they wrote: what a change of the application costs on disk.
-var writeTransactions = 0
-var bytesWritten = 0
 
 function _log(enabled, parts) {
     if (enabled)
@@ -187,35 +183,29 @@ function setData(databaseName, logEnabled, key, value, dbID) {
             return rows
         })
     }
-    if (affected > 0) {
-        _committed(_utf8Length(setting) + _utf8Length(encoded))
+    if (affected > 0)
         return 1
-    }
     console.debug("ERROR: Storage: call of Storage.setData() was not successful for key " + key)
     return undefined
 }
 
 function clearValue(databaseName, logEnabled, key) {
     var setting = key.toString()
-    if (_guarded(databaseName, logEnabled, function () {
+    _guarded(databaseName, logEnabled, function () {
         _database.transaction(function (tx) {
             tx.executeSql("DELETE FROM settings WHERE setting=?;", [setting])
         })
-        return true
-    }))
-        _committed(_utf8Length(setting))
+    })
 }
 
 function clearAll(databaseName, logEnabled) {
-    if (_guarded(databaseName, logEnabled, function () {
+    _guarded(databaseName, logEnabled, function () {
         _database.transaction(function (tx) {
             tx.executeSql("DROP TABLE settings")
         })
         _initialized = false
         initialize(databaseName, logEnabled)
-        return true
-    }))
-        _committed(0)
+    })
 }
 
 // Writes every key of `values` in one transaction, so that either all of them are stored or
@@ -223,7 +213,6 @@ function clearAll(databaseName, logEnabled) {
 // committed, otherwise undefined. A value JSON cannot represent (a function) writes nothing.
 function setValues(databaseName, logEnabled, values) {
     var rows = []
-    var bytes = 0
     for (var key in values) {
         var encoded = values[key] === undefined ? undefined : JSON.stringify(values[key])
         if (values[key] !== undefined && encoded === undefined) {
@@ -232,7 +221,6 @@ function setValues(databaseName, logEnabled, values) {
         }
         _log(logEnabled, ["Storage: setData for key:", key, ", value:", encoded])
         rows.push([String(key), encoded])
-        bytes += _utf8Length(String(key)) + (encoded === undefined ? 0 : _utf8Length(encoded))
     }
     var written = _guarded(databaseName, logEnabled, function () {
         _database.transaction(function (tx) {
@@ -259,24 +247,5 @@ function setValues(databaseName, logEnabled, values) {
         })
         return true
     })
-    if (!written)
-        return undefined
-    _committed(bytes)
-    return 1
-}
-
-function _committed(bytes) {
-    writeTransactions += 1
-    bytesWritten += bytes
-}
-
-function _utf8Length(text) {
-    var extra = 0
-    // Code units past ASCII take two or three bytes; the halves of a surrogate pair four
-    // together.
-    text.replace(/[\u0080-\uffff]/g, function (unit) {
-        extra += unit < "\u0800" || (unit >= "\ud800" && unit <= "\udfff") ? 1 : 2
-        return unit
-    })
-    return text.length + extra
+    return written ? 1 : undefined
 }

@@ -128,6 +128,41 @@ TestCase {
         }
     }
 
+    // The default picture's size is the image's only while the default is shown: once the
+    // default fails to load as well, or is taken away, the failed image has no size again,
+    // and a picture that loads later brings its own.
+    function test_failedDefaultGivesTheSizeBack_data() {
+        return [
+            { tag: "default fails", defaultSource: Qt.resolvedUrl("data/nope.png") },
+            { tag: "default taken away", defaultSource: "" }
+        ]
+    }
+
+    function test_failedDefaultGivesTheSizeBack(data) {
+        var image = createTemporaryObject(boundImageComponent, testCase,
+                                          { defaultSource: blue, wanted: missing })
+        tryCompare(image, "_defaultShown", true)
+        compare(image.implicitWidth, 16)
+        image.defaultSource = data.defaultSource
+        tryCompare(image, "_defaultShown", false)
+        tryCompare(image, "implicitWidth", 0)
+        compare(image.implicitHeight, 0)
+        compare(image.width, 0)
+        compare(image.height, 0)
+        compare(image.status, Image.Error)
+
+        image.wanted = green
+        tryCompare(image, "status", Image.Ready)
+        tryCompare(image, "implicitWidth", 48)
+        compare(image.implicitHeight, 48)
+        // It fails again, and the default (back in place) is shown at its own size.
+        image.defaultSource = blue
+        image.wanted = missing
+        tryCompare(image, "_defaultShown", true)
+        tryCompare(image, "implicitWidth", 16)
+        compare(image.implicitHeight, 16)
+    }
+
     // A size the user bound or anchored to a parent that is still 0 x 0 when the source fails
     // is the user's all the same: the image follows the parent as it grows.
     Component {

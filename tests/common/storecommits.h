@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Write transactions committed to the key/value stores' database files, counted from outside
+// the stores: SQLite keeps a change counter in the header of each database file (four bytes,
+// big-endian, at offset 24) that every committed write transaction raises by one, whichever
+// connection or process made it; a transaction rolled back leaves it as it was.
+//
+// `count` reads the counter from the file whenever it is asked. `committed` comes from a file
+// layer put in front of SQLite's default one (installFileLayer, before any database opens),
+// which reads the counter as a connection of this process lets go of its write lock: it is
+// emitted once the file holds the commit and before the connection returns from it, so
+// whatever a handler does happens before the writing code goes on, and a handler must not use
+// the store itself. Without the layer the signal never comes.
+//
+// QML: `StoreCommits` in the module `SarvoStoreTest` 1.0.
+class StoreCommits : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StoreCommits(QObject *parent = nullptr);
+    ~StoreCommits() override;
+
+    static void registerType();
+    static void installFileLayer();
+
+    // Committed write transactions of the store named `databaseName` (the configured
+    // identifier, a hyphen and the Storage's databaseName); 0 while its file does not exist.
+    Q_INVOKABLE int count(const QString &databaseName) const;
+
+    // The database file of the store named `databaseName`.
+    Q_INVOKABLE QString file(const QString &databaseName) const;
+
+signals:
+    // `file` holds a commit more than it did; `count` is its counter now.
+    void committed(const QString &file, int count);
+};
