@@ -179,8 +179,8 @@ Item {
     function _clearCache() {
         _worklogsLoaded = false
         _loadProblem = ""
-        worklogChanges.clear()
-        unsavedWorklogs.clear()
+        // The writes waiting and the copy checks stay, each for its owner: they are the
+        // user's work, and a copy left in Jira is a worklog twice, whatever the cache holds.
         worklogRows.clear()
         issueCache.clear()
         appStorage.clearCache()

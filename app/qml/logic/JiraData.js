@@ -52,9 +52,29 @@ function isOwnWorklog(worklog, profile) {
     return !!profile.name && author.name === profile.name
 }
 
+// A worklog as Jira answers it, with the ids the application puts into request paths.
 function isReadableWorklog(worklog) {
-    return isStoredWorklog(worklog) && worklog.id !== undefined && worklog.id !== null
-            && worklog.id !== ""
+    return isStoredWorklog(worklog) && isJiraId(worklog.id)
+}
+
+// An id as Jira gives issues and worklogs: decimal digits. Only such an id goes into a request
+// path: any other text (from a damaged store, an odd answer) could name another resource, as
+// "../" does.
+function isJiraId(value) {
+    return (typeof value === "string" || typeof value === "number")
+            && /^[0-9]{1,19}$/.test(String(value))
+}
+
+// A change or deletion as the store keeps it under `key` (its owner, a newline and the
+// worklog id; see WorklogChanges.writeWorklog): one that is not sound is never sent.
+function isStoredWrite(key, write) {
+    return isObject(write) && typeof write.owner === "string" && write.owner !== ""
+            && typeof write.worklogId === "string" && isJiraId(write.worklogId)
+            && typeof write.issueId === "string" && isJiraId(write.issueId)
+            && key === write.owner + "\n" + write.worklogId
+            && (write.kind === "delete"
+                || (write.kind === "update" && isWorklogValues(write)
+                    && isCommentText(write.comment)))
 }
 
 // A worklog or timer as the store keeps it under its id: one of an issue, with a start and
@@ -66,7 +86,7 @@ function isStoredWorklog(worklog) {
 }
 
 function hasIssueId(record) {
-    return record.issueId !== undefined && record.issueId !== null && record.issueId !== ""
+    return isJiraId(record.issueId)
 }
 
 // A start and a time spent, as a worklog and each value an outbox sent hold them.

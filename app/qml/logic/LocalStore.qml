@@ -10,20 +10,26 @@ import "JiraData.js" as JiraData
 // What a write must survive decides when it reaches the disk:
 // - At once, its result checked: the start of a running timer (one not on disk would be lost
 //   with the next start, so it does not run); every move of unsent worklogs between
-//   `unsavedWorklogs`, `keptWorklogs` and `savedWorklogs`, in one transaction, so that a crash
-//   leaves each under exactly one key; the synchronisation points, in one transaction with the
-//   saved worklogs they pass, so that no point is on disk ahead of what it covers.
+//   `unsavedWorklogs` and `keptWorklogs`, in one transaction, so that a crash leaves each
+//   under exactly one key; the end of an unsent worklog Jira confirmed, in one transaction
+//   with its settled mark, so that after a crash it is neither sent again nor its late copies
+//   kept. The worklog it became is a copy of Jira's, held back like the others (below).
 // - Before the next request to Jira, at the latest at the end of this turn of the event loop:
 //   `unsavedWorklogs`, `pendingWorklogWrites` when it gains or changes a write, and
 //   `settledMarks`. They hold the write-ahead of a stop, change or deletion: after a crash the
 //   next start must know what may have gone out (and, of a worklog the user deleted, that a
 //   copy Jira saves late goes too). The session sends the writes of a turn only after
 //   `flushWork()`, so a burst of them costs one transaction; while that fails it sends none.
-// - Within `lazyWriteDelay`: `savedWorklogs`, `issues`, and `pendingWorklogWrites` when Jira
-//   settled a write. A crash may lose them without losing the user's work: the saved worklogs
-//   are a copy of Jira's, and the next synchronisation brings back what is missing, since its
-//   point never reached the disk ahead of them; issues missing from the cache are fetched
-//   again; a settled change or deletion still stored is sent again, and both repeat.
+// - Once none of them changed for `lazyWriteDelay`, at the latest `lazyWriteLimit` after the
+//   first was held back: the copies of Jira's data, `savedWorklogs`, `issues`,
+//   `pendingWorklogWrites` when Jira settled a write, and the two synchronisation points. A
+//   crash may lose them without losing the user's work: the next synchronisation brings back
+//   the saved worklogs missing, since a point is written only by a flush, which writes the
+//   saved worklogs held back in the same transaction, so that no point on disk passes a
+//   worklog that is not (one Jira confirmed to a stop included); issues missing from the
+//   cache are fetched again; a settled change or deletion still stored is sent again, and
+//   both repeat. While a synchronisation has more pages to come, they wait for its end (at
+//   most `lazyWriteLimit` after its last page), so that its pages reach the disk in one write.
 // A map held back is written by the next flush that concerns it; every flush writes all it
 // concerns in one transaction, a failed one leaves them held back for the next, and whatever
 // is held back is written when the store is destroyed.
@@ -48,8 +54,18 @@ Storage {
     // owner: JiraData.ownerKey, a newline and the worklog id, to the write. Like the kept
     // worklogs they are the user's work and wait for their own account.
     property var pendingWorklogWrites: ({})
-    // The marks last given to storeSettledMarks (written, not read, here).
-    property var settledMarks: ({})
+    // The marks of the creations settled lately (UnsavedWorklogs), kept so that a copy Jira
+    // saves late is known as a creation's own after a restart too: the mark to its record,
+    //   owner      the site and account the creation was made for (JiraData.ownerKey)
+    //   at         when it was last noted (milliseconds since the epoch); a record lives
+    //              `settledMarkLifeMs`, far longer than Jira runs a request
+    //   issueId    the creation's issue (absent in records of earlier versions): only
+    //              worklogs on it are its copies
+    //   worklogId  the creation's worklog that stays
+    //   deleted    true once the user deleted that worklog: no copy of it stays either
+    // Read with the other keys; written only through noteSettledMark and settleUnsent.
+    readonly property alias settledMarks: store._settledMarks
+    readonly property real settledMarkLifeMs: 14 * 24 * 3600 * 1000
 
     // Counts the times the cache was cleared: a synchronisation that began before keeps
     // nothing of its answers and leaves the sync points where the clearing put them.
@@ -58,8 +74,10 @@ Storage {
     // How far back a synchronisation without a stored sync point reaches.
     readonly property int defaultHistoryDays: 14
 
-    // The longest time (milliseconds) a copy of Jira's data is held back before it is written.
+    // How long (milliseconds) the copies of Jira's data must stay unchanged to be written, and
+    // the longest time one is held back (or, while a synchronisation runs, after its last page).
     property int lazyWriteDelay: 1000
+    property int lazyWriteLimit: 60000
 
     function readStore() {
         flush()
@@ -79,7 +97,8 @@ Storage {
             if (Object.keys(worklogs).length > 0)
                 keptWorklogs[owner] = worklogs
         }
-        pendingWorklogWrites = _readMap("pendingWorklogWrites")
+        pendingWorklogWrites = _readWrites(getValue("pendingWorklogWrites"))
+        _settledMarks = _readSettledMarks(getValue("settledMarks"))
         _pendingOnDisk = _writeTexts(pendingWorklogWrites)
     }
 
@@ -100,11 +119,17 @@ Storage {
         return writeFailure === ""
     }
 
-    // Marks of the creations settled lately (UnsavedWorklogs reads and keeps them), held
+    // The record of a settled mark (see settledMarks), undefined when there is none.
+    function settledMark(mark) {
+        return mark !== "" && _settledMarks.hasOwnProperty(mark) ? _settledMarks[mark]
+                                                                 : undefined
+    }
+
+    // Notes `fields` in the record of a settled mark (a new record when there is none), held
     // like the pending writes: one noted with the user's deletion of a worklog is on disk in
     // the transaction that holds the deletion's write-ahead, before the deletion is sent.
-    function storeSettledMarks(marks) {
-        settledMarks = marks
+    function noteSettledMark(mark, fields) {
+        _settledMarks = _settledMarksWith(mark, fields)
         _hold("settledMarks", true)
         return writeFailure === ""
     }
@@ -120,11 +145,13 @@ Storage {
     }
 
     // A synchronisation point (`lastWorklogUpdatedLoadDate` or `lastWorklogDeletedLoadDate`,
-    // already set), written with every map held back; whether it is on disk.
-    function storeSyncPoint(key) {
-        var values = {}
-        values[key] = store[key]
-        return _commit(values, true)
+    // already set), held back with the saved worklogs it passes; `morePages`: the
+    // synchronisation goes on, and what it stores waits for its end. False when the store's
+    // last write failed.
+    function storeSyncPoint(key, morePages) {
+        _syncHeldUntil = morePages ? Date.now() + lazyWriteLimit : 0
+        _hold(key, false)
+        return writeFailure === ""
     }
 
     // Writes at once every map held back for the next request; whether they are on disk.
@@ -187,30 +214,28 @@ Storage {
         return ids
     }
 
-    // Jira confirmed the creation of the unsent worklog `tempId`: it moves to the saved ones
-    // in one write, so that a crash leaves it either unsent (and looked for by its mark before
-    // it is sent again) or saved, never neither. False when the write failed; the maps then
-    // stay as stored. `alsoStored` (key to value) is written in the same transaction.
-    function settleUnsent(tempId, worklog, alsoStored) {
-        var id = String(worklog.id)
-        var hadSaved = savedWorklogs.hasOwnProperty(id)
-        var savedBefore = savedWorklogs[id]
+    // Jira confirmed the creation of the unsent worklog `tempId`: it leaves the unsent ones in
+    // one write with the creation's `mark` (when it has one) noted with `markFields`, and the
+    // worklog it became is kept among the saved ones (held back, see above). A crash leaves it
+    // unsent (and looked for by its mark before it is sent again), or settled with its mark,
+    // and then in Jira, where the next synchronisation finds it and knows a copy Jira saves
+    // late as this one's. False when the write failed; the maps then stay as they were.
+    function settleUnsent(tempId, worklog, mark, markFields) {
         var entry = unsavedWorklogs[tempId]
         var hadEntry = unsavedWorklogs.hasOwnProperty(tempId)
-        putSavedWorklog(worklog)
         delete unsavedWorklogs[tempId]
-        var maps = { savedWorklogs: savedWorklogs, unsavedWorklogs: unsavedWorklogs }
-        for (var key in alsoStored)
-            maps[key] = alsoStored[key]
-        if (_storeMaps(maps))
-            return true
-        if (hadSaved)
-            putSavedWorklog(savedBefore)
-        else
-            removeSavedWorklog(id)
-        if (hadEntry)
-            unsavedWorklogs[tempId] = entry
-        return false
+        var maps = { unsavedWorklogs: unsavedWorklogs }
+        if (mark)
+            maps.settledMarks = _settledMarksWith(mark, markFields)
+        if (!_storeMaps(maps)) {
+            if (hadEntry)
+                unsavedWorklogs[tempId] = entry
+            return false
+        }
+        if (mark)
+            _settledMarks = maps.settledMarks
+        keepWorklog(worklog)
+        return true
     }
 
     // Puts the worklogs on their way to Jira aside for their owner (`owner` for those made
@@ -323,19 +348,20 @@ Storage {
         return true
     }
 
-    // Whether the maps (key to map) are on disk now, written in one transaction with every
-    // map held back.
+    // Whether the maps (key to map) are on disk now, written in one transaction with the maps
+    // held back for the next request.
     function _storeMaps(maps) {
         var values = {}
         for (var key in maps)
             values[key] = _storedValue(key, maps[key])
-        return _commit(values, true)
+        return _commit(values, false)
     }
 
-    // An empty map is removed, except the copies of Jira's.
-    function _storedValue(key, map) {
-        return key === "savedWorklogs" || key === "issues" || Object.keys(map).length > 0
-                ? map : undefined
+    // An empty map is removed, except the copies of Jira's; a synchronisation point is a date.
+    function _storedValue(key, value) {
+        if (key === "savedWorklogs" || key === "issues" || value instanceof Date)
+            return value
+        return Object.keys(value).length > 0 ? value : undefined
     }
 
     // Ids of the saved worklogs put or removed since takeSavedChanges last took them from the
@@ -343,9 +369,41 @@ Storage {
     property var _savedChanged: ({})
     property var _savedChangedIn: null
 
-    // Maps changed but not written: key to "work" (wanted on disk before the next request)
-    // or "copy" (within lazyWriteDelay).
+    property var _settledMarks: ({})
+
+    // The settled marks with `fields` noted for `mark`, without those past their life.
+    function _settledMarksWith(mark, fields) {
+        var now = Date.now()
+        var marks = {}
+        for (var earlier in _settledMarks) {
+            if (now - Number(_settledMarks[earlier].at) < settledMarkLifeMs)
+                marks[earlier] = _settledMarks[earlier]
+        }
+        var record = _withFields(settledMark(mark) || {}, fields)
+        record.at = now
+        marks[mark] = record
+        return marks
+    }
+
+    function _readSettledMarks(stored) {
+        var marks = {}
+        var map = JiraData.isObject(stored) ? stored : {}
+        for (var mark in map) {
+            var record = map[mark]
+            if (JiraData.isObject(record) && typeof record.owner === "string"
+                    && isFinite(Number(record.at)))
+                marks[mark] = record
+        }
+        return marks
+    }
+
+    // Values changed but not written: key to "work" (wanted on disk before the next request)
+    // or "copy" (a copy of Jira's data).
     property var _heldBack: ({})
+    // When the first copy held back now was held back (0: none is).
+    property double _firstCopyHeldAt: 0
+    // Until when a synchronisation with more pages to come holds the copies back (0: none).
+    property double _syncHeldUntil: 0
     // The pending writes as last written, each as JSON text: a write not among them is new.
     property var _pendingOnDisk: ({})
 
@@ -357,8 +415,19 @@ Storage {
         }
         if (_heldBack[key] !== "work")
             _heldBack[key] = "copy"
-        if (!lazyWriteTimer.running)
-            lazyWriteTimer.start()
+        if (_firstCopyHeldAt === 0)
+            _firstCopyHeldAt = Date.now()
+        _scheduleLazyWrite()
+    }
+
+    // The lazy write comes once the copies stayed unchanged for lazyWriteDelay, but not past
+    // lazyWriteLimit after the first, and not before the end of a synchronisation's pages.
+    function _scheduleLazyWrite() {
+        var now = Date.now()
+        var at = Math.min(now + lazyWriteDelay, _firstCopyHeldAt + lazyWriteLimit)
+        at = Math.max(at, _syncHeldUntil)
+        lazyWriteTimer.interval = Math.max(0, at - now)
+        lazyWriteTimer.restart()
     }
 
     // Writes `values` (key to stored value) and the maps held back (all, or those for the next
@@ -378,8 +447,10 @@ Storage {
             if (keys[i] === "pendingWorklogWrites")
                 _pendingOnDisk = _writeTexts(values[keys[i]] || {})
         }
-        if (!holdsWrites())
+        if (!Object.keys(_heldBack).some(function (key) { return _heldBack[key] === "copy" })) {
+            _firstCopyHeldAt = 0
             lazyWriteTimer.stop()
+        }
         return true
     }
 
@@ -399,8 +470,13 @@ Storage {
 
     Timer {
         id: lazyWriteTimer
-        interval: store.lazyWriteDelay
-        onTriggered: store.flush()
+        onTriggered: {
+            // A synchronisation went on with another page meanwhile.
+            if (Date.now() < store._syncHeldUntil)
+                store._scheduleLazyWrite()
+            else
+                store.flush()
+        }
     }
 
     Component.onDestruction: flush()
@@ -417,6 +493,7 @@ Storage {
         // One write: after a crash no synchronisation point stands on disk past saved worklogs
         // that are gone.
         delete _heldBack["savedWorklogs"]
+        _syncHeldUntil = 0
         _commit({ issues: undefined, savedWorklogs: undefined,
                   unsavedWorklogs: _storedValue("unsavedWorklogs", unsent),
                   lastWorklogUpdatedLoadDate: undefined, lastWorklogDeletedLoadDate: undefined },
@@ -438,13 +515,15 @@ Storage {
 
     // The worklogs of a stored map, each under its own id, without the entries that cannot be
     // one (a value damaged into other JSON): one such entry would stop every synchronisation.
+    // The saved worklogs are Jira's, under Jira's ids.
     function _readWorklogs(key, stored) {
         var map = JiraData.isObject(stored) ? stored : {}
         var readable = {}
         var dropped = 0
         for (var id in map) {
             var worklog = map[id]
-            if (!JiraData.isStoredWorklog(worklog)) {
+            if (!JiraData.isStoredWorklog(worklog)
+                    || (key === "savedWorklogs" && !JiraData.isJiraId(id))) {
                 ++dropped
                 continue
             }
@@ -452,9 +531,29 @@ Storage {
                 worklog.id = id
             readable[id] = worklog
         }
+        _tellLeftAside(key, dropped)
+        return readable
+    }
+
+    // The stored changes and deletions that can be sent (JiraData.isStoredWrite): one damaged
+    // could reach another resource than its worklog, or never be sent nor set aside.
+    function _readWrites(stored) {
+        var map = JiraData.isObject(stored) ? stored : {}
+        var readable = {}
+        var dropped = 0
+        for (var key in map) {
+            if (JiraData.isStoredWrite(key, map[key]))
+                readable[key] = map[key]
+            else
+                ++dropped
+        }
+        _tellLeftAside("pendingWorklogWrites", dropped)
+        return readable
+    }
+
+    function _tellLeftAside(key, dropped) {
         if (dropped > 0)
             console.warn("Left aside", dropped, "entries of", key, "that are not worklogs")
-        return readable
     }
 
     function _readMap(key) {

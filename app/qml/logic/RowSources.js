@@ -26,7 +26,13 @@ function _picked(source, members) {
     return result
 }
 
-function _issueSource(issue) {
+// What the rows are built from of a worklog or running entry; any other value as it is.
+function entrySource(entry) {
+    return _isObject(entry) ? _picked(entry, _entryMembers) : entry
+}
+
+// What the rows show of an issue.
+function issueSource(issue) {
     if (!_isObject(issue))
         return issue
     var result = _picked(issue, ["key"])
@@ -43,31 +49,6 @@ function _issueSource(issue) {
         }
     }
     return result
-}
-
-// The worker's message data: `data`, the saved worklogs and then the running entries by id
-// (an entry overrides a saved worklog of the same id), and `issues`, the issues they refer to.
-function rowSources(saved, unsaved, issues) {
-    var data = {}
-    var id
-    for (id in saved)
-        data[id] = saved[id]
-    for (id in unsaved)
-        data[id] = unsaved[id]
-    var sources = {}
-    var issueSources = {}
-    for (id in data) {
-        var entry = data[id]
-        if (!_isObject(entry)) {
-            sources[id] = entry
-            continue
-        }
-        sources[id] = _picked(entry, _entryMembers)
-        var issueId = entry.issueId
-        if (issues && _has(issues, issueId) && !_has(issueSources, issueId))
-            issueSources[issueId] = _issueSource(issues[issueId])
-    }
-    return { data: sources, issues: issueSources }
 }
 
 function _sameSource(entry, previous) {
@@ -105,7 +86,7 @@ function savedChanges(previous, saved) {
             sources[id] = before
             continue
         }
-        sources[id] = _isObject(entry) ? _picked(entry, _entryMembers) : entry
+        sources[id] = entrySource(entry)
         changed[id] = sources[id]
         if (!_isIndexKey(id))
             whole = true
@@ -140,7 +121,7 @@ function changesSince(sent, saved, unsaved, issues, changedIds) {
     var running = {}
     for (var tempId in unsaved) {
         var entry = unsaved[tempId]
-        running[tempId] = _isObject(entry) ? _picked(entry, _entryMembers) : entry
+        running[tempId] = entrySource(entry)
     }
     var issueChanges = {}
     var issuesRemoved = []
@@ -149,7 +130,7 @@ function changesSince(sent, saved, unsaved, issues, changedIds) {
         var texts = {}
         var id
         for (id in issues) {
-            var source = _issueSource(issues[id])
+            var source = issueSource(issues[id])
             texts[id] = JSON.stringify(source)
             if (issuesWhole || !_has(sent.issueTexts, id) || sent.issueTexts[id] !== texts[id])
                 issueChanges[id] = source
@@ -188,7 +169,7 @@ function savedChangesOf(previous, saved, ids) {
         // A new key that is no index takes another place in the worker's map than here.
         if (!had && !_isIndexKey(id))
             return savedChanges(null, saved)
-        previous[id] = _isObject(entry) ? _picked(entry, _entryMembers) : entry
+        previous[id] = entrySource(entry)
         changed[id] = previous[id]
     }
     return { sources: previous, changed: changed, removed: removed, whole: false }

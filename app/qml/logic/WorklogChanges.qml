@@ -74,6 +74,11 @@ QtObject {
             return
         }
         _retriedWorklogWrites = JiraData.withoutKey(_retriedWorklogWrites, key)
+        if (!JiraData.isJiraId(write.issueId) || !JiraData.isJiraId(write.worklogId)) {
+            console.warn("Not sent: a worklog write without Jira's ids")
+            _refuse(write, new Error(qsTr("The worklog is not one of Jira's.")))
+            return
+        }
         var path = "/rest/api/2/issue/" + write.issueId + "/worklog/" + write.worklogId
         // A change asks for the worklog's properties back: the worklog kept keeps its mark, by
         // which a copy a late save makes of it is found.
@@ -130,7 +135,9 @@ QtObject {
                 }
                 if (outcome === "done") {
                     console.debug("Updated worklog")
-                    store.keepWorklog(response)
+                    // The synchronisation brings one whose ids cannot be used.
+                    if (JiraData.isReadableWorklog(response))
+                        store.keepWorklog(response)
                     worklogRows.requestRefresh()
                     issueCache.loadIssues([write.issueId], [], function () {})
                     if (!write.quiet)
@@ -187,46 +194,43 @@ QtObject {
     // those of another site or account keep waiting.
     function retry() {
         var retried = _retriedWorklogWrites
-        _retriedWorklogWrites = {}
+        // Those that stay are gathered in one pass: thousands of another account's must not
+        // cost a copy of the map each.
+        var staying = {}
+        var toSend = []
+        var inFlight = Object.keys(_writesInFlight).length
         var deferred = false
         for (var key in retried) {
             if (!session.isCurrentOwner(retried[key].owner)) {
-                if (!_retriedWorklogWrites[key])
-                    _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key,
-                                                             retried[key])
+                staying[key] = retried[key]
                 continue
             }
-            if (Object.keys(_writesInFlight).length >= JiraData.resendLimit) {
-                // A write of the same worklog made meanwhile is newer than this one.
-                if (!_retriedWorklogWrites[key])
-                    _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key,
-                                                             retried[key])
+            if (inFlight + toSend.length >= JiraData.resendLimit) {
+                staying[key] = retried[key]
                 deferred = true
                 continue
             }
-            _write(retried[key])
+            toSend.push(key)
         }
+        _retriedWorklogWrites = staying
+        for (var i = 0; i < toSend.length; ++i)
+            _write(retried[toSend[i]])
         _storePending()
         if (deferred)
             retryWanted()
-    }
-
-    // The cache was cleared. The writes waiting are the user's own changes, not copies of
-    // Jira's: they stay, each for its site and account.
-    function clear() {
     }
 
     // The sign-in ended: answers to the requests under way will not come. Their writes, and
     // those waiting behind them, are sent again when their account is back; a later change of
     // any worklog goes out.
     function endBookkeeping() {
-        var waiting = _retriedWorklogWrites
+        var waiting = _copy(_retriedWorklogWrites)
         for (var key in _writesInFlight)
-            waiting = JiraData.withKey(waiting, key, _writesInFlight[key])
+            waiting[key] = _writesInFlight[key]
         for (var queued in _queuedWorklogWrites) {
             // Nothing replaces a deletion.
             if (!waiting[queued] || waiting[queued].kind !== "delete")
-                waiting = JiraData.withKey(waiting, queued, _queuedWorklogWrites[queued])
+                waiting[queued] = _queuedWorklogWrites[queued]
         }
         _retriedWorklogWrites = waiting
         _writesInFlight = {}
@@ -237,17 +241,17 @@ QtObject {
     // The store was read: the writes an earlier run left unsettled wait to be sent again with
     // the others (after the next synchronisation), each for its own site and account. Those
     // held here already are the same or newer.
+    // The store read them checked (LocalStore): the map is built in one pass.
     function takeStored() {
         var stored = store.pendingWorklogWrites
+        var waiting = _copy(_retriedWorklogWrites)
         for (var key in stored) {
-            var write = stored[key]
-            if (!JiraData.isObject(write) || !write.owner || !write.worklogId || !write.issueId
-                    || (write.kind !== "update" && write.kind !== "delete")
-                    || _retriedWorklogWrites[key] || _writesInFlight[key]
+            if (!JiraData.isStoredWrite(key, stored[key]) || waiting[key] || _writesInFlight[key]
                     || _queuedWorklogWrites[key])
                 continue
-            _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key, write)
+            waiting[key] = stored[key]
         }
+        _retriedWorklogWrites = waiting
         _storePending()
     }
 
@@ -266,6 +270,23 @@ QtObject {
     }
 
     property var _lastUserWrites: ({})
+
+    function _copy(map) {
+        var copy = {}
+        for (var key in map)
+            copy[key] = map[key]
+        return copy
+    }
+
+    // A write that cannot be sent is dropped, told as Jira's refusal would be.
+    function _refuse(write, err) {
+        if (write.quiet)
+            return
+        if (write.kind === "update")
+            updateWorklogFailed(write.worklogId, undefined, err)
+        else
+            deleteWorklogFailed(undefined, err)
+    }
 
     function _deletionPending(key) {
         var isDeletion = function (write) { return !!write && write.kind === "delete" }

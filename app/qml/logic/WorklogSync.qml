@@ -61,9 +61,10 @@ QtObject {
                     callback(false, listResponse, listErr)
                     return
                 }
-                // Only now that the page's worklogs are stored may the sync point pass them.
+                // Only now that the page's worklogs are kept may the sync point pass them.
                 store.lastWorklogUpdatedLoadDate = new Date(Number(response.until))
-                store.storeSyncPoint("lastWorklogUpdatedLoadDate")
+                store.storeSyncPoint("lastWorklogUpdatedLoadDate",
+                                     _continues(response, page))
                 console.debug("Loaded updated worklogs until", store.lastWorklogUpdatedLoadDate)
                 if (response.lastPage !== false) {
                     callback(true, listResponse, listErr)
@@ -109,13 +110,13 @@ QtObject {
                 if (store.removeSavedWorklog(values[i].worklogId))
                     removed = true
             }
-            // The store is written whole: once per page, before the sync point moves.
+            // Held back once per page, to be written with the sync point.
             if (removed) {
                 store.storeSavedWorklogs()
                 worklogsChanged()
             }
             store.lastWorklogDeletedLoadDate = new Date(Number(response.until))
-            store.storeSyncPoint("lastWorklogDeletedLoadDate")
+            store.storeSyncPoint("lastWorklogDeletedLoadDate", _continues(response, page))
             console.debug("Loaded deleted worklogs until", store.lastWorklogDeletedLoadDate)
             if (response.lastPage !== false) {
                 callback(true, response, err)
@@ -158,6 +159,11 @@ QtObject {
     // it undocumented there: 0, none and `since` are all seen): the sync point stays.
     function _isQuietLastPage(response) {
         return response.values.length === 0 && response.lastPage !== false
+    }
+
+    // Whether another page follows this one.
+    function _continues(response, page) {
+        return response.lastPage === false && page < _maxSyncPages
     }
 
     // The sync point stays at `since`; it is stored, so that a later start continues there.

@@ -86,6 +86,12 @@ Item {
         }
     }
 
+    // What the data model's store holds under `key`, written or held back.
+    function stored(key) {
+        flushModelStore()
+        return store.getValue(key)
+    }
+
     function destroyModel() {
         if (model) {
             // What its store holds back is written now, as at the end of the application, not

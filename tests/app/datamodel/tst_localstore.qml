@@ -55,8 +55,30 @@ TestCase {
         })
     }
 
+    // From now on each write of a key is noted (see writesOf).
+    function noteWrites() {
+        database().transaction(function (tx) {
+            tx.executeSql("CREATE TABLE IF NOT EXISTS writes_noted(setting TEXT)")
+            tx.executeSql("DELETE FROM writes_noted")
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS note_insert AFTER INSERT ON settings "
+                          + "BEGIN INSERT INTO writes_noted VALUES (NEW.setting); END")
+        })
+    }
+
+    // How often `key` was written since noteWrites().
+    function writesOf(key) {
+        var count = 0
+        database().transaction(function (tx) {
+            count = tx.executeSql("SELECT count(*) AS n FROM writes_noted WHERE setting = ?",
+                                  [key]).rows.item(0).n
+        })
+        return count
+    }
+
     function dropTriggers() {
         database().transaction(function (tx) {
+            tx.executeSql("DROP TRIGGER IF EXISTS note_insert")
+            tx.executeSql("DROP TABLE IF EXISTS writes_noted")
             tx.executeSql("DROP TRIGGER IF EXISTS refuse_insert")
             tx.executeSql("DROP TRIGGER IF EXISTS refuse_delete")
         })
@@ -166,9 +188,9 @@ TestCase {
         compare(fixture.requests("POST", "/issue/10001/worklog").length, 2)
     }
 
-    // Jira confirmed a stop, but its move to the saved worklogs cannot be written: it stays
-    // unsent, in memory as on disk, and once the store writes again it is found by its mark
-    // and settled, without a second POST.
+    // Jira confirmed a stop, but its end among the unsent worklogs (with its settled mark)
+    // cannot be written: it stays unsent, in memory as on disk, and once the store writes
+    // again it is found by its mark and settled, without a second POST.
     function test_failedSettleKeepsTheWorklogUnsent() {
         fixture.signInBasic(testCase)
         fixture.logic.loadIssue("10001")
@@ -178,7 +200,7 @@ TestCase {
         storageSpy.clear()
         storageSpy.target = fixture.model
         storageSpy.signalName = "storageFailed"
-        refuseWritesOf("savedWorklogs")
+        refuseWritesOf("settledMarks")
         fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
                                   600, "Held")
         tryVerify(function () { return serverWorklogs("Held").length === 1 }, 10000)
@@ -191,7 +213,7 @@ TestCase {
         dropTriggers()
         tryVerify(function () { return fixture.model.runningTimers[tempId] === undefined }, 10000)
         compare(storedWithMark(mark), [])
-        verify(fixture.store.getValue("savedWorklogs")[worklogId] !== undefined)
+        verify(fixture.stored("savedWorklogs")[worklogId] !== undefined)
         compare(serverWorklogs("Held").length, 1)
         compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
     }
@@ -427,5 +449,58 @@ TestCase {
         for (i = 0; i < count; ++i)
             compare(saved[ids[i]].comment, "Edited " + i)
         compare(fixture.store.getValue("pendingWorklogWrites"), undefined)
+    }
+
+    // A stop Jira confirmed leaves the unsent worklogs in one write with its settled mark; the
+    // saved worklogs, a copy of Jira's that the next synchronisation restores, wait for the
+    // next lazy write instead of being written whole at every stop.
+    function test_stopLeavesTheSavedWorklogsToTheLazyWrite() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var store = localStore()
+        store.lazyWriteDelay = 3600000
+        store.lazyWriteLimit = 3600000
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        verify(store.flush())
+        noteWrites()
+        var saved = []
+        var onSaved = function (id, worklog) { saved.push(String(worklog.id)) }
+        fixture.model.worklogSaved.connect(onSaved)
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  600, "Stopped")
+        tryVerify(function () { return saved.length === 1 && !fixture.model.loading }, 10000)
+        fixture.model.worklogSaved.disconnect(onSaved)
+        compare(fixture.store.getValue("unsavedWorklogs"), undefined)
+        verify(!fixture.store.getValue("settledMarks")
+                   || Object.keys(fixture.store.getValue("settledMarks")).length === 1)
+        compare((fixture.store.getValue("savedWorklogs") || {})[saved[0]], undefined)
+        compare(writesOf("savedWorklogs"), 0)
+        verify(store.savedWorklogs[saved[0]] !== undefined)
+        verify(store.holdsWrites())
+        verify(store.flush())
+        compare(fixture.store.getValue("savedWorklogs")[saved[0]].comment, "Stopped")
+        compare(writesOf("savedWorklogs"), 1)
+    }
+
+    // The pages of a synchronisation end in one write of the saved worklogs with both sync
+    // points, not one for each page.
+    function test_syncPagesEndInOneWrite() {
+        fixture.server.pageSize = 2
+        for (var i = 0; i < 5; ++i)
+            fixture.addServerWorklog("10001", 60 * (i + 1), 0, "Page worklog " + i)
+        noteWrites()
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("GET", "/worklog/updated").length, 3)
+        var store = localStore()
+        tryVerify(function () { return !store.holdsWrites() }, 10000)
+        compare(writesOf("savedWorklogs"), 1)
+        compare(writesOf("lastWorklogUpdatedLoadDate"), 1)
+        compare(writesOf("lastWorklogDeletedLoadDate"), 1)
+        compare(Object.keys(fixture.store.getValue("savedWorklogs")).length, 5)
+        compare(new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime(),
+                store.lastWorklogUpdatedLoadDate.getTime())
     }
 }

@@ -1324,6 +1324,86 @@ TestCase {
         verify(fixture.model.runningTimers["UNSAVED_damaged"] === undefined)
     }
 
+    // A stored change or deletion that is not sound (ids that are not Jira's, an owner that is
+    // not a text) is set aside with a warning and never sent; the sound one beside it is.
+    function test_damagedStoredWriteIsSetAside_data() {
+        return [
+            { tag: "a path as worklog id", worklogId: "../../../../rest/api/2/issue/20001" },
+            { tag: "a path as issue id", issueId: "10001/worklog/1/../../../../10002" },
+            { tag: "an object as worklog id", worklogId: { id: "1" } },
+            { tag: "a number as worklog id", worklogId: 7 },
+            { tag: "a number as owner", owner: 7 },
+            { tag: "filed under another worklog", key: "1" },
+            { tag: "a change without values", kind: "update" },
+        ]
+    }
+
+    function test_damagedStoredWriteIsSetAside(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        var sound = fixture.addServerWorklog("10001", 600, 0, "Deleted soundly")
+        var kept = fixture.addServerWorklog("10001", 900, 0, "Not a target")
+        fixture.signInBasic(testCase)
+        fixture.finish(testCase)
+        var owner = "server " + fixture.server.baseUrl.toLowerCase() + "\nalice"
+        var damaged = { kind: data.kind ? data.kind : "delete",
+                        worklogId: data.worklogId !== undefined ? data.worklogId : kept,
+                        issueId: data.issueId !== undefined ? data.issueId : "10001",
+                        owner: data.owner !== undefined ? data.owner : owner }
+        var writes = {}
+        writes[owner + "\n" + sound] = { kind: "delete", worklogId: sound, issueId: "10001",
+                                          owner: owner }
+        var damagedKey = String(damaged.owner) + "\n"
+                + (data.key !== undefined ? data.key : String(damaged.worklogId))
+        writes[damagedKey] = damaged
+        fixture.store.setValue("pendingWorklogWrites", writes)
+        fixture.server.clearRequests()
+        ignoreWarning("Left aside 1 entries of pendingWorklogWrites that are not worklogs")
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.server.worklog(sound).id === undefined }, 10000)
+        retryAndRefresh()
+        settled()
+        fixture.flushModelStore()
+        var requests = fixture.server.requests().filter(function (request) {
+            return request.method !== "GET" && request.path.indexOf("/worklog/list") < 0
+        })
+        compare(requests.length, 1, JSON.stringify(requests.map(function (request) {
+            return request.method + " " + request.path
+        })))
+        compare(requests[0].path, "/rest/api/2/issue/10001/worklog/" + sound)
+        compare(fixture.server.worklog(kept).id, kept)
+        var stored = fixture.store.getValue("pendingWorklogWrites")
+        verify(!stored || !stored.hasOwnProperty(damagedKey), "set aside")
+    }
+
+    // Thousands of changes kept for another account cost the start and each retry one pass:
+    // the user's own stop goes out at once.
+    function test_manyWritesOfAnotherAccount() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        fixture.finish(testCase)
+        var owner = "server " + fixture.server.baseUrl.toLowerCase() + "\nbob"
+        var writes = {}
+        for (var i = 0; i < 20000; ++i) {
+            var id = String(900000 + i)
+            writes[owner + "\n" + id] = { kind: "delete", worklogId: id, issueId: "10001",
+                                          owner: owner }
+        }
+        fixture.store.setValue("pendingWorklogWrites", writes)
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 20000)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        stop(tempId, 300, "Not kept waiting")
+        spy.wait(20000)
+        retryAndRefresh()
+        compare(fixture.requests("DELETE", "/worklog/").length, 0, "nothing sent as alice")
+        fixture.flushModelStore()
+        compare(Object.keys(fixture.store.getValue("pendingWorklogWrites")).length, 20000)
+    }
+
     // A temporary id given again for a new worklog makes a new worklog, never a change of the
     // one an earlier creation under that id became.
     function test_reusedIdMakesANewWorklog_data() {
@@ -1684,6 +1764,117 @@ TestCase {
         compare(left.length, 1)
         compare(left[0].id, stays)
         compare(left[0].timeSpentSeconds, 900)
+    }
+
+    // The mark of a stopped timer on its way to Jira.
+    function markOf(tempId) {
+        return fixture.model.runningTimers[tempId].outbox.mark
+    }
+
+    // The properties by which a worklog holds a creation's mark.
+    function marked(mark) {
+        return [{ key: "zolu-attempt", value: { mark: mark } }]
+    }
+
+    // A worklog holding a creation's mark on another issue (moved or copied there by a tool
+    // that keeps its properties) is no copy of it: a synchronisation leaves it, in Jira and in
+    // the rows, as a look at the creation's issue would never see it.
+    function test_markedWorklogOnAnotherIssueStays() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        stop(tempId, 300, "Marked")
+        var mark = markOf(tempId)
+        spy.wait(10000)
+        settled()
+        var created = String(spy.signalArguments[0][1].id)
+        var elsewhere = fixture.server.addWorklog({
+            issueId: "10002", author: "alice", timeSpentSeconds: 300, comment: "Marked",
+            started: fixture.server.worklog(created).started, properties: marked(mark) })
+        retryAndRefresh()
+        settled()
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(fixture.server.worklog(elsewhere).id, elsewhere)
+        compare(fixture.server.worklog(created).id, created)
+        tryVerify(function () { return rowById(elsewhere) !== null }, 10000)
+        verify(rowById(created) !== null)
+    }
+
+    // When a look finds an older worklog of a stop than the one its answer named (the first
+    // attempt saved late, just before the resend), the older one stays, and the stored mark
+    // names it: deleting it after Clear Cache, before the synchronisation brought it back,
+    // deletes a later copy too.
+    function test_olderCopyStaysAndTheMarkNamesIt() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Older stays")
+        var mark = markOf(tempId)
+        pendingSpy.wait(10000)
+        var carryOut = function (request) {
+            if (request.method === "POST" && request.path.indexOf("/issue/10001/worklog") > 0)
+                fixture.server.carryOutLateSaves()
+        }
+        fixture.server.requestReceived.connect(carryOut)
+        fixture.model._retryPendingWrites()
+        spy.wait(20000)
+        fixture.server.requestReceived.disconnect(carryOut)
+        settled()
+        tryVerify(function () { return serverWorklogs("Older stays").length === 1 }, 20000)
+        settled()
+        var stays = serverWorklogs("Older stays")[0]
+        verify(stays.id !== String(spy.signalArguments[0][1].id), "the older one stays")
+        fixture.flushModelStore()
+        compare(fixture.store.getValue("settledMarks")[mark].worklogId, stays.id)
+
+        fixture.server.holdRequests("/worklog/updated")
+        fixture.logic.clearCache()
+        fixture.logic.deleteWorklog("10001", stays.id)
+        tryVerify(function () { return fixture.server.worklog(stays.id).id === undefined },
+                  10000)
+        fixture.server.releaseHeldRequests()
+        settled()
+        fixture.server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 480,
+                                    comment: "Older stays", started: stays.started,
+                                    properties: marked(mark) })
+        retryAndRefresh()
+        tryVerify(function () { return serverWorklogs("Older stays").length === 0 }, 20000)
+        settled()
+    }
+
+    // Settled marks live fourteen days: one older is dropped with the next settle, a younger
+    // one and a recent one stay with it.
+    function test_settledMarksLiveFourteenDays() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        fixture.finish(testCase)
+        var owner = "server " + fixture.server.baseUrl.toLowerCase() + "\nalice"
+        var day = 24 * 3600 * 1000
+        fixture.store.setValue("settledMarks", {
+            "fifteen": { owner: owner, at: Date.now() - 15 * day, issueId: "10001",
+                         worklogId: "1" },
+            "thirteen": { owner: owner, at: Date.now() - 13 * day, issueId: "10001",
+                          worklogId: "2" },
+            "recent": { owner: owner, at: Date.now() - 60000, issueId: "10001",
+                        worklogId: "3" } })
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        stop(tempId, 300, "Prunes")
+        var mark = markOf(tempId)
+        spy.wait(10000)
+        settled()
+        fixture.flushModelStore()
+        var marks = fixture.store.getValue("settledMarks")
+        var created = String(spy.signalArguments[0][1].id)
+        compare(Object.keys(marks).sort(), ["recent", "thirteen", mark].sort())
+        compare(marks[mark].worklogId, created)
+        compare(marks[mark].issueId, "10001")
     }
 
     // Whether a request of the data model timed out but may still run.

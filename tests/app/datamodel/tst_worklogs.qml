@@ -111,7 +111,7 @@ TestCase {
         if (!fixture.keyringAvailable)
             skip("the password of a stored sign-in lies in the secure store")
         fixture.signInBasic(testCase)
-        var until = fixture.store.getValue("lastWorklogUpdatedLoadDate")
+        var until = fixture.stored("lastWorklogUpdatedLoadDate")
         verify(until !== undefined)
         fixture.destroyModel()
         fixture.server.clearRequests()
@@ -176,13 +176,13 @@ TestCase {
         // Each next page starts where the previous one ended.
         verify(Number(pages[1].query.since) > Number(pages[0].query.since))
         verify(Number(pages[2].query.since) > Number(pages[1].query.since))
-        var stored = new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime()
+        var stored = new Date(fixture.stored("lastWorklogUpdatedLoadDate")).getTime()
         verify(stored >= Number(pages[2].query.since))
     }
 
     function test_failureOnAMiddlePageEndsTheReload() {
         fixture.signInBasic(testCase)
-        var before = fixture.store.getValue("lastWorklogUpdatedLoadDate")
+        var before = fixture.stored("lastWorklogUpdatedLoadDate")
         fixture.server.pageSize = 2
         for (var i = 0; i < 5; ++i)
             fixture.addServerWorklog("10001", 60, 0)
@@ -199,7 +199,7 @@ TestCase {
         // The date stays at the end of the first page.
         var pages = fixture.requests("GET", "/rest/api/2/worklog/updated")
         compare(pages.length, 2)
-        var stored = new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime()
+        var stored = new Date(fixture.stored("lastWorklogUpdatedLoadDate")).getTime()
         compare(stored, Number(pages[1].query.since))
         verify(stored > new Date(before).getTime())
         compare(fixture.requests("GET", "/worklog/deleted").length, 0)
@@ -216,7 +216,7 @@ TestCase {
         tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
         tryVerify(function () { return hasRow(third) && !hasRow(first) }, 10000)
         verify(hasRow(second))
-        verify(fixture.store.getValue("savedWorklogs")[first] === undefined)
+        verify(fixture.stored("savedWorklogs")[first] === undefined)
     }
 
     // What the rows are built into: the rows, newest first, and the day and week totals.
@@ -299,7 +299,7 @@ TestCase {
         tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
         fixture.logic.reloadWorklogs()
         tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
-        var saved = fixture.store.getValue("savedWorklogs")
+        var saved = fixture.stored("savedWorklogs")
         verify(saved[older] !== undefined, "the older worklog is synchronised again")
         verify(saved[newer] !== undefined)
         tryVerify(function () { return hasRow(older) && hasRow(newer) }, 10000)
@@ -396,7 +396,7 @@ TestCase {
         compare(worklog.tracking, false)
         verify(!fixture.model.hasUnsavedWorklogs())
         tryVerify(function () { return hasRow(worklog.id) && !hasRow(tempId) }, 10000)
-        compare(fixture.store.getValue("savedWorklogs")[worklog.id].timeSpentSeconds, 90)
+        compare(fixture.stored("savedWorklogs")[worklog.id].timeSpentSeconds, 90)
         compare(fixture.store.getValue("unsavedWorklogs"), undefined)
         // The issue is loaded again for its new time spent.
         tryVerify(function () { return fixture.requests("POST", "/search").length === 1 }, 10000)
@@ -566,7 +566,7 @@ TestCase {
             compare(spy.signalArguments[0][0], id)
             tryVerify(function () { return !hasRow(id) }, 10000)
             tryVerify(function () {
-                return fixture.store.getValue("savedWorklogs")[id] === undefined
+                return fixture.stored("savedWorklogs")[id] === undefined
             }, 10000)
         } else {
             compare(spy.signalArguments[0][0].errorMessages.length, 1)

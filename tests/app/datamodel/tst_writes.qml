@@ -156,7 +156,7 @@ TestCase {
         compare(fixture.server.worklog(id).comment, "Second")
         compare(fixture.server.worklog(id).timeSpentSeconds, 1800)
         tryVerify(function () {
-            return fixture.store.getValue("savedWorklogs")[id].comment === "Second"
+            return fixture.stored("savedWorklogs")[id].comment === "Second"
         }, 10000)
     }
 
@@ -183,11 +183,11 @@ TestCase {
     function test_refreshWithoutChanges() {
         fixture.signInBasic(testCase)
         compare(fixture.requests("POST", "/worklog/list").length, 0)
-        var before = new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime()
+        var before = new Date(fixture.stored("lastWorklogUpdatedLoadDate")).getTime()
         fixture.addServerWorklog("10001", 60, 0)
         fixture.logic.reloadWorklogs()
         tryVerify(function () { return !fixture.model.reloadingWorklogs }, 10000)
-        var moved = new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime()
+        var moved = new Date(fixture.stored("lastWorklogUpdatedLoadDate")).getTime()
         verify(moved > before, "the sync point moved past the new worklog")
         watch(fixture.model, "worklogSaved")
         fixture.server.clearRequests()
@@ -229,7 +229,7 @@ TestCase {
         verify(!fixture.model.hasUnsavedWorklogs())
         var id = spy.signalArguments[0][1].id
         compare(id, serverWorklogs("Lost answer")[0].id)
-        compare(fixture.store.getValue("savedWorklogs")[id].comment, "Lost answer")
+        compare(fixture.stored("savedWorklogs")[id].comment, "Lost answer")
     }
 
     // A POST whose answer comes after the data model's time-out is not sent again while it
@@ -540,7 +540,7 @@ TestCase {
     function test_refreshAskedForDuringARefresh() {
         fixture.signInBasic(testCase)
         var id = fixture.addServerWorklog("10001", 600, 0, "Deleted meanwhile")
-        var deletedUntil = fixture.store.getValue("lastWorklogDeletedLoadDate")
+        var deletedUntil = fixture.stored("lastWorklogDeletedLoadDate")
         fixture.server.holdAnswers("/worklog/list")
         fixture.logic.reloadWorklogs()
         tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
@@ -550,13 +550,13 @@ TestCase {
         // The second refresh either waits or has passed the deletion.
         tryVerify(function () {
             return fixture.model._reloadAgain === true
-                    || fixture.store.getValue("lastWorklogDeletedLoadDate") !== deletedUntil
+                    || fixture.stored("lastWorklogDeletedLoadDate") !== deletedUntil
         }, 10000)
         fixture.server.releaseHeldRequests()
         tryVerify(function () {
             return !fixture.model.reloadingWorklogs && !fixture.model.loading
         }, 10000)
-        compare(fixture.store.getValue("savedWorklogs")[id], undefined)
+        compare(fixture.stored("savedWorklogs")[id], undefined)
         compare(fixture.requests("GET", "/worklog/updated").length, 3, "both refreshes ran")
     }
 
@@ -610,8 +610,8 @@ TestCase {
         var id = fixture.addServerWorklog("10001", 600, 0)
         fixture.signInBasic(testCase)
         tryVerify(function () { return rowById(id) !== null }, 10000)
-        var storedDate = fixture.store.getValue("lastWorklogUpdatedLoadDate")
-        var storedWorklogs = JSON.stringify(fixture.store.getValue("savedWorklogs"))
+        var storedDate = fixture.stored("lastWorklogUpdatedLoadDate")
+        var storedWorklogs = JSON.stringify(fixture.stored("savedWorklogs"))
         if (data.html) {
             fixture.server.htmlNext("GET", "/worklog/updated", 200, data.html)
         } else if (data.malformed) {
@@ -636,8 +636,8 @@ TestCase {
         var message = viewHelper.errorMessage(failedSpy.signalArguments[0][0],
                                               failedSpy.signalArguments[0][1])
         verify(message.indexOf(data.text) >= 0, message)
-        compare(fixture.store.getValue("lastWorklogUpdatedLoadDate"), storedDate)
-        compare(JSON.stringify(fixture.store.getValue("savedWorklogs")), storedWorklogs)
+        compare(fixture.stored("lastWorklogUpdatedLoadDate"), storedDate)
+        compare(JSON.stringify(fixture.stored("savedWorklogs")), storedWorklogs)
         compare(fixture.requests("GET", "/worklog/updated").length, 2, "no endless paging")
     }
 

@@ -166,6 +166,55 @@ TestCase {
         compare(JiraData.isStoredWorklog(row.entry), row.stored)
     }
 
+    // Only Jira's ids go into request paths; a stored change or deletion is sent only when it
+    // is sound and filed under its own owner and worklog.
+    function test_isStoredWrite_data() {
+        var owner = "server https://jira.example.com\nalice"
+        var good = { kind: "update", worklogId: "20001", issueId: "10001", owner: owner,
+                     started: "2024-03-04T09:00:00.000+0000", timeSpentSeconds: 60,
+                     comment: "Done" }
+        function but(change) {
+            var copy = JSON.parse(JSON.stringify(good))
+            for (var key in change)
+                copy[key] = change[key]
+            return copy
+        }
+        return [
+            { tag: "change", write: good, sound: true },
+            { tag: "deletion", write: { kind: "delete", worklogId: "20001", issueId: "10001",
+                                        owner: owner }, sound: true },
+            { tag: "a path as id", write: but({ worklogId: "../../../../rest/api/2/issue/1" }),
+              key: owner + "\n../../../../rest/api/2/issue/1", sound: false },
+            { tag: "a path as issue", write: but({ issueId: "10001/../2" }), sound: false },
+            { tag: "an id as number", write: but({ worklogId: 20001 }), sound: false },
+            { tag: "an object as id", write: but({ worklogId: { id: "1" } }),
+              key: owner + "\n[object Object]", sound: false },
+            { tag: "an owner as number", write: but({ owner: 7 }), key: "7\n20001",
+              sound: false },
+            { tag: "under another worklog", write: good, key: owner + "\n20002",
+              sound: false },
+            { tag: "a change without start", write: but({ started: undefined }),
+              sound: false },
+            { tag: "another kind", write: but({ kind: "create" }), sound: false },
+        ]
+    }
+
+    function test_isStoredWrite(row) {
+        var key = row.key !== undefined ? row.key : row.write.owner + "\n" + row.write.worklogId
+        compare(JiraData.isStoredWrite(key, row.write), row.sound)
+    }
+
+    function test_isJiraId() {
+        verify(JiraData.isJiraId("10001"))
+        verify(JiraData.isJiraId(10001))
+        verify(!JiraData.isJiraId(""))
+        verify(!JiraData.isJiraId("1e5"))
+        verify(!JiraData.isJiraId("-1"))
+        verify(!JiraData.isJiraId("../1"))
+        verify(!JiraData.isJiraId(null))
+        verify(!JiraData.isJiraId({}))
+    }
+
     function test_jqlList() {
         compare(JiraData.jqlList(["1", "2", "3"]), '("1","2","3")')
         compare(JiraData.jqlList(['PRJ-1") OR key in ("PRJ-2']),

@@ -121,8 +121,31 @@ TestCase {
                  dayNumbers: dayNumbers }
     }
 
+    // The worker's message data built whole: `data`, the saved worklogs and then the running
+    // entries by id (an entry overrides a saved worklog of the same id), picked as the data
+    // model picks them, and `issues`, the issues they refer to.
+    function rowSources(saved, unsaved, issues) {
+        var merged = {}
+        for (var id in saved)
+            merged[id] = saved[id]
+        for (var tempId in unsaved)
+            merged[tempId] = unsaved[tempId]
+        var data = {}
+        var referred = {}
+        for (var key in merged) {
+            data[key] = RowSources.entrySource(merged[key])
+            var issueId = merged[key] && typeof merged[key] === "object" ? merged[key].issueId
+                                                                        : undefined
+            if (issues && issueId !== undefined
+                    && Object.prototype.hasOwnProperty.call(issues, issueId)
+                    && !Object.prototype.hasOwnProperty.call(referred, issueId))
+                referred[issueId] = RowSources.issueSource(issues[issueId])
+        }
+        return { data: data, issues: referred }
+    }
+
     function pickedMessage(store) {
-        var sources = RowSources.rowSources(store.saved, store.unsaved, store.issues)
+        var sources = rowSources(store.saved, store.unsaved, store.issues)
         return { action: "syncModel", data: sources.data, issues: sources.issues,
                  dayNames: dayNames, dayNumbers: dayNumbers }
     }
@@ -382,7 +405,7 @@ TestCase {
     }
 
     function test_pickedMessageLeavesOutWhatRowsDoNotShow() {
-        var sources = RowSources.rowSources(
+        var sources = rowSources(
                     { "1": { id: "1", issueId: "7", started: "s", author: { name: "a" },
                              comment: "c", self: "u" } },
                     { "UNSAVED_1": { id: "UNSAVED_1", issueId: "8", tracking: true } },

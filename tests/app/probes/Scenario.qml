@@ -22,7 +22,12 @@ Item {
         poll.start()
     }
 
+    // What the data model's store holds, written or held back.
     function snapshot() {
+        for (var i = 0; i < dataModel.data.length; ++i) {
+            if (typeof dataModel.data[i].holdsWrites === "function")
+                dataModel.data[i].flush()
+        }
         var timers = dataModel.runningTimers
         return {
             loggedIn: dataModel.loggedIn,

@@ -302,6 +302,94 @@ private slots:
         QCOMPARE(probe({ "get", "held", "k" }, dataHome.path()).value("value").toInt(), 1);
     }
 
+    // Another process reads the store in one long transaction (a database browser, a backup
+    // tool): a write that cannot commit within the store's wait is reported as "locked", and
+    // none is reported as stored that is not on disk.
+    void writeHeldUpByAReaderIsNotReportedAsStored_data()
+    {
+        QTest::addColumn<QStringList>("operation");
+        QTest::newRow("setValue") << QStringList { "set", "held", "k", "2" };
+        QTest::newRow("setValues")
+                << QStringList { "setvalues", "held", "", "{\"k\":2,\"l\":3}" };
+    }
+
+    void writeHeldUpByAReaderIsNotReportedAsStored()
+    {
+        QFETCH(QStringList, operation);
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QCOMPARE(probe({ "set", "held", "k", "1" }, dataHome.path()).value("result").toInt(), 1);
+        const QString base = storeBase("held", dataHome.path());
+        {
+            QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+            reader.setDatabaseName(base + ".sqlite");
+            QVERIFY(reader.open());
+            QSqlQuery hold(reader);
+            QVERIFY(hold.exec("BEGIN"));
+            QSqlQuery read(reader);
+            QVERIFY(read.exec("SELECT count(*) FROM settings") && read.next());
+
+            const QJsonObject outcome = probe(operation, dataHome.path());
+            QVERIFY2(!outcome.isEmpty(), "the process did not end well");
+            QVERIFY2(!outcome.contains("result"), "reported as stored");
+            QCOMPARE(outcome.value("writeFailure").toString(), QString("locked"));
+            const QJsonArray errors = outcome.value("errors").toArray();
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.at(0).toObject().value("code").toInt(), 11);
+            QCOMPARE(errors.at(0).toObject().value("reason").toString(), QString("locked"));
+
+            read.finish();
+            QVERIFY(hold.exec("ROLLBACK"));
+            reader.close();
+        }
+        QSqlDatabase::removeDatabase("reader");
+        QCOMPARE(probe({ "get", "held", "k" }, dataHome.path()).value("value").toInt(), 1);
+        QVERIFY(!probe({ "get", "held", "l" }, dataHome.path()).contains("value"));
+        // Once the reader is gone, the same write is stored.
+        QCOMPARE(probe(operation, dataHome.path()).value("result").toInt(), 1);
+        QCOMPARE(probe({ "get", "held", "k" }, dataHome.path()).value("value").toInt(), 2);
+    }
+
+    // A folder inside the data folder that is a link (to a shared folder, say) keeps its mode,
+    // and so does everything reached through it; the folders really inside are made private
+    // as ever, and the store's files are the user's alone.
+    void linkedFolderInsideTheDataFolderKeepsItsMode_data()
+    {
+        QTest::addColumn<int>("levelsUp");
+        QTest::newRow("Databases is a link") << 0;
+        QTest::newRow("OfflineStorage is a link") << 1;
+    }
+
+    void linkedFolderInsideTheDataFolderKeepsItsMode()
+    {
+        QFETCH(int, levelsUp);
+        QTemporaryDir dataHome;
+        QTemporaryDir shared;
+        QVERIFY(dataHome.isValid() && shared.isValid());
+        QString link = QFileInfo(storeBase("linked", dataHome.path())).absolutePath();
+        for (int level = 0; level < levelsUp; ++level)
+            link = QFileInfo(link).absolutePath();
+        const QString target = shared.filePath("target");
+        const QString inner = levelsUp == 0 ? target : target + "/Databases";
+        QVERIFY(QDir().mkpath(inner));
+        QVERIFY(QFile::setPermissions(target, mode(0775)));
+        QVERIFY(QFile::setPermissions(inner, mode(0775)));
+        QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+        QVERIFY(QFile::link(target, link));
+
+        QCOMPARE(probe({ "set", "linked", "k", "1" }, dataHome.path()).value("result").toInt(),
+                 1);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(permissions(target), mode(0775));
+        QCOMPARE(permissions(inner), mode(0775));
+        QCOMPARE(permissions(QFileInfo(link).absolutePath()), mode(0700));
+        const QFileInfoList files = QDir(inner).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+        QVERIFY(files.size() >= 2);
+        for (const QFileInfo &file : files)
+            QVERIFY2(permissions(file.filePath()) == mode(0600), qPrintable(file.filePath()));
+        QCOMPARE(probe({ "get", "linked", "k" }, dataHome.path()).value("value").toInt(), 1);
+    }
+
     // A process killed in the middle of its writes leaves a sound store with every write it
     // was told had been stored: nothing is taken for damage and moved aside.
     void killedWriterLosesNothingConfirmed_data()
