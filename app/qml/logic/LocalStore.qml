@@ -61,8 +61,13 @@ Storage {
     //              `settledMarkLifeMs`, far longer than Jira runs a request
     //   issueId    the creation's issue (absent in records of earlier versions): only
     //              worklogs on it are its copies
-    //   worklogId  the creation's worklog that stays
-    //   deleted    true once the user deleted that worklog: no copy of it stays either
+    //   worklogId  the creation's worklog that stays (while `deleting`, the one deleted)
+    //   deleting   true while Jira has not answered the user's deletion of that worklog:
+    //              noted with the deletion's write-ahead, before it is sent, so that after a
+    //              crash the deletion sent again still decides; copies seen meanwhile wait
+    //              for its answer
+    //   deleted    true once Jira confirmed that deletion (or said the worklog was gone): no
+    //              copy of it stays either. A deletion Jira refused only clears `deleting`.
     // Read with the other keys; written only through noteSettledMark and settleUnsent.
     readonly property alias settledMarks: store._settledMarks
     readonly property real settledMarkLifeMs: 14 * 24 * 3600 * 1000
@@ -100,6 +105,7 @@ Storage {
         pendingWorklogWrites = _readWrites(getValue("pendingWorklogWrites"))
         _settledMarks = _readSettledMarks(getValue("settledMarks"))
         _pendingOnDisk = _writeTexts(pendingWorklogWrites)
+        _unsavedOnDisk = _writeTexts(unsavedWorklogs)
     }
 
     // These hold the map back (see above); they return false when the store's last write
@@ -167,6 +173,33 @@ Storage {
     // Whether any map is held back.
     function holdsWrites() {
         return Object.keys(_heldBack).length > 0
+    }
+
+    // While true, a failed write is not told: its caller tells what it means.
+    property bool quiet: false
+
+    // The user's work that only memory holds, after one more try to write it: {worklogs (on
+    // their way to Jira, or their last values), changes (changes and deletions)}.
+    function unkeptWork() {
+        quiet = true
+        var written = flush()
+        quiet = false
+        if (written)
+            return { worklogs: 0, changes: 0 }
+        var worklogs = 0
+        var texts = _writeTexts(unsavedWorklogs)
+        for (var tempId in unsavedWorklogs) {
+            if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox
+                    && texts[tempId] !== _unsavedOnDisk[tempId])
+                worklogs += 1
+        }
+        var changes = 0
+        var pending = _writeTexts(pendingWorklogWrites)
+        for (var key in pending) {
+            if (pending[key] !== _pendingOnDisk[key])
+                changes += 1
+        }
+        return { worklogs: worklogs, changes: changes }
     }
 
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
@@ -406,6 +439,8 @@ Storage {
     property double _syncHeldUntil: 0
     // The pending writes as last written, each as JSON text: a write not among them is new.
     property var _pendingOnDisk: ({})
+    // The unsaved worklogs as last written, each as JSON text.
+    property var _unsavedOnDisk: ({})
 
     function _hold(key, work) {
         if (work) {
@@ -446,6 +481,8 @@ Storage {
             delete _heldBack[keys[i]]
             if (keys[i] === "pendingWorklogWrites")
                 _pendingOnDisk = _writeTexts(values[keys[i]] || {})
+            else if (keys[i] === "unsavedWorklogs")
+                _unsavedOnDisk = _writeTexts(values[keys[i]] || {})
         }
         if (!Object.keys(_heldBack).some(function (key) { return _heldBack[key] === "copy" })) {
             _firstCopyHeldAt = 0
