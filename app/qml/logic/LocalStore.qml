@@ -33,6 +33,11 @@ import "JiraData.js" as JiraData
 // A map held back is written by the next flush that concerns it; every flush writes all it
 // concerns in one transaction, a failed one leaves them held back for the next, and whatever
 // is held back is written when the store is destroyed.
+//
+// The saved worklogs change one at a time through putSavedWorklog, removeSavedWorklog,
+// keepWorklog and settleUnsent, which note the ids they touch until takeSavedChanges takes
+// them (the worklog rows then rebuild only those), or are replaced whole (read, cleared or
+// assigned), after which every one counts as changed.
 Storage {
     id: store
 
@@ -212,9 +217,34 @@ Storage {
 
     // A worklog as Jira has it, kept among the saved ones (held back, see above).
     function keepWorklog(worklog) {
+        putSavedWorklog(worklog)
+        return storeSavedWorklogs()
+    }
+
+    // A worklog as Jira has it, put among the saved ones; the map is not stored.
+    function putSavedWorklog(worklog) {
         worklog.tracking = false
         savedWorklogs[worklog.id] = worklog
-        return storeSavedWorklogs()
+        _savedChanged[String(worklog.id)] = true
+    }
+
+    // Takes a worklog out of the saved ones, whether it was there; the map is not stored.
+    function removeSavedWorklog(worklogId) {
+        var id = String(worklogId)
+        if (!savedWorklogs.hasOwnProperty(id))
+            return false
+        delete savedWorklogs[id]
+        _savedChanged[id] = true
+        return true
+    }
+
+    // The ids of the saved worklogs put or removed since the last call, each once; null when
+    // the map was replaced since, and any of them may have changed.
+    function takeSavedChanges() {
+        var ids = _savedChangedIn === savedWorklogs ? Object.keys(_savedChanged) : null
+        _savedChanged = {}
+        _savedChangedIn = savedWorklogs
+        return ids
     }
 
     // Jira confirmed the creation of the unsent worklog `tempId`: it leaves the unsent ones in
@@ -366,6 +396,11 @@ Storage {
             return value
         return Object.keys(value).length > 0 ? value : undefined
     }
+
+    // Ids of the saved worklogs put or removed since takeSavedChanges last took them from the
+    // map `_savedChangedIn`.
+    property var _savedChanged: ({})
+    property var _savedChangedIn: null
 
     property var _settledMarks: ({})
 

@@ -183,7 +183,7 @@ QtObject {
                 else
                     console.debug("Warning: Worklog to delete not found, ignoring error and "
                                   + "removing from datamodel")
-                delete store.savedWorklogs[write.worklogId]
+                store.removeSavedWorklog(write.worklogId)
                 store.storeSavedWorklogs()
                 worklogRows.requestRefresh()
                 deletionSettled(write.worklogId, write.owner, true)
