@@ -261,6 +261,10 @@ Item {
     }
 
     function _reloadWorklogs() {
+        // Signed out (a sign-out Jira Cloud forced a moment ago, say) nothing can be asked
+        // for, and nothing would end the refresh.
+        if (!session.loggedIn)
+            return
         // A refresh asked for while one runs follows it. Beside it, the second could pass a
         // deletion that the first one's answer, given by Jira just before, brings back after.
         if (_reloadingWorklogs) {

@@ -444,12 +444,12 @@ Storage {
 
     function _hold(key, work) {
         if (work) {
-            _heldBack[key] = "work"
+            _heldBack = JiraData.withKey(_heldBack, key, "work")
             workWriteTimer.start()
             return
         }
         if (_heldBack[key] !== "work")
-            _heldBack[key] = "copy"
+            _heldBack = JiraData.withKey(_heldBack, key, "copy")
         if (_firstCopyHeldAt === 0)
             _firstCopyHeldAt = Date.now()
         _scheduleLazyWrite()
@@ -478,7 +478,7 @@ Storage {
         if (setValues(values) !== 1)
             return false
         for (var i = 0; i < keys.length; ++i) {
-            delete _heldBack[keys[i]]
+            _heldBack = JiraData.withoutKey(_heldBack, keys[i])
             if (keys[i] === "pendingWorklogWrites")
                 _pendingOnDisk = _writeTexts(values[keys[i]] || {})
             else if (keys[i] === "unsavedWorklogs")
@@ -529,7 +529,7 @@ Storage {
         }
         // One write: after a crash no synchronisation point stands on disk past saved worklogs
         // that are gone.
-        delete _heldBack["savedWorklogs"]
+        _heldBack = JiraData.withoutKey(_heldBack, "savedWorklogs")
         _syncHeldUntil = 0
         _commit({ issues: undefined, savedWorklogs: undefined,
                   unsavedWorklogs: _storedValue("unsavedWorklogs", unsent),

@@ -2144,4 +2144,21 @@ TestCase {
         compare(failedSpy.count, 1)
         tryVerify(function () { return rowById(id) !== null }, 10000)
     }
+
+    // A refresh asked for just after a sign-out Jira Cloud forced (a write's 403) does not
+    // stay under way: after the next sign-in refreshes reach Jira again.
+    function test_refreshWhileSignedOutDoesNotHang() {
+        fixture.signInCloud(testCase)
+        fixture.logic.logout()
+        verify(!fixture.model.loggedIn)
+        fixture.logic.reloadWorklogs()
+        verify(!fixture.model.reloadingWorklogs)
+        fixture.signInCloud(testCase)
+        var pulls = fixture.requests("GET", "/worklog/updated").length
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () {
+            return !fixture.model.reloadingWorklogs
+                    && fixture.requests("GET", "/worklog/updated").length > pulls
+        }, 10000)
+    }
 }
