@@ -231,23 +231,20 @@ QtObject {
                     callback(false, response, session.answerError("unreadable worklogs"))
                     return
                 }
-                // On a Jira where many log work nearly all are others': read, they are done
-                // with.
-                fetched = fetched.concat(response.filter(_isOwn))
+                // Another's worklog that is none as stored is nobody's creation either.
+                fetched = fetched.concat(response.filter(JiraData.isReadableWorklog))
                 fetchChunk(start + _worklogListLimit)
             })
         }
         fetchChunk(0)
     }
 
-    function _isOwn(worklog) {
-        return JiraData.isOwnWorklog(worklog, session.profile)
-    }
-
-    // Only the user's own worklogs are kept, and only they must be readable as stored ones.
+    // Only the user's own worklogs are kept, and only they must be readable as stored ones:
+    // on a Jira where many log work, one of another's stops nothing.
     function _isReadableAnswer(worklog) {
         return JiraData.isObject(worklog)
-                && (!_isOwn(worklog) || JiraData.isReadableWorklog(worklog))
+                && (!JiraData.isOwnWorklog(worklog, session.profile)
+                    || JiraData.isReadableWorklog(worklog))
     }
 
     // Stores the user's own worklogs among those fetched.
