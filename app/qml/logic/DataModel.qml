@@ -134,6 +134,12 @@ Item {
         return unsavedWorklogs.unsentCount()
     }
 
+    // How many of those were made before the account signed in was known (its profile did not
+    // load): a sign-out asks for the profile first, and they are sent only when it comes.
+    function unsentWorklogsOfUnknownAccount() {
+        return unsavedWorklogs.unsentOfUnknownAccount()
+    }
+
     // Why a local store cannot save (a `Storage.writeFailure`), in the user's words.
     function storageFailureText(reason) {
         return appStorage.failureText(reason)
