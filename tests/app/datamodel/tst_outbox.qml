@@ -1410,6 +1410,8 @@ TestCase {
         return [
             { tag: "empty id", id: "" },
             { tag: "any text", id: "copy" },
+            // Only "UNSAVED_" with 32 hexadecimal digits is one creation's own.
+            { tag: "a temporary id of another form", id: "UNSAVED_1" },
         ]
     }
 
@@ -1483,20 +1485,26 @@ TestCase {
         }, 10000)
         fixture.server.carryOutLateSaves()
         compare(serverWorklogs("Checked later").length, 2)
+        // No synchronisation ends meanwhile: the copy check alone finds the copy.
+        fixture.server.holdRequests("/worklog/updated")
         if (data.action === "clearCache") {
             fixture.logic.clearCache()
         } else if (data.action === "signOut") {
             fixture.logic.logout()
-            fixture.signInBasic(testCase)
+            fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
         } else {
             fixture.logic.changeJiraSite(otherSite)
-            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+            tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+            // A retry on the other site leaves the check for its own.
+            fixture.model._retryPendingWrites()
             fixture.logic.changeJiraSite(fixture.siteId)
-            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
         }
-        tryVerify(function () { return !fixture.model.loading }, 10000)
+        tryVerify(function () {
+            return fixture.model.userProfile !== undefined && fixture.model.loggedIn
+        }, 10000)
         fixture.model._retryPendingWrites()
         tryVerify(function () { return serverWorklogs("Checked later").length === 1 }, 20000)
+        fixture.server.releaseHeldRequests()
         settled()
         compare(serverWorklogs("Checked later")[0].id, String(spy.signalArguments[0][1].id))
     }
