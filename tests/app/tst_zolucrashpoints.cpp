@@ -113,6 +113,15 @@ private:
         m_server->addIssue({ { "id", "10001" }, { "key", "PRJ-1" }, { "summary", "Login" } });
     }
 
+    // A fresh Jira that saves the stop's first POST late, and the run of `prepare` on a new
+    // store in `dataHome`.
+    Run prepareWithLateSave(const QString &dataHome, const QString &prepare)
+    {
+        startServer();
+        m_server->saveLateNext("POST", m_postPath);
+        return run(dataHome, { prepare, QStringLiteral("0") });
+    }
+
     std::unique_ptr<FakeJira> m_server;
     QString m_keychainName;
     const QString m_password = QStringLiteral("pw-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
@@ -249,10 +258,8 @@ private slots:
         int commits = 0;
         for (int crashAt = 1;; ++crashAt) {
             QVERIFY2(crashAt < 100, "the settle never ends");
-            startServer();
             QTemporaryDir dataHome;
-            m_server->saveLateNext("POST", m_postPath);
-            const Run start = run(dataHome.path(), { "prepare-settle", "0" });
+            const Run start = prepareWithLateSave(dataHome.path(), "prepare-settle");
             QVERIFY2(start.ok, qPrintable(start.log));
             QCOMPARE(m_server->lateSavesWaiting(), 1);
             QCOMPARE(worklogsInJira(), QStringList());
@@ -289,10 +296,8 @@ private slots:
         int commits = 0;
         for (int crashAt = 1;; ++crashAt) {
             QVERIFY2(crashAt < 100, "the deletion never ends");
-            startServer();
             QTemporaryDir dataHome;
-            m_server->saveLateNext("POST", m_postPath);
-            const Run start = run(dataHome.path(), { "prepare-deletion", "0" });
+            const Run start = prepareWithLateSave(dataHome.path(), "prepare-deletion");
             QVERIFY2(start.ok, qPrintable(start.log));
             const QJsonArray confirmed = start.result.value("confirmed").toArray();
             QCOMPARE(confirmed.size(), 1);

@@ -28,10 +28,10 @@ import "JiraData.js" as JiraData
 //             refusing the sign-in, not the write: JiraSession.request): before it is sent
 //             again its issue's worklogs are looked at for its mark
 //   settled   Jira has a worklog holding the mark: the entry goes, the worklog is kept; of
-//             several holding the mark the oldest stays and the others are deleted, wherever
-//             they are seen (the look, the copy check after a resend, a synchronisation for
-//             the same account: "settledMarks" keeps each settled mark with its owner for a
-//             while)
+//             several holding the mark on the creation's issue the oldest stays and the others
+//             are deleted (_removeCopies), wherever they are seen (the look, the copy check
+//             after a resend, a synchronisation for the same account: LocalStore.settledMarks
+//             keeps each settled mark with its owner, issue and worklog for a while)
 //   refused   Jira answered and did not do it (any other 4xx, a 403 of the issue's
 //             permissions or of a proxy, a second cloud 403): a stop runs on as a timer, a
 //             creation fails; told once
