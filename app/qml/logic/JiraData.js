@@ -197,17 +197,35 @@ function ownerAccount(owner) {
 // What an answer to a write says about it: "done" (the expected status with a readable
 // answer), "refused" (Jira answered and did not do it) or "unknown" (no answer, a server
 // error, rate limiting or an unreadable success: the write may or may not have happened,
-// and must be found out or sent again, never assumed).
-function writeOutcome(statusCode, expected, response, needsBody) {
+// and must be found out or sent again, never assumed). `refusal` is the session's word on a
+// 401 or 403 (JiraSession.request): "signIn" or "signOut" when it refused the sign-in, not
+// the write, which is then sent again once Jira takes a sign-in; "" for a 403 that refused
+// this write alone (a permission of the issue's project, a proxy).
+function writeOutcome(statusCode, expected, response, needsBody, refusal) {
     if (expected.indexOf(statusCode) >= 0 && (!needsBody || isObject(response)))
         return "done"
-    // A 401 or 403 refuses the sign-in, not the write: it is sent again once Jira takes the
-    // sign-in (a cloud client refreshes its token or signs out before such an answer
-    // arrives).
+    if (statusCode === 403 && !refusal)
+        return "refused"
     if (statusCode === 0 || statusCode === 401 || statusCode === 403 || statusCode === 408
             || statusCode === 429 || statusCode >= 500 || (statusCode >= 200 && statusCode < 300))
         return "unknown"
     return "refused"
+}
+
+// Whether an answer of a Jira Server refuses the password rather than the request: a 401, or
+// a 403 its authentication marks as its own (a CAPTCHA after failed sign-ins, a password
+// Jira no longer takes). Every other 403 refuses the request alone. `headers`: by lower-case
+// name; a Jira Server sends "X-Seraph-LoginReason: OK" with the answers to a user it took.
+function refusesSignIn(statusCode, headers) {
+    if (statusCode === 401)
+        return true
+    if (statusCode !== 403 || !isObject(headers))
+        return false
+    var reason = headers["x-seraph-loginreason"]
+    return !!headers["x-authentication-denied-reason"]
+            || (!!reason && String(reason).split(",").some(function (part) {
+                return part.trim() !== "" && part.trim() !== "OK"
+            }))
 }
 
 function sameWrite(a, b) {

@@ -33,6 +33,11 @@ import "JiraData.js" as JiraData
 // A map held back is written by the next flush that concerns it; every flush writes all it
 // concerns in one transaction, a failed one leaves them held back for the next, and whatever
 // is held back is written when the store is destroyed.
+//
+// The saved worklogs change one at a time through putSavedWorklog, removeSavedWorklog,
+// keepWorklog and settleUnsent, which note the ids they touch until takeSavedChanges takes
+// them (the worklog rows then rebuild only those), or are replaced whole (read, cleared or
+// assigned), after which every one counts as changed.
 Storage {
     id: store
 
@@ -56,8 +61,13 @@ Storage {
     //              `settledMarkLifeMs`, far longer than Jira runs a request
     //   issueId    the creation's issue (absent in records of earlier versions): only
     //              worklogs on it are its copies
-    //   worklogId  the creation's worklog that stays
-    //   deleted    true once the user deleted that worklog: no copy of it stays either
+    //   worklogId  the creation's worklog that stays (while `deleting`, the one deleted)
+    //   deleting   true while Jira has not answered the user's deletion of that worklog:
+    //              noted with the deletion's write-ahead, before it is sent, so that after a
+    //              crash the deletion sent again still decides; copies seen meanwhile wait
+    //              for its answer
+    //   deleted    true once Jira confirmed that deletion (or said the worklog was gone): no
+    //              copy of it stays either. A deletion Jira refused only clears `deleting`.
     // Read with the other keys; written only through noteSettledMark and settleUnsent.
     readonly property alias settledMarks: store._settledMarks
     readonly property real settledMarkLifeMs: 14 * 24 * 3600 * 1000
@@ -95,6 +105,7 @@ Storage {
         pendingWorklogWrites = _readWrites(getValue("pendingWorklogWrites"))
         _settledMarks = _readSettledMarks(getValue("settledMarks"))
         _pendingOnDisk = _writeTexts(pendingWorklogWrites)
+        _unsavedOnDisk = _writeTexts(unsavedWorklogs)
     }
 
     // These hold the map back (see above); they return false when the store's last write
@@ -164,6 +175,33 @@ Storage {
         return Object.keys(_heldBack).length > 0
     }
 
+    // While true, a failed write is not told: its caller tells what it means.
+    property bool quiet: false
+
+    // The user's work that only memory holds, after one more try to write it: {worklogs (on
+    // their way to Jira, or their last values), changes (changes and deletions)}.
+    function unkeptWork() {
+        quiet = true
+        var written = flush()
+        quiet = false
+        if (written)
+            return { worklogs: 0, changes: 0 }
+        var worklogs = 0
+        var texts = _writeTexts(unsavedWorklogs)
+        for (var tempId in unsavedWorklogs) {
+            if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox
+                    && texts[tempId] !== _unsavedOnDisk[tempId])
+                worklogs += 1
+        }
+        var changes = 0
+        var pending = _writeTexts(pendingWorklogWrites)
+        for (var key in pending) {
+            if (pending[key] !== _pendingOnDisk[key])
+                changes += 1
+        }
+        return { worklogs: worklogs, changes: changes }
+    }
+
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
     function failureText(reason) {
         // Held for a moment by another program: reads fail as well as writes, and nothing is
@@ -179,9 +217,34 @@ Storage {
 
     // A worklog as Jira has it, kept among the saved ones (held back, see above).
     function keepWorklog(worklog) {
+        putSavedWorklog(worklog)
+        return storeSavedWorklogs()
+    }
+
+    // A worklog as Jira has it, put among the saved ones; the map is not stored.
+    function putSavedWorklog(worklog) {
         worklog.tracking = false
         savedWorklogs[worklog.id] = worklog
-        return storeSavedWorklogs()
+        _savedChanged[String(worklog.id)] = true
+    }
+
+    // Takes a worklog out of the saved ones, whether it was there; the map is not stored.
+    function removeSavedWorklog(worklogId) {
+        var id = String(worklogId)
+        if (!savedWorklogs.hasOwnProperty(id))
+            return false
+        delete savedWorklogs[id]
+        _savedChanged[id] = true
+        return true
+    }
+
+    // The ids of the saved worklogs put or removed since the last call, each once; null when
+    // the map was replaced since, and any of them may have changed.
+    function takeSavedChanges() {
+        var ids = _savedChangedIn === savedWorklogs ? Object.keys(_savedChanged) : null
+        _savedChanged = {}
+        _savedChangedIn = savedWorklogs
+        return ids
     }
 
     // Jira confirmed the creation of the unsent worklog `tempId`: it leaves the unsent ones in
@@ -334,6 +397,11 @@ Storage {
         return Object.keys(value).length > 0 ? value : undefined
     }
 
+    // Ids of the saved worklogs put or removed since takeSavedChanges last took them from the
+    // map `_savedChangedIn`.
+    property var _savedChanged: ({})
+    property var _savedChangedIn: null
+
     property var _settledMarks: ({})
 
     // The settled marks with `fields` noted for `mark`, without those past their life.
@@ -371,6 +439,8 @@ Storage {
     property double _syncHeldUntil: 0
     // The pending writes as last written, each as JSON text: a write not among them is new.
     property var _pendingOnDisk: ({})
+    // The unsaved worklogs as last written, each as JSON text.
+    property var _unsavedOnDisk: ({})
 
     function _hold(key, work) {
         if (work) {
@@ -411,6 +481,8 @@ Storage {
             delete _heldBack[keys[i]]
             if (keys[i] === "pendingWorklogWrites")
                 _pendingOnDisk = _writeTexts(values[keys[i]] || {})
+            else if (keys[i] === "unsavedWorklogs")
+                _unsavedOnDisk = _writeTexts(values[keys[i]] || {})
         }
         if (!Object.keys(_heldBack).some(function (key) { return _heldBack[key] === "copy" })) {
             _firstCopyHeldAt = 0

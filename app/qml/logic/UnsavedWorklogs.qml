@@ -15,20 +15,26 @@ import "JiraData.js" as JiraData
 //            values to end with: started, timeSpentSeconds, comment; mark (the creation's own
 //            worklog property, JiraData.attemptProperties; "" where none could be proved);
 //            attempts (POSTs sent); sent (each distinct set of values sent once); editedAt;
-//            and while settling: discard, discardQuietly, told, noticeGiven
+//            forbidden (how many of its requests Jira Cloud answered 403, each signing the
+//            user out: after the first it is sent again at the next sign-in, the second
+//            refuses it); and while settling: discard, discardQuietly, told, noticeGiven,
+//            notKeptTold (in memory: told that the store could not hold it)
 // A record that is not sound (JiraData.isStoredWorklog) is set aside where the store is read.
 //
 // The states of a write:
 //   kept      attempts 0: nothing sent; a discard drops it at once
 //   under way a POST runs (_writesInFlight); a further save only changes the values to end with
-//   unknown   attempts > 0, no answer (time-out, dropped connection, 5xx, 429, 401, 403):
-//             before it is sent again its issue's worklogs are looked at for its mark
+//   unknown   attempts > 0, no answer (time-out, dropped connection, 5xx, 429, a 401 or 403
+//             refusing the sign-in, not the write: JiraSession.request): before it is sent
+//             again its issue's worklogs are looked at for its mark
 //   settled   Jira has a worklog holding the mark: the entry goes, the worklog is kept; of
 //             several holding the mark the oldest stays and the others are deleted, wherever
 //             they are seen (the look, the copy check after a resend, a synchronisation for
 //             the same account: "settledMarks" keeps each settled mark with its owner for a
 //             while)
-//   refused   Jira answered and did not do it: a stop runs on as a timer, a creation fails
+//   refused   Jira answered and did not do it (any other 4xx, a 403 of the issue's
+//             permissions or of a proxy, a second cloud 403): a stop runs on as a timer, a
+//             creation fails; told once
 //
 // The one rule for owners: an entry or a change is sent only while its owner is signed in
 // (JiraSession.isCurrentOwner); at any other time it waits, kept for that owner.
@@ -53,6 +59,9 @@ QtObject {
     // Something about a worklog the user should check in Jira (a possible second copy that
     // cannot be told apart, a look that cannot be made).
     signal worklogNotice(string tempId, string message)
+    // A stopped or entered worklog waits in memory only, not sent, since the store cannot
+    // hold it (told once per worklog, with the store's own failure).
+    signal worklogNotKept(string tempId, string message)
 
     // Puts a running entry (or, not tracking, a worklog being created) for the issue in front
     // of the rows; false when the issue is not known or the entry could not be stored.
@@ -141,8 +150,25 @@ QtObject {
         })
         if (settled && session.isCurrentOwner(settled.owner) && !settled.deleted
                 && others.length === 0)
-            store.noteSettledMark(mark, { deleted: true })
+            store.noteSettledMark(mark, { deleting: true, worklogId: String(worklogId) })
         worklogChanges.deleteWorklog(issueId, worklogId)
+    }
+
+    // Jira answered the deletion of `worklogId` made for `owner` (also one an earlier run
+    // left): a creation whose last worklog it was is deleted once Jira confirmed it (or said
+    // it is gone), and stays when Jira refused; copies seen meanwhile go or give way then.
+    function deletionSettled(worklogId, owner, deleted) {
+        var marks = store.settledMarks
+        for (var mark in marks) {
+            var settled = marks[mark]
+            if (!settled.deleting || settled.owner !== owner
+                    || settled.worklogId !== String(worklogId))
+                continue
+            store.noteSettledMark(mark, deleted ? { deleting: undefined, deleted: true }
+                                                : { deleting: undefined })
+            if (session.isCurrentOwner(owner))
+                _removeLateCopies(_holdingMark(_savedWorklogList(), mark), {})
+        }
     }
 
     // Drops a worklog not yet in Jira. One whose earlier attempt may have reached Jira is
@@ -409,6 +435,14 @@ QtObject {
         }
     }
 
+    property Connections _deletions: Connections {
+        target: unsaved.worklogChanges
+
+        function onDeletionSettled(worklogId, owner, deleted) {
+            unsaved.deletionSettled(worklogId, owner, deleted)
+        }
+    }
+
     // Creations ("post:" and the temporary id) whose request runs; a further save of the same
     // entry meanwhile only changes the values it is to end with.
     property var _writesInFlight: ({})
@@ -580,11 +614,19 @@ QtObject {
         session.request("POST", _postEndpoint(box.issueId),
                         JiraData.worklogBody(values.started, values.timeSpentSeconds,
                                              values.comment, box.mark),
-                        function (statusCode, response, err) {
+                        function (statusCode, response, err, refusal) {
             _endAttempt(attempt)
+            // It did not leave: no attempt of it may have reached Jira.
+            if (refusal === "notKept" || refusal === "notSent")
+                box.attempts -= 1
             if (!_isStillWanted(attempt))
                 return
-            var outcome = JiraData.writeOutcome(statusCode, [201], response, true)
+            if (refusal === "notKept") {
+                _worklogNotKept(tempId, box)
+                return
+            }
+            _noteForbidden(box, refusal)
+            var outcome = JiraData.writeOutcome(statusCode, [201], response, true, refusal)
             // Without Jira's ids the answer proves nothing: the worklog is looked for by its
             // mark instead.
             if (outcome === "done" && !JiraData.isReadableWorklog(response))
@@ -595,7 +637,21 @@ QtObject {
                 _worklogPostRefused(tempId, response, err)
             else
                 _worklogPostUnknown(tempId, response, err)
-        })
+        }, _forbiddenCount(box))
+    }
+
+    // The 403s of Jira Cloud that signed the user out at this creation's requests (see
+    // JiraSession.request): counted in its stored record, so that after the second it is
+    // refused instead of signing out at every sign-in.
+    function _forbiddenCount(box) {
+        return box.forbidden > 0 ? box.forbidden : 0
+    }
+
+    function _noteForbidden(box, refusal) {
+        if (refusal !== "signOut")
+            return
+        box.forbidden = _forbiddenCount(box) + 1
+        store.storeUnsavedWorklogs()
     }
 
     // Looks among the issue's worklogs (which Jira lists at once, unlike worklog/updated) for
@@ -613,13 +669,15 @@ QtObject {
                         { startedAfter: Math.min.apply(Math, starts) - _lookMarginMs,
                           startedBefore: Math.max.apply(Math, starts) + _lookMarginMs,
                           expand: "properties" },
-                        function (statusCode, response, err) {
+                        function (statusCode, response, err, refusal) {
             if (statusCode !== 200 || !JiraData.isObject(response)
                     || !Array.isArray(response.worklogs)
                     || !response.worklogs.every(JiraData.isReadableWorklog)) {
+                _noteForbidden(box, refusal)
+                // The issue gone, or closed to the user (a 403 that is not the sign-in's).
                 callback("failed", [], response,
                          statusCode === 200 ? session.answerError("unreadable worklogs") : err,
-                         statusCode === 404)
+                         statusCode === 404 || (statusCode === 403 && !refusal))
                 return
             }
             var own = response.worklogs.filter(_isOwnWorklog)
@@ -641,7 +699,7 @@ QtObject {
                 })
             })
             callback(alike.length > 0 ? "unprovable" : "absent", alike)
-        })
+        }, _forbiddenCount(box))
     }
 
     // Jira has the worklog of a creation: `worklog` is kept; `marked` (when a look found them)
@@ -811,7 +869,10 @@ QtObject {
         for (var i = 0; i < worklogs.length; ++i) {
             var mark = JiraData.attemptMarkOf(worklogs[i])
             var settled = store.settledMark(mark)
-            if (!settled || waiting[mark] === true || !session.isCurrentOwner(settled.owner))
+            // A deletion under way decides, once Jira answered it, whether the creation's
+            // copies all go or the oldest stays (deletionSettled).
+            if (!settled || waiting[mark] === true || settled.deleting
+                    || !session.isCurrentOwner(settled.owner))
                 continue
             if (!byMark.hasOwnProperty(mark))
                 byMark[mark] = []
@@ -934,6 +995,17 @@ QtObject {
         store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
         saveWorklogFailed(response, err)
+    }
+
+    // Jira was never asked, and only memory holds the worklog: nothing is promised but what
+    // holds. It is sent once the store writes again.
+    function _worklogNotKept(tempId, box) {
+        if (!box.notKeptTold) {
+            box.notKeptTold = true
+            worklogNotKept(tempId, qsTr("The worklog is not sent to Jira until Zolu can save "
+                                        + "it. If Zolu is closed before, it is lost."))
+        }
+        retryWanted()
     }
 
     function _worklogPostUnknown(tempId, response, err) {

@@ -19,6 +19,9 @@ QtObject {
     signal updateWorklogFailed(string worklogId, var response, var err)
     signal worklogDeleted(string worklogId, var response)
     signal deleteWorklogFailed(var response, var err)
+    // Jira answered a deletion, of the user or of the data model's own: `deleted` when it
+    // confirmed it (or said the worklog was gone), false when it refused it.
+    signal deletionSettled(string worklogId, string owner, bool deleted)
     // A write waits to be sent again.
     signal retryWanted()
 
@@ -38,7 +41,11 @@ QtObject {
 
     // `write`: {kind: "update" or "delete", worklogId, issueId, and for an update started,
     // timeSpentSeconds and comment; quiet: no signal for a write of the data model's own;
-    // owner: the site and account it is for, the one signed in when not given}.
+    // owner: the site and account it is for, the one signed in when not given; forbidden:
+    // how many 403s of Jira Cloud it had (_noteForbidden)}. A write Jira answered is settled:
+    // done, or refused (a 4xx, a 403 of the issue's permissions or of a proxy, a second cloud
+    // 403) and told once; one of unknown outcome (no answer, 5xx, 429, a 401 or 403 refusing
+    // the sign-in) is sent again.
     function writeWorklog(write) {
         _write(write)
         _storePending()
@@ -108,8 +115,11 @@ QtObject {
             _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
             var next = _queuedWorklogWrites[key]
             _queuedWorklogWrites = JiraData.withoutKey(_queuedWorklogWrites, key)
-            // A later change replaces this one; nothing replaces a deletion.
+            // A later change replaces this one, and takes over the sign-outs it caused; nothing
+            // replaces a deletion.
             if (next && write.kind !== "delete") {
+                if (_forbiddenCount(write) > _forbiddenCount(next))
+                    next.forbidden = write.forbidden
                 writeWorklog(next)
                 return
             }
@@ -121,8 +131,9 @@ QtObject {
             session.request("PUT", changePath,
                             JiraData.worklogBody(write.started, write.timeSpentSeconds,
                                                  write.comment),
-                            function (statusCode, response, err) {
-                var outcome = JiraData.writeOutcome(statusCode, [200], response, true)
+                            function (statusCode, response, err, refusal) {
+                _noteForbidden(write, refusal)
+                var outcome = JiraData.writeOutcome(statusCode, [200], response, true, refusal)
                 if (outcome === "unknown") {
                     unknown(response, err)
                     return
@@ -149,17 +160,19 @@ QtObject {
                 else
                     console.debug("Error:", statusCode, err)
                 updateWorklogFailed(write.worklogId, response, err)
-            })
+            }, _forbiddenCount(write))
             return
         }
-        session.request("DELETE", path, {}, function (statusCode, response, err) {
-            var outcome = JiraData.writeOutcome(statusCode, [204, 404], response, false)
+        session.request("DELETE", path, {}, function (statusCode, response, err, refusal) {
+            _noteForbidden(write, refusal)
+            var outcome = JiraData.writeOutcome(statusCode, [204, 404], response, false, refusal)
             if (outcome === "unknown") {
                 unknown(response, err)
                 return
             }
             finish()
             if (outcome === "done" && elsewhere()) {
+                deletionSettled(write.worklogId, write.owner, true)
                 if (!write.quiet)
                     worklogDeleted(write.worklogId, response)
                 return
@@ -170,19 +183,21 @@ QtObject {
                 else
                     console.debug("Warning: Worklog to delete not found, ignoring error and "
                                   + "removing from datamodel")
-                delete store.savedWorklogs[write.worklogId]
+                store.removeSavedWorklog(write.worklogId)
                 store.storeSavedWorklogs()
                 worklogRows.requestRefresh()
+                deletionSettled(write.worklogId, write.owner, true)
                 if (!write.quiet)
                     worklogDeleted(write.worklogId, response)
                 return
             }
             console.debug("Error:", err)
+            deletionSettled(write.worklogId, write.owner, false)
             if (!elsewhere())
                 issueCache.loadIssues([write.issueId], [], function () {})
             if (!write.quiet)
                 deleteWorklogFailed(response, err)
-        })
+        }, _forbiddenCount(write))
     }
 
     function hasPendingWrites() {
@@ -270,6 +285,18 @@ QtObject {
     }
 
     property var _lastUserWrites: ({})
+
+    // The 403s of Jira Cloud that signed the user out at this write (see JiraSession.request):
+    // counted in the write, which is stored with the count among the pending writes, so that
+    // after the second it is refused instead of signing out at every sign-in.
+    function _forbiddenCount(write) {
+        return write.forbidden > 0 ? write.forbidden : 0
+    }
+
+    function _noteForbidden(write, refusal) {
+        if (refusal === "signOut")
+            write.forbidden = _forbiddenCount(write) + 1
+    }
 
     function _copy(map) {
         var copy = {}

@@ -1131,6 +1131,8 @@ TestCase {
               restartAfter: true },
             { tag: "the user deletes the worklog, then the late save", when: "afterSettling",
               deleteFirst: true },
+            { tag: "the user changes, then deletes the worklog, then the late save",
+              when: "afterSettling", edit: true, deleteFirst: true },
             { tag: "late save before the resend", when: "beforeResend" },
         ]
     }
@@ -1552,6 +1554,7 @@ TestCase {
             { tag: "401", captchaAfter: 0 },
             { tag: "401, then a CAPTCHA's 403", captchaAfter: 1 },
             { tag: "401 to the profile after a restart", captchaAfter: 0, restart: true },
+            { tag: "401 to the stop's first POST", captchaAfter: 0, firstPost: true },
         ]
     }
 
@@ -1561,15 +1564,27 @@ TestCase {
         var tempId = startTimer()
         fixture.model.retryInterval = 3600000
         watch("worklogSaved", "saveWorklogFailed")
-        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
-        stop(tempId, 420, "Kept through a refusal")
-        pendingSpy.wait(10000)
-        fixture.server.setPassword("alice", "changed")
         var refusals = function () {
             return fixture.server.answersWithStatus(401) + fixture.server.answersWithStatus(403)
         }
+        if (data.firstPost) {
+            fixture.server.setPassword("alice", "changed")
+            var beforeStop = refusals()
+            stop(tempId, 420, "Kept through a refusal")
+            pendingSpy.wait(10000)
+            compare(refusals() - beforeStop, 1)
+            compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        } else {
+            fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+            stop(tempId, 420, "Kept through a refusal")
+            pendingSpy.wait(10000)
+            fixture.server.setPassword("alice", "changed")
+        }
         var before = refusals()
-        if (data.restart) {
+        if (data.firstPost) {
+            // Already refused: nothing more is sent with the password.
+            before -= 1
+        } else if (data.restart) {
             if (!fixture.keyringAvailable)
                 skip("the password of a stored sign-in lies in the secure store")
             fixture.finish(testCase)
@@ -1962,5 +1977,171 @@ TestCase {
         }, 20000)
         settled()
         compare(unsent(), 0)
+    }
+
+    // The write a test has Jira refuse, and how many of its requests Jira received.
+    function watchWrite(kind) {
+        if (kind === "stop")
+            watch("worklogSaved", "saveWorklogFailed")
+        else if (kind === "update")
+            watch("worklogUpdated", "updateWorklogFailed")
+        else
+            watch("worklogDeleted", "deleteWorklogFailed")
+    }
+
+    function makeWrite(kind, worklogId, tempId) {
+        if (kind === "stop")
+            stop(tempId, 600, "Against a permission")
+        else if (kind === "update")
+            fixture.logic.updateWorklog(worklogId, "10001",
+                                        fixture.server.worklog(worklogId).started, 1200,
+                                        "Changed against a permission")
+        else
+            fixture.logic.deleteWorklog("10001", worklogId)
+    }
+
+    function requestsOfWrite(kind, worklogId) {
+        if (kind === "stop")
+            return fixture.requests("POST", "/issue/10001/worklog").length
+        return fixture.requests(kind === "update" ? "PUT" : "DELETE",
+                                "/worklog/" + worklogId).length
+    }
+
+    function writeKinds() {
+        return [
+            { tag: "stop", kind: "stop" },
+            { tag: "change", kind: "update" },
+            { tag: "deletion", kind: "delete" },
+        ]
+    }
+
+    // On a Jira Server a 403 that its authentication does not mark as its own (a permission
+    // of the issue's project, with Jira's error body) refuses that write alone: it is told
+    // once, a stop runs on as a timer, the session goes on (pulls, issue loads), and the write
+    // is not sent again, also not after signing in again. (A CAPTCHA's 403, marked by its
+    // header, refuses the sign-in: test_refusedSignInKeepsTheStop.)
+    function test_permissionRefusesTheWriteAlone_data() {
+        return writeKinds()
+    }
+
+    function test_permissionRefusesTheWriteAlone(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Under a permission")
+        fixture.signInBasic(testCase)
+        var tempId = data.kind === "stop" ? startTimer() : ""
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        watchWrite(data.kind)
+        fixture.server.forbidWorklogs("10001")
+        makeWrite(data.kind, id, tempId)
+        failedSpy.wait(10000)
+        var response = failedSpy.signalArguments[0][data.kind === "update" ? 1 : 0]
+        verify(response.errorMessages[0].indexOf("permission") >= 0,
+               JSON.stringify(response))
+        compare(fixture.model.signInRefused, "")
+        verify(fixture.model.loggedIn)
+        var pulls = fixture.requests("GET", "/worklog/updated").length
+        retryAndRefresh()
+        verify(fixture.requests("GET", "/worklog/updated").length > pulls, "pulls go on")
+        verify(!fixture.model.hasIssue("10002"))
+        cacheIssue("10002")
+        retryAndRefresh()
+        settled()
+        compare(requestsOfWrite(data.kind, id), 1, "sent once")
+        compare(pendingSpy.count, 0)
+        if (data.kind === "stop") {
+            verify(fixture.model.runningTimers[tempId].tracking, "the timer runs on")
+            compare(fixture.model.runningTimers[tempId].comment, "Against a permission")
+            compare(unsent(), 0)
+        } else {
+            compare(fixture.server.worklog(id).comment, "Under a permission")
+        }
+        fixture.logic.logout()
+        fixture.signInBasic(testCase)
+        retryAndRefresh()
+        settled()
+        compare(requestsOfWrite(data.kind, id), 1, "not sent again at the next sign-in")
+        compare(failedSpy.count, 1, "told once")
+        compare(spy.count, 0)
+        compare(fixture.model.signInRefused, "")
+    }
+
+    // On Jira Cloud a write answered 403 signs the user out and is sent again at the next
+    // sign-in; a second 403 is that write's refusal, told once, and signs out no more.
+    function test_cloudWriteSignsOutOnce_data() {
+        return writeKinds()
+    }
+
+    function test_cloudWriteSignsOutOnce(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Under a permission")
+        fixture.signInCloud(testCase)
+        var tempId = data.kind === "stop" ? startTimer() : ""
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        watchWrite(data.kind)
+        fixture.server.forbidWorklogs("10001")
+        makeWrite(data.kind, id, tempId)
+        tryVerify(function () { return !fixture.model.loggedIn }, 10000,
+                  "the first 403 signs out")
+        verify(fixture.model.signOutMessage !== "")
+        compare(failedSpy.count, 0)
+        fixture.signInCloud(testCase)
+        failedSpy.wait(20000)
+        settled()
+        verify(fixture.model.loggedIn, "no second sign-out")
+        compare(requestsOfWrite(data.kind, id), 2)
+        retryAndRefresh()
+        settled()
+        verify(fixture.model.loggedIn)
+        compare(requestsOfWrite(data.kind, id), 2, "not sent again")
+        compare(failedSpy.count, 1, "told once")
+        compare(spy.count, 0)
+        if (data.kind === "stop") {
+            verify(fixture.model.runningTimers[tempId].tracking, "the timer runs on")
+            compare(unsent(), 0)
+        } else {
+            compare(fixture.server.worklog(id).comment, "Under a permission")
+        }
+    }
+
+    // A deletion of a stop's worklog Jira refused leaves the worklog where it is: the user
+    // was told, and no later synchronisation deletes it, also after the user changed it to
+    // keep it.
+    function test_refusedDeletionIsNotCarriedOutLater_data() {
+        return [
+            { tag: "refused (400)", status: 400 },
+            { tag: "refused by a permission", permission: true },
+            { tag: "refused, then changed", status: 400, edit: true },
+        ]
+    }
+
+    function test_refusedDeletionIsNotCarriedOutLater(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "deleteWorklogFailed")
+        stop(tempId, 480, "Deletion refused")
+        spy.wait(10000)
+        settled()
+        var id = String(spy.signalArguments[0][1].id)
+        if (data.permission)
+            fixture.server.forbidWorklogs("10001")
+        else
+            fixture.server.failNext("DELETE", "/worklog/" + id, data.status)
+        fixture.logic.deleteWorklog("10001", id)
+        failedSpy.wait(10000)
+        fixture.server.forbidWorklogs("10001", false)
+        settled()
+        if (data.edit) {
+            fixture.logic.updateWorklog(id, "10001", fixture.server.worklog(id).started, 540,
+                                        "Deletion refused, kept")
+            tryVerify(function () {
+                return fixture.server.worklog(id).timeSpentSeconds === 540
+            }, 10000)
+        }
+        retryAndRefresh()
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(fixture.server.worklog(id).id, id, "still in Jira")
+        compare(fixture.requests("DELETE", "/worklog/" + id).length, 1)
+        compare(failedSpy.count, 1)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
     }
 }

@@ -32,19 +32,49 @@ TestCase {
             { tag: "invalid input", status: 400, expected: [201], body: { errorMessages: [] },
               needsBody: true, outcome: "refused" },
             // A refused sign-in is no refusal of the write: it is sent again once Jira takes
-            // the sign-in.
-            { tag: "forbidden", status: 403, expected: [200], body: {}, needsBody: true,
-              outcome: "unknown" },
+            // the sign-in. Any other 403 refuses the write alone.
+            { tag: "forbidden, the sign-in refused", status: 403, expected: [200], body: {},
+              needsBody: true, refusal: "signIn", outcome: "unknown" },
+            { tag: "forbidden, signing out", status: 403, expected: [200], body: {},
+              needsBody: true, refusal: "signOut", outcome: "unknown" },
+            { tag: "forbidden by a permission", status: 403, expected: [200],
+              body: { errorMessages: ["You do not have the permission"], errors: {} },
+              needsBody: true, refusal: "", outcome: "refused" },
             { tag: "unauthorised", status: 401, expected: [201], body: {}, needsBody: true,
-              outcome: "unknown" },
+              refusal: "signIn", outcome: "unknown" },
             { tag: "not found on update", status: 404, expected: [200], body: {},
               needsBody: true, outcome: "refused" },
         ]
     }
 
     function test_writeOutcome(row) {
-        compare(JiraData.writeOutcome(row.status, row.expected, row.body, row.needsBody),
-                row.outcome)
+        compare(JiraData.writeOutcome(row.status, row.expected, row.body, row.needsBody,
+                                      row.refusal), row.outcome)
+    }
+
+    // A Jira Server's answer refuses the password only as a 401, or as a 403 its
+    // authentication marks (a CAPTCHA, a login it denied); a 403 to a user it took, which it
+    // marks "OK", or one without its marks (a permission, a proxy), refuses the request alone.
+    function test_refusesSignIn_data() {
+        return [
+            { tag: "401", status: 401, headers: {}, refuses: true },
+            { tag: "CAPTCHA", status: 403, refuses: true,
+              headers: { "x-authentication-denied-reason": "CAPTCHA_CHALLENGE; login-url=x" } },
+            { tag: "login denied", status: 403, refuses: true,
+              headers: { "x-seraph-loginreason": "AUTHENTICATION_DENIED" } },
+            { tag: "login failed", status: 403, refuses: true,
+              headers: { "x-seraph-loginreason": "AUTHENTICATED_FAILED" } },
+            { tag: "permission of a user taken", status: 403, refuses: false,
+              headers: { "x-seraph-loginreason": "OK" } },
+            { tag: "proxy", status: 403, headers: {}, refuses: false },
+            { tag: "no headers", status: 403, headers: undefined, refuses: false },
+            { tag: "success", status: 200, headers: { "x-seraph-loginreason": "OK" },
+              refuses: false },
+        ]
+    }
+
+    function test_refusesSignIn(row) {
+        compare(JiraData.refusesSignIn(row.status, row.headers), row.refuses)
     }
 
     function test_isOwnWorklog_data() {
