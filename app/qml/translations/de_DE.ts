@@ -448,6 +448,32 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
         <source>Sign-in Not Remembered</source>
         <translation>Anmeldung nicht gespeichert</translation>
     </message>
+    <message>
+        <source>Close Zolu?</source>
+        <translation>Zolu schließen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n worklog(s) you stopped or entered, not yet in Jira</source>
+        <translation>
+            <numerusform>%n von dir gestoppter oder eingetragener Worklog, noch nicht in Jira</numerusform>
+            <numerusform>%n von dir gestoppte oder eingetragene Worklogs, noch nicht in Jira</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) or deletion(s) of worklogs, not yet in Jira</source>
+        <translation>
+            <numerusform>%n Änderung oder Löschung von Worklogs, noch nicht in Jira</numerusform>
+            <numerusform>%n Änderungen oder Löschungen von Worklogs, noch nicht in Jira</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</source>
+        <translation>Wird Zolu jetzt geschlossen, geht verloren, was es nicht speichern konnte: %1. Lass Zolu offen, bis es wieder speichern kann (gib etwas Speicherplatz frei), oder schließe es trotzdem?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
 </context>
 <context>
     <name>OAuthClient</name>
@@ -672,6 +698,10 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
     <message>
         <source>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</source>
         <translation>Jira enthält diesen Worklog jetzt womöglich doppelt (siehe Worklog %1): Jira konnte nicht sagen, ob ein früherer Versuch angekommen war, und es wurde nichts gelöscht. Bitte prüfe die Worklogs des Vorgangs in Jira.</translation>
+    </message>
+    <message>
+        <source>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
+        <translation>Der Worklog wird erst an Jira gesendet, wenn Zolu ihn speichern kann. Wird Zolu vorher geschlossen, geht er verloren.</translation>
     </message>
 </context>
 <context>

@@ -448,6 +448,32 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
         <source>Sign-in Not Remembered</source>
         <translation>Sign-in Not Remembered</translation>
     </message>
+    <message>
+        <source>Close Zolu?</source>
+        <translation>Close Zolu?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n worklog(s) you stopped or entered, not yet in Jira</source>
+        <translation>
+            <numerusform>%n worklog you stopped or entered, not yet in Jira</numerusform>
+            <numerusform>%n worklogs you stopped or entered, not yet in Jira</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) or deletion(s) of worklogs, not yet in Jira</source>
+        <translation>
+            <numerusform>%n change or deletion of worklogs, not yet in Jira</numerusform>
+            <numerusform>%n changes or deletions of worklogs, not yet in Jira</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</source>
+        <translation>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> and </translation>
+    </message>
 </context>
 <context>
     <name>OAuthClient</name>
@@ -672,6 +698,10 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
     <message>
         <source>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</source>
         <translation>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</translation>
+    </message>
+    <message>
+        <source>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
+        <translation>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</translation>
     </message>
 </context>
 <context>
