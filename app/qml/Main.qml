@@ -110,6 +110,42 @@ App {
 
     Component.onCompleted: _tellStorageReset()
 
+    // Closing while the user's work is held in memory only (the store could not write it) asks
+    // first, saying what would be lost.
+    property bool _closeConfirmed: false
+
+    onClosing: close => {
+        if (_closeConfirmed)
+            return
+        var lost = dataModel.unkeptWork()
+        if (lost.worklogs === 0 && lost.changes === 0)
+            return
+        close.accepted = false
+        var text = _unkeptWorkText(lost)
+        Qt.callLater(function () {
+            NativeDialog.confirm(qsTr("Close Zolu?"), text, function (accepted) {
+                if (!accepted)
+                    return
+                app._closeConfirmed = true
+                app.close()
+            })
+        })
+    }
+
+    function _unkeptWorkText(lost) {
+        var parts = []
+        if (lost.worklogs > 0)
+            parts.push(qsTr("%n worklog(s) you stopped or entered, not yet in Jira", "",
+                            lost.worklogs))
+        if (lost.changes > 0)
+            parts.push(qsTr("%n change(s) or deletion(s) of worklogs, not yet in Jira", "",
+                            lost.changes))
+        return dataModel.storageFailureText(dataModel.storageWriteFailure) + ".\n"
+                + qsTr("Closing Zolu now loses what it could not save: %1. Keep Zolu open "
+                       + "until it can save again (free some space), or close it anyway?")
+                        .arg(parts.join(qsTr(" and ")))
+    }
+
     Connections {
         target: app.settings
 

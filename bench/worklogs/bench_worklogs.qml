@@ -347,10 +347,8 @@ TestCase {
         noteGoal("quiet refresh after stops, ms", size, quiet.ms)
     }
 
-    // The application's own window on the store the steps above left: the longest time
-    // between two frames it drew (a small animation keeps it drawing) during a stop and the
-    // refresh after an addition.
-    function windowGoal(size) {
+    // The application's own window, drawing: a small animation keeps it drawing frames.
+    function openWindow() {
         var component = Qt.createComponent("qrc:/qml/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         var window = component.createObject(null)
@@ -359,16 +357,42 @@ TestCase {
                            + "NumberAnimation on rotation { from: 0; to: 360; "
                            + "duration: 1000; loops: Animation.Infinite } }",
                            window.contentItem)
-        var model = findChild(window, "dataModel")
-        var logic = findChild(window, "logic")
-        var rows = worklogRows(model)
-        var idle = function () {
-            return model.initialDataLoaded && !model.loading && !model.reloadingWorklogs
-                    && !rows.busy()
+        var opened = { window: window, model: findChild(window, "dataModel"),
+                       logic: findChild(window, "logic") }
+        opened.rows = worklogRows(opened.model)
+        var parts = opened.model.data
+        for (var i = 0; i < parts.length; ++i) {
+            if (typeof parts[i].holdsWrites === "function")
+                opened.store = parts[i]
         }
-        tryVerify(idle, 1800000, "the window's first synchronisation")
+        opened.idle = function () {
+            return opened.model.initialDataLoaded && !opened.model.loading
+                    && !opened.model.reloadingWorklogs && !opened.rows.busy()
+        }
+        // What it held back is written as well.
+        opened.written = function () {
+            return opened.idle() && !opened.store.holdsWrites()
+        }
+        return opened
+    }
+
+    function closeWindow(opened) {
+        tryVerify(function () { return !opened.model.loading }, 60000)
+        opened.model.dispatcher = null
+        opened.window.destroy()
+        wait(0)
+    }
+
+    // The application's own window on the store the steps above left: the longest time
+    // between two frames it drew during a stop and the refresh after an addition, until their
+    // rows show and until what they held back is written too.
+    function windowGoal(size) {
+        var opened = openWindow()
+        var model = opened.model
+        var logic = opened.logic
+        tryVerify(opened.written, 1800000, "the window's first synchronisation")
         verify(model.hasIssue("20001"), "the stops' issue is cached")
-        frameMeter.watch(window)
+        frameMeter.watch(opened.window)
         wait(500)
         var calm = frameMeter.longestGap()
         var frames = frameMeter.frames()
@@ -380,27 +404,32 @@ TestCase {
         logic.startWorklog(tempId, "20001")
         var started = model.runningTimers[tempId].started
         logic.saveWorklog(tempId, "20001", started, 60, "Window stop")
-        tryVerify(function () { return saved && idle() }, 600000, "the stop's row")
+        tryVerify(function () { return saved && opened.idle() }, 600000, "the stop's row")
         model.worklogSaved.disconnect(onSaved)
         var stopGap = frameMeter.longestGap()
+        tryVerify(opened.written, 600000, "the stop written")
+        var stopWrittenGap = frameMeter.longestGap()
         frameMeter.restart()
         var start = new Date(Date.now() - 200 * 86400000)
         fixture.server.addWorklog({ issueId: "20003", author: "alice", timeSpentSeconds: 600,
                                     started: start.toISOString().replace("Z", "+0000"),
                                     comment: comment(107), properties: markOf(3 * size) })
         logic.reloadWorklogs()
-        tryVerify(function () { return model.reloadingWorklogs || !idle() }, 10000)
-        tryVerify(idle, 600000, "the refresh in the window")
+        tryVerify(function () { return model.reloadingWorklogs || !opened.idle() }, 10000)
+        tryVerify(opened.idle, 600000, "the refresh in the window")
         var refreshGap = frameMeter.longestGap()
+        tryVerify(opened.written, 600000, "the refresh written")
+        var refreshWrittenGap = frameMeter.longestGap()
         console.info("| " + size + " | window: longest frame gap, calm (" + frames
-                     + " frames in 500 ms) / stop / refresh | " + calm + " / " + stopGap + " / "
-                     + refreshGap + " | | | |")
-        noteGoal("window: longest frame gap during a stop and a refresh, ms", size,
-                 Math.max(stopGap, refreshGap))
-        tryVerify(function () { return !model.loading }, 60000)
-        model.dispatcher = null
-        window.destroy()
-        wait(0)
+                     + " frames in 500 ms) / stop to its row / and written / refresh to its "
+                     + "rows / and written | " + calm + " / " + stopGap + " / "
+                     + stopWrittenGap + " / " + refreshGap + " / " + refreshWrittenGap
+                     + " | | | |")
+        noteGoal("window: longest frame gap during a stop and a refresh, to their rows, ms",
+                 size, Math.max(stopGap, refreshGap))
+        noteGoal("window: longest frame gap during a stop and a refresh, written too, ms",
+                 size, Math.max(stopWrittenGap, refreshWrittenGap))
+        closeWindow(opened)
     }
 
     // Fetches what a first sign-in on that Jira fetches of the worklogs, page by page, one
@@ -501,20 +530,25 @@ TestCase {
         var alone = []
         for (var k = 0; k < repeats; ++k)
             alone.push(fetchPagesAlone(now - 14 * 86400000 - 60000))
-        fixture.createModel()
-        rowsWatch.target = worklogRows()
+        // A new user signs in in the application's window.
+        var opened = openWindow()
+        frameMeter.watch(opened.window)
         answerMeter.restart()
-        var signIn = measure(function () {
-            fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
-        }, 1800000, function () { return fixture.model.initialDataLoaded })
+        var start = Date.now()
+        opened.logic.login(false, fixture.server.baseUrl, "alice", "secret")
+        tryVerify(opened.idle, 1800000, "the first synchronisation")
+        var signIn = Date.now() - start
         answerMeter.stop()
-        line(count + " of others", "first sign-in on a busy Jira", signIn)
-        console.info("| " + count + " of others | longest the page's thread did not answer | "
-                     + answerMeter.longest + " | | | |")
-        noteGoal("busy Jira: fetching alone / first sign-in, ms", "fetch", median(alone))
-        noteGoal("busy Jira: fetching alone / first sign-in, ms", "sign-in", signIn.ms)
-        compare(fixture.model.worklogs.count, Math.ceil((count - 500) / 1000))
-        fixture.finish(bench)
+        var gap = frameMeter.longestGap()
+        console.info("| " + count + " of others | first sign-in on a busy Jira, in the window: "
+                     + "ms / longest frame gap / longest the page's thread did not answer | "
+                     + signIn + " / " + gap + " / " + answerMeter.longest + " | | | |")
+        noteGoal("busy Jira: fetching alone / first sign-in in the window, ms", "fetch",
+                 median(alone))
+        noteGoal("busy Jira: fetching alone / first sign-in in the window, ms", "sign-in",
+                 signIn)
+        compare(opened.model.worklogs.count, Math.ceil((count - 500) / 1000))
+        closeWindow(opened)
     }
 
     // A sign-in with what it wrote against what the store holds after it (`asciiColumn`: the

@@ -2,10 +2,10 @@
 
 #include <QObject>
 
-// What the local store wrote, counted below it: bytes and syncs by a file layer placed in
-// front of SQLite's default one, committed transactions by a hook on each open connection.
-// The figures cover everything the process stores through SQLite, counted from the moment
-// the meter was installed.
+// What the local store wrote, counted below it by the tests' file layer in front of SQLite's
+// default one (StoreCommits): bytes, syncs, and the commits the database files show. The
+// figures cover everything the process stores through SQLite, counted from the moment the
+// meter was installed.
 class StoreMeter : public QObject
 {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
 
     double bytesWritten() const;
     int syncs() const;
-    // Commits of write transactions on the connections hooked so far.
+    // Commits of write transactions, as the database files show them.
     int transactions() const;
 
     // The process's resident memory now, in bytes.
@@ -28,6 +28,7 @@ public:
     // The size of the database files of the connections hooked so far, in bytes.
     Q_INVOKABLE double storedBytes() const;
 
-    // Hooks the connections opened since the last call; returns how many are hooked.
+    // Notes the database files of the connections opened since the last call (for
+    // storedBytes); returns how many connections are noted.
     Q_INVOKABLE int hookConnections();
 };

@@ -65,6 +65,9 @@ void StorageFiles::protect(const QString &databaseName) const
     if (!QDir().mkpath(folder))
         return;
     const QString root = privateRoot();
+    // Inside is judged by where a folder really lies: a link inside the data folder (to a
+    // shared folder, say) is left alone, and so is everything reached through it.
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
     QString current = QDir::cleanPath(folder);
     // The store's folder and those above it up to the application's data folder. A folder
     // elsewhere (an offline storage path the caller chose) is the caller's: it keeps its mode.
@@ -73,10 +76,14 @@ void StorageFiles::protect(const QString &databaseName) const
                 && (current == root || current.startsWith(root + QLatin1Char('/')));
         if (!inside)
             break;
-        QFile::setPermissions(current, ownerFolder);
+        const QFileInfo info(current);
+        const QString real = info.canonicalFilePath();
+        if (!info.isSymLink() && !realRoot.isEmpty()
+            && (real == realRoot || real.startsWith(realRoot + QLatin1Char('/'))))
+            QFile::setPermissions(real, ownerFolder);
         if (current == root)
             break;
-        const QString parent = QFileInfo(current).absolutePath();
+        const QString parent = info.absolutePath();
         if (parent == current)
             break;
         current = parent;
@@ -231,6 +238,46 @@ QVariantMap StorageFiles::readableRows(const QString &databaseFile) const
     }
     QSqlDatabase::removeDatabase(connection);
     return rows;
+}
+
+QString StorageFiles::write(const QString &databaseName, const QVariantList &statements) const
+{
+    const QString base = basePath(databaseName);
+    QSqlDatabase db = QSqlDatabase::database(QFileInfo(base).fileName(), false);
+    if (base.isEmpty() || !db.isOpen())
+        return QStringLiteral("the store is not open");
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyWaitMs));
+    if (!db.transaction())
+        return db.lastError().text();
+    QString failure;
+    for (const QVariant &entry : statements) {
+        const QVariantMap statement = entry.toMap();
+        QSqlQuery query(db);
+        if (!query.prepare(statement.value(QStringLiteral("sql")).toString())) {
+            failure = query.lastError().text();
+            break;
+        }
+        for (const QVariant &value : statement.value(QStringLiteral("values")).toList())
+            query.addBindValue(value);
+        if (!query.exec()) {
+            failure = query.lastError().text();
+            break;
+        }
+        if (statement.value(QStringLiteral("changesRow")).toBool()
+            && query.numRowsAffected() < 1) {
+            failure = QStringLiteral("no row written for key ")
+                    + statement.value(QStringLiteral("values")).toList().value(0).toString();
+            break;
+        }
+    }
+    // A commit that fails (another process reads the store past the busy wait) leaves the
+    // transaction open; SQLite may have ended it itself after an error (a full disk), and the
+    // rollback's own complaint then says nothing new.
+    if (failure.isEmpty() && !db.commit())
+        failure = db.lastError().text();
+    if (!failure.isEmpty())
+        db.rollback();
+    return failure;
 }
 
 int StorageFiles::generation(const QString &databaseName) const

@@ -25,6 +25,16 @@ public:
     // enough to call at every opening.
     Q_INVOKABLE void protect(const QString &databaseName) const;
 
+    // Runs `statements` in one write transaction on the store's connection (the one Qt's local
+    // storage keeps for it, opened before) and commits it. Each statement is a map: `sql`, the
+    // `values` it binds, and `changesRow` when it must change a row. Returns "" once the commit
+    // is on disk; otherwise the database's words for the first thing that failed, with
+    // nothing of the transaction left. A store another process holds is waited for up to
+    // busyWaitMs, reads on the connection alike.
+    Q_INVOKABLE QString write(const QString &databaseName, const QVariantList &statements) const;
+
+    static constexpr int busyWaitMs = 2000;
+
     // Why an operation on the store failed, from the local storage's error text and the state
     // of the store's files: "damaged" (the store cannot be read), "readonly" (its folder cannot
     // be written or created), "full" (no space left), "locked" (another connection holds the

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
 
 constexpr int counterOffset = 24;
@@ -18,6 +20,9 @@ QMutex g_mutex;
 // The counter each database file had when this process last looked.
 QHash<QString, quint32> g_seen;
 QList<StoreCommits *> g_meters;
+std::atomic<qint64> g_bytes{ 0 };
+std::atomic<int> g_syncs{ 0 };
+std::atomic<int> g_commits{ 0 };
 
 // A file of the default layer behind ours: its room follows ours.
 struct LayerFile
@@ -54,6 +59,7 @@ int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 }
 int layerWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
 {
+    g_bytes += amount;
     return inner(f)->pMethods->xWrite(inner(f), buffer, amount, offset);
 }
 int layerTruncate(sqlite3_file *f, sqlite3_int64 size)
@@ -62,6 +68,7 @@ int layerTruncate(sqlite3_file *f, sqlite3_int64 size)
 }
 int layerSync(sqlite3_file *f, int flags)
 {
+    ++g_syncs;
     return inner(f)->pMethods->xSync(inner(f), flags);
 }
 int layerFileSize(sqlite3_file *f, sqlite3_int64 *size)
@@ -95,6 +102,7 @@ int layerUnlock(sqlite3_file *f, int lock)
             return rc;
         }
         *seen = counter;
+        ++g_commits;
         meters = g_meters;
     }
     for (StoreCommits *meter : std::as_const(meters))
@@ -191,6 +199,21 @@ void StoreCommits::installFileLayer()
     g_layer.zName = "storecommits";
     g_layer.xOpen = layerOpen;
     sqlite3_vfs_register(&g_layer, 1);
+}
+
+qint64 StoreCommits::layerBytesWritten()
+{
+    return g_bytes.load();
+}
+
+int StoreCommits::layerSyncs()
+{
+    return g_syncs.load();
+}
+
+int StoreCommits::layerCommits()
+{
+    return g_commits.load();
 }
 
 QString StoreCommits::file(const QString &databaseName) const

@@ -15,6 +15,9 @@
 // whatever a handler does happens before the writing code goes on, and a handler must not use
 // the store itself. Without the layer the signal never comes.
 //
+// The layer also counts what the process writes through SQLite (every file: databases,
+// journals), for measurements.
+//
 // QML: `StoreCommits` in the module `SarvoStoreTest` 1.0.
 class StoreCommits : public QObject
 {
@@ -26,6 +29,11 @@ public:
 
     static void registerType();
     static void installFileLayer();
+
+    // Since the layer was installed: bytes written, syncs, and commits seen as above.
+    static qint64 layerBytesWritten();
+    static int layerSyncs();
+    static int layerCommits();
 
     // Committed write transactions of the store named `databaseName` (the configured
     // identifier, a hyphen and the Storage's databaseName); 0 while its file does not exist.

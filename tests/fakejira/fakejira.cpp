@@ -325,10 +325,11 @@ void FakeJira::carryOutLate(const QVariantMap &request)
 }
 
 void FakeJira::startChaos(quint32 seed, int percent, int slowMs, int maxBurst, bool tokenFaults,
-                          bool dropsAfterWork, bool lateSaves)
+                          bool dropsAfterWork, bool lateSaves, bool permissionRefusals)
 {
     m_chaosDropsAfterWork = dropsAfterWork;
     m_chaosLateSaves = lateSaves;
+    m_chaosPermissionRefusals = permissionRefusals;
     m_chaos = true;
     m_chaosSeed = seed;
     m_chaosState = seed ? seed : 1;
@@ -363,6 +364,39 @@ void FakeJira::noteFault(const QString &kind)
     m_requests.last() = last;
 }
 
+QString FakeJira::chaosWriteKey(const QVariantMap &request) const
+{
+    static const QRegularExpression write(
+            QStringLiteral("/rest/api/2/issue/[^/]+/worklog(/([^/?]+))?$"));
+    const QString method = request.value("method").toString();
+    const QString path = request.value("path").toString();
+    const QRegularExpressionMatch match = write.match(path);
+    if (method == QLatin1String("GET") || !match.hasMatch()
+        || (method == QLatin1String("DELETE") && isCopy(match.captured(2))))
+        return QString();
+    // A creation is the same write whenever it comes again with its mark.
+    const QJsonArray properties = parseObject(request).value("properties").toArray();
+    if (method == QLatin1String("POST") && !properties.isEmpty())
+        return method + QLatin1Char(' ')
+                + QString::fromUtf8(QJsonDocument(properties).toJson(QJsonDocument::Compact));
+    return method + QLatin1Char(' ') + path + QLatin1Char(' ')
+            + QString::fromUtf8(request.value("body").toByteArray());
+}
+
+bool FakeJira::isCopy(const QString &worklogId) const
+{
+    QVariantList earlierProperties;
+    for (const QVariant &entry : m_created) {
+        const QVariantMap created = entry.toMap();
+        const QVariant properties = created.value("properties");
+        if (created.value("id").toString() == worklogId)
+            return properties.isValid() && earlierProperties.contains(properties);
+        if (properties.isValid())
+            earlierProperties.append(properties);
+    }
+    return false;
+}
+
 bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
 {
     if (!m_chaos || !request.value("path").toString().contains(QLatin1String("/rest/")))
@@ -371,6 +405,15 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
     // faults, nor a place for one more.
     if (authenticate(request).isEmpty())
         return false;
+    const QString writeKey = m_chaosPermissionRefusals ? chaosWriteKey(request) : QString();
+    if (!writeKey.isEmpty() && m_chaosRefusedWrites.contains(writeKey)) {
+        *answer = permissionRefusal(request);
+        noteFault(QStringLiteral("403"));
+        return true;
+    }
+    const bool firstSeen = !writeKey.isEmpty() && !m_chaosSeenWrites.contains(writeKey);
+    if (!writeKey.isEmpty())
+        m_chaosSeenWrites.insert(writeKey);
     if (m_chaosBurst >= m_chaosMaxBurst || int(nextChaosNumber() % 100) >= m_chaosPercent) {
         m_chaosBurst = 0;
         return false;
@@ -389,6 +432,15 @@ bool FakeJira::takeChaos(const QVariantMap &request, Answer *answer)
         answer->delivery = Delivery::DropBeforeWork;
         m_chaosCounts.insert("late", m_chaosCounts.value("late").toInt() + 1);
         noteFault(QStringLiteral("late"));
+        return true;
+    }
+    // Permission refusals come on top as well, for writes of worklogs received the first
+    // time: one fault in eight of those.
+    if (firstSeen && nextChaosNumber() % 8 == 0) {
+        m_chaosRefusedWrites.insert(writeKey);
+        *answer = permissionRefusal(request);
+        m_chaosCounts.insert("403", m_chaosCounts.value("403").toInt() + 1);
+        noteFault(QStringLiteral("403"));
         return true;
     }
     QString kind;
@@ -749,6 +801,8 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
     const QString basicName = match.hasMatch() ? QString() : basicUserName(request);
     if (m_captchaAfter > 0 && m_refusedSignIns.value(basicName) >= m_captchaAfter) {
         Answer answer = error(403, QStringLiteral("CAPTCHA_CHALLENGE"));
+        answer.headers.append(
+                qMakePair(QByteArray("X-Seraph-LoginReason"), QByteArray("AUTHENTICATION_DENIED")));
         answer.headers.append(qMakePair(QByteArray("X-Authentication-Denied-Reason"),
                                         QByteArray("CAPTCHA_CHALLENGE; login-url=")
                                                 + baseUrl().toUtf8() + "/login.jsp"));
@@ -761,9 +815,34 @@ FakeJira::Answer FakeJira::route(const QVariantMap &request)
         return error(401, QStringLiteral("You are not authenticated."));
     }
     m_refusedSignIns.remove(basicName);
+    static const QRegularExpression worklogWrite(
+            QStringLiteral("^/rest/api/2/issue/([^/]+)/worklog(/[^/?]+)?$"));
+    const QRegularExpressionMatch written = worklogWrite.match(path);
+    if (written.hasMatch() && request.value("method").toString() != QLatin1String("GET")
+        && m_forbiddenIssues.contains(written.captured(1))) {
+        return permissionRefusal(request);
+    }
     if (path.startsWith(QLatin1String("/images/")) || path.startsWith(QLatin1String("/avatar/")))
         return picture(path);
     return routeRest(request, path, user);
+}
+
+void FakeJira::forbidWorklogs(const QString &issueId, bool forbidden)
+{
+    if (forbidden)
+        m_forbiddenIssues.insert(issueId);
+    else
+        m_forbiddenIssues.remove(issueId);
+}
+
+FakeJira::Answer FakeJira::permissionRefusal(const QVariantMap &request) const
+{
+    Answer answer = error(403, QStringLiteral("You do not have the permission to associate a "
+                                              "worklog to this issue."));
+    if (request.value("headers").toMap().value("authorization").toString().startsWith(
+                QLatin1String("Basic ")))
+        answer.headers.append(qMakePair(QByteArray("X-Seraph-LoginReason"), QByteArray("OK")));
+    return answer;
 }
 
 QString FakeJira::pathInContext(const QString &path) const

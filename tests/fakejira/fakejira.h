@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -75,6 +76,10 @@ public:
     // The user changes the password (in Jira's web page, say).
     Q_INVOKABLE void setPassword(const QString &name, const QString &password);
     Q_INVOKABLE void clearCaptcha(const QString &name) { m_refusedSignIns.remove(name); }
+    // As Jira checks per project: while forbidden, the signed-in user may not log, change or
+    // delete work on the issue. Those requests are answered 403 with Jira's error body; the
+    // sign-in itself holds (a Jira Server's answer says so: "X-Seraph-LoginReason: OK").
+    Q_INVOKABLE void forbidWorklogs(const QString &issueId, bool forbidden = true);
 
     // Issues: a map with "id", "key", "summary" and optionally "status", "statusColor",
     // "issueType" (icon URL) and "description"; answered as Jira issue objects.
@@ -140,13 +145,19 @@ public:
     // access token (a cloud client must refresh it). At most `maxBurst` faults in a row.
     // Without `dropsAfterWork` no connection closes after the work was done. With `lateSaves`
     // a creation of a worklog may also be saved late: its connection closes at once and the
-    // worklog is made 2 x `slowMs` later.
+    // worklog is made 2 x `slowMs` later. With `permissionRefusals` a creation, change or
+    // deletion of a worklog may be refused as a permission of the issue's project refuses it
+    // (403, Jira's error body): only a write not received before (a creation by its mark, a
+    // change by its values), and every time it is received again, as a permission holds;
+    // never the deletion of a copy a resent or late creation made (the application removes
+    // those on its own, and Jira refusing that would leave a second worklog it can only tell
+    // of).
     Q_INVOKABLE void startChaos(quint32 seed, int percent, int slowMs, int maxBurst = 2,
                                 bool tokenFaults = false, bool dropsAfterWork = true,
-                                bool lateSaves = false);
+                                bool lateSaves = false, bool permissionRefusals = false);
     Q_INVOKABLE void stopChaos();
     // How many of each fault were given: "500", "503", "429", "dropBefore", "dropAfter",
-    // "slow", "401".
+    // "slow", "401", "late", "403" (writes refused, each counted once).
     Q_INVOKABLE QVariantMap chaosCounts() const { return m_chaosCounts; }
     // The worklogs as Jira holds them (Jira worklog objects).
     Q_INVOKABLE QVariantList worklogs() const;
@@ -253,6 +264,15 @@ private:
     bool m_chaosTokenFaults = false;
     bool m_chaosDropsAfterWork = true;
     bool m_chaosLateSaves = false;
+    bool m_chaosPermissionRefusals = false;
+    QSet<QString> m_chaosSeenWrites;
+    QSet<QString> m_chaosRefusedWrites;
+    // A worklog write's identity for the permission refusals ("" for other requests).
+    QString chaosWriteKey(const QVariantMap &request) const;
+    // Whether the worklog holds the mark of a worklog created before it.
+    bool isCopy(const QString &worklogId) const;
+    QSet<QString> m_forbiddenIssues;
+    Answer permissionRefusal(const QVariantMap &request) const;
     int m_profileFailure = 0;
     int m_captchaAfter = 0;
     QHash<QString, int> m_refusedSignIns;  // user name -> basic sign-ins refused in a row

@@ -19,6 +19,9 @@ Rectangle {
     // False while the worklogs behind today's and this week's figures could not be loaded:
     // the figures then show a dash, not a total of nothing.
     property bool figuresKnown: true
+    // True while the worklogs behind the figures are still being loaded: a turning sign
+    // beside them says so, as a total of nothing would not.
+    property bool loading: false
 
     signal profileClicked
     signal startClicked
@@ -130,6 +133,15 @@ Rectangle {
                         text: [todayValue.text, weekValue.text, weekNumberValue.text][parent.index]
                     }
                 }
+            }
+
+            AppActivityIndicator {
+                objectName: "loadingIndicator"
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                width: dp(32)
+                height: dp(32)
+                color: header.textColor
+                visible: header.loading
             }
         }
 

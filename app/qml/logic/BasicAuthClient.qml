@@ -47,7 +47,7 @@ QtObject {
     }
 
     function loadProfile(callback) {
-        request("GET", "/rest/api/2/myself", {}, function (statusCode, response, err) {
+        request("GET", "/rest/api/2/myself", {}, function (statusCode, response, err, headers) {
             var isUser = statusCode === 200 && JiraData.isUser(response)
             if (isUser) {
                 model._profile = response
@@ -58,7 +58,7 @@ QtObject {
                 console.debug("Error while loading profile:", statusCode,
                               JiraData.bodyForLog(response), err)
             }
-            callback(isUser, response, err, statusCode)
+            callback(isUser, response, err, statusCode, headers)
         })
     }
 

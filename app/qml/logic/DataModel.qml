@@ -134,6 +134,13 @@ Item {
         return unsavedWorklogs.unsentCount()
     }
 
+    // What ending the application now would lose: the user's stops, entries, changes and
+    // deletions held in memory only, since the store could not write them (it is tried once
+    // more first). {worklogs, changes}: how many of each, both 0 when all is on disk.
+    function unkeptWork() {
+        return appStorage.unkeptWork()
+    }
+
     // Why a local store cannot save (a `Storage.writeFailure`), in the user's words.
     function storageFailureText(reason) {
         return appStorage.failureText(reason)
@@ -179,8 +186,8 @@ Item {
     function _clearCache() {
         _worklogsLoaded = false
         _loadProblem = ""
-        worklogChanges.clear()
-        unsavedWorklogs.clear()
+        // The writes waiting and the copy checks stay, each for its owner: they are the
+        // user's work, and a copy left in Jira is a worklog twice, whatever the cache holds.
         worklogRows.clear()
         issueCache.clear()
         appStorage.clearCache()
@@ -414,7 +421,7 @@ Item {
         id: appStorage
 
         onStorageError: errorData => {
-            if (errorData && errorData.reason)
+            if (errorData && errorData.reason && !quiet)
                 dataModel.storageFailed(failureText(errorData.reason))
         }
     }
@@ -520,6 +527,7 @@ Item {
             dataModel.worklogPending(tempId, response, err)
         }
         onWorklogNotice: (tempId, message) => dataModel.worklogNotice(tempId, message)
+        onWorklogNotKept: (tempId, message) => dataModel.storageFailed(message)
         onRetryWanted: retryTimer.start()
     }
 

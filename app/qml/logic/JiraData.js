@@ -52,9 +52,29 @@ function isOwnWorklog(worklog, profile) {
     return !!profile.name && author.name === profile.name
 }
 
+// A worklog as Jira answers it, with the ids the application puts into request paths.
 function isReadableWorklog(worklog) {
-    return isStoredWorklog(worklog) && worklog.id !== undefined && worklog.id !== null
-            && worklog.id !== ""
+    return isStoredWorklog(worklog) && isJiraId(worklog.id)
+}
+
+// An id as Jira gives issues and worklogs: decimal digits. Only such an id goes into a request
+// path: any other text (from a damaged store, an odd answer) could name another resource, as
+// "../" does.
+function isJiraId(value) {
+    return (typeof value === "string" || typeof value === "number")
+            && /^[0-9]{1,19}$/.test(String(value))
+}
+
+// A change or deletion as the store keeps it under `key` (its owner, a newline and the
+// worklog id; see WorklogChanges.writeWorklog): one that is not sound is never sent.
+function isStoredWrite(key, write) {
+    return isObject(write) && typeof write.owner === "string" && write.owner !== ""
+            && typeof write.worklogId === "string" && isJiraId(write.worklogId)
+            && typeof write.issueId === "string" && isJiraId(write.issueId)
+            && key === write.owner + "\n" + write.worklogId
+            && (write.kind === "delete"
+                || (write.kind === "update" && isWorklogValues(write)
+                    && isCommentText(write.comment)))
 }
 
 // A worklog or timer as the store keeps it under its id: one of an issue, with a start and
@@ -66,7 +86,7 @@ function isStoredWorklog(worklog) {
 }
 
 function hasIssueId(record) {
-    return record.issueId !== undefined && record.issueId !== null && record.issueId !== ""
+    return isJiraId(record.issueId)
 }
 
 // A start and a time spent, as a worklog and each value an outbox sent hold them.
@@ -177,17 +197,35 @@ function ownerAccount(owner) {
 // What an answer to a write says about it: "done" (the expected status with a readable
 // answer), "refused" (Jira answered and did not do it) or "unknown" (no answer, a server
 // error, rate limiting or an unreadable success: the write may or may not have happened,
-// and must be found out or sent again, never assumed).
-function writeOutcome(statusCode, expected, response, needsBody) {
+// and must be found out or sent again, never assumed). `refusal` is the session's word on a
+// 401 or 403 (JiraSession.request): "signIn" or "signOut" when it refused the sign-in, not
+// the write, which is then sent again once Jira takes a sign-in; "" for a 403 that refused
+// this write alone (a permission of the issue's project, a proxy).
+function writeOutcome(statusCode, expected, response, needsBody, refusal) {
     if (expected.indexOf(statusCode) >= 0 && (!needsBody || isObject(response)))
         return "done"
-    // A 401 or 403 refuses the sign-in, not the write: it is sent again once Jira takes the
-    // sign-in (a cloud client refreshes its token or signs out before such an answer
-    // arrives).
+    if (statusCode === 403 && !refusal)
+        return "refused"
     if (statusCode === 0 || statusCode === 401 || statusCode === 403 || statusCode === 408
             || statusCode === 429 || statusCode >= 500 || (statusCode >= 200 && statusCode < 300))
         return "unknown"
     return "refused"
+}
+
+// Whether an answer of a Jira Server refuses the password rather than the request: a 401, or
+// a 403 its authentication marks as its own (a CAPTCHA after failed sign-ins, a password
+// Jira no longer takes). Every other 403 refuses the request alone. `headers`: by lower-case
+// name; a Jira Server sends "X-Seraph-LoginReason: OK" with the answers to a user it took.
+function refusesSignIn(statusCode, headers) {
+    if (statusCode === 401)
+        return true
+    if (statusCode !== 403 || !isObject(headers))
+        return false
+    var reason = headers["x-seraph-loginreason"]
+    return !!headers["x-authentication-denied-reason"]
+            || (!!reason && String(reason).split(",").some(function (part) {
+                return part.trim() !== "" && part.trim() !== "OK"
+            }))
 }
 
 function sameWrite(a, b) {

@@ -44,10 +44,11 @@ QtObject {
                                               : basicAuthClient.jiraBaseUrl
     readonly property var jiraCloudSites: oauthClient.jiraSites
     readonly property string jiraCloudId: oauthClient.currentCloudId
-    // Why Jira no longer takes the sign-in ("" while it does): a Jira Server answered 401 or
-    // 403 to the signed-in user (a changed password, or a CAPTCHA after failed sign-ins).
-    // Nothing more is sent with that password until the user signs in again; the writes
-    // waiting are kept for the account.
+    // Why Jira no longer takes the sign-in ("" while it does): a Jira Server answered 401, or
+    // a 403 its authentication marks as its own (JiraData.refusesSignIn: a changed password, a
+    // CAPTCHA after failed sign-ins), to the signed-in user. Nothing more is sent with that
+    // password until the user signs in again; the writes waiting are kept for the account.
+    // Any other 403 (a permission of one project, a proxy) refuses that request alone.
     readonly property alias signInRefused: session._signInRefused
     // The owner of a write made now: `ownerKey`, or while the account is not known, the
     // sign-in itself, so that the write goes out only as the account it was made under.
@@ -115,8 +116,20 @@ QtObject {
         oauthClient.renewState()
     }
 
-    // Sends a request of the signed-in client: callback(statusCode, response, err).
-    function request(method, endpoint, body, callback) {
+    // Sends a request of the signed-in client: callback(statusCode, response, err, refusal).
+    // `refusal` says whose a 401 or 403 is: "signIn" when a Jira Server refused the password
+    // (the session is locked, see signInRefused); "signOut" when Jira Cloud refused a write's
+    // request and signs the user out right after this callback; "" when it refused the
+    // request alone. A write that did not leave is answered with status 0 and "notKept" (the
+    // store could not hold its write-ahead: it is held in memory only) or "notSent" (the site
+    // or account changed meanwhile).
+    // `forbidden` is given by a write's requests (its POST, PUT or DELETE, and a look for
+    // it): how many of them Jira Cloud answered 403 so far, each of which signed the user
+    // out; the write keeps the count with its stored record. A cloud 403 signs out only a
+    // write that never had one: a second is that write's refusal ("", no sign-out), so that
+    // no write signs the user out at every sign-in. Other requests answered 403 on the cloud
+    // sign out without a callback.
+    function request(method, endpoint, body, callback, forbidden) {
         // A write leaves at the end of this turn of the event loop, once what the store holds
         // back for it (the write-ahead of a stop, change or deletion, which its caller may
         // note after this call) is on disk: the writes of one turn go together after one
@@ -124,11 +137,12 @@ QtObject {
         if (method !== "GET") {
             _heldWrites = _heldWrites.concat([{ method: method, endpoint: endpoint, body: body,
                                                 callback: callback, owner: ownerKey,
-                                                generation: _sessionGeneration }])
+                                                generation: _sessionGeneration,
+                                                forbidden: forbidden }])
             _heldWritesTimer.start()
             return
         }
-        _sendNow(method, endpoint, body, callback)
+        _sendNow(method, endpoint, body, callback, forbidden)
     }
 
     // A held write is sent, or answered as not sent (status 0: its caller keeps it as a write
@@ -150,22 +164,23 @@ QtObject {
             // Never to another site or account than the one it was made for: not sent, its
             // outcome is unknown and it waits for its own.
             if (write.owner !== ownerKey) {
-                write.callback(0, undefined, new Error("not sent: the site or account changed"))
+                write.callback(0, undefined, new Error("not sent: the site or account changed"),
+                               "notSent")
                 continue
             }
             if (notKept !== "") {
-                write.callback(0, undefined, new Error(notKept))
+                write.callback(0, undefined, new Error(notKept), "notKept")
                 continue
             }
-            _sendNow(write.method, write.endpoint, write.body, write.callback)
+            _sendNow(write.method, write.endpoint, write.body, write.callback, write.forbidden)
         }
     }
 
-    function _sendNow(method, endpoint, body, callback) {
+    function _sendNow(method, endpoint, body, callback, forbidden) {
         if (basicAuthClient.isLoggedIn())
             _requestBasic(method, endpoint, body, callback)
         else if (oauthClient.isLoggedIn())
-            oauthClient.request(method, endpoint, body, callback)
+            oauthClient.request(method, endpoint, body, callback, undefined, forbidden)
     }
 
     function loadProfile(callback) {
@@ -173,8 +188,8 @@ QtObject {
             if (_refusedBeforeSending(function (err) { callback(false, undefined, err, 0) }))
                 return
             var generation = _sessionGeneration
-            basicAuthClient.loadProfile(function (success, response, err, statusCode) {
-                _noteRefusal(statusCode, generation)
+            basicAuthClient.loadProfile(function (success, response, err, statusCode, headers) {
+                _noteRefusal(statusCode, headers, generation)
                 callback(success, response, err, statusCode)
             })
         } else if (oauthClient.isLoggedIn()) {
@@ -390,12 +405,15 @@ QtObject {
     // A Jira Server that refused the password once is not sent it again: each refusal counts
     // towards its CAPTCHA lock, which then shuts out every client of the user.
     function _requestBasic(method, endpoint, body, callback) {
-        if (_refusedBeforeSending(function (err) { callback(0, undefined, err) }))
+        if (_refusedBeforeSending(function (err) { callback(0, undefined, err, "signIn") }))
             return
         var generation = _sessionGeneration
-        basicAuthClient.request(method, endpoint, body, function (statusCode, response, err) {
-            _noteRefusal(statusCode, generation)
-            callback(statusCode, response, err)
+        basicAuthClient.request(method, endpoint, body, function (statusCode, response, err,
+                                                                  headers) {
+            var refusesSignIn = JiraData.refusesSignIn(statusCode, headers)
+            if (refusesSignIn)
+                _noteRefusal(statusCode, headers, generation)
+            callback(statusCode, response, err, refusesSignIn ? "signIn" : "")
         })
     }
 
@@ -410,8 +428,8 @@ QtObject {
     }
 
     // A sign-in taken at its start and refused now; one being made reports its own refusal.
-    function _noteRefusal(statusCode, generation) {
-        if ((statusCode === 401 || statusCode === 403) && _loggedIn
+    function _noteRefusal(statusCode, headers, generation) {
+        if (JiraData.refusesSignIn(statusCode, headers) && _loggedIn
                 && generation === _sessionGeneration && _signInRefused === "") {
             console.debug("Jira refused the sign-in:", statusCode)
             _signInRefused = _signInRefusedText(statusCode)

@@ -3,7 +3,8 @@ import Sarvo 4.0
 import "JiraData.js" as JiraData
 
 // Sends the requests of both Jira clients: one outcome per request, within `requestTimeout`,
-// and none for a request of an earlier sign-in. Internal to the data model.
+// and none for a request of an earlier sign-in: callback(statusCode, response, err, headers),
+// the answer's headers by lower-case name. Internal to the data model.
 //
 // The time-out counts only time this thread was free to take an answer: the watchdog counts
 // the time between two of its ticks towards each request, except where a tick comes late
@@ -83,7 +84,7 @@ QtObject {
                 console.debug("Dropped the answer to a request of an earlier sign-in")
                 return
             }
-            callback(answer.status, answer.body, answer.err)
+            callback(answer.status, answer.body, answer.err, answer.headers)
         }
         _endAtTheLatest(end, state)
         request.end(end)
@@ -191,7 +192,8 @@ QtObject {
     function _answerOf(res, err) {
         var status = res ? res.status : 0
         if (err && status < 400)
-            return { status: 0, body: undefined, err: err }
-        return { status: status, body: res ? res.body : undefined, err: err }
+            return { status: 0, body: undefined, err: err, headers: {} }
+        return { status: status, body: res ? res.body : undefined, err: err,
+                 headers: res && JiraData.isObject(res.header) ? res.header : {} }
     }
 }

@@ -33,6 +33,11 @@ import "JiraData.js" as JiraData
 // A map held back is written by the next flush that concerns it; every flush writes all it
 // concerns in one transaction, a failed one leaves them held back for the next, and whatever
 // is held back is written when the store is destroyed.
+//
+// The saved worklogs change one at a time through putSavedWorklog, removeSavedWorklog,
+// keepWorklog and settleUnsent, which note the ids they touch until takeSavedChanges takes
+// them (the worklog rows then rebuild only those), or are replaced whole (read, cleared or
+// assigned), after which every one counts as changed.
 Storage {
     id: store
 
@@ -49,8 +54,23 @@ Storage {
     // owner: JiraData.ownerKey, a newline and the worklog id, to the write. Like the kept
     // worklogs they are the user's work and wait for their own account.
     property var pendingWorklogWrites: ({})
-    // The marks last given to storeSettledMarks (written, not read, here).
-    property var settledMarks: ({})
+    // The marks of the creations settled lately (UnsavedWorklogs), kept so that a copy Jira
+    // saves late is known as a creation's own after a restart too: the mark to its record,
+    //   owner      the site and account the creation was made for (JiraData.ownerKey)
+    //   at         when it was last noted (milliseconds since the epoch); a record lives
+    //              `settledMarkLifeMs`, far longer than Jira runs a request
+    //   issueId    the creation's issue (absent in records of earlier versions): only
+    //              worklogs on it are its copies
+    //   worklogId  the creation's worklog that stays (while `deleting`, the one deleted)
+    //   deleting   true while Jira has not answered the user's deletion of that worklog:
+    //              noted with the deletion's write-ahead, before it is sent, so that after a
+    //              crash the deletion sent again still decides; copies seen meanwhile wait
+    //              for its answer
+    //   deleted    true once Jira confirmed that deletion (or said the worklog was gone): no
+    //              copy of it stays either. A deletion Jira refused only clears `deleting`.
+    // Read with the other keys; written only through noteSettledMark and settleUnsent.
+    readonly property alias settledMarks: store._settledMarks
+    readonly property real settledMarkLifeMs: 14 * 24 * 3600 * 1000
 
     // Counts the times the cache was cleared: a synchronisation that began before keeps
     // nothing of its answers and leaves the sync points where the clearing put them.
@@ -82,8 +102,10 @@ Storage {
             if (Object.keys(worklogs).length > 0)
                 keptWorklogs[owner] = worklogs
         }
-        pendingWorklogWrites = _readMap("pendingWorklogWrites")
+        pendingWorklogWrites = _readWrites(getValue("pendingWorklogWrites"))
+        _settledMarks = _readSettledMarks(getValue("settledMarks"))
         _pendingOnDisk = _writeTexts(pendingWorklogWrites)
+        _unsavedOnDisk = _writeTexts(unsavedWorklogs)
     }
 
     // These hold the map back (see above); they return false when the store's last write
@@ -103,11 +125,17 @@ Storage {
         return writeFailure === ""
     }
 
-    // Marks of the creations settled lately (UnsavedWorklogs reads and keeps them), held
+    // The record of a settled mark (see settledMarks), undefined when there is none.
+    function settledMark(mark) {
+        return mark !== "" && _settledMarks.hasOwnProperty(mark) ? _settledMarks[mark]
+                                                                 : undefined
+    }
+
+    // Notes `fields` in the record of a settled mark (a new record when there is none), held
     // like the pending writes: one noted with the user's deletion of a worklog is on disk in
     // the transaction that holds the deletion's write-ahead, before the deletion is sent.
-    function storeSettledMarks(marks) {
-        settledMarks = marks
+    function noteSettledMark(mark, fields) {
+        _settledMarks = _settledMarksWith(mark, fields)
         _hold("settledMarks", true)
         return writeFailure === ""
     }
@@ -147,6 +175,33 @@ Storage {
         return Object.keys(_heldBack).length > 0
     }
 
+    // While true, a failed write is not told: its caller tells what it means.
+    property bool quiet: false
+
+    // The user's work that only memory holds, after one more try to write it: {worklogs (on
+    // their way to Jira, or their last values), changes (changes and deletions)}.
+    function unkeptWork() {
+        quiet = true
+        var written = flush()
+        quiet = false
+        if (written)
+            return { worklogs: 0, changes: 0 }
+        var worklogs = 0
+        var texts = _writeTexts(unsavedWorklogs)
+        for (var tempId in unsavedWorklogs) {
+            if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox
+                    && texts[tempId] !== _unsavedOnDisk[tempId])
+                worklogs += 1
+        }
+        var changes = 0
+        var pending = _writeTexts(pendingWorklogWrites)
+        for (var key in pending) {
+            if (pending[key] !== _pendingOnDisk[key])
+                changes += 1
+        }
+        return { worklogs: worklogs, changes: changes }
+    }
+
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
     function failureText(reason) {
         // Held for a moment by another program: reads fail as well as writes, and nothing is
@@ -162,28 +217,56 @@ Storage {
 
     // A worklog as Jira has it, kept among the saved ones (held back, see above).
     function keepWorklog(worklog) {
-        worklog.tracking = false
-        savedWorklogs[worklog.id] = worklog
+        putSavedWorklog(worklog)
         return storeSavedWorklogs()
     }
 
+    // A worklog as Jira has it, put among the saved ones; the map is not stored.
+    function putSavedWorklog(worklog) {
+        worklog.tracking = false
+        savedWorklogs[worklog.id] = worklog
+        _savedChanged[String(worklog.id)] = true
+    }
+
+    // Takes a worklog out of the saved ones, whether it was there; the map is not stored.
+    function removeSavedWorklog(worklogId) {
+        var id = String(worklogId)
+        if (!savedWorklogs.hasOwnProperty(id))
+            return false
+        delete savedWorklogs[id]
+        _savedChanged[id] = true
+        return true
+    }
+
+    // The ids of the saved worklogs put or removed since the last call, each once; null when
+    // the map was replaced since, and any of them may have changed.
+    function takeSavedChanges() {
+        var ids = _savedChangedIn === savedWorklogs ? Object.keys(_savedChanged) : null
+        _savedChanged = {}
+        _savedChangedIn = savedWorklogs
+        return ids
+    }
+
     // Jira confirmed the creation of the unsent worklog `tempId`: it leaves the unsent ones in
-    // one write with `alsoStored` (key to value: its settled mark), and the worklog it became is
-    // kept among the saved ones (held back, see above). A crash leaves it unsent (and looked
-    // for by its mark before it is sent again), or settled, and then in Jira, where the next
-    // synchronisation finds it. False when the write failed; the maps then stay as they were.
-    function settleUnsent(tempId, worklog, alsoStored) {
+    // one write with the creation's `mark` (when it has one) noted with `markFields`, and the
+    // worklog it became is kept among the saved ones (held back, see above). A crash leaves it
+    // unsent (and looked for by its mark before it is sent again), or settled with its mark,
+    // and then in Jira, where the next synchronisation finds it and knows a copy Jira saves
+    // late as this one's. False when the write failed; the maps then stay as they were.
+    function settleUnsent(tempId, worklog, mark, markFields) {
         var entry = unsavedWorklogs[tempId]
         var hadEntry = unsavedWorklogs.hasOwnProperty(tempId)
         delete unsavedWorklogs[tempId]
         var maps = { unsavedWorklogs: unsavedWorklogs }
-        for (var key in alsoStored)
-            maps[key] = alsoStored[key]
+        if (mark)
+            maps.settledMarks = _settledMarksWith(mark, markFields)
         if (!_storeMaps(maps)) {
             if (hadEntry)
                 unsavedWorklogs[tempId] = entry
             return false
         }
+        if (mark)
+            _settledMarks = maps.settledMarks
         keepWorklog(worklog)
         return true
     }
@@ -314,6 +397,39 @@ Storage {
         return Object.keys(value).length > 0 ? value : undefined
     }
 
+    // Ids of the saved worklogs put or removed since takeSavedChanges last took them from the
+    // map `_savedChangedIn`.
+    property var _savedChanged: ({})
+    property var _savedChangedIn: null
+
+    property var _settledMarks: ({})
+
+    // The settled marks with `fields` noted for `mark`, without those past their life.
+    function _settledMarksWith(mark, fields) {
+        var now = Date.now()
+        var marks = {}
+        for (var earlier in _settledMarks) {
+            if (now - Number(_settledMarks[earlier].at) < settledMarkLifeMs)
+                marks[earlier] = _settledMarks[earlier]
+        }
+        var record = _withFields(settledMark(mark) || {}, fields)
+        record.at = now
+        marks[mark] = record
+        return marks
+    }
+
+    function _readSettledMarks(stored) {
+        var marks = {}
+        var map = JiraData.isObject(stored) ? stored : {}
+        for (var mark in map) {
+            var record = map[mark]
+            if (JiraData.isObject(record) && typeof record.owner === "string"
+                    && isFinite(Number(record.at)))
+                marks[mark] = record
+        }
+        return marks
+    }
+
     // Values changed but not written: key to "work" (wanted on disk before the next request)
     // or "copy" (a copy of Jira's data).
     property var _heldBack: ({})
@@ -323,6 +439,8 @@ Storage {
     property double _syncHeldUntil: 0
     // The pending writes as last written, each as JSON text: a write not among them is new.
     property var _pendingOnDisk: ({})
+    // The unsaved worklogs as last written, each as JSON text.
+    property var _unsavedOnDisk: ({})
 
     function _hold(key, work) {
         if (work) {
@@ -363,6 +481,8 @@ Storage {
             delete _heldBack[keys[i]]
             if (keys[i] === "pendingWorklogWrites")
                 _pendingOnDisk = _writeTexts(values[keys[i]] || {})
+            else if (keys[i] === "unsavedWorklogs")
+                _unsavedOnDisk = _writeTexts(values[keys[i]] || {})
         }
         if (!Object.keys(_heldBack).some(function (key) { return _heldBack[key] === "copy" })) {
             _firstCopyHeldAt = 0
@@ -432,13 +552,15 @@ Storage {
 
     // The worklogs of a stored map, each under its own id, without the entries that cannot be
     // one (a value damaged into other JSON): one such entry would stop every synchronisation.
+    // The saved worklogs are Jira's, under Jira's ids.
     function _readWorklogs(key, stored) {
         var map = JiraData.isObject(stored) ? stored : {}
         var readable = {}
         var dropped = 0
         for (var id in map) {
             var worklog = map[id]
-            if (!JiraData.isStoredWorklog(worklog)) {
+            if (!JiraData.isStoredWorklog(worklog)
+                    || (key === "savedWorklogs" && !JiraData.isJiraId(id))) {
                 ++dropped
                 continue
             }
@@ -446,9 +568,29 @@ Storage {
                 worklog.id = id
             readable[id] = worklog
         }
+        _tellLeftAside(key, dropped)
+        return readable
+    }
+
+    // The stored changes and deletions that can be sent (JiraData.isStoredWrite): one damaged
+    // could reach another resource than its worklog, or never be sent nor set aside.
+    function _readWrites(stored) {
+        var map = JiraData.isObject(stored) ? stored : {}
+        var readable = {}
+        var dropped = 0
+        for (var key in map) {
+            if (JiraData.isStoredWrite(key, map[key]))
+                readable[key] = map[key]
+            else
+                ++dropped
+        }
+        _tellLeftAside("pendingWorklogWrites", dropped)
+        return readable
+    }
+
+    function _tellLeftAside(key, dropped) {
         if (dropped > 0)
             console.warn("Left aside", dropped, "entries of", key, "that are not worklogs")
-        return readable
     }
 
     function _readMap(key) {

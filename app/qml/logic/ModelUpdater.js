@@ -218,15 +218,25 @@ function syncModel(data, issues, dayNames, dayNumbers) {
         var entry = data[key]
         if (!entry)
             continue
-        var issue = issues ? issues[entry.issueId] : undefined
-        var sources = _sources(entry, issue)
-        var record = _built[key]
-        if (!record || !_sameSources(record.sources, sources))
-            record = _record(entry, issue, sources, dayNames, dayNumbers)
+        var record = _recordOf(entry, issues ? issues[entry.issueId] : undefined, _built[key],
+                               dayNames, dayNumbers)
         built[key] = record
         records.push(record)
     }
     _built = built
+    return _reply(records)
+}
+
+// The record of an entry, `built` when that was built from the same values.
+function _recordOf(entry, issue, built, dayNames, dayNumbers) {
+    var sources = _sources(entry, issue)
+    if (built && _sameSources(built.sources, sources))
+        return built
+    return _record(entry, issue, sources, dayNames, dayNumbers)
+}
+
+// The rows shown and the totals of `records`, in any order.
+function _reply(records) {
     sortNewestFirst(records)
 
     // A day key carries no year: of the days that share one, only the newest counts, so a
@@ -250,36 +260,314 @@ function syncModel(data, issues, dayNames, dayNumbers) {
     return { model: shown, dailyTotals: totals, weekTotals: weekTotals }
 }
 
-// The saved worklogs' sources as the changes sent so far left them (see
-// RowSources.savedChanges): the page's thread sends only what changed since its last message.
+// What the messages sent so far left, when each carries only the changes since the last (see
+// RowSources.changesSince): the saved worklogs' sources and the issues' sources, and built
+// from them, the record of every saved worklog, kept newest first with the day and week sums.
+// A message then costs what changed: the rows shown are the first of that order, and the
+// totals come from the sums. That order is the sort's only while no two records share a time
+// and every record is plain (a time and whole seconds); otherwise the order of equal times
+// depends on every record, and the reply is sorted and summed from all records as for a
+// message with every entry.
 var _saved = {}
+var _issues = {}
+var _stateDayNames = ""
+var _savedRecords = new Map()
+// Issue id (as text) to the keys of the saved worklogs of that issue.
+var _keysOfIssue = new Map()
+// Records with a time, newest first (equal times in any order).
+var _order = []
+// Records that are not plain, and times that more than one record of the order has.
+var _oddRecords = 0
+var _timeCounts = new Map()
+var _tiedTimes = 0
+// Sums of the plain records per calendar date and per week with seconds: seconds, records
+// and a time within it (dates and weeks do not overlap, so any of their times orders them).
+var _dates = new Map()
+var _weeks = new Map()
+var _unsavedBuilt = {}
 
-// Applies a message's changes of the saved worklogs; returns the saved worklogs and running
-// entries in one map, running entries last (one overrides a saved worklog of the same key).
-function _entriesOf(message) {
-    if (message.whole)
-        _saved = {}
+function _isPlain(record) {
+    var seconds = record.row.timeSpentSeconds
+    return !isNaN(record._time) && typeof seconds === "number" && isFinite(seconds)
+            && Math.floor(seconds) === seconds && Math.abs(seconds) <= 9007199254740991
+}
+
+// The first index of the order whose time is not after `time`.
+function _orderIndex(time) {
+    var low = 0
+    var high = _order.length
+    while (low < high) {
+        var middle = (low + high) >> 1
+        if (_order[middle]._time > time)
+            low = middle + 1
+        else
+            high = middle
+    }
+    return low
+}
+
+function _addToSums(sums, key, record, seconds) {
+    var sum = sums.get(key)
+    if (!sum) {
+        sum = { seconds: 0, count: 0, time: record._time, dayKey: record.dayKey }
+        sums.set(key, sum)
+    }
+    sum.seconds += seconds
+    sum.count += 1
+}
+
+function _takeFromSums(sums, key, seconds) {
+    var sum = sums.get(key)
+    sum.seconds -= seconds
+    if (--sum.count === 0)
+        sums.delete(key)
+}
+
+function _addSaved(key, record, issueKey) {
+    record.issueKey = issueKey
+    record.plain = _isPlain(record)
+    _savedRecords.set(key, record)
+    var keys = _keysOfIssue.get(issueKey)
+    if (!keys) {
+        keys = new Set()
+        _keysOfIssue.set(issueKey, keys)
+    }
+    keys.add(key)
+    if (!isNaN(record._time)) {
+        _order.splice(_orderIndex(record._time), 0, record)
+        var count = (_timeCounts.get(record._time) || 0) + 1
+        _timeCounts.set(record._time, count)
+        if (count === 2)
+            ++_tiedTimes
+    }
+    if (!record.plain) {
+        ++_oddRecords
+        return
+    }
+    _addToSums(_dates, record.date, record, record.row.timeSpentSeconds)
+    if (record.week !== "")
+        _addToSums(_weeks, record.week, record, record.row.timeSpentSeconds)
+}
+
+function _removeSaved(key) {
+    var record = _savedRecords.get(key)
+    _savedRecords.delete(key)
+    var keys = _keysOfIssue.get(record.issueKey)
+    keys.delete(key)
+    if (keys.size === 0)
+        _keysOfIssue.delete(record.issueKey)
+    if (!isNaN(record._time)) {
+        var index = _orderIndex(record._time)
+        while (_order[index] !== record)
+            ++index
+        _order.splice(index, 1)
+        var count = _timeCounts.get(record._time) - 1
+        if (count === 0)
+            _timeCounts.delete(record._time)
+        else
+            _timeCounts.set(record._time, count)
+        if (count === 1)
+            --_tiedTimes
+    }
+    if (!record.plain) {
+        --_oddRecords
+        return
+    }
+    _takeFromSums(_dates, record.date, record.row.timeSpentSeconds)
+    if (record.week !== "")
+        _takeFromSums(_weeks, record.week, record.row.timeSpentSeconds)
+}
+
+// Builds again the record of the saved worklog `key` where what it is built from changed.
+function _updateSaved(key, dayNames, dayNumbers) {
+    var old = _savedRecords.get(key)
+    var entry = Object.prototype.hasOwnProperty.call(_saved, key) ? _saved[key] : undefined
+    var record
+    if (entry) {
+        record = _recordOf(entry, _issues[entry.issueId], old, dayNames, dayNumbers)
+        if (record === old)
+            return
+    }
+    if (old)
+        _removeSaved(key)
+    if (entry)
+        _addSaved(key, record, String(entry.issueId))
+}
+
+function _forgetSaved() {
+    _saved = {}
+    _savedRecords = new Map()
+    _keysOfIssue = new Map()
+    _order = []
+    _oddRecords = 0
+    _timeCounts = new Map()
+    _tiedTimes = 0
+    _dates = new Map()
+    _weeks = new Map()
+}
+
+// Applies a message's changes, and builds the records of what they touched.
+function _applyChanges(message) {
+    var dayNamesText = JSON.stringify([message.dayNames, message.dayNumbers])
+    var dayNamesChanged = dayNamesText !== _stateDayNames
+    _stateDayNames = dayNamesText
+    var saved = _saved
+    if (message.whole || dayNamesChanged) {
+        _forgetSaved()
+        if (!message.whole)
+            _saved = saved
+    }
+    if (dayNamesChanged)
+        _unsavedBuilt = {}
+    var touched = new Set()
     var key
-    for (key in message.saved)
+    for (key in message.saved) {
         _saved[key] = message.saved[key]
+        touched.add(key)
+    }
     var removed = message.removed || []
-    for (var i = 0; i < removed.length; ++i)
+    for (var i = 0; i < removed.length; ++i) {
         delete _saved[removed[i]]
+        touched.add(String(removed[i]))
+    }
+    if (message.issuesWhole)
+        _issues = {}
+    var touchIssue = function (issueId) {
+        var keys = _keysOfIssue.get(String(issueId))
+        if (keys)
+            keys.forEach(function (issueKey) { touched.add(issueKey) })
+    }
+    for (var issueId in message.issues) {
+        _issues[issueId] = message.issues[issueId]
+        touchIssue(issueId)
+    }
+    var issuesRemoved = message.issuesRemoved || []
+    for (var j = 0; j < issuesRemoved.length; ++j) {
+        delete _issues[issuesRemoved[j]]
+        touchIssue(issuesRemoved[j])
+    }
+    if (message.issuesWhole || dayNamesChanged) {
+        for (key in _saved)
+            touched.add(key)
+    }
+    touched.forEach(function (touchedKey) {
+        _updateSaved(touchedKey, message.dayNames, message.dayNumbers)
+    })
+}
+
+// The records of the running entries, by key (those whose entry is empty have none).
+function _unsavedRecords(unsaved, dayNames, dayNumbers) {
+    var built = {}
+    for (var key in unsaved) {
+        var entry = unsaved[key]
+        if (entry)
+            built[key] = _recordOf(entry, _issues[entry.issueId], _unsavedBuilt[key], dayNames,
+                                   dayNumbers)
+    }
+    _unsavedBuilt = built
+    return built
+}
+
+// The reply from the order and the sums, or null where they do not give the sort's.
+function _replyFromOrder(unsaved, running) {
+    if (_oddRecords > 0 || _tiedTimes > 0)
+        return null
+    var key
+    var extra = []
+    var times = new Set()
+    for (key in unsaved) {
+        // A running entry in place of a saved worklog, or one without a record.
+        if (Object.prototype.hasOwnProperty.call(_saved, key) || !running[key])
+            return null
+        var record = running[key]
+        if (!_isPlain(record) || _timeCounts.has(record._time) || times.has(record._time))
+            return null
+        times.add(record._time)
+        extra.push(record)
+    }
+    extra.sort(function (a, b) { return b._time - a._time })
+    var shown = []
+    var i = 0
+    var j = 0
+    while (shown.length < shownRows && (i < _order.length || j < extra.length)) {
+        if (j >= extra.length || (i < _order.length && _order[i]._time > extra[j]._time))
+            shown.push(_order[i++].row)
+        else
+            shown.push(extra[j++].row)
+    }
+    var dates = _withExtra(_dates, extra, function (record) { return record.date })
+    var totals = {}
+    for (var d = 0; d < dates.length; ++d) {
+        if (!Object.prototype.hasOwnProperty.call(totals, dates[d].dayKey))
+            totals[dates[d].dayKey] = dates[d].seconds
+    }
+    var weeks = _withExtra(_weeks, extra, function (record) { return record.week })
+    var weekTotals = {}
+    for (var w = 0; w < weeks.length; ++w)
+        weekTotals[weeks[w].key] = weeks[w].seconds
+    return { model: shown, dailyTotals: totals, weekTotals: weekTotals }
+}
+
+// The sums with the records of the running entries added, newest first.
+function _withExtra(sums, extra, keyOf) {
+    var added = new Map()
+    for (var e = 0; e < extra.length; ++e) {
+        var key = keyOf(extra[e])
+        if (key === "")
+            continue
+        var more = added.get(key)
+        if (!more) {
+            more = { key: key, seconds: 0, time: extra[e]._time, dayKey: extra[e].dayKey }
+            added.set(key, more)
+        }
+        more.seconds += extra[e].row.timeSpentSeconds
+    }
+    var list = []
+    sums.forEach(function (sum, sumKey) {
+        var plus = added.get(sumKey)
+        list.push({ key: sumKey, dayKey: sum.dayKey, time: sum.time,
+                    seconds: plus ? sum.seconds + plus.seconds : sum.seconds })
+        added.delete(sumKey)
+    })
+    added.forEach(function (more) { list.push(more) })
+    list.sort(function (a, b) { return b.time - a.time })
+    return list
+}
+
+// The reply to a message with the changes since the last.
+function _syncChanges(message) {
+    _applyChanges(message)
+    var unsaved = message.unsaved || {}
+    var running = _unsavedRecords(unsaved, message.dayNames, message.dayNumbers)
+    var reply = _replyFromOrder(unsaved, running)
+    if (reply)
+        return reply
+    // The saved worklogs and running entries in one map, running entries last (one overrides
+    // a saved worklog of the same key), as a message with every entry has them.
     var data = {}
+    var key
     for (key in _saved)
-        data[key] = _saved[key]
-    for (key in message.unsaved)
-        data[key] = message.unsaved[key]
-    return data
+        data[key] = true
+    for (key in unsaved)
+        data[key] = false
+    var records = []
+    for (key in data) {
+        var record = data[key] ? _savedRecords.get(key) : running[key]
+        if (record)
+            records.push(record)
+    }
+    return _reply(records)
 }
 
 WorkerScript.onMessage = function (message) {
     if (!message || message.action !== "syncModel")
         return
     // A message with `data` carries every entry; one without it the changes since the last.
-    var data = message.data !== undefined ? message.data : _entriesOf(message)
-    var result = syncModel(data, message.issues, message.dayNames, message.dayNumbers)
+    var result = message.data !== undefined
+            ? syncModel(message.data, message.issues, message.dayNames, message.dayNumbers)
+            : _syncChanges(message)
     WorkerScript.sendMessage({ action: "syncModelReply", model: result.model,
                                dailyTotals: result.dailyTotals,
                                weekTotals: result.weekTotals })
 }
+

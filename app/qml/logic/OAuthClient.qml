@@ -64,8 +64,9 @@ QtObject {
     }
 
     // `siteUrl`: the site a request sent again after a token refresh was made for (the user
-    // may have switched sites meanwhile; worklog ids are per site).
-    function request(method, endpoint, body, callback, siteUrl) {
+    // may have switched sites meanwhile; worklog ids are per site). `forbidden`: given for a
+    // write's requests, how many 403s the write had (see JiraSession.request).
+    function request(method, endpoint, body, callback, siteUrl, forbidden) {
         if (errorCounter > 3) {
             console.debug("Error counter is", errorCounter, "logging out user now")
             var reason = qsTr("Jira Cloud answered with errors several times in a row, "
@@ -76,6 +77,8 @@ QtObject {
         var site = siteUrl !== undefined ? siteUrl : jiraBaseUrl
         var url = String(endpoint).indexOf("http") === 0 ? endpoint : site + endpoint
         var sentToken = accessToken
+        // A write refused a second time is refused, not the sign-in.
+        var refusedWrite = forbidden !== undefined && forbidden > 0
         model._send("[OAUTH REQUEST]", "[OAUTH RESPONSE]", url, method, endpoint, body,
                     "Bearer " + sentToken, function (statusCode, response, err) {
             // Any answer but a 401 shows the token taken (the gateway refuses a bad one before
@@ -90,24 +93,30 @@ QtObject {
                 // A 401 is bounded by the refresh attempts; counting it here as well would
                 // sign the user out when several requests are refused together.
                 if (statusCode >= 300 && statusCode !== 400 && statusCode !== 404
-                        && statusCode !== 401)
+                        && statusCode !== 401 && !(statusCode === 403 && refusedWrite))
                     errorCounter += 1
             }
             if (statusCode === 401) {
                 _sendAgainWithFreshToken(sentToken, function () {
                     console.debug("Redo request for endpoint:", endpoint)
-                    request(method, endpoint, body, callback, site)
+                    request(method, endpoint, body, callback, site, forbidden)
                 })
                 return
             }
             // While signing in, the sign-in itself reports a refusal.
-            if (statusCode === 403 && model.loggedIn) {
+            if (statusCode === 403 && model.loggedIn && !refusedWrite) {
                 console.debug("Error: Access token forbidden, logging out")
+                // A write counts the sign-out it caused before it is put aside.
+                if (forbidden !== undefined) {
+                    callback(statusCode, response, err, "signOut")
+                    if (!model.loggedIn)
+                        return
+                }
                 model._forceSignOut(qsTr("Jira Cloud no longer accepts this sign-in. "
                                          + "Please sign in again."))
                 return
             }
-            callback(statusCode, response, err)
+            callback(statusCode, response, err, "")
         })
     }
 

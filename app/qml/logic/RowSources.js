@@ -26,7 +26,13 @@ function _picked(source, members) {
     return result
 }
 
-function _issueSource(issue) {
+// What the rows are built from of a worklog or running entry; any other value as it is.
+function entrySource(entry) {
+    return _isObject(entry) ? _picked(entry, _entryMembers) : entry
+}
+
+// What the rows show of an issue.
+function issueSource(issue) {
     if (!_isObject(issue))
         return issue
     var result = _picked(issue, ["key"])
@@ -43,31 +49,6 @@ function _issueSource(issue) {
         }
     }
     return result
-}
-
-// The worker's message data: `data`, the saved worklogs and then the running entries by id
-// (an entry overrides a saved worklog of the same id), and `issues`, the issues they refer to.
-function rowSources(saved, unsaved, issues) {
-    var data = {}
-    var id
-    for (id in saved)
-        data[id] = saved[id]
-    for (id in unsaved)
-        data[id] = unsaved[id]
-    var sources = {}
-    var issueSources = {}
-    for (id in data) {
-        var entry = data[id]
-        if (!_isObject(entry)) {
-            sources[id] = entry
-            continue
-        }
-        sources[id] = _picked(entry, _entryMembers)
-        var issueId = entry.issueId
-        if (issues && _has(issues, issueId) && !_has(issueSources, issueId))
-            issueSources[issueId] = _issueSource(issues[issueId])
-    }
-    return { data: sources, issues: issueSources }
 }
 
 function _sameSource(entry, previous) {
@@ -105,7 +86,7 @@ function savedChanges(previous, saved) {
             sources[id] = before
             continue
         }
-        sources[id] = _isObject(entry) ? _picked(entry, _entryMembers) : entry
+        sources[id] = entrySource(entry)
         changed[id] = sources[id]
         if (!_isIndexKey(id))
             whole = true
@@ -120,24 +101,76 @@ function savedChanges(previous, saved) {
     return { sources: sources, changed: changed, removed: removed, whole: false }
 }
 
-// The sources of the running entries and of the issues of all entries, sent whole each time.
-function runningSources(saved, unsaved, issues) {
+// What the worker holds after the messages sent so far, so that each message carries only what
+// changed since: the saved worklogs' sources by id (null before the first message), the issue
+// cache last walked and the JSON text of each issue's source.
+function sentNothing() {
+    return { saved: null, issues: null, issueTexts: {} }
+}
+
+// The data of the next "syncModel" message, the changes since `sent` (which it updates):
+// `saved`, `removed` and `whole` as savedChanges gives them, compared only for `changedIds`
+// (the ids put or removed since the last message; null when any may have changed); the
+// running entries whole (`unsaved`); and `issues` (sources added or changed), `issuesRemoved`
+// and `issuesWhole` (the worker drops the issues it holds first). The issue cache is walked
+// only when it is another map than last time: it is replaced whole, never changed in place.
+function changesSince(sent, saved, unsaved, issues, changedIds) {
+    var result = changedIds && sent.saved ? savedChangesOf(sent.saved, saved, changedIds)
+                                          : savedChanges(sent.saved, saved)
+    sent.saved = result.sources
     var running = {}
-    var issueSources = {}
-    var add = function (entry) {
-        if (!_isObject(entry))
-            return
-        var issueId = entry.issueId
-        if (issues && _has(issues, issueId) && !_has(issueSources, issueId))
-            issueSources[issueId] = _issueSource(issues[issueId])
+    for (var tempId in unsaved) {
+        var entry = unsaved[tempId]
+        running[tempId] = entrySource(entry)
     }
-    var id
-    for (id in saved)
-        add(saved[id])
-    for (id in unsaved) {
-        var entry = unsaved[id]
-        running[id] = _isObject(entry) ? _picked(entry, _entryMembers) : entry
-        add(entry)
+    var issueChanges = {}
+    var issuesRemoved = []
+    var issuesWhole = sent.issues === null
+    if (issues !== sent.issues || issuesWhole) {
+        var texts = {}
+        var id
+        for (id in issues) {
+            var source = issueSource(issues[id])
+            texts[id] = JSON.stringify(source)
+            if (issuesWhole || !_has(sent.issueTexts, id) || sent.issueTexts[id] !== texts[id])
+                issueChanges[id] = source
+        }
+        for (id in sent.issueTexts) {
+            if (!_has(texts, id))
+                issuesRemoved.push(id)
+        }
+        sent.issues = issues
+        sent.issueTexts = texts
     }
-    return { unsaved: running, issues: issueSources }
+    return { saved: result.changed, removed: result.removed, whole: result.whole,
+             unsaved: running, issues: issueChanges, issuesRemoved: issuesRemoved,
+             issuesWhole: issuesWhole }
+}
+
+// savedChanges for the ids given only: `previous` is updated in place and returned as the
+// sources.
+function savedChangesOf(previous, saved, ids) {
+    var changed = {}
+    var removed = []
+    for (var i = 0; i < ids.length; ++i) {
+        var id = ids[i]
+        var present = _has(saved, id)
+        var had = _has(previous, id)
+        if (!present) {
+            if (had) {
+                delete previous[id]
+                removed.push(id)
+            }
+            continue
+        }
+        var entry = saved[id]
+        if (had && _sameSource(entry, previous[id]))
+            continue
+        // A new key that is no index takes another place in the worker's map than here.
+        if (!had && !_isIndexKey(id))
+            return savedChanges(null, saved)
+        previous[id] = entrySource(entry)
+        changed[id] = previous[id]
+    }
+    return { sources: previous, changed: changed, removed: removed, whole: false }
 }

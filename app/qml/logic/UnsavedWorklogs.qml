@@ -15,20 +15,26 @@ import "JiraData.js" as JiraData
 //            values to end with: started, timeSpentSeconds, comment; mark (the creation's own
 //            worklog property, JiraData.attemptProperties; "" where none could be proved);
 //            attempts (POSTs sent); sent (each distinct set of values sent once); editedAt;
-//            and while settling: discard, discardQuietly, told, noticeGiven
+//            forbidden (how many of its requests Jira Cloud answered 403, each signing the
+//            user out: after the first it is sent again at the next sign-in, the second
+//            refuses it); and while settling: discard, discardQuietly, told, noticeGiven,
+//            notKeptTold (in memory: told that the store could not hold it)
 // A record that is not sound (JiraData.isStoredWorklog) is set aside where the store is read.
 //
 // The states of a write:
 //   kept      attempts 0: nothing sent; a discard drops it at once
 //   under way a POST runs (_writesInFlight); a further save only changes the values to end with
-//   unknown   attempts > 0, no answer (time-out, dropped connection, 5xx, 429, 401, 403):
-//             before it is sent again its issue's worklogs are looked at for its mark
+//   unknown   attempts > 0, no answer (time-out, dropped connection, 5xx, 429, a 401 or 403
+//             refusing the sign-in, not the write: JiraSession.request): before it is sent
+//             again its issue's worklogs are looked at for its mark
 //   settled   Jira has a worklog holding the mark: the entry goes, the worklog is kept; of
 //             several holding the mark the oldest stays and the others are deleted, wherever
 //             they are seen (the look, the copy check after a resend, a synchronisation for
 //             the same account: "settledMarks" keeps each settled mark with its owner for a
 //             while)
-//   refused   Jira answered and did not do it: a stop runs on as a timer, a creation fails
+//   refused   Jira answered and did not do it (any other 4xx, a 403 of the issue's
+//             permissions or of a proxy, a second cloud 403): a stop runs on as a timer, a
+//             creation fails; told once
 //
 // The one rule for owners: an entry or a change is sent only while its owner is signed in
 // (JiraSession.isCurrentOwner); at any other time it waits, kept for that owner.
@@ -53,6 +59,9 @@ QtObject {
     // Something about a worklog the user should check in Jira (a possible second copy that
     // cannot be told apart, a look that cannot be made).
     signal worklogNotice(string tempId, string message)
+    // A stopped or entered worklog waits in memory only, not sent, since the store cannot
+    // hold it (told once per worklog, with the store's own failure).
+    signal worklogNotKept(string tempId, string message)
 
     // Puts a running entry (or, not tracking, a worklog being created) for the issue in front
     // of the rows; false when the issue is not known or the entry could not be stored.
@@ -135,14 +144,31 @@ QtObject {
         // Clear Cache drops the copy kept until the synchronisation brings it again, while the
         // rows may still show it: a settled creation's mark is known by its worklog too.
         var mark = saved ? JiraData.attemptMarkOf(saved) : _settledMarkOf(worklogId)
-        var settled = _settledMarksMap()[mark]
+        var settled = store.settledMark(mark)
         var others = _holdingMark(_savedWorklogList(), mark).filter(function (worklog) {
             return String(worklog.id) !== String(worklogId)
         })
         if (settled && session.isCurrentOwner(settled.owner) && !settled.deleted
                 && others.length === 0)
-            _noteSettledMark(mark, settled.owner, true, settled.worklogId)
+            store.noteSettledMark(mark, { deleting: true, worklogId: String(worklogId) })
         worklogChanges.deleteWorklog(issueId, worklogId)
+    }
+
+    // Jira answered the deletion of `worklogId` made for `owner` (also one an earlier run
+    // left): a creation whose last worklog it was is deleted once Jira confirmed it (or said
+    // it is gone), and stays when Jira refused; copies seen meanwhile go or give way then.
+    function deletionSettled(worklogId, owner, deleted) {
+        var marks = store.settledMarks
+        for (var mark in marks) {
+            var settled = marks[mark]
+            if (!settled.deleting || settled.owner !== owner
+                    || settled.worklogId !== String(worklogId))
+                continue
+            store.noteSettledMark(mark, deleted ? { deleting: undefined, deleted: true }
+                                                : { deleting: undefined })
+            if (session.isCurrentOwner(owner))
+                _removeLateCopies(_holdingMark(_savedWorklogList(), mark), {})
+        }
     }
 
     // Drops a worklog not yet in Jira. One whose earlier attempt may have reached Jira is
@@ -346,20 +372,21 @@ QtObject {
     function retry() {
         var deferred = false
         var checks = _copyChecks
-        _copyChecks = []
+        var waiting = []
+        var due = []
         for (var c = 0; c < checks.length; ++c) {
             if (!session.isCurrentOwner(checks[c].owner)) {
-                _copyChecks = _copyChecks.concat([checks[c]])
-                continue
-            }
-            if (_requestsUnderWay() >= JiraData.resendLimit) {
-                _copyChecks = _copyChecks.concat([checks[c]])
+                waiting.push(checks[c])
+            } else if (_requestsUnderWay() + due.length >= JiraData.resendLimit) {
+                waiting.push(checks[c])
                 deferred = true
-                continue
+            } else {
+                due.push(checks[c])
             }
-            _checkForResentCopies(checks[c].tempId, checks[c].box, checks[c].kept,
-                                  checks[c].owner)
         }
+        _copyChecks = waiting
+        for (var d = 0; d < due.length; ++d)
+            _checkForResentCopies(due[d].tempId, due[d].box, due[d].kept, due[d].owner)
         var entries = store.unsavedWorklogs
         for (var tempId in entries) {
             if (!entries[tempId] || !entries[tempId].outbox || _writesInFlight["post:" + tempId]
@@ -373,11 +400,6 @@ QtObject {
         }
         if (deferred)
             retryWanted()
-    }
-
-    // The cache was cleared. The copy checks stay, each for its owner: a copy left in Jira
-    // is a worklog twice, whatever the cache holds.
-    function clear() {
     }
 
     // The sign-in ended: answers to the requests under way will not come; what they would
@@ -413,6 +435,14 @@ QtObject {
         }
     }
 
+    property Connections _deletions: Connections {
+        target: unsaved.worklogChanges
+
+        function onDeletionSettled(worklogId, owner, deleted) {
+            unsaved.deletionSettled(worklogId, owner, deleted)
+        }
+    }
+
     // Creations ("post:" and the temporary id) whose request runs; a further save of the same
     // entry meanwhile only changes the values it is to end with.
     property var _writesInFlight: ({})
@@ -437,10 +467,6 @@ QtObject {
     // Copies removed in this run: copy id to the worklog that stays ({worklogId, issueId,
     // owner}).
     property var _copiesRemoved: ({})
-    // See _settledMarksMap (null until read).
-    property var _settledMarks: null
-    // How long a copy Jira saves late is looked for: Jira ends a request long before.
-    readonly property real _settledMarkLifeMs: 14 * 24 * 3600 * 1000
     // How far around the starts it sent a look reaches (a Jira may store another time).
     readonly property int _lookMarginMs: 10 * 60 * 1000
 
@@ -503,6 +529,11 @@ QtObject {
         var box = entry.outbox
         if (box.discard && box.attempts === 0) {
             _dropEntry(tempId, !box.discardQuietly)
+            return
+        }
+        if (!JiraData.isJiraId(box.issueId)) {
+            _worklogPostRefused(tempId, undefined,
+                                new Error(qsTr("The issue %1 was not found.").arg(box.issueId)))
             return
         }
         // A request to the endpoint that timed out may still run: it is waited for.
@@ -583,18 +614,44 @@ QtObject {
         session.request("POST", _postEndpoint(box.issueId),
                         JiraData.worklogBody(values.started, values.timeSpentSeconds,
                                              values.comment, box.mark),
-                        function (statusCode, response, err) {
+                        function (statusCode, response, err, refusal) {
             _endAttempt(attempt)
+            // It did not leave: no attempt of it may have reached Jira.
+            if (refusal === "notKept" || refusal === "notSent")
+                box.attempts -= 1
             if (!_isStillWanted(attempt))
                 return
-            var outcome = JiraData.writeOutcome(statusCode, [201], response, true)
+            if (refusal === "notKept") {
+                _worklogNotKept(tempId, box)
+                return
+            }
+            _noteForbidden(box, refusal)
+            var outcome = JiraData.writeOutcome(statusCode, [201], response, true, refusal)
+            // Without Jira's ids the answer proves nothing: the worklog is looked for by its
+            // mark instead.
+            if (outcome === "done" && !JiraData.isReadableWorklog(response))
+                outcome = "unknown"
             if (outcome === "done")
                 _attemptArrived(tempId, response, undefined, box.attempts > 1)
             else if (outcome === "refused")
                 _worklogPostRefused(tempId, response, err)
             else
                 _worklogPostUnknown(tempId, response, err)
-        })
+        }, _forbiddenCount(box))
+    }
+
+    // The 403s of Jira Cloud that signed the user out at this creation's requests (see
+    // JiraSession.request): counted in its stored record, so that after the second it is
+    // refused instead of signing out at every sign-in.
+    function _forbiddenCount(box) {
+        return box.forbidden > 0 ? box.forbidden : 0
+    }
+
+    function _noteForbidden(box, refusal) {
+        if (refusal !== "signOut")
+            return
+        box.forbidden = _forbiddenCount(box) + 1
+        store.storeUnsavedWorklogs()
     }
 
     // Looks among the issue's worklogs (which Jira lists at once, unlike worklog/updated) for
@@ -612,13 +669,15 @@ QtObject {
                         { startedAfter: Math.min.apply(Math, starts) - _lookMarginMs,
                           startedBefore: Math.max.apply(Math, starts) + _lookMarginMs,
                           expand: "properties" },
-                        function (statusCode, response, err) {
+                        function (statusCode, response, err, refusal) {
             if (statusCode !== 200 || !JiraData.isObject(response)
                     || !Array.isArray(response.worklogs)
                     || !response.worklogs.every(JiraData.isReadableWorklog)) {
+                _noteForbidden(box, refusal)
+                // The issue gone, or closed to the user (a 403 that is not the sign-in's).
                 callback("failed", [], response,
                          statusCode === 200 ? session.answerError("unreadable worklogs") : err,
-                         statusCode === 404)
+                         statusCode === 404 || (statusCode === 403 && !refusal))
                 return
             }
             var own = response.worklogs.filter(_isOwnWorklog)
@@ -640,7 +699,7 @@ QtObject {
                 })
             })
             callback(alike.length > 0 ? "unprovable" : "absent", alike)
-        })
+        }, _forbiddenCount(box))
     }
 
     // Jira has the worklog of a creation: `worklog` is kept; `marked` (when a look found them)
@@ -653,7 +712,7 @@ QtObject {
         var box = entry.outbox
         var owner = entry.owner
         if (marked)
-            _deleteResentCopies(box, worklog, marked, tempId)
+            worklog = _keepOneOf(box, worklog, marked)
         else if (checkCopies)
             _checkForResentCopies(tempId, box, worklog, owner)
         if (box.discard) {
@@ -706,7 +765,9 @@ QtObject {
                 return
             }
             if (found === "found") {
-                _deleteResentCopies(box, kept, worklogs, tempId)
+                var stays = _keepOneOf(box, kept, worklogs)
+                if (String(stays.id) !== String(kept.id))
+                    _staysInstead(tempId, box, stays)
             } else if (found === "unprovable") {
                 var others = worklogs.filter(function (worklog) {
                     return String(worklog.id) !== String(kept.id)
@@ -727,25 +788,24 @@ QtObject {
         })
     }
 
-    // Only worklogs holding this creation's own mark: each was made by this very action. Of
-    // them the oldest stays, wherever the copies are seen (here, or by a synchronisation after
-    // the entry is gone), so that no two places keep different ones and delete the other.
-    // When that is not the one kept so far, it takes its place, with the values the user gave
-    // last.
-    function _deleteResentCopies(box, kept, worklogs, tempId) {
+    // The worklogs of a creation (`box`) that Jira holds: `kept`, the one it settles with, and
+    // `worklogs`, those a look or a synchronisation found holding its mark, with those kept
+    // already (one a synchronisation brought while the creation was on its way is not
+    // brought again). Returns the one that stays (_removeCopies); the others go.
+    function _keepOneOf(box, kept, worklogs) {
         if (!box.mark)
-            return
-        // A synchronisation may have brought a copy while the creation was still on its way
-        // (and passed it for good): the worklogs kept count as seen.
+            return kept
         var marked = _holdingMark(worklogs.concat(_savedWorklogList()), box.mark)
         if (JiraData.attemptMarkOf(kept) === box.mark || marked.length > 0)
-            marked = marked.concat([kept])
-        var stays = _oldestFirst(marked)[0]
-        if (!stays)
-            return
-        _deleteCopiesOf(stays, marked, box.issueId, session.writeOwner)
-        if (String(stays.id) === String(kept.id))
-            return
+            marked = [kept].concat(marked)
+        var stays = _removeCopies(marked, box.issueId, session.writeOwner, false)
+        return stays ? stays : kept
+    }
+
+    // A look after the creation settled found an older worklog of it than the one it settled
+    // with: that one stays instead, with the values the user gave last, and the settled
+    // creation's row and mark name it.
+    function _staysInstead(tempId, box, stays) {
         if (!JiraData.holdsValues(stays, box)) {
             worklogChanges.writeWorklog({ kind: "update", worklogId: String(stays.id),
                                           issueId: box.issueId, started: box.started,
@@ -756,106 +816,81 @@ QtObject {
             stays.comment = box.comment
         }
         store.keepWorklog(stays)
-        if (tempId !== undefined && _settledRows[tempId])
+        if (_settledRows[tempId])
             _settledRows[tempId].worklogId = String(stays.id)
+        store.noteSettledMark(box.mark, { worklogId: String(stays.id) })
         worklogRows.requestRefresh()
     }
 
-    function _deleteCopiesOf(stays, marked, issueId, owner) {
-        var done = {}
-        done[String(stays.id)] = true
-        for (var i = 0; i < marked.length; ++i) {
-            var copyId = String(marked[i].id)
-            if (done[copyId])
+    // The one rule for copies. `candidates` are worklogs of one creation on `issueId` (each
+    // holds its mark or is the one its request answered); of those on another issue none is
+    // touched: a worklog there was moved or copied by a tool that keeps its properties, and a
+    // look (which lists the creation's issue) never sees it either. Of the others the oldest
+    // stays, or none when `keepNone` (the user deleted the creation's worklog); each other
+    // one is deleted at its own issue, as `owner`. Returns the worklog that stays (undefined
+    // when none). Every place copies are seen keeps the same one, so that no two keep
+    // different ones and delete the other.
+    function _removeCopies(candidates, issueId, owner, keepNone) {
+        var seen = {}
+        var copies = []
+        for (var i = 0; i < candidates.length; ++i) {
+            var worklog = candidates[i]
+            var id = String(worklog.id)
+            if (seen[id] === true || String(worklog.issueId) !== String(issueId))
                 continue
-            done[copyId] = true
-            console.debug("Deleting a copy of worklog", stays.id, "made by a resent request:",
-                          copyId)
-            if (String(stays.id) !== "")
-                _copiesRemoved[copyId] = { worklogId: String(stays.id), issueId: String(issueId),
-                                           owner: owner }
-            worklogChanges.writeWorklog({ kind: "delete", worklogId: copyId,
-                                          issueId: String(issueId), quiet: true, owner: owner })
+            seen[id] = true
+            copies.push(worklog)
         }
+        var stays = keepNone ? undefined : _oldestFirst(copies)[0]
+        for (var c = 0; c < copies.length; ++c) {
+            var copy = copies[c]
+            if (copy === stays)
+                continue
+            console.debug("Deleting a copy of a creation's worklog:", copy.id)
+            if (stays)
+                _copiesRemoved[String(copy.id)] = { worklogId: String(stays.id),
+                                                    issueId: String(stays.issueId),
+                                                    owner: owner }
+            worklogChanges.writeWorklog({ kind: "delete", worklogId: String(copy.id),
+                                          issueId: String(copy.issueId), quiet: true,
+                                          owner: owner })
+        }
+        return stays
     }
 
-    // The user's worklogs holding the mark of a creation settled for the account signed in
-    // (`waiting`: marks of creations still on their way, which settle their own): of each
-    // mark the oldest stays. The kept worklogs count as well as those the synchronisation
-    // brought: one it brought while its creation was on its way is not brought again. Worklog
-    // ids and marks are per site: another site's creation is never acted on here.
+    // The worklogs a synchronisation brought that hold the mark of a creation settled for the
+    // account signed in (`waiting`: marks of creations still on their way, which settle their
+    // own), with the creation's worklog kept: of each mark the oldest stays. Only what the
+    // synchronisation brought is walked, and the marks are looked up by key: a quiet one
+    // costs nothing however many creations settled lately. Worklog ids and marks are per
+    // site: another site's creation is never acted on here.
     function _removeLateCopies(worklogs, waiting) {
-        var settled = _settledMarksMap()
-        var marks = Object.keys(settled).filter(function (mark) {
-            return !waiting[mark] && session.isCurrentOwner(settled[mark].owner)
-        })
-        if (marks.length === 0)
-            return
         var byMark = {}
-        var candidates = worklogs.concat(_savedWorklogList())
-        for (var i = 0; i < candidates.length; ++i) {
-            var mark = JiraData.attemptMarkOf(candidates[i])
-            if (mark === "" || marks.indexOf(mark) < 0 || !_isOwnWorklog(candidates[i]))
+        for (var i = 0; i < worklogs.length; ++i) {
+            var mark = JiraData.attemptMarkOf(worklogs[i])
+            var settled = store.settledMark(mark)
+            // A deletion under way decides, once Jira answered it, whether the creation's
+            // copies all go or the oldest stays (deletionSettled).
+            if (!settled || waiting[mark] === true || settled.deleting
+                    || !session.isCurrentOwner(settled.owner))
                 continue
-            byMark[mark] = (byMark[mark] || []).concat([candidates[i]])
+            if (!byMark.hasOwnProperty(mark))
+                byMark[mark] = []
+            byMark[mark].push(worklogs[i])
         }
         for (var m in byMark) {
+            var record = store.settledMark(m)
             var group = byMark[m]
-            var stays = _oldestFirst(group)[0]
-            if (settled[m].deleted) {
-                // The user deleted the creation's worklog: none of it stays.
-                _deleteCopiesOf({ id: "" }, group, stays.issueId, session.writeOwner)
-            } else if (group.some(function (worklog) {
-                return String(worklog.id) !== String(stays.id)
-            })) {
-                _deleteCopiesOf(stays, group, stays.issueId, session.writeOwner)
-            }
+            var own = record.worklogId !== undefined ? store.savedWorklogs[record.worklogId]
+                                                     : undefined
+            if (own && JiraData.attemptMarkOf(own) === m)
+                group = [own].concat(group)
+            var issueId = record.issueId !== undefined ? record.issueId
+                                                       : _oldestFirst(group)[0].issueId
+            var stays = _removeCopies(group, issueId, session.writeOwner, !!record.deleted)
+            if (stays && String(stays.id) !== record.worklogId)
+                store.noteSettledMark(m, { worklogId: String(stays.id) })
         }
-    }
-
-    // Marks of the creations settled lately, each with its owner and when (stored, so that a
-    // copy Jira saves late is known after a restart too): mark to {owner, at, deleted (the user
-    // deleted its worklog), worklogId (the worklog it became, where known)}.
-    function _settledMarksMap() {
-        if (_settledMarks === null) {
-            var stored = store.getValue("settledMarks")
-            var read = {}
-            if (JiraData.isObject(stored)) {
-                for (var mark in stored) {
-                    var entry = stored[mark]
-                    if (JiraData.isObject(entry) && typeof entry.owner === "string"
-                            && isFinite(Number(entry.at)))
-                        read[mark] = entry
-                }
-            }
-            _settledMarks = read
-        }
-        return _settledMarks
-    }
-
-    // Held for the next request: the deletion noted goes to Jira only once the mark is on
-    // disk with the deletion's write-ahead, in one transaction. A deletion sent without it
-    // would, after a crash or a failed write, let a copy Jira saves late come back.
-    function _noteSettledMark(mark, owner, deleted, worklogId) {
-        _settledMarks = _withSettledMark(mark, owner, deleted, worklogId)
-        store.storeSettledMarks(_settledMarks)
-    }
-
-    // The settled marks with `mark` added, without those past their life.
-    function _withSettledMark(mark, owner, deleted, worklogId) {
-        var now = Date.now()
-        var kept = {}
-        var settled = _settledMarksMap()
-        for (var earlier in settled) {
-            if (now - Number(settled[earlier].at) < _settledMarkLifeMs)
-                kept[earlier] = settled[earlier]
-        }
-        kept[mark] = { owner: String(owner), at: now }
-        if (deleted)
-            kept[mark].deleted = true
-        if (worklogId !== undefined && worklogId !== null && worklogId !== "")
-            kept[mark].worklogId = String(worklogId)
-        return kept
     }
 
     function _savedWorklogList() {
@@ -888,16 +923,14 @@ QtObject {
         var entry = store.unsavedWorklogs[tempId]
         var kind = entry && entry.outbox ? entry.outbox.kind : "save"
         // Not on disk, the worklog stays unsent: it is looked for by its mark and settled on
-        // the next try. Its mark is noted in the same write: a copy Jira saves late is then
-        // known as this one's after any crash.
-        var marks = entry && entry.outbox && entry.outbox.mark && entry.owner
-                ? _withSettledMark(entry.outbox.mark, entry.owner, false, worklog.id) : null
-        if (!store.settleUnsent(tempId, worklog, marks ? { settledMarks: marks } : {})) {
+        // the next try.
+        var box = entry && entry.owner ? entry.outbox : undefined
+        if (!store.settleUnsent(tempId, worklog, box && box.mark ? box.mark : "",
+                                box ? { owner: String(entry.owner), issueId: box.issueId,
+                                        worklogId: String(worklog.id) } : {})) {
             retryWanted()
             return
         }
-        if (marks)
-            _settledMarks = marks
         console.debug("Added worklog")
         _keepSettled(tempId, { worklogId: String(worklog.id),
                                issueId: entry && entry.outbox ? entry.outbox.issueId
@@ -915,7 +948,7 @@ QtObject {
     // `worklogId` ("" when there is none): the stored mark names the worklog it became.
     function _settledMarkOf(worklogId) {
         var id = String(worklogId)
-        var marks = _settledMarksMap()
+        var marks = store.settledMarks
         for (var mark in marks) {
             if (marks[mark].worklogId === id && session.isCurrentOwner(marks[mark].owner))
                 return mark
@@ -962,6 +995,17 @@ QtObject {
         store.storeUnsavedWorklogs()
         worklogRows.requestRefresh()
         saveWorklogFailed(response, err)
+    }
+
+    // Jira was never asked, and only memory holds the worklog: nothing is promised but what
+    // holds. It is sent once the store writes again.
+    function _worklogNotKept(tempId, box) {
+        if (!box.notKeptTold) {
+            box.notKeptTold = true
+            worklogNotKept(tempId, qsTr("The worklog is not sent to Jira until Zolu can save "
+                                        + "it. If Zolu is closed before, it is lost."))
+        }
+        retryWanted()
     }
 
     function _worklogPostUnknown(tempId, response, err) {

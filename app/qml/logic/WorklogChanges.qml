@@ -19,6 +19,9 @@ QtObject {
     signal updateWorklogFailed(string worklogId, var response, var err)
     signal worklogDeleted(string worklogId, var response)
     signal deleteWorklogFailed(var response, var err)
+    // Jira answered a deletion, of the user or of the data model's own: `deleted` when it
+    // confirmed it (or said the worklog was gone), false when it refused it.
+    signal deletionSettled(string worklogId, string owner, bool deleted)
     // A write waits to be sent again.
     signal retryWanted()
 
@@ -38,7 +41,11 @@ QtObject {
 
     // `write`: {kind: "update" or "delete", worklogId, issueId, and for an update started,
     // timeSpentSeconds and comment; quiet: no signal for a write of the data model's own;
-    // owner: the site and account it is for, the one signed in when not given}.
+    // owner: the site and account it is for, the one signed in when not given; forbidden:
+    // how many 403s of Jira Cloud it had (_noteForbidden)}. A write Jira answered is settled:
+    // done, or refused (a 4xx, a 403 of the issue's permissions or of a proxy, a second cloud
+    // 403) and told once; one of unknown outcome (no answer, 5xx, 429, a 401 or 403 refusing
+    // the sign-in) is sent again.
     function writeWorklog(write) {
         _write(write)
         _storePending()
@@ -74,6 +81,11 @@ QtObject {
             return
         }
         _retriedWorklogWrites = JiraData.withoutKey(_retriedWorklogWrites, key)
+        if (!JiraData.isJiraId(write.issueId) || !JiraData.isJiraId(write.worklogId)) {
+            console.warn("Not sent: a worklog write without Jira's ids")
+            _refuse(write, new Error(qsTr("The worklog is not one of Jira's.")))
+            return
+        }
         var path = "/rest/api/2/issue/" + write.issueId + "/worklog/" + write.worklogId
         // A change asks for the worklog's properties back: the worklog kept keeps its mark, by
         // which a copy a late save makes of it is found.
@@ -103,8 +115,11 @@ QtObject {
             _writesInFlight = JiraData.withoutKey(_writesInFlight, key)
             var next = _queuedWorklogWrites[key]
             _queuedWorklogWrites = JiraData.withoutKey(_queuedWorklogWrites, key)
-            // A later change replaces this one; nothing replaces a deletion.
+            // A later change replaces this one, and takes over the sign-outs it caused; nothing
+            // replaces a deletion.
             if (next && write.kind !== "delete") {
+                if (_forbiddenCount(write) > _forbiddenCount(next))
+                    next.forbidden = write.forbidden
                 writeWorklog(next)
                 return
             }
@@ -116,8 +131,9 @@ QtObject {
             session.request("PUT", changePath,
                             JiraData.worklogBody(write.started, write.timeSpentSeconds,
                                                  write.comment),
-                            function (statusCode, response, err) {
-                var outcome = JiraData.writeOutcome(statusCode, [200], response, true)
+                            function (statusCode, response, err, refusal) {
+                _noteForbidden(write, refusal)
+                var outcome = JiraData.writeOutcome(statusCode, [200], response, true, refusal)
                 if (outcome === "unknown") {
                     unknown(response, err)
                     return
@@ -130,7 +146,9 @@ QtObject {
                 }
                 if (outcome === "done") {
                     console.debug("Updated worklog")
-                    store.keepWorklog(response)
+                    // The synchronisation brings one whose ids cannot be used.
+                    if (JiraData.isReadableWorklog(response))
+                        store.keepWorklog(response)
                     worklogRows.requestRefresh()
                     issueCache.loadIssues([write.issueId], [], function () {})
                     if (!write.quiet)
@@ -142,17 +160,19 @@ QtObject {
                 else
                     console.debug("Error:", statusCode, err)
                 updateWorklogFailed(write.worklogId, response, err)
-            })
+            }, _forbiddenCount(write))
             return
         }
-        session.request("DELETE", path, {}, function (statusCode, response, err) {
-            var outcome = JiraData.writeOutcome(statusCode, [204, 404], response, false)
+        session.request("DELETE", path, {}, function (statusCode, response, err, refusal) {
+            _noteForbidden(write, refusal)
+            var outcome = JiraData.writeOutcome(statusCode, [204, 404], response, false, refusal)
             if (outcome === "unknown") {
                 unknown(response, err)
                 return
             }
             finish()
             if (outcome === "done" && elsewhere()) {
+                deletionSettled(write.worklogId, write.owner, true)
                 if (!write.quiet)
                     worklogDeleted(write.worklogId, response)
                 return
@@ -163,19 +183,21 @@ QtObject {
                 else
                     console.debug("Warning: Worklog to delete not found, ignoring error and "
                                   + "removing from datamodel")
-                delete store.savedWorklogs[write.worklogId]
+                store.removeSavedWorklog(write.worklogId)
                 store.storeSavedWorklogs()
                 worklogRows.requestRefresh()
+                deletionSettled(write.worklogId, write.owner, true)
                 if (!write.quiet)
                     worklogDeleted(write.worklogId, response)
                 return
             }
             console.debug("Error:", err)
+            deletionSettled(write.worklogId, write.owner, false)
             if (!elsewhere())
                 issueCache.loadIssues([write.issueId], [], function () {})
             if (!write.quiet)
                 deleteWorklogFailed(response, err)
-        })
+        }, _forbiddenCount(write))
     }
 
     function hasPendingWrites() {
@@ -187,46 +209,43 @@ QtObject {
     // those of another site or account keep waiting.
     function retry() {
         var retried = _retriedWorklogWrites
-        _retriedWorklogWrites = {}
+        // Those that stay are gathered in one pass: thousands of another account's must not
+        // cost a copy of the map each.
+        var staying = {}
+        var toSend = []
+        var inFlight = Object.keys(_writesInFlight).length
         var deferred = false
         for (var key in retried) {
             if (!session.isCurrentOwner(retried[key].owner)) {
-                if (!_retriedWorklogWrites[key])
-                    _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key,
-                                                             retried[key])
+                staying[key] = retried[key]
                 continue
             }
-            if (Object.keys(_writesInFlight).length >= JiraData.resendLimit) {
-                // A write of the same worklog made meanwhile is newer than this one.
-                if (!_retriedWorklogWrites[key])
-                    _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key,
-                                                             retried[key])
+            if (inFlight + toSend.length >= JiraData.resendLimit) {
+                staying[key] = retried[key]
                 deferred = true
                 continue
             }
-            _write(retried[key])
+            toSend.push(key)
         }
+        _retriedWorklogWrites = staying
+        for (var i = 0; i < toSend.length; ++i)
+            _write(retried[toSend[i]])
         _storePending()
         if (deferred)
             retryWanted()
-    }
-
-    // The cache was cleared. The writes waiting are the user's own changes, not copies of
-    // Jira's: they stay, each for its site and account.
-    function clear() {
     }
 
     // The sign-in ended: answers to the requests under way will not come. Their writes, and
     // those waiting behind them, are sent again when their account is back; a later change of
     // any worklog goes out.
     function endBookkeeping() {
-        var waiting = _retriedWorklogWrites
+        var waiting = _copy(_retriedWorklogWrites)
         for (var key in _writesInFlight)
-            waiting = JiraData.withKey(waiting, key, _writesInFlight[key])
+            waiting[key] = _writesInFlight[key]
         for (var queued in _queuedWorklogWrites) {
             // Nothing replaces a deletion.
             if (!waiting[queued] || waiting[queued].kind !== "delete")
-                waiting = JiraData.withKey(waiting, queued, _queuedWorklogWrites[queued])
+                waiting[queued] = _queuedWorklogWrites[queued]
         }
         _retriedWorklogWrites = waiting
         _writesInFlight = {}
@@ -237,17 +256,17 @@ QtObject {
     // The store was read: the writes an earlier run left unsettled wait to be sent again with
     // the others (after the next synchronisation), each for its own site and account. Those
     // held here already are the same or newer.
+    // The store read them checked (LocalStore): the map is built in one pass.
     function takeStored() {
         var stored = store.pendingWorklogWrites
+        var waiting = _copy(_retriedWorklogWrites)
         for (var key in stored) {
-            var write = stored[key]
-            if (!JiraData.isObject(write) || !write.owner || !write.worklogId || !write.issueId
-                    || (write.kind !== "update" && write.kind !== "delete")
-                    || _retriedWorklogWrites[key] || _writesInFlight[key]
+            if (!JiraData.isStoredWrite(key, stored[key]) || waiting[key] || _writesInFlight[key]
                     || _queuedWorklogWrites[key])
                 continue
-            _retriedWorklogWrites = JiraData.withKey(_retriedWorklogWrites, key, write)
+            waiting[key] = stored[key]
         }
+        _retriedWorklogWrites = waiting
         _storePending()
     }
 
@@ -266,6 +285,35 @@ QtObject {
     }
 
     property var _lastUserWrites: ({})
+
+    // The 403s of Jira Cloud that signed the user out at this write (see JiraSession.request):
+    // counted in the write, which is stored with the count among the pending writes, so that
+    // after the second it is refused instead of signing out at every sign-in.
+    function _forbiddenCount(write) {
+        return write.forbidden > 0 ? write.forbidden : 0
+    }
+
+    function _noteForbidden(write, refusal) {
+        if (refusal === "signOut")
+            write.forbidden = _forbiddenCount(write) + 1
+    }
+
+    function _copy(map) {
+        var copy = {}
+        for (var key in map)
+            copy[key] = map[key]
+        return copy
+    }
+
+    // A write that cannot be sent is dropped, told as Jira's refusal would be.
+    function _refuse(write, err) {
+        if (write.quiet)
+            return
+        if (write.kind === "update")
+            updateWorklogFailed(write.worklogId, undefined, err)
+        else
+            deleteWorklogFailed(undefined, err)
+    }
 
     function _deletionPending(key) {
         var isDeletion = function (write) { return !!write && write.kind === "delete" }

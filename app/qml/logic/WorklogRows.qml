@@ -87,20 +87,17 @@ QtObject {
         console.debug("Reload models")
         store.savedWorklogsChanged()
         store.issuesChanged()
-        var saved = RowSources.savedChanges(_sentSaved, store.savedWorklogs)
-        _sentSaved = saved.sources
-        var running = RowSources.runningSources(store.savedWorklogs, store.unsavedWorklogs,
-                                                store.issues)
-        _worker.sendMessage({ action: "syncModel", saved: saved.changed, removed: saved.removed,
-                              whole: saved.whole, unsaved: running.unsaved,
-                              issues: running.issues, dayNames: _dayNames(),
-                              dayNumbers: _dayNumbers() })
+        var changes = RowSources.changesSince(_sent, store.savedWorklogs, store.unsavedWorklogs,
+                                              store.issues, store.takeSavedChanges())
+        changes.action = "syncModel"
+        changes.dayNames = _dayNames()
+        changes.dayNumbers = _dayNumbers()
+        _worker.sendMessage(changes)
     }
 
-    // The saved worklogs' sources as the worker holds them after the messages sent so far (it
-    // takes them in order): each message carries only the changes since. Null before the
-    // first, which then carries them whole.
-    property var _sentSaved: null
+    // What the worker holds after the messages sent so far (it takes them in order): each
+    // message carries only the changes since.
+    property var _sent: RowSources.sentNothing()
 
     // The weekday names (Sunday first) and the two-digit numbers 1 to 31 as the pages format
     // the day keys in the default locale, whose names and digits they are, so that the

@@ -105,14 +105,10 @@ QtObject {
                 return
             }
             var values = response.values
-            var saved = store.savedWorklogs
             var removed = false
             for (var i = 0; i < values.length; ++i) {
-                var worklogId = String(values[i].worklogId)
-                if (saved.hasOwnProperty(worklogId)) {
-                    delete saved[worklogId]
+                if (store.removeSavedWorklog(values[i].worklogId))
                     removed = true
-                }
             }
             // Held back once per page, to be written with the sync point.
             if (removed) {
@@ -250,9 +246,8 @@ QtObject {
             var worklog = worklogs[i]
             if (!JiraData.isOwnWorklog(worklog, session.profile))
                 continue
-            worklog.tracking = false
             issueIds.push(String(worklog.issueId)) // qmllint disable type
-            saved[worklog.id] = worklog
+            store.putSavedWorklog(worklog)
             kept += 1
         }
         if (worklogs.length > 0)

@@ -345,6 +345,10 @@ AppPage {
 
         figuresKnown: listView.count > 0
                       || (dataModel.loadProblem === "" && dataModel.profileProblem === "")
+        // The first synchronisation after a start or sign-in runs (on a Jira where many log
+        // work it reads the worklogs of all of them).
+        loading: !dataModel.initialDataLoaded && dataModel.loggedIn
+                 && dataModel.loadProblem === "" && dataModel.profileProblem === ""
 
         // Measured on the item the header lies in: in the split view's left column the page
         // itself may be wider than the column it is drawn in.

@@ -301,6 +301,8 @@ TestCase {
     // The user deletes the worklog of a stop whose first POST Jira is yet to save, late: that
     // the stop was deleted is stored with the deletion's write-ahead, so that after a failed
     // write and a restart the copy Jira saves then goes too, and nothing of the stop is left.
+    // While the store refuses to write the mark no DELETE leaves, at the action or at any
+    // later try.
     function test_deletedStopStaysDeletedAfterAFailedWrite() {
         if (!fixture.keyringAvailable)
             skip("the password of a stored sign-in lies in the secure store")
@@ -330,8 +332,21 @@ TestCase {
 
         watchStorage()
         refuseWritesOf("settledMarks")
+        fixture.server.clearRequests()
         fixture.logic.deleteWorklog("10001", worklogId)
         storageSpy.wait(10000)
+        for (var attempt = 0; attempt < 3; ++attempt) {
+            var failures = storageSpy.count
+            fixture.model._retryPendingWrites()
+            tryVerify(function () {
+                return storageSpy.count > failures
+                        || fixture.requests("DELETE", "/worklog/" + worklogId).length > 0
+            }, 10000)
+            tryVerify(function () { return !fixture.model.loading }, 10000)
+        }
+        compare(fixture.requests("DELETE", "/worklog/" + worklogId).length, 0,
+                "no deletion without its mark on disk")
+        compare(fixture.server.worklog(worklogId).id, worklogId)
         dropTriggers()
         tryVerify(function () { return serverWorklogs("Saved late").length === 0 }, 20000)
         tryVerify(function () {

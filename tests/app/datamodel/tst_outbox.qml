@@ -1131,6 +1131,8 @@ TestCase {
               restartAfter: true },
             { tag: "the user deletes the worklog, then the late save", when: "afterSettling",
               deleteFirst: true },
+            { tag: "the user changes, then deletes the worklog, then the late save",
+              when: "afterSettling", edit: true, deleteFirst: true },
             { tag: "late save before the resend", when: "beforeResend" },
         ]
     }
@@ -1324,6 +1326,86 @@ TestCase {
         verify(fixture.model.runningTimers["UNSAVED_damaged"] === undefined)
     }
 
+    // A stored change or deletion that is not sound (ids that are not Jira's, an owner that is
+    // not a text) is set aside with a warning and never sent; the sound one beside it is.
+    function test_damagedStoredWriteIsSetAside_data() {
+        return [
+            { tag: "a path as worklog id", worklogId: "../../../../rest/api/2/issue/20001" },
+            { tag: "a path as issue id", issueId: "10001/worklog/1/../../../../10002" },
+            { tag: "an object as worklog id", worklogId: { id: "1" } },
+            { tag: "a number as worklog id", worklogId: 7 },
+            { tag: "a number as owner", owner: 7 },
+            { tag: "filed under another worklog", key: "1" },
+            { tag: "a change without values", kind: "update" },
+        ]
+    }
+
+    function test_damagedStoredWriteIsSetAside(data) {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        var sound = fixture.addServerWorklog("10001", 600, 0, "Deleted soundly")
+        var kept = fixture.addServerWorklog("10001", 900, 0, "Not a target")
+        fixture.signInBasic(testCase)
+        fixture.finish(testCase)
+        var owner = "server " + fixture.server.baseUrl.toLowerCase() + "\nalice"
+        var damaged = { kind: data.kind ? data.kind : "delete",
+                        worklogId: data.worklogId !== undefined ? data.worklogId : kept,
+                        issueId: data.issueId !== undefined ? data.issueId : "10001",
+                        owner: data.owner !== undefined ? data.owner : owner }
+        var writes = {}
+        writes[owner + "\n" + sound] = { kind: "delete", worklogId: sound, issueId: "10001",
+                                          owner: owner }
+        var damagedKey = String(damaged.owner) + "\n"
+                + (data.key !== undefined ? data.key : String(damaged.worklogId))
+        writes[damagedKey] = damaged
+        fixture.store.setValue("pendingWorklogWrites", writes)
+        fixture.server.clearRequests()
+        ignoreWarning("Left aside 1 entries of pendingWorklogWrites that are not worklogs")
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.server.worklog(sound).id === undefined }, 10000)
+        retryAndRefresh()
+        settled()
+        fixture.flushModelStore()
+        var requests = fixture.server.requests().filter(function (request) {
+            return request.method !== "GET" && request.path.indexOf("/worklog/list") < 0
+        })
+        compare(requests.length, 1, JSON.stringify(requests.map(function (request) {
+            return request.method + " " + request.path
+        })))
+        compare(requests[0].path, "/rest/api/2/issue/10001/worklog/" + sound)
+        compare(fixture.server.worklog(kept).id, kept)
+        var stored = fixture.store.getValue("pendingWorklogWrites")
+        verify(!stored || !stored.hasOwnProperty(damagedKey), "set aside")
+    }
+
+    // Thousands of changes kept for another account cost the start and each retry one pass:
+    // the user's own stop goes out at once.
+    function test_manyWritesOfAnotherAccount() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        fixture.finish(testCase)
+        var owner = "server " + fixture.server.baseUrl.toLowerCase() + "\nbob"
+        var writes = {}
+        for (var i = 0; i < 20000; ++i) {
+            var id = String(900000 + i)
+            writes[owner + "\n" + id] = { kind: "delete", worklogId: id, issueId: "10001",
+                                          owner: owner }
+        }
+        fixture.store.setValue("pendingWorklogWrites", writes)
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 20000)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        stop(tempId, 300, "Not kept waiting")
+        spy.wait(20000)
+        retryAndRefresh()
+        compare(fixture.requests("DELETE", "/worklog/").length, 0, "nothing sent as alice")
+        fixture.flushModelStore()
+        compare(Object.keys(fixture.store.getValue("pendingWorklogWrites")).length, 20000)
+    }
+
     // A temporary id given again for a new worklog makes a new worklog, never a change of the
     // one an earlier creation under that id became.
     function test_reusedIdMakesANewWorklog_data() {
@@ -1472,6 +1554,7 @@ TestCase {
             { tag: "401", captchaAfter: 0 },
             { tag: "401, then a CAPTCHA's 403", captchaAfter: 1 },
             { tag: "401 to the profile after a restart", captchaAfter: 0, restart: true },
+            { tag: "401 to the stop's first POST", captchaAfter: 0, firstPost: true },
         ]
     }
 
@@ -1481,15 +1564,27 @@ TestCase {
         var tempId = startTimer()
         fixture.model.retryInterval = 3600000
         watch("worklogSaved", "saveWorklogFailed")
-        fixture.server.failNext("POST", "/issue/10001/worklog", 503)
-        stop(tempId, 420, "Kept through a refusal")
-        pendingSpy.wait(10000)
-        fixture.server.setPassword("alice", "changed")
         var refusals = function () {
             return fixture.server.answersWithStatus(401) + fixture.server.answersWithStatus(403)
         }
+        if (data.firstPost) {
+            fixture.server.setPassword("alice", "changed")
+            var beforeStop = refusals()
+            stop(tempId, 420, "Kept through a refusal")
+            pendingSpy.wait(10000)
+            compare(refusals() - beforeStop, 1)
+            compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+        } else {
+            fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+            stop(tempId, 420, "Kept through a refusal")
+            pendingSpy.wait(10000)
+            fixture.server.setPassword("alice", "changed")
+        }
         var before = refusals()
-        if (data.restart) {
+        if (data.firstPost) {
+            // Already refused: nothing more is sent with the password.
+            before -= 1
+        } else if (data.restart) {
             if (!fixture.keyringAvailable)
                 skip("the password of a stored sign-in lies in the secure store")
             fixture.finish(testCase)
@@ -1686,6 +1781,117 @@ TestCase {
         compare(left[0].timeSpentSeconds, 900)
     }
 
+    // The mark of a stopped timer on its way to Jira.
+    function markOf(tempId) {
+        return fixture.model.runningTimers[tempId].outbox.mark
+    }
+
+    // The properties by which a worklog holds a creation's mark.
+    function marked(mark) {
+        return [{ key: "zolu-attempt", value: { mark: mark } }]
+    }
+
+    // A worklog holding a creation's mark on another issue (moved or copied there by a tool
+    // that keeps its properties) is no copy of it: a synchronisation leaves it, in Jira and in
+    // the rows, as a look at the creation's issue would never see it.
+    function test_markedWorklogOnAnotherIssueStays() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        stop(tempId, 300, "Marked")
+        var mark = markOf(tempId)
+        spy.wait(10000)
+        settled()
+        var created = String(spy.signalArguments[0][1].id)
+        var elsewhere = fixture.server.addWorklog({
+            issueId: "10002", author: "alice", timeSpentSeconds: 300, comment: "Marked",
+            started: fixture.server.worklog(created).started, properties: marked(mark) })
+        retryAndRefresh()
+        settled()
+        compare(fixture.requests("DELETE", "/worklog/").length, 0)
+        compare(fixture.server.worklog(elsewhere).id, elsewhere)
+        compare(fixture.server.worklog(created).id, created)
+        tryVerify(function () { return rowById(elsewhere) !== null }, 10000)
+        verify(rowById(created) !== null)
+    }
+
+    // When a look finds an older worklog of a stop than the one its answer named (the first
+    // attempt saved late, just before the resend), the older one stays, and the stored mark
+    // names it: deleting it after Clear Cache, before the synchronisation brought it back,
+    // deletes a later copy too.
+    function test_olderCopyStaysAndTheMarkNamesIt() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Older stays")
+        var mark = markOf(tempId)
+        pendingSpy.wait(10000)
+        var carryOut = function (request) {
+            if (request.method === "POST" && request.path.indexOf("/issue/10001/worklog") > 0)
+                fixture.server.carryOutLateSaves()
+        }
+        fixture.server.requestReceived.connect(carryOut)
+        fixture.model._retryPendingWrites()
+        spy.wait(20000)
+        fixture.server.requestReceived.disconnect(carryOut)
+        settled()
+        tryVerify(function () { return serverWorklogs("Older stays").length === 1 }, 20000)
+        settled()
+        var stays = serverWorklogs("Older stays")[0]
+        verify(stays.id !== String(spy.signalArguments[0][1].id), "the older one stays")
+        fixture.flushModelStore()
+        compare(fixture.store.getValue("settledMarks")[mark].worklogId, stays.id)
+
+        fixture.server.holdRequests("/worklog/updated")
+        fixture.logic.clearCache()
+        fixture.logic.deleteWorklog("10001", stays.id)
+        tryVerify(function () { return fixture.server.worklog(stays.id).id === undefined },
+                  10000)
+        fixture.server.releaseHeldRequests()
+        settled()
+        fixture.server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 480,
+                                    comment: "Older stays", started: stays.started,
+                                    properties: marked(mark) })
+        retryAndRefresh()
+        tryVerify(function () { return serverWorklogs("Older stays").length === 0 }, 20000)
+        settled()
+    }
+
+    // Settled marks live fourteen days: one older is dropped with the next settle, a younger
+    // one and a recent one stay with it.
+    function test_settledMarksLiveFourteenDays() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        cacheIssue("10001")
+        fixture.finish(testCase)
+        var owner = "server " + fixture.server.baseUrl.toLowerCase() + "\nalice"
+        var day = 24 * 3600 * 1000
+        fixture.store.setValue("settledMarks", {
+            "fifteen": { owner: owner, at: Date.now() - 15 * day, issueId: "10001",
+                         worklogId: "1" },
+            "thirteen": { owner: owner, at: Date.now() - 13 * day, issueId: "10001",
+                          worklogId: "2" },
+            "recent": { owner: owner, at: Date.now() - 60000, issueId: "10001",
+                        worklogId: "3" } })
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 100 })
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        stop(tempId, 300, "Prunes")
+        var mark = markOf(tempId)
+        spy.wait(10000)
+        settled()
+        fixture.flushModelStore()
+        var marks = fixture.store.getValue("settledMarks")
+        var created = String(spy.signalArguments[0][1].id)
+        compare(Object.keys(marks).sort(), ["recent", "thirteen", mark].sort())
+        compare(marks[mark].worklogId, created)
+        compare(marks[mark].issueId, "10001")
+    }
+
     // Whether a request of the data model timed out but may still run.
     function lingering() {
         var parts = fixture.model.data
@@ -1771,5 +1977,171 @@ TestCase {
         }, 20000)
         settled()
         compare(unsent(), 0)
+    }
+
+    // The write a test has Jira refuse, and how many of its requests Jira received.
+    function watchWrite(kind) {
+        if (kind === "stop")
+            watch("worklogSaved", "saveWorklogFailed")
+        else if (kind === "update")
+            watch("worklogUpdated", "updateWorklogFailed")
+        else
+            watch("worklogDeleted", "deleteWorklogFailed")
+    }
+
+    function makeWrite(kind, worklogId, tempId) {
+        if (kind === "stop")
+            stop(tempId, 600, "Against a permission")
+        else if (kind === "update")
+            fixture.logic.updateWorklog(worklogId, "10001",
+                                        fixture.server.worklog(worklogId).started, 1200,
+                                        "Changed against a permission")
+        else
+            fixture.logic.deleteWorklog("10001", worklogId)
+    }
+
+    function requestsOfWrite(kind, worklogId) {
+        if (kind === "stop")
+            return fixture.requests("POST", "/issue/10001/worklog").length
+        return fixture.requests(kind === "update" ? "PUT" : "DELETE",
+                                "/worklog/" + worklogId).length
+    }
+
+    function writeKinds() {
+        return [
+            { tag: "stop", kind: "stop" },
+            { tag: "change", kind: "update" },
+            { tag: "deletion", kind: "delete" },
+        ]
+    }
+
+    // On a Jira Server a 403 that its authentication does not mark as its own (a permission
+    // of the issue's project, with Jira's error body) refuses that write alone: it is told
+    // once, a stop runs on as a timer, the session goes on (pulls, issue loads), and the write
+    // is not sent again, also not after signing in again. (A CAPTCHA's 403, marked by its
+    // header, refuses the sign-in: test_refusedSignInKeepsTheStop.)
+    function test_permissionRefusesTheWriteAlone_data() {
+        return writeKinds()
+    }
+
+    function test_permissionRefusesTheWriteAlone(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Under a permission")
+        fixture.signInBasic(testCase)
+        var tempId = data.kind === "stop" ? startTimer() : ""
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        watchWrite(data.kind)
+        fixture.server.forbidWorklogs("10001")
+        makeWrite(data.kind, id, tempId)
+        failedSpy.wait(10000)
+        var response = failedSpy.signalArguments[0][data.kind === "update" ? 1 : 0]
+        verify(response.errorMessages[0].indexOf("permission") >= 0,
+               JSON.stringify(response))
+        compare(fixture.model.signInRefused, "")
+        verify(fixture.model.loggedIn)
+        var pulls = fixture.requests("GET", "/worklog/updated").length
+        retryAndRefresh()
+        verify(fixture.requests("GET", "/worklog/updated").length > pulls, "pulls go on")
+        verify(!fixture.model.hasIssue("10002"))
+        cacheIssue("10002")
+        retryAndRefresh()
+        settled()
+        compare(requestsOfWrite(data.kind, id), 1, "sent once")
+        compare(pendingSpy.count, 0)
+        if (data.kind === "stop") {
+            verify(fixture.model.runningTimers[tempId].tracking, "the timer runs on")
+            compare(fixture.model.runningTimers[tempId].comment, "Against a permission")
+            compare(unsent(), 0)
+        } else {
+            compare(fixture.server.worklog(id).comment, "Under a permission")
+        }
+        fixture.logic.logout()
+        fixture.signInBasic(testCase)
+        retryAndRefresh()
+        settled()
+        compare(requestsOfWrite(data.kind, id), 1, "not sent again at the next sign-in")
+        compare(failedSpy.count, 1, "told once")
+        compare(spy.count, 0)
+        compare(fixture.model.signInRefused, "")
+    }
+
+    // On Jira Cloud a write answered 403 signs the user out and is sent again at the next
+    // sign-in; a second 403 is that write's refusal, told once, and signs out no more.
+    function test_cloudWriteSignsOutOnce_data() {
+        return writeKinds()
+    }
+
+    function test_cloudWriteSignsOutOnce(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Under a permission")
+        fixture.signInCloud(testCase)
+        var tempId = data.kind === "stop" ? startTimer() : ""
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        watchWrite(data.kind)
+        fixture.server.forbidWorklogs("10001")
+        makeWrite(data.kind, id, tempId)
+        tryVerify(function () { return !fixture.model.loggedIn }, 10000,
+                  "the first 403 signs out")
+        verify(fixture.model.signOutMessage !== "")
+        compare(failedSpy.count, 0)
+        fixture.signInCloud(testCase)
+        failedSpy.wait(20000)
+        settled()
+        verify(fixture.model.loggedIn, "no second sign-out")
+        compare(requestsOfWrite(data.kind, id), 2)
+        retryAndRefresh()
+        settled()
+        verify(fixture.model.loggedIn)
+        compare(requestsOfWrite(data.kind, id), 2, "not sent again")
+        compare(failedSpy.count, 1, "told once")
+        compare(spy.count, 0)
+        if (data.kind === "stop") {
+            verify(fixture.model.runningTimers[tempId].tracking, "the timer runs on")
+            compare(unsent(), 0)
+        } else {
+            compare(fixture.server.worklog(id).comment, "Under a permission")
+        }
+    }
+
+    // A deletion of a stop's worklog Jira refused leaves the worklog where it is: the user
+    // was told, and no later synchronisation deletes it, also after the user changed it to
+    // keep it.
+    function test_refusedDeletionIsNotCarriedOutLater_data() {
+        return [
+            { tag: "refused (400)", status: 400 },
+            { tag: "refused by a permission", permission: true },
+            { tag: "refused, then changed", status: 400, edit: true },
+        ]
+    }
+
+    function test_refusedDeletionIsNotCarriedOutLater(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "deleteWorklogFailed")
+        stop(tempId, 480, "Deletion refused")
+        spy.wait(10000)
+        settled()
+        var id = String(spy.signalArguments[0][1].id)
+        if (data.permission)
+            fixture.server.forbidWorklogs("10001")
+        else
+            fixture.server.failNext("DELETE", "/worklog/" + id, data.status)
+        fixture.logic.deleteWorklog("10001", id)
+        failedSpy.wait(10000)
+        fixture.server.forbidWorklogs("10001", false)
+        settled()
+        if (data.edit) {
+            fixture.logic.updateWorklog(id, "10001", fixture.server.worklog(id).started, 540,
+                                        "Deletion refused, kept")
+            tryVerify(function () {
+                return fixture.server.worklog(id).timeSpentSeconds === 540
+            }, 10000)
+        }
+        retryAndRefresh()
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(fixture.server.worklog(id).id, id, "still in Jira")
+        compare(fixture.requests("DELETE", "/worklog/" + id).length, 1)
+        compare(failedSpy.count, 1)
+        tryVerify(function () { return rowById(id) !== null }, 10000)
     }
 }

@@ -219,6 +219,70 @@ TestCase {
         verify(fixture.stored("savedWorklogs")[first] === undefined)
     }
 
+    // What the rows are built into: the rows, newest first, and the day and week totals.
+    function builtRows() {
+        var resources = fixture.model.resources
+        for (var i = 0; i < resources.length; ++i) {
+            if (resources[i].workdayTotals !== undefined)
+                return resources[i]
+        }
+        return null
+    }
+
+    function settledRows() {
+        var built = builtRows()
+        tryVerify(function () {
+            return fixture.model.initialDataLoaded && !fixture.model.reloadingWorklogs
+                    && !fixture.model.loading && !built.busy()
+        }, 10000)
+        return JSON.stringify({ rows: built.rows, days: built.workdayTotals,
+                                weeks: built.weekTotals })
+    }
+
+    // Each refresh rebuilds only the rows of the worklogs it brought or dropped: the rows and
+    // totals after refreshes with additions, edits and deletions, among worklogs of others
+    // and with comments in other scripts, are those a new start builds from the store.
+    function test_refreshedRowsEqualRowsBuiltAfresh() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        var mine = []
+        var comments = ["Prüfung für Jürgen", "plain", "Größe ✓ 日本", "<b>bold</b> & more"]
+        for (var day = 0; day < 12; ++day) {
+            mine.push(fixture.addServerWorklog(day % 2 ? "10001" : "10002", 600 + 60 * day, day,
+                                               comments[day % comments.length]))
+            fixture.addServerWorklog("10001", 900, day, "Kollege " + day, "bob")
+        }
+        fixture.signInBasic(testCase)
+        var before = settledRows()
+        for (var round = 0; round < 3; ++round) {
+            mine.push(fixture.addServerWorklog("10002", 1200 + round, round + 1,
+                                               "Runde " + round + " – Überstunden"))
+            fixture.addServerWorklog("10002", 300, round, "nicht meins", "bob")
+            fixture.server.removeWorklog(mine[round])
+            var edited = fixture.server.worklog(mine[5 + round])
+            var updated = false
+            var onUpdated = function () { updated = true }
+            fixture.model.worklogUpdated.connect(onUpdated)
+            fixture.logic.updateWorklog(edited.id, edited.issueId, edited.started, 4200,
+                                        "Geändert ✓ " + round)
+            tryVerify(function () { return updated }, 10000)
+            fixture.model.worklogUpdated.disconnect(onUpdated)
+            fixture.logic.reloadWorklogs()
+            tryVerify(function () { return fixture.model.reloadingWorklogs }, 10000)
+            var after = settledRows()
+            verify(after !== before, "round " + round + " changed the rows")
+            before = after
+        }
+        var shown = JSON.parse(before).rows
+        compare(shown.length, 12)
+        shown.forEach(function (row) {
+            verify(mine.indexOf(row.id) >= 3, "one of alice's worklogs kept: " + row.id)
+        })
+        fixture.finish(testCase)
+        fixture.createModel()
+        compare(settledRows(), before)
+    }
+
     // Clear Cache while a refresh's page is on its way: the page belongs to the sync point
     // cleared, so it moves the new one nowhere, and the next refresh brings back every worklog
     // of the last fourteen days.

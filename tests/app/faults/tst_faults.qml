@@ -8,11 +8,13 @@ import "../datamodel"
 // day, sign-out and sign-in, Clear Cache, a restart whose profile fails or comes late, and for
 // a cloud sign-in a forced sign-out and a site switch with writes pending) while the fake Jira
 // fails at random: 500, 503, 429, connections dropped before or after the work, answers later
-// than the time-out, creations Jira saves after their client gave up (late saves) and, for a
-// cloud sign-in, spent access tokens; restarts keep the faults going, and a stored record is
-// damaged now and then. Once the faults stop and the
+// than the time-out, creations Jira saves after their client gave up (late saves), writes a
+// permission of the issue's project refuses (403 with Jira's error body: on the cloud the first
+// signs the user out) and, for a cloud sign-in, spent access tokens; restarts keep the faults
+// going, and a stored record is damaged now and then. Once the faults stop and the
 // model has settled, Jira's worklogs and the model's agree exactly: nothing lost, doubled,
-// misdirected or wrongly deleted, and no failure was reported for a write that happened.
+// misdirected or wrongly deleted, each write Jira refused was told once and is not in Jira, and
+// no failure was reported for a write that happened.
 //
 // ZOLU_FAULT_SEED picks the sequence (printed at the start; 20261216 by default),
 // ZOLU_FAULT_STOPS the number of stopped timers to reach (default 60) and ZOLU_FAULT_ACTIONS
@@ -290,7 +292,8 @@ TestCase {
                 chaosTotals[kind] = (chaosTotals[kind] || 0) + counts[kind]
         }
         var startChaos = function () {
-            server.startChaos(seed + chaosRound, 25, 1700, cloud ? 1 : 2, cloud, true, true)
+            server.startChaos(seed + chaosRound, 25, 1700, cloud ? 1 : 2, cloud, true, true,
+                              true)
             chaosRound += 1
         }
         startChaos()
@@ -460,14 +463,66 @@ TestCase {
         var midnight = new Date()
         midnight.setHours(0, 0, 0, 0)
         model._currentDate = midnight
-        tryVerify(function () { return !model._hasPendingWrites() && !model.loading }, 120000,
-                  "the writes settle")
+        // A write refused on the cloud just before may have signed the user out: the user
+        // signs in again.
+        for (var settling = 0; settling < 5; ++settling) {
+            tryVerify(function () {
+                return (!model._hasPendingWrites() && !model.loading) || !model.loggedIn
+            }, 120000, "the writes settle")
+            if (model.loggedIn)
+                break
+            verify(model.signOutMessage !== "", "a forced sign-out says why")
+            signInAgain(cloud)
+        }
+        verify(model.loggedIn)
         logic.reloadWorklogs()
         tryVerify(function () { return !model.reloadingWorklogs && !model.loading }, 30000)
         tryVerify(function () { return !model._hasPendingWrites() && !model.loading }, 30000)
         // The copy of Jira's worklogs is written a moment after it changed: the check reads
         // what the model holds.
         fixture.flushModelStore()
+
+        // The writes a permission refused: a creation by its mark (and the tag it had), a
+        // change or deletion by its worklog. Each is done never, and told once where it was
+        // refused (on the cloud the first 403 of a write signs out and it is sent again; a
+        // change may be replaced by a later one meanwhile).
+        var refusedMarks = {}
+        var refusedChanges = {}
+        var refusals = {}
+        var kindOf = { POST: "save", PUT: "update", DELETE: "delete" }
+        server.requests().forEach(function (request) {
+            if (request.fault !== "403")
+                return
+            var worklogId = request.path.replace(/.*\/worklog\/?/, "")
+            var key = request.method + " " + worklogId + " " + request.body
+            if (request.method === "POST") {
+                var properties = request.json && Array.isArray(request.json.properties)
+                        ? request.json.properties : []
+                var mark = properties.length > 0 && properties[0].value
+                        ? String(properties[0].value.mark) : ""
+                refusedMarks[mark] = tagOf(request.json.comment)
+                key = "POST " + mark
+            } else if (request.method === "PUT") {
+                refusedChanges[worklogId] = true
+            } else {
+                delete deletions[worklogId]
+            }
+            refusals[key] = refusals[key] || { kind: kindOf[request.method], count: 0 }
+            refusals[key].count += 1
+        })
+        // At least those refused as often as a refusal takes are told, at most all refused.
+        var refusedTold = { save: 0, update: 0, "delete": 0 }
+        var refusedAtLeast = { save: 0, update: 0, "delete": 0 }
+        for (var refusedKey in refusals) {
+            refusedTold[refusals[refusedKey].kind] += 1
+            if (refusals[refusedKey].count >= (cloud ? 2 : 1))
+                refusedAtLeast[refusals[refusedKey].kind] += 1
+        }
+        var refusedOfTag = function (tag) {
+            return Object.keys(refusedMarks).filter(function (mark) {
+                return refusedMarks[mark] === tag
+            }).length
+        }
 
         var lost = 0, doubled = 0, misdirected = 0, copiesRemoved = 0, wronglyDeleted = 0
         var problems = []
@@ -498,6 +553,9 @@ TestCase {
         var expected = {}
         var changesGone = []
         for (var changedId in changes) {
+            // A worklog a change of which was refused holds the last change Jira took.
+            if (refusedChanges[changedId])
+                continue
             var target = changedId
             if (!onServer[changedId] && deletions[changedId] === undefined) {
                 target = holderOfMark(changedId)
@@ -511,6 +569,8 @@ TestCase {
         }
         for (var postedTag in posted) {
             var want = posted[postedTag]
+            // A creation refused made nothing.
+            want.count -= refusedOfTag(postedTag)
             var made = created.filter(function (worklog) {
                 return tagOf(worklog.comment) === postedTag
             })
@@ -526,7 +586,7 @@ TestCase {
                 return tagOf(onServer[id].comment) === postedTag && kept.indexOf(id) < 0
             })
             // The worklogs the user was told of are in Jira, unless the user deleted them.
-            if (made.length < want.count || confirmations[postedTag] !== want.count
+            if (made.length < want.count || (confirmations[postedTag] || 0) !== want.count
                     || kept.some(function (id) {
                         return !onServer[id] && deletions[id] === undefined
                     })) {
@@ -573,7 +633,8 @@ TestCase {
             // What Jira holds is what the user gave last (a pending stop edited included).
             for (var h = 0; h < kept.length; ++h) {
                 var held = onServer[kept[h]]
-                if (held && !expected[kept[h]] && (held.comment !== want.comment
+                if (held && !expected[kept[h]] && !refusedChanges[kept[h]]
+                        && (held.comment !== want.comment
                                                   || held.timeSpentSeconds !== want.seconds)) {
                     ++misdirected
                     problems.push("worklog " + kept[h] + " of " + postedTag + " holds "
@@ -644,11 +705,28 @@ TestCase {
 
         connectModel(model, false)
 
+        // Each refused write was told once, and nothing else failed.
+        var told = { save: 0, update: 0, "delete": 0 }
+        failures.forEach(function (kind) {
+            told[kind === "create" ? "save" : kind] = (told[kind === "create" ? "save" : kind]
+                                                       || 0) + 1
+        })
+        var wronglyTold = 0
+        for (var toldKind in told) {
+            if (told[toldKind] > refusedTold[toldKind]
+                    || told[toldKind] < refusedAtLeast[toldKind]) {
+                wronglyTold += 1
+                problems.push(toldKind + " failures shown " + told[toldKind] + ", refused "
+                              + refusedAtLeast[toldKind] + " to " + refusedTold[toldKind])
+            }
+        }
+
         console.info("FAULTS seed", seed, "actions", counter, "stops", stops, "lost", lost,
                     "doubled", doubled, "misdirected", misdirected, "wrongly deleted",
                     wronglyDeleted, "copies removed",
                     copiesRemoved, "failures shown",
-                    failures.length, "faults", JSON.stringify(chaosTotals))
+                    failures.length, "refused", JSON.stringify(refusedTold), "wrongly told",
+                    wronglyTold, "faults", JSON.stringify(chaosTotals))
         if (problems.length > 0)
             console.info("FAULTS problems:\n" + problems.join("\n"))
         compare(lost, 0, "lost writes")
@@ -656,8 +734,8 @@ TestCase {
         compare(misdirected, 0, "misdirected writes")
         compare(wronglyDeleted, 0, "wrongly deleted worklogs")
         compare(disagreements, 0, "model and Jira agree")
-        // Every fault was passing: no write failed, so none may be reported as failed.
-        compare(failures.length, 0, "failures shown: " + failures.join(","))
+        // Every other fault was passing: only the writes refused were reported as failed.
+        compare(wronglyTold, 0, "failures shown: " + failures.join(","))
         verify(stops > 0)
     }
 

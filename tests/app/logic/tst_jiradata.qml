@@ -32,19 +32,49 @@ TestCase {
             { tag: "invalid input", status: 400, expected: [201], body: { errorMessages: [] },
               needsBody: true, outcome: "refused" },
             // A refused sign-in is no refusal of the write: it is sent again once Jira takes
-            // the sign-in.
-            { tag: "forbidden", status: 403, expected: [200], body: {}, needsBody: true,
-              outcome: "unknown" },
+            // the sign-in. Any other 403 refuses the write alone.
+            { tag: "forbidden, the sign-in refused", status: 403, expected: [200], body: {},
+              needsBody: true, refusal: "signIn", outcome: "unknown" },
+            { tag: "forbidden, signing out", status: 403, expected: [200], body: {},
+              needsBody: true, refusal: "signOut", outcome: "unknown" },
+            { tag: "forbidden by a permission", status: 403, expected: [200],
+              body: { errorMessages: ["You do not have the permission"], errors: {} },
+              needsBody: true, refusal: "", outcome: "refused" },
             { tag: "unauthorised", status: 401, expected: [201], body: {}, needsBody: true,
-              outcome: "unknown" },
+              refusal: "signIn", outcome: "unknown" },
             { tag: "not found on update", status: 404, expected: [200], body: {},
               needsBody: true, outcome: "refused" },
         ]
     }
 
     function test_writeOutcome(row) {
-        compare(JiraData.writeOutcome(row.status, row.expected, row.body, row.needsBody),
-                row.outcome)
+        compare(JiraData.writeOutcome(row.status, row.expected, row.body, row.needsBody,
+                                      row.refusal), row.outcome)
+    }
+
+    // A Jira Server's answer refuses the password only as a 401, or as a 403 its
+    // authentication marks (a CAPTCHA, a login it denied); a 403 to a user it took, which it
+    // marks "OK", or one without its marks (a permission, a proxy), refuses the request alone.
+    function test_refusesSignIn_data() {
+        return [
+            { tag: "401", status: 401, headers: {}, refuses: true },
+            { tag: "CAPTCHA", status: 403, refuses: true,
+              headers: { "x-authentication-denied-reason": "CAPTCHA_CHALLENGE; login-url=x" } },
+            { tag: "login denied", status: 403, refuses: true,
+              headers: { "x-seraph-loginreason": "AUTHENTICATION_DENIED" } },
+            { tag: "login failed", status: 403, refuses: true,
+              headers: { "x-seraph-loginreason": "AUTHENTICATED_FAILED" } },
+            { tag: "permission of a user taken", status: 403, refuses: false,
+              headers: { "x-seraph-loginreason": "OK" } },
+            { tag: "proxy", status: 403, headers: {}, refuses: false },
+            { tag: "no headers", status: 403, headers: undefined, refuses: false },
+            { tag: "success", status: 200, headers: { "x-seraph-loginreason": "OK" },
+              refuses: false },
+        ]
+    }
+
+    function test_refusesSignIn(row) {
+        compare(JiraData.refusesSignIn(row.status, row.headers), row.refuses)
     }
 
     function test_isOwnWorklog_data() {
@@ -164,6 +194,55 @@ TestCase {
 
     function test_isStoredWorklogOutbox(row) {
         compare(JiraData.isStoredWorklog(row.entry), row.stored)
+    }
+
+    // Only Jira's ids go into request paths; a stored change or deletion is sent only when it
+    // is sound and filed under its own owner and worklog.
+    function test_isStoredWrite_data() {
+        var owner = "server https://jira.example.com\nalice"
+        var good = { kind: "update", worklogId: "20001", issueId: "10001", owner: owner,
+                     started: "2024-03-04T09:00:00.000+0000", timeSpentSeconds: 60,
+                     comment: "Done" }
+        function but(change) {
+            var copy = JSON.parse(JSON.stringify(good))
+            for (var key in change)
+                copy[key] = change[key]
+            return copy
+        }
+        return [
+            { tag: "change", write: good, sound: true },
+            { tag: "deletion", write: { kind: "delete", worklogId: "20001", issueId: "10001",
+                                        owner: owner }, sound: true },
+            { tag: "a path as id", write: but({ worklogId: "../../../../rest/api/2/issue/1" }),
+              key: owner + "\n../../../../rest/api/2/issue/1", sound: false },
+            { tag: "a path as issue", write: but({ issueId: "10001/../2" }), sound: false },
+            { tag: "an id as number", write: but({ worklogId: 20001 }), sound: false },
+            { tag: "an object as id", write: but({ worklogId: { id: "1" } }),
+              key: owner + "\n[object Object]", sound: false },
+            { tag: "an owner as number", write: but({ owner: 7 }), key: "7\n20001",
+              sound: false },
+            { tag: "under another worklog", write: good, key: owner + "\n20002",
+              sound: false },
+            { tag: "a change without start", write: but({ started: undefined }),
+              sound: false },
+            { tag: "another kind", write: but({ kind: "create" }), sound: false },
+        ]
+    }
+
+    function test_isStoredWrite(row) {
+        var key = row.key !== undefined ? row.key : row.write.owner + "\n" + row.write.worklogId
+        compare(JiraData.isStoredWrite(key, row.write), row.sound)
+    }
+
+    function test_isJiraId() {
+        verify(JiraData.isJiraId("10001"))
+        verify(JiraData.isJiraId(10001))
+        verify(!JiraData.isJiraId(""))
+        verify(!JiraData.isJiraId("1e5"))
+        verify(!JiraData.isJiraId("-1"))
+        verify(!JiraData.isJiraId("../1"))
+        verify(!JiraData.isJiraId(null))
+        verify(!JiraData.isJiraId({}))
     }
 
     function test_jqlList() {

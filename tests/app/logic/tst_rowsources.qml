@@ -121,8 +121,31 @@ TestCase {
                  dayNumbers: dayNumbers }
     }
 
+    // The worker's message data built whole: `data`, the saved worklogs and then the running
+    // entries by id (an entry overrides a saved worklog of the same id), picked as the data
+    // model picks them, and `issues`, the issues they refer to.
+    function rowSources(saved, unsaved, issues) {
+        var merged = {}
+        for (var id in saved)
+            merged[id] = saved[id]
+        for (var tempId in unsaved)
+            merged[tempId] = unsaved[tempId]
+        var data = {}
+        var referred = {}
+        for (var key in merged) {
+            data[key] = RowSources.entrySource(merged[key])
+            var issueId = merged[key] && typeof merged[key] === "object" ? merged[key].issueId
+                                                                        : undefined
+            if (issues && issueId !== undefined
+                    && Object.prototype.hasOwnProperty.call(issues, issueId)
+                    && !Object.prototype.hasOwnProperty.call(referred, issueId))
+                referred[issueId] = RowSources.issueSource(issues[issueId])
+        }
+        return { data: data, issues: referred }
+    }
+
     function pickedMessage(store) {
-        var sources = RowSources.rowSources(store.saved, store.unsaved, store.issues)
+        var sources = rowSources(store.saved, store.unsaved, store.issues)
         return { action: "syncModel", data: sources.data, issues: sources.issues,
                  dayNames: dayNames, dayNumbers: dayNumbers }
     }
@@ -164,7 +187,7 @@ TestCase {
         replies = []
         freshReplies = []
         var store = randomStore()
-        var sent = null
+        var sent = RowSources.sentNothing()
         // A sequence of its own (xorshift), whose every bit varies.
         var state = 2463534242
         var draw = function (n) {
@@ -184,10 +207,14 @@ TestCase {
         for (var round = 0; round < rounds; ++round) {
             var next = randomStore()
             var changes = 1 + draw(3)
+            // The ids changed, as the store notes them; or none, as after it was replaced.
+            var changedIds = draw(4) === 0 ? null : []
             for (var c = 0; c < changes; ++c) {
                 var keys = Object.keys(store.saved).concat(["100", "101", "w-" + draw(3)])
                 var id = keys[draw(keys.length)]
                 var entry = store.saved[id]
+                if (changedIds && changedIds.indexOf(id) < 0)
+                    changedIds.push(id)
                 switch (draw(6)) {
                 case 0: store.saved[id] = randomWorklog(id); break
                 case 1: delete store.saved[id]; break
@@ -206,13 +233,7 @@ TestCase {
                     }
                 }
             }
-            var saved = RowSources.savedChanges(sent, store.saved)
-            sent = saved.sources
-            var running = RowSources.runningSources(store.saved, store.unsaved, store.issues)
-            worker.sendMessage({ action: "syncModel", saved: saved.changed,
-                                 removed: saved.removed, whole: saved.whole,
-                                 unsaved: running.unsaved, issues: running.issues,
-                                 dayNames: dayNames, dayNumbers: dayNumbers })
+            sendChanges(worker, sent, store, changedIds)
             var forget = pickedMessage({ saved: {}, unsaved: {}, issues: {} })
             forget.dayNames = dayNames.slice().reverse()
             freshWorker.sendMessage(forget)
@@ -224,6 +245,142 @@ TestCase {
         }, 60000)
         for (var i = 0; i < rounds; ++i)
             compare(replies[i], freshReplies[2 * i + 1], "round " + i)
+    }
+
+    // Stores as a year of use leaves them: every worklog started at a time of its own, whole
+    // seconds, comments in any language. The worker, sent only the changes of each refresh,
+    // answers as one sent every entry: after worklogs added, edited, moved, removed, issues
+    // renamed, timers started and stopped, and for a while two worklogs with the same start.
+    function test_changesOfPlainStoresGiveTheSameRows() {
+        var rounds = 300
+        replies = []
+        freshReplies = []
+        var state = 88172645
+        var draw = function (n) {
+            state ^= state << 13
+            state ^= state >>> 17
+            state ^= state << 5
+            return (state >>> 0) % n
+        }
+        var minutesUsed = {}
+        var freshStart = function () {
+            var minutes
+            do {
+                minutes = draw(365 * 24 * 60)
+            } while (minutesUsed[minutes])
+            minutesUsed[minutes] = true
+            return new Date(Date.UTC(2026, 0, 1) + minutes * 60000).toISOString()
+                    .replace("Z", "+0000")
+        }
+        var comments = ["Prüfung der Änderung für Jürgen", "plain", "", "Fix <b>it</b> & go",
+                        "line one\nline two", "Größe ✓ 日本"]
+        var nextId = 1000
+        var worklog = function (id) {
+            return { id: String(id), issueId: String(1 + draw(5)), started: freshStart(),
+                     timeSpent: "1h", timeSpentSeconds: 60 * draw(120), tracking: false,
+                     comment: comments[draw(comments.length)],
+                     author: { accountId: "acc-alice", displayName: "Alice Ämter" } }
+        }
+        var issue = function (id, summary) {
+            return { id: id, key: "ZL-" + id,
+                     fields: { summary: summary, issuetype: { iconUrl: "http://a/" + id } } }
+        }
+        var store = { saved: {}, unsaved: {}, issues: {} }
+        for (var k = 1; k <= 5; ++k)
+            store.issues[String(k)] = issue(String(k), "Issue " + k)
+        for (var n = 0; n < 200; ++n) {
+            var first = worklog(nextId++)
+            store.saved[first.id] = first
+        }
+        var sent = RowSources.sentNothing()
+        for (var round = 0; round < rounds; ++round) {
+            var changedIds = []
+            var ids = Object.keys(store.saved)
+            var id = ids[draw(ids.length)]
+            switch (draw(9)) {
+            case 0:
+                var added = worklog(nextId++)
+                store.saved[added.id] = added
+                changedIds.push(added.id)
+                break
+            case 1:
+                delete store.saved[id]
+                changedIds.push(id)
+                break
+            case 2:
+                store.saved[id].comment = comments[draw(comments.length)]
+                changedIds.push(id)
+                break
+            case 3:
+                store.saved[id].timeSpentSeconds = 60 * draw(120)
+                changedIds.push(id)
+                break
+            case 4:
+                // Moved: to a start of its own, or now and then onto another's.
+                store.saved[id].started = draw(8) === 0 ? store.saved[ids[draw(ids.length)]].started
+                                                         : freshStart()
+                changedIds.push(id)
+                break
+            case 5:
+                var issues = {}
+                for (var issueId in store.issues)
+                    issues[issueId] = store.issues[issueId]
+                var renamed = String(1 + draw(6))
+                if (draw(5) === 0)
+                    delete issues[renamed]
+                else
+                    issues[renamed] = issue(renamed, "Umbenannt " + round)
+                store.issues = issues
+                break
+            case 6:
+                var tempId = "UNSAVED_" + round
+                store.unsaved[tempId] = { id: tempId, issueId: String(1 + draw(5)),
+                                          started: freshStart(), tracking: true,
+                                          timeSpent: "", timeSpentSeconds: 0 }
+                break
+            case 7:
+                // A timer stopped: its entry goes, its worklog comes.
+                var running = Object.keys(store.unsaved)
+                if (running.length > 0) {
+                    var stopped = store.unsaved[running[0]]
+                    delete store.unsaved[running[0]]
+                    var made = worklog(nextId++)
+                    made.started = stopped.started
+                    made.issueId = stopped.issueId
+                    store.saved[made.id] = made
+                    changedIds.push(made.id)
+                }
+                break
+            default:
+                // Edited in place without a change: nothing to send.
+                changedIds.push(id)
+            }
+            sendChanges(worker, sent, store, changedIds)
+            var forget = pickedMessage({ saved: {}, unsaved: {}, issues: {} })
+            forget.dayNames = dayNames.slice().reverse()
+            freshWorker.sendMessage(forget)
+            freshWorker.sendMessage(wholeMessage(store))
+        }
+        tryVerify(function () {
+            return testCase.replies.length === rounds
+                    && testCase.freshReplies.length === 2 * rounds
+        }, 60000)
+        for (var i = 0; i < rounds; ++i)
+            compare(replies[i], freshReplies[2 * i + 1], "round " + i)
+        var last = JSON.parse(replies[rounds - 1])
+        compare(last.model.length, 100)
+        verify(Object.keys(last.weekTotals).length > 20, "the weeks of a year")
+    }
+
+    // Sends the worker the changes since `sent`, as the worklog rows do.
+    function sendChanges(target, sent, store, changedIds) {
+        var changes = RowSources.changesSince(sent, store.saved, store.unsaved, store.issues,
+                                              changedIds)
+        changes.action = "syncModel"
+        changes.dayNames = dayNames
+        changes.dayNumbers = dayNumbers
+        target.sendMessage(changes)
+        return changes
     }
 
     // Unchanged saved worklogs are not sent again; a key whose place in the map depends on
@@ -248,7 +405,7 @@ TestCase {
     }
 
     function test_pickedMessageLeavesOutWhatRowsDoNotShow() {
-        var sources = RowSources.rowSources(
+        var sources = rowSources(
                     { "1": { id: "1", issueId: "7", started: "s", author: { name: "a" },
                              comment: "c", self: "u" } },
                     { "UNSAVED_1": { id: "UNSAVED_1", issueId: "8", tracking: true } },

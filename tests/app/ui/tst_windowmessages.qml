@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.LocalStorage
 import QtTest
 import Sarvo 4.0
 import ZoluTest 1.0
@@ -82,6 +83,7 @@ TestCase {
         DialogAnswerer.keepPictures("", "")
         if (dataFolder !== "")
             verify(DataFolder.setFull(false))
+        refuseEveryWrite(false)
         var model = object("dataModel")
         tryVerify(function () { return !model.loading }, 10000)
         model.dispatcher = null
@@ -136,6 +138,7 @@ TestCase {
         tryVerify(function () { return !DialogAnswerer.dialogOpen() }, 10000)
         tryVerify(function () { return timing.listView.count > 0 }, 10000)
         waitUntilInPlace(timing, stack)
+        tryVerify(function () { return timing.listView.itemAtIndex(0) !== null }, 10000)
         timing.listView.itemAtIndex(0).selected(0)
         tryVerify(function () { return stack.depth === 2 }, 10000, "the editor opens")
         var editor = stack.currentPage
@@ -149,36 +152,77 @@ TestCase {
         tryVerify(function () { return stack.depth === 1 }, 10000, "the editor closes")
     }
 
+    // From now on (or no longer) the data model's store refuses every write, also the ones a
+    // full disk still lets through (a removal frees room), as a broken disk does.
+    function refuseEveryWrite(refuse) {
+        var db = LocalStorage.openDatabaseSync(system.getConfigValue("identifier") + "-", "1.0",
+                                               "StorageDatabase", 100000)
+        db.transaction(function (tx) {
+            if (refuse) {
+                // The running timers' key is on disk, so that a start refused writes something
+                // there (its removal) that is refused as well.
+                tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?, ?)",
+                              ["unsavedWorklogs", "{}"])
+                tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse_insert BEFORE INSERT ON "
+                              + "settings BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse_update BEFORE UPDATE ON "
+                              + "settings BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse_delete BEFORE DELETE ON "
+                              + "settings BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+            } else {
+                tx.executeSql("DROP TRIGGER IF EXISTS refuse_insert")
+                tx.executeSql("DROP TRIGGER IF EXISTS refuse_update")
+                tx.executeSql("DROP TRIGGER IF EXISTS refuse_delete")
+            }
+        })
+    }
+
     // While the data folder cannot be written, every timer the user starts is refused and
-    // told at that start, not only the first.
-    function test_eachActionThatCannotBeKeptIsTold() {
-        if (dataFolder === "")
+    // told at that start, not only the first: also while no write at all succeeds between
+    // the starts.
+    function test_eachActionThatCannotBeKeptIsTold_data() {
+        return [
+            { tag: "disk full", full: true },
+            { tag: "every write refused throughout", full: false },
+        ]
+    }
+
+    function test_eachActionThatCannotBeKeptIsTold(data) {
+        if (data.full && dataFolder === "")
             skip("no file system of its own can be mounted here (needs root)")
+        var model = object("dataModel")
         signIn()
         // The sign-in not remembered on this desktop is told first.
         tryVerify(function () { return DialogAnswerer.answered === 1 }, 10000)
-        tryVerify(function () { return !object("dataModel").loading }, 10000)
+        tryVerify(function () { return !model.loading }, 10000)
         DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", "disk-full")
-        verify(DataFolder.setFull(true))
-        var text = "Zolu cannot save its data: the disk is full"
+        if (data.full)
+            verify(DataFolder.setFull(true))
+        else
+            refuseEveryWrite(true)
         for (var attempt = 1; attempt <= 3; ++attempt) {
             var answered = DialogAnswerer.answered
             startTimerFromTheEditor()
             tryVerify(function () { return DialogAnswerer.answered > answered }, 10000,
                       "start " + attempt + " is told")
             compare(DialogAnswerer.lastTitle, "Error")
+            var text = data.full ? "Zolu cannot save its data: the disk is full"
+                                 : model.storageFailureText(model.storageWriteFailure)
             compare(DialogAnswerer.lastText, text)
-            compare(Object.keys(object("dataModel").runningTimers).length, 0,
+            compare(Object.keys(model.runningTimers).length, 0,
                     "nothing runs that could not be kept")
+            if (!data.full)
+                verify(model.storageWriteFailure !== "", "no write succeeded")
         }
         var stack = object("navigation").getNavigationItem(0).navigationStack
         waitUntilInPlace(stack.getPage(0), stack)
         keepPicture("disk-full-window")
     }
 
-    // A stop or a change made while the data folder cannot be written is told at that action
-    // and not sent to Jira, since no crash could then account for it; once the disk has room
-    // again it goes, once. A stop is also told as not yet in Jira, with the reason.
+    // A stop or a change made while the data folder cannot be written is told at that action,
+    // in one message, and not sent to Jira, since no crash could then account for it; the
+    // message promises nothing else (Jira was not asked). Closing the window then asks first,
+    // saying what would be lost. Once the disk has room again it goes, once.
     function test_writeThatCannotBeKeptIsToldAndWaits_data() {
         return [
             { tag: "a change", stop: false },
@@ -209,13 +253,18 @@ TestCase {
         }
         compare(sent(), 0)
         var told = []
-        var noteTold = function () { told.push(DialogAnswerer.lastText) }
+        var answeredBefore = DialogAnswerer.answered
+        var noteTold = function () {
+            // Queuing an answer notifies as well.
+            if (DialogAnswerer.answered > answeredBefore + told.length)
+                told.push(DialogAnswerer.lastText)
+        }
         DialogAnswerer.answeredChanged.connect(noteTold)
         var prefix = data.stop ? "stop-disk-full" : "change-disk-full"
         DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", prefix)
         verify(DataFolder.setFull(true))
         var full = "Zolu cannot save its data: the disk is full"
-        var expected = data.stop ? 2 : 1
+        var expected = 1
         if (data.stop) {
             logic.saveWorklog(tempId, "10001", model.runningTimers[tempId].started, 900,
                               "Stopped on a full disk")
@@ -224,16 +273,25 @@ TestCase {
                                 "Review, changed")
         }
         tryVerify(function () { return told.length >= expected }, 10000, "the action is told")
-        verify(told.indexOf(full) >= 0, told.join(" | "))
+        compare(told.length, 1, told.join(" | "))
         if (data.stop) {
-            var pending = told.filter(function (text) { return text !== full })
-            compare(pending.length, 1, told.join(" | "))
-            verify(pending[0].indexOf("Jira did not confirm the worklog") === 0, pending[0])
-            verify(pending[0].indexOf(full) > 0, pending[0])
+            compare(told[0], full + "\nThe worklog is not sent to Jira until Zolu can save it. "
+                    + "If Zolu is closed before, it is lost.")
+        } else {
+            compare(told[0], full)
         }
         verify(model._hasPendingWrites(), "the write waits")
         compare(sent(), 0, "not sent without its write-ahead")
         keepPicture(prefix + "-window")
+        // Closing now would lose the write: the user is asked first, and stays.
+        DialogAnswerer.answerNext(false)
+        window.close()
+        tryVerify(function () { return told.length === 2 }, 10000, "asked at the close")
+        compare(DialogAnswerer.lastTitle, "Close Zolu?", told.join(" | "))
+        verify(told[1].indexOf(full) === 0, told[1])
+        verify(told[1].indexOf(data.stop ? "you stopped or entered" : "change") > 0, told[1])
+        verify(window.visible, "the window stays open")
+        expected = 2
         verify(DataFolder.setFull(false))
         tryVerify(function () {
             return data.stop ? model.runningTimers[tempId] === undefined
@@ -248,5 +306,29 @@ TestCase {
             }).length, 1)
         }
         compare(told.length, expected, "told once: " + told.join(" | "))
+        // With all on disk the window closes without a question.
+        window.close()
+        tryVerify(function () { return !window.visible }, 10000)
+        compare(DialogAnswerer.answered, answeredBefore + expected)
+    }
+
+    // The user closes anyway: the window closes.
+    function test_closeAnywayWhileWorkIsNotKept() {
+        if (dataFolder === "")
+            skip("no file system of its own can be mounted here (needs root)")
+        var model = object("dataModel")
+        signIn()
+        tryVerify(function () { return DialogAnswerer.answered === 1 }, 10000)
+        tryVerify(function () { return !model.loading }, 10000)
+        verify(DataFolder.setFull(true))
+        var answered = DialogAnswerer.answered
+        object("logic").updateWorklog(reviewId, "10001", server.worklog(reviewId).started, 2400,
+                                      "Review, closed anyway")
+        tryVerify(function () { return DialogAnswerer.answered === answered + 1 }, 10000)
+        DialogAnswerer.answerNext(true)
+        window.close()
+        tryVerify(function () { return !window.visible }, 10000, "closed anyway")
+        compare(DialogAnswerer.lastTitle, "Close Zolu?")
+        compare(DialogAnswerer.pending, 0)
     }
 }

@@ -134,6 +134,41 @@ TestCase {
             shot.save(system.env.SARVO_TEST_ARTEFACTS + "/profile-problem-" + data.tag + ".png")
     }
 
+    // While the first synchronisation after a sign-in runs, the band beside the totals turns
+    // a busy sign (a Jira where many log work has much to read); it is gone once the worklogs
+    // are in.
+    function test_bandShowsTheFirstLoad() {
+        server.worklogs().forEach(function (worklog) { server.removeWorklog(worklog.id) })
+        var started = new Date()
+        started.setHours(0, 30, 0, 0)
+        server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 1800,
+                            started: started.toISOString().replace("Z", "+0000") })
+        server.holdRequests("/worklog/updated")
+        window.visible = true
+        object("logic").login(false, server.baseUrl, "alice", "secret")
+        tryVerify(function () { return server.heldCount() === 1 }, 10000)
+        var sign = object("loadingIndicator")
+        verify(sign, "the band has a busy sign")
+        tryVerify(function () { return sign.visible }, 10000)
+        var band = sign.parent.parent.parent
+        compare(band.weekText, "0s")
+        var place = sign.mapToItem(band, 0, 0)
+        verify(place.x > 0 && place.x + sign.width <= band.width && place.y >= 0
+               && place.y + sign.height <= band.height, "inside the band")
+        waitForRendering(window.contentItem)
+        var shot = grabImage(window.contentItem)
+        if (system.env.SARVO_TEST_ARTEFACTS)
+            shot.save(system.env.SARVO_TEST_ARTEFACTS + "/first-load.png")
+        server.releaseHeldRequests()
+        var model = object("dataModel")
+        tryVerify(function () { return model.initialDataLoaded }, 10000)
+        tryVerify(function () { return !sign.visible }, 10000)
+        tryVerify(function () { return band.weekText === "30m" }, 10000)
+        shot = grabImage(window.contentItem)
+        if (system.env.SARVO_TEST_ARTEFACTS)
+            shot.save(system.env.SARVO_TEST_ARTEFACTS + "/first-load-done.png")
+    }
+
     function test_signInPageOrSections() {
         var navigation = object("navigation")
         var login = object("loginLoader")

@@ -2,6 +2,7 @@
 // runs one storage operation, reporting the outcome as one JSON line on stdout.
 //
 //   storageprobe set <databaseName> <key> <json value>
+//   storageprobe setvalues <databaseName> "" <json map>
 //   storageprobe get <databaseName> <key>
 //   storageprobe highscore [<value>]    (Settings.maximumHighscore, set when given)
 //   storageprobe where <databaseName>   (the path of the database's files, without suffix)
@@ -53,6 +54,8 @@ QtObject {
         if (operation === "set")
             result.result = store.setValue(key, valueText === "undefined" ? undefined
                                                                         : JSON.parse(valueText))
+        else if (operation === "setvalues")
+            result.result = store.setValues(JSON.parse(valueText))
         else
             result.value = store.getValue(key)
         result.errors = errors

@@ -160,7 +160,9 @@ TestCase {
             tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse BEFORE INSERT ON settings "
                           + "WHEN NEW.setting = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END")
         })
+        var transactions = committed(storage)
         compare(storage.setValues({ a: "new a", b: "new b", c: undefined }), undefined)
+        compare(committed(storage), transactions)
         compare(errorSpy.count, 1)
         compare(errorSpy.signalArguments[0][0].requestType, "setValues")
         compare(storage.getValue("a"), "old a")
@@ -169,6 +171,116 @@ TestCase {
         compare(storage.setValues({ a: "newer a", f: function () {} }), undefined)
         compare(storage.getValue("a"), "old a")
         db.transaction(function (tx) { tx.executeSql("DROP TRIGGER refuse") })
+    }
+
+    function database(name) {
+        return LocalStorage.openDatabaseSync("net.sarvo.qmltests-" + name, "1.0",
+                                             "StorageDatabase", 100000)
+    }
+
+    // What is not a map of values, or holds a value JSON cannot encode, is refused whole:
+    // nothing is written, nothing throws, and the refusal names no fault of the store.
+    function test_refusedWritesWriteNothing_data() {
+        var cycle = { name: "cycle" }
+        cycle.self = cycle
+        var bare = Object.create(null)
+        bare.self = bare
+        return [
+            { tag: "setValues(null)", call: function (s) { return s.setValues(null) } },
+            { tag: "setValues(undefined)", call: function (s) { return s.setValues(undefined) } },
+            { tag: "setValues(text)", call: function (s) { return s.setValues("ab") } },
+            { tag: "setValues(array)", call: function (s) { return s.setValues(["x", "y"]) } },
+            { tag: "setValues(number)", call: function (s) { return s.setValues(5) } },
+            { tag: "setValues(date)", call: function (s) { return s.setValues(new Date(0)) } },
+            { tag: "setValues(storage)", call: function (s) { return s.setValues(s) } },
+            { tag: "cyclic value", call: function (s) { return s.setValue("k", cycle) } },
+            { tag: "cyclic value without prototype",
+              call: function (s) { return s.setValue("k", bare) } },
+            { tag: "cyclic value among values",
+              call: function (s) { return s.setValues({ k: "x", c: cycle }) } },
+            { tag: "function among values",
+              call: function (s) { return s.setValues({ k: "x", f: function () {} }) } },
+        ]
+    }
+
+    function test_refusedWritesWriteNothing(data) {
+        var storage = freshStorage()
+        storage.setValue("k", "before")
+        var before = committed(storage)
+        errorSpy.clear()
+        var result = "not returned"
+        try {
+            result = data.call(storage)
+        } catch (error) {
+            fail("threw " + error)
+        }
+        compare(result, undefined)
+        compare(errorSpy.count, 1)
+        var error = errorSpy.signalArguments[0][0]
+        compare(error.code, 11)
+        verify(error.requestType === "setValue" || error.requestType === "setValues")
+        verify(!error.hasOwnProperty("reason"))
+        compare(storage.writeFailure, "")
+        compare(committed(storage), before)
+        compare(storage.getValue("k"), "before")
+        compare(storage.getValue("0"), undefined)
+    }
+
+    // Each call reports its own outcome: a refusal after a failed write does not repeat that
+    // failure, and a write on disk clears it.
+    function test_eachCallReportsItsOwnOutcome() {
+        var storage = createStorage({ databaseName: "outcomes" })
+        var db = database("outcomes")
+        storage.setValue("a", 1)
+        db.transaction(function (tx) {
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse BEFORE INSERT ON settings "
+                          + "WHEN NEW.setting = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        })
+        var refusals = [function () { return storage.setValues({ f: function () {} }) },
+                        function () { return storage.setValues(null) },
+                        function () { return storage.setValue("u", undefined) }]
+        for (var i = 0; i < refusals.length; ++i) {
+            errorSpy.clear()
+            compare(storage.setValues({ a: 2, b: 2 }), undefined)
+            compare(storage.writeFailure, "failed")
+            compare(errorSpy.signalArguments[0][0].reason, "failed")
+            compare(refusals[i](), undefined, "refusal " + i)
+            compare(storage.writeFailure, "", "refusal " + i)
+            compare(errorSpy.count, 2)
+            verify(!errorSpy.signalArguments[1][0].hasOwnProperty("reason"), "refusal " + i)
+        }
+        db.transaction(function (tx) { tx.executeSql("DROP TRIGGER refuse") })
+        compare(storage.setValues({ a: 3, b: 3 }), 1)
+        compare(storage.writeFailure, "")
+        compare(storage.getValue("a"), 3)
+    }
+
+    // A full disk: SQLite ends the transaction itself, and its reason is what the caller
+    // hears, not the complaint of a rollback that finds nothing left to roll back.
+    function test_fullDiskKeepsItsReason() {
+        var storage = createStorage({ databaseName: "full" })
+        compare(storage.setValue("a", "old a"), 1)
+        var db = database("full")
+        var pages
+        db.transaction(function (tx) {
+            pages = tx.executeSql("PRAGMA page_count").rows.item(0).page_count
+            tx.executeSql("PRAGMA max_page_count = " + pages)
+        })
+        var big = new Array(20000).join("full ")
+        var writes = [function () { return storage.setValues({ a: "new a", big: big }) },
+                      function () { return storage.setValue("big", big) }]
+        for (var i = 0; i < writes.length; ++i) {
+            errorSpy.clear()
+            compare(writes[i](), undefined, "write " + i)
+            compare(storage.writeFailure, "full", "write " + i)
+            compare(errorSpy.count, 1)
+            compare(errorSpy.signalArguments[0][0].reason, "full")
+            compare(storage.getValue("a"), "old a")
+        }
+        db.transaction(function (tx) { tx.executeSql("PRAGMA max_page_count = 1073741823") })
+        compare(storage.setValues({ a: "new a", big: big }), 1)
+        compare(storage.writeFailure, "")
+        compare(storage.getValue("big"), big)
     }
 
     // Each write is one transaction on disk, whatever its text; reads write nothing.

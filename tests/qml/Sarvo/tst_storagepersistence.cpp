@@ -271,10 +271,30 @@ private slots:
         QCOMPARE(steps.at(5).value("value").toInt(), 2);
     }
 
-    // Another process in the middle of a write holds the store: what fails meanwhile, reads
-    // and writes alike, is reported as such and not as a folder that cannot be written.
+    // Another process holds the store: in the middle of a write, or reading in one long
+    // transaction (a database browser, a backup tool). What cannot be done within the store's
+    // wait is reported as "locked", not as a folder that cannot be written, and no write is
+    // reported as stored that is not on disk.
+    void storeHeldByAnotherProcessIsReportedAsLocked_data()
+    {
+        QTest::addColumn<QStringList>("hold");
+        QTest::addColumn<QStringList>("operation");
+        const QStringList writer { "BEGIN EXCLUSIVE" };
+        const QStringList reader { "BEGIN", "SELECT count(*) FROM settings" };
+        const QStringList get { "get", "held", "k" };
+        const QStringList set { "set", "held", "k", "2" };
+        const QStringList setValues { "setvalues", "held", "", "{\"k\":2,\"l\":3}" };
+        QTest::newRow("writer, getValue") << writer << get;
+        QTest::newRow("writer, setValue") << writer << set;
+        QTest::newRow("reader, setValue") << reader << set;
+        QTest::newRow("reader, setValues") << reader << setValues;
+    }
+
     void storeHeldByAnotherProcessIsReportedAsLocked()
     {
+        QFETCH(QStringList, hold);
+        QFETCH(QStringList, operation);
+        const bool write = operation.first() != QLatin1String("get");
         QTemporaryDir dataHome;
         QVERIFY(dataHome.isValid());
         QCOMPARE(probe({ "set", "held", "k", "1" }, dataHome.path()).value("result").toInt(), 1);
@@ -283,23 +303,71 @@ private slots:
             QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
             holder.setDatabaseName(base + ".sqlite");
             QVERIFY(holder.open());
-            QSqlQuery hold(holder);
-            QVERIFY(hold.exec("BEGIN EXCLUSIVE"));
+            QSqlQuery query(holder);
+            for (const QString &statement : hold)
+                QVERIFY(query.exec(statement));
 
-            for (const QStringList &operation :
-                 { QStringList { "get", "held", "k" }, QStringList { "set", "held", "k", "2" } }) {
-                const QJsonObject outcome = probe(operation, dataHome.path());
-                QVERIFY2(!outcome.isEmpty(), "the process did not end well");
-                const QJsonArray errors = outcome.value("errors").toArray();
-                QCOMPARE(errors.size(), 1);
-                QCOMPARE(errors.at(0).toObject().value("reason").toString(), QString("locked"));
-                QCOMPARE(outcome.value("reset").toString(), QString());
+            const QJsonObject outcome = probe(operation, dataHome.path());
+            QVERIFY2(!outcome.isEmpty(), "the process did not end well");
+            const QJsonArray errors = outcome.value("errors").toArray();
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.at(0).toObject().value("reason").toString(), QString("locked"));
+            QCOMPARE(outcome.value("reset").toString(), QString());
+            if (write) {
+                QVERIFY2(!outcome.contains("result"), "reported as stored");
+                QCOMPARE(outcome.value("writeFailure").toString(), QString("locked"));
+                QCOMPARE(errors.at(0).toObject().value("code").toInt(), 11);
             }
-            QVERIFY(hold.exec("ROLLBACK"));
+            query.finish();
+            QVERIFY(query.exec("ROLLBACK"));
             holder.close();
         }
         QSqlDatabase::removeDatabase("holder");
         QCOMPARE(probe({ "get", "held", "k" }, dataHome.path()).value("value").toInt(), 1);
+        QVERIFY(!probe({ "get", "held", "l" }, dataHome.path()).contains("value"));
+        // Once the store is free, the same operation succeeds.
+        if (write)
+            QCOMPARE(probe(operation, dataHome.path()).value("result").toInt(), 1);
+    }
+
+    // A folder inside the data folder that is a link (to a shared folder, say) keeps its mode,
+    // and so does everything reached through it; the folders really inside are made private
+    // as ever, and the store's files are the user's alone.
+    void linkedFolderInsideTheDataFolderKeepsItsMode_data()
+    {
+        QTest::addColumn<int>("levelsUp");
+        QTest::newRow("Databases is a link") << 0;
+        QTest::newRow("OfflineStorage is a link") << 1;
+    }
+
+    void linkedFolderInsideTheDataFolderKeepsItsMode()
+    {
+        QFETCH(int, levelsUp);
+        QTemporaryDir dataHome;
+        QTemporaryDir shared;
+        QVERIFY(dataHome.isValid() && shared.isValid());
+        QString link = QFileInfo(storeBase("linked", dataHome.path())).absolutePath();
+        for (int level = 0; level < levelsUp; ++level)
+            link = QFileInfo(link).absolutePath();
+        const QString target = shared.filePath("target");
+        const QString inner = levelsUp == 0 ? target : target + "/Databases";
+        QVERIFY(QDir().mkpath(inner));
+        QVERIFY(QFile::setPermissions(target, mode(0775)));
+        QVERIFY(QFile::setPermissions(inner, mode(0775)));
+        QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+        QVERIFY(QFile::link(target, link));
+
+        QCOMPARE(probe({ "set", "linked", "k", "1" }, dataHome.path()).value("result").toInt(),
+                 1);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(permissions(target), mode(0775));
+        QCOMPARE(permissions(inner), mode(0775));
+        QCOMPARE(permissions(QFileInfo(link).absolutePath()), mode(0700));
+        const QFileInfoList files = QDir(inner).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+        QVERIFY(files.size() >= 2);
+        for (const QFileInfo &file : files)
+            QVERIFY2(permissions(file.filePath()) == mode(0600), qPrintable(file.filePath()));
+        QCOMPARE(probe({ "get", "linked", "k" }, dataHome.path()).value("value").toInt(), 1);
     }
 
     // A process killed in the middle of its writes leaves a sound store with every write it

@@ -12,9 +12,10 @@ Item {
     property bool logOutputStorageEnabled: false
     property bool clearAllAtStartup: false
 
-    // Why the last write failed: "full" (no space left), "readonly" (the store's folder cannot
-    // be written), "damaged" (the store cannot be read), "locked" (another program holds the
-    // store while it writes) or "failed"; "" once a write succeeds.
+    // Why the last write is not on disk: "full" (no space left), "readonly" (the store's folder
+    // cannot be written), "damaged" (the store cannot be read), "locked" (another program held
+    // the store, reading or writing, longer than the store waits for it) or "failed"; "" once
+    // a write is on disk, and after a value refused before the store was reached.
     readonly property alias writeFailure: storage._writeFailure
     // Where a store found damaged was moved in this run ("" while none was); a fresh store took
     // its place with whatever could still be read of it.
@@ -25,64 +26,67 @@ Item {
     signal storageReset(string movedTo)
 
     function getValue(key, callback) {
-        var value = StorageScript.getData(databaseName, logOutputStorageEnabled, key)
-        _noteOutcome(false)
-        if (value === undefined) {
+        var outcome = StorageScript.getData(databaseName, logOutputStorageEnabled, key)
+        _noteReset()
+        if (outcome.result === undefined) {
             storageError(_withFailure({ code: 10, message: "getValue for key '" + key + "' failed",
-                                        requestType: "getValue" }))
+                                        requestType: "getValue" }, outcome.failure))
             return undefined
         }
         if (callback) {
-            callback(value)
+            callback(outcome.result)
             return undefined
         }
-        return value
+        return outcome.result
     }
 
+    // Returns 1 once the value is on disk; otherwise emits `storageError` with code 11 and
+    // returns undefined.
     function setValue(key, value) {
-        var result = StorageScript.setData(databaseName, logOutputStorageEnabled, key, value)
-        _noteOutcome(true)
-        if (result === undefined) {
+        var outcome = StorageScript.setData(databaseName, logOutputStorageEnabled, key, value)
+        _noteWrite(outcome)
+        if (outcome.result === undefined) {
             storageError(_withFailure({ code: 11,
                                         message: "setValue for key '" + key + "' and value '"
-                                                 + value + "' failed",
-                                        requestType: "setValue" }))
+                                                 + _asText(value) + "' failed",
+                                        requestType: "setValue" }, outcome.failure))
         }
-        return result
+        return outcome.result
     }
 
-    // Stores every key of `values` (a key whose value is undefined is removed) in one
-    // transaction: after a crash either all of them are on disk or none is. Returns 1 on
-    // success; otherwise emits `storageError` with code 11 and returns undefined.
+    // Stores every key of the map `values` (a key whose value is undefined is removed) in one
+    // transaction: after a crash either all of them are on disk or none is. Returns 1 once
+    // they are on disk; otherwise emits `storageError` with code 11 and returns undefined, as
+    // for anything but a plain map.
     function setValues(values) {
-        var result = StorageScript.setValues(databaseName, logOutputStorageEnabled, values)
-        _noteOutcome(true)
-        if (result === undefined) {
+        var outcome = StorageScript.setValues(databaseName, logOutputStorageEnabled, values)
+        _noteWrite(outcome)
+        if (outcome.result === undefined) {
+            var keys = StorageScript.isMap(values) ? Object.keys(values) : []
             storageError(_withFailure({ code: 11,
-                                        message: "setValues for keys '"
-                                                 + Object.keys(values).join("', '") + "' failed",
-                                        requestType: "setValues" }))
+                                        message: "setValues for keys '" + keys.join("', '")
+                                                 + "' failed",
+                                        requestType: "setValues" }, outcome.failure))
         }
-        return result
+        return outcome.result
     }
 
     function clearValue(key) {
-        StorageScript.clearValue(databaseName, logOutputStorageEnabled, key)
-        _reportWriteFailure("clearValue", "clearValue for key '" + key + "' failed")
+        _reportWriteFailure(StorageScript.clearValue(databaseName, logOutputStorageEnabled, key),
+                            "clearValue", "clearValue for key '" + key + "' failed")
     }
 
     function clearAll() {
-        StorageScript.clearAll(databaseName, logOutputStorageEnabled)
-        _reportWriteFailure("clearAll", "clearAll failed")
+        _reportWriteFailure(StorageScript.clearAll(databaseName, logOutputStorageEnabled),
+                            "clearAll", "clearAll failed")
     }
 
     property string _writeFailure: ""
     property string _storageResetPath: ""
 
     // A failure of the store itself adds its reason and the database's own words to the
-    // error object; a key that is merely missing keeps the plain object.
-    function _withFailure(errorData) {
-        var failure = StorageScript.lastFailure
+    // error object; a key that is merely missing, or a value refused, keeps the plain object.
+    function _withFailure(errorData, failure) {
         if (failure) {
             errorData.reason = failure.reason
             errorData.detail = failure.detail
@@ -90,22 +94,35 @@ Item {
         return errorData
     }
 
-    function _noteOutcome(wasWrite) {
+    // A value as string concatenation shows it; one that cannot be shown so (an object
+    // without a prototype) as its kind.
+    function _asText(value) {
+        try {
+            return "" + value
+        } catch (error) {
+            return Object.prototype.toString.call(value)
+        }
+    }
+
+    function _noteReset() {
         var moved = StorageScript.movedAsidePath
         if (moved && moved !== _storageResetPath) {
             _storageResetPath = moved
             storageReset(moved)
         }
-        if (wasWrite)
-            _writeFailure = StorageScript.lastFailure ? StorageScript.lastFailure.reason : ""
+    }
+
+    function _noteWrite(outcome) {
+        _noteReset()
+        _writeFailure = outcome.failure ? outcome.failure.reason : ""
     }
 
     // Deleting is writing as well: a failure is reported with the write's code.
-    function _reportWriteFailure(requestType, message) {
-        _noteOutcome(true)
-        if (StorageScript.lastFailure) {
+    function _reportWriteFailure(outcome, requestType, message) {
+        _noteWrite(outcome)
+        if (outcome.failure) {
             storageError(_withFailure({ code: 11, message: message,
-                                        requestType: requestType }))
+                                        requestType: requestType }, outcome.failure))
         }
     }
 

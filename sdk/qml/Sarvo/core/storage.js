@@ -1,4 +1,21 @@
 // Per-instance state of one Storage object: every importing document gets its own copy.
+//
+// What is on disk when a call returns. Each call returns its outcome, { result, failure }:
+// `result` is what the document hands on (1 for a write that is stored, the value read), and
+// `failure`, when the store itself failed, is { reason, detail } (reasons as
+// StorageFiles.classify gives them). Nothing here throws into the caller but a key that
+// cannot be made text.
+// - A write (setData, setValues, clearValue, clearAll, the table's creation) is one
+//   transaction that StorageFiles.write commits on the local storage's own connection, where
+//   the commit's result is seen. Without a failure the transaction is on disk; with one,
+//   nothing of it is: the database's first error is the detail.
+// - A store another process holds (a reader in the middle of a transaction, another writer)
+//   is waited for up to StorageFiles.busyWaitMs (2 s); then the call fails as "locked".
+// - A value refused before the store is reached (one JSON cannot encode, a cycle, a setValues
+//   argument that is not a plain map) writes nothing; the outcome has no result and no
+//   failure, since the store is not at fault.
+// - A store that cannot be read is moved aside and started afresh with what could still be
+//   read of it; the call then runs once more on the fresh store.
 .import QtQuick.LocalStorage as Sql
 .import SarvoInternal 4.0 as Internal
 
@@ -9,11 +26,12 @@ var _database = null
 // aside leaves this handle on the old files.
 var _generation = 0
 
-// What went wrong in the last operation ({ reason, detail }), or null when it succeeded. The
-// document reads it after each call; nothing here throws into the caller.
-var lastFailure = null
 // Where a damaged store was moved in this process ("" while it was not).
 var movedAsidePath = ""
+
+var _createStatement = "CREATE TABLE IF NOT EXISTS settings(setting TEXT UNIQUE, value TEXT)"
+var _writeStatement = "INSERT OR REPLACE INTO settings VALUES (?,?);"
+var _deleteStatement = "DELETE FROM settings WHERE setting=?;"
 
 function _log(enabled, parts) {
     if (enabled)
@@ -47,18 +65,49 @@ function _openDatabase(databaseName) {
     return _database
 }
 
-function _createTable(db) {
-    db.transaction(function (tx) {
-        tx.executeSql("CREATE TABLE IF NOT EXISTS settings(setting TEXT UNIQUE, value TEXT)")
-    })
+// Runs `statements` ({ sql, values, changesRow }) in one transaction; throws the database's
+// words when it is not on disk.
+function _write(statements) {
+    var failure = _files().write(_databaseName, statements)
+    if (failure !== "")
+        throw new Error(failure)
+}
+
+function _storeRow(key, text) {
+    return { sql: _writeStatement, values: [key, text], changesRow: true }
+}
+
+function _deleteRow(key) {
+    return { sql: _deleteStatement, values: [key] }
+}
+
+// The JSON text of `value`; undefined where JSON cannot encode it (undefined, a function, a
+// cycle, a toJSON that throws).
+function _encode(value) {
+    try {
+        return JSON.stringify(value)
+    } catch (error) {
+        return undefined
+    }
+}
+
+function isMap(values) {
+    if (values === null || typeof values !== "object" || Array.isArray(values))
+        return false
+    var prototype = Object.getPrototypeOf(values)
+    return prototype === Object.prototype || prototype === null
+}
+
+function _refused() {
+    return { result: undefined, failure: null }
 }
 
 function initialize(databaseName, logEnabled, dbID) {
     _log(logEnabled, ["Storage: initialize called for dbID", dbID])
-    var db = _openDatabase(databaseName)
+    _openDatabase(databaseName)
     if (_initialized)
         return
-    _createTable(db)
+    _write([{ sql: _createStatement }])
     // The files exist only now; the store holds the user's data.
     _files().protect(_databaseName)
     _initialized = true
@@ -81,18 +130,17 @@ function _startAfresh(databaseName, logEnabled) {
         return false
     initialize(databaseName, logEnabled)
     var rows = _files().readableRows(moved)
-    var kept = 0
-    _database.transaction(function (tx) {
-        for (var key in rows) {
-            try {
-                JSON.parse(rows[key])
-            } catch (error) {
-                continue
-            }
-            tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?,?);", [key, rows[key]])
-            ++kept
+    var statements = []
+    for (var key in rows) {
+        try {
+            JSON.parse(rows[key])
+        } catch (error) {
+            continue
         }
-    })
+        statements.push(_storeRow(key, rows[key]))
+    }
+    _write(statements)
+    var kept = statements.length
     console.warn("Storage: the database " + _databaseName + " could not be read; it was moved "
                  + "to " + moved + " and a fresh one started with the " + kept
                  + " values that could still be read")
@@ -100,15 +148,14 @@ function _startAfresh(databaseName, logEnabled) {
 }
 
 // Runs one operation on the store. A store found damaged is started afresh and the operation
-// runs once more on the fresh one; any other failure is noted in lastFailure.
+// runs once more on the fresh one. Returns the outcome: the operation's result, or its failure.
 function _guarded(databaseName, logEnabled, operation) {
-    lastFailure = null
     var recovered = false
     for (;;) {
         var failure
         try {
             initialize(databaseName, logEnabled)
-            return operation()
+            return { result: operation(), failure: null }
         } catch (error) {
             failure = error
         }
@@ -127,17 +174,17 @@ function _guarded(databaseName, logEnabled, operation) {
         }
         _database = null
         _initialized = false
-        lastFailure = { reason: reason, detail: detail }
         console.warn("Storage: " + (_databaseName !== undefined ? _databaseName : databaseName)
                      + ": " + detail)
-        return undefined
+        return { result: undefined, failure: { reason: reason, detail: detail } }
     }
 }
 
-// Returns the decoded value, or undefined when none is stored or it cannot be read.
+// The outcome's result is the decoded value, or undefined when none is stored or it cannot be
+// read.
 function getData(databaseName, logEnabled, key) {
     var setting = key.toString()
-    var text = _guarded(databaseName, logEnabled, function () {
+    var outcome = _guarded(databaseName, logEnabled, function () {
         var found
         _database.transaction(function (tx) {
             var rs = tx.executeSql("SELECT value FROM settings WHERE setting=?;", [setting])
@@ -146,106 +193,83 @@ function getData(databaseName, logEnabled, key) {
         })
         return found
     })
+    var text = outcome.result
+    outcome.result = undefined
     _log(logEnabled, ["Storage: getData", databaseName, ", key:", key, ", value:", text])
     if (text === undefined || text === null || text === "")
-        return undefined
+        return outcome
     // The store itself only writes JSON, but a row cut short by a crash or written by another
     // program must not take the caller down: start-up code reads its records this way.
     try {
-        return JSON.parse(text)
+        outcome.result = JSON.parse(text)
     } catch (error) {
         console.warn("Storage: ignoring the stored value of key '" + setting
                      + "', it is not valid JSON")
-        return undefined
     }
+    return outcome
 }
 
-// Returns 1 when a row was written, otherwise undefined. A value that JSON cannot
-// represent (undefined, a function) is not written: storing it would leave a row that
-// reads back as missing while the caller was told it had been saved.
+// The outcome's result is 1 when the row is on disk. A value that JSON cannot represent
+// (undefined, a function, a cycle) is not written: storing it would leave a row that reads
+// back as missing while the caller was told it had been saved.
 function setData(databaseName, logEnabled, key, value, dbID) {
     var setting = key.toString()
-    var encoded = JSON.stringify(value)
+    var encoded = _encode(value)
     _log(logEnabled, ["Storage: setData for key:", key, ", value:", encoded,
                       ", optional dbID:", dbID])
-    // A value refused before the store is reached says nothing about the store: it must not
-    // carry the reason of an earlier operation.
-    lastFailure = null
-    var affected = 0
+    var outcome = _refused()
     if (encoded !== undefined) {
-        affected = _guarded(databaseName, logEnabled, function () {
-            var rows = 0
-            _database.transaction(function (tx) {
-                var rs = tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?,?);",
-                                       [setting, encoded])
-                rows = rs.rowsAffected
-            })
-            return rows
+        outcome = _guarded(databaseName, logEnabled, function () {
+            _write([_storeRow(setting, encoded)])
+            return 1
         })
     }
-    if (affected > 0)
-        return 1
-    console.debug("ERROR: Storage: call of Storage.setData() was not successful for key " + key)
-    return undefined
+    if (outcome.result !== 1)
+        console.debug("ERROR: Storage: call of Storage.setData() was not successful for key "
+                      + key)
+    return outcome
 }
 
 function clearValue(databaseName, logEnabled, key) {
     var setting = key.toString()
-    _guarded(databaseName, logEnabled, function () {
-        _database.transaction(function (tx) {
-            tx.executeSql("DELETE FROM settings WHERE setting=?;", [setting])
-        })
+    return _guarded(databaseName, logEnabled, function () {
+        _write([_deleteRow(setting)])
     })
 }
 
 function clearAll(databaseName, logEnabled) {
-    _guarded(databaseName, logEnabled, function () {
-        _database.transaction(function (tx) {
-            tx.executeSql("DROP TABLE settings")
-        })
+    return _guarded(databaseName, logEnabled, function () {
+        _write([{ sql: "DROP TABLE settings" }])
         _initialized = false
         initialize(databaseName, logEnabled)
     })
 }
 
-// Writes every key of `values` in one transaction, so that either all of them are stored or
-// none is; a key whose value is undefined is removed. Returns 1 when the transaction was
-// committed, otherwise undefined. A value JSON cannot represent (a function) writes nothing.
+// Writes every key of the map `values` in one transaction, so that either all of them are
+// stored or none is; a key whose value is undefined is removed. The outcome's result is 1
+// once the transaction is on disk. A value JSON cannot represent (a function, a cycle), or
+// `values` not being a plain map, writes nothing.
 function setValues(databaseName, logEnabled, values) {
-    var rows = []
-    for (var key in values) {
-        var encoded = values[key] === undefined ? undefined : JSON.stringify(values[key])
-        if (values[key] !== undefined && encoded === undefined) {
-            console.debug("ERROR: Storage: setValues() cannot encode the value of key " + key)
-            return undefined
-        }
-        _log(logEnabled, ["Storage: setData for key:", key, ", value:", encoded])
-        rows.push([String(key), encoded])
+    if (!isMap(values)) {
+        console.debug("ERROR: Storage: setValues() takes a map of keys to values")
+        return _refused()
     }
-    var written = _guarded(databaseName, logEnabled, function () {
-        _database.transaction(function (tx) {
-            // Qt's local storage commits what a transaction did before a statement failed:
-            // the rows go back to where they were before the error is passed on.
-            tx.executeSql("SAVEPOINT setvalues")
-            try {
-                for (var i = 0; i < rows.length; ++i) {
-                    if (rows[i][1] === undefined) {
-                        tx.executeSql("DELETE FROM settings WHERE setting=?;", [rows[i][0]])
-                        continue
-                    }
-                    var rs = tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?,?);",
-                                           rows[i])
-                    if (rs.rowsAffected < 1)
-                        throw new Error("no row written for key " + rows[i][0])
-                }
-            } catch (error) {
-                tx.executeSql("ROLLBACK TO setvalues")
-                tx.executeSql("RELEASE setvalues")
-                throw error
-            }
-            tx.executeSql("RELEASE setvalues")
-        })
-        return true
+    var statements = []
+    var keys = Object.keys(values)
+    for (var i = 0; i < keys.length; ++i) {
+        var value = values[keys[i]]
+        var encoded = value === undefined ? undefined : _encode(value)
+        if (value !== undefined && encoded === undefined) {
+            console.debug("ERROR: Storage: setValues() cannot encode the value of key "
+                          + keys[i])
+            return _refused()
+        }
+        _log(logEnabled, ["Storage: setData for key:", keys[i], ", value:", encoded])
+        statements.push(encoded === undefined ? _deleteRow(keys[i])
+                                              : _storeRow(keys[i], encoded))
+    }
+    return _guarded(databaseName, logEnabled, function () {
+        _write(statements)
+        return 1
     })
-    return written ? 1 : undefined
 }
