@@ -32,6 +32,22 @@ App {
         Qt.callLater(function () { NativeDialog.confirm(qsTr("Error"), message, null, false) })
     }
 
+    // Whether the worklog editor of `worklogId` is open in a section (it tells the outcome of
+    // the change itself).
+    function _editorOpenFor(worklogId) {
+        for (var i = 0; i < navigation.count; ++i) {
+            var item = navigation.getNavigationItem(i)
+            var stack = item ? item.navigationStack : null
+            for (var d = 0; stack && d < stack.depth; ++d) {
+                var page = stack.getPage(d, StackView.DontLoad) // qmllint disable type
+                if (page && page.worklog && page.isNewWorklog === false
+                        && String(page.worklog.id) === String(worklogId))
+                    return true
+            }
+        }
+        return false
+    }
+
     // What the local stores could not keep. The first trouble after a user's action (a
     // dispatcher action; its writes may come a turn later) is told, however often it was told
     // before: each action that cannot be kept is told at that action. Trouble of the
@@ -334,8 +350,13 @@ App {
         }
         onCreateWorklogFailed: (tempId, response, err) =>
             logic.logEvent("Failed Create Worklog", { error: String(err) })
-        onUpdateWorklogFailed: (worklogId, response, err) =>
+        onUpdateWorklogFailed: (worklogId, response, err) => {
             logic.logEvent("Failed Update Worklog", { error: String(err) })
+            // The editor of the worklog tells it while it is open; a change Jira refused
+            // later (sent again after a sign-in or a restart) is told here.
+            if (!app._editorOpenFor(worklogId))
+                app._showError(qsTr("Could not save worklog:"), response, err)
+        }
         onReloadWorkLogsFailed: (response, err) =>
             logic.logEvent("Failed Reload Worklogs", { error: String(err) })
         onQueryIssuesFailed: (jql, response, err) =>

@@ -140,6 +140,15 @@ private:
         m_server->addIssue({ { "id", "10001" }, { "key", "PRJ-1" }, { "summary", "Login" } });
     }
 
+    // A fresh Jira that saves the stop's first POST late, and the run of `prepare` on a new
+    // store in `dataHome`.
+    Run prepareWithLateSave(const QString &dataHome, const QString &prepare)
+    {
+        startServer();
+        m_server->saveLateNext("POST", m_postPath);
+        return run(dataHome, { prepare, QStringLiteral("0") });
+    }
+
     std::unique_ptr<FakeJira> m_server;
     QString m_keychainName;
     const QString m_password = QStringLiteral("pw-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
@@ -356,6 +365,44 @@ private slots:
         QVERIFY(commits > 0);
     }
 
+    // A stop whose first POST Jira saves late is sent again and confirmed. Whatever commit of
+    // that settle the crash follows, once the late save is carried out Jira holds the stop
+    // once: the confirmed stop leaves the unsent ones together with its settled mark, by
+    // which the late copy is known as its own.
+    void everyCommitOfASettle()
+    {
+        int commits = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            QVERIFY2(crashAt < 100, "the settle never ends");
+            QTemporaryDir dataHome;
+            const Run start = prepareWithLateSave(dataHome.path(), "prepare-settle");
+            QVERIFY2(start.ok, qPrintable(start.log));
+            QCOMPARE(m_server->lateSavesWaiting(), 1);
+            QCOMPARE(worklogsInJira(), QStringList());
+
+            const Run crashing = run(dataHome.path(), { "settle", QString::number(crashAt) });
+            const QByteArray where = QStringLiteral("crash after commit %1 of the settle")
+                                             .arg(crashAt).toUtf8();
+            if (!crashing.crashed)
+                QVERIFY2(crashing.ok, qPrintable(crashing.log));
+            QCOMPARE(m_server->carryOutLateSaves(), 1);
+            const Run recovery = run(dataHome.path(), { "recover", "0" });
+            QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
+            const QStringList left = worklogsInJira();
+            QVERIFY2(left.size() == 1, where + ": in Jira " + QByteArray::number(left.size())
+                                               + " times");
+            QVERIFY2(recovery.result.value("after").toObject().value("saved").toArray()
+                             .contains(QJsonValue(left.first())),
+                     where);
+            if (!crashing.crashed) {
+                commits = crashAt - 1;
+                break;
+            }
+        }
+        qInfo("settle: %d store commits, each ended by a crash", commits);
+        QVERIFY(commits > 0);
+    }
+
     // The user deletes a stop's worklog while a copy of it that Jira saves late is still to
     // come. Whatever commit the crash follows, the deletion is either not begun (the worklog
     // stays, and the late copy goes as a copy of it) or made, and then the late copy goes too:
@@ -365,10 +412,8 @@ private slots:
         int commits = 0;
         for (int crashAt = 1;; ++crashAt) {
             QVERIFY2(crashAt < 100, "the deletion never ends");
-            startServer();
             QTemporaryDir dataHome;
-            m_server->saveLateNext("POST", m_postPath);
-            const Run start = run(dataHome.path(), { "prepare-deletion", "0" });
+            const Run start = prepareWithLateSave(dataHome.path(), "prepare-deletion");
             QVERIFY2(start.ok, qPrintable(start.log));
             const QJsonArray confirmed = start.result.value("confirmed").toArray();
             QCOMPARE(confirmed.size(), 1);

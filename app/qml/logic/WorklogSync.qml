@@ -226,18 +226,31 @@ QtObject {
                     callback(false, response, err)
                     return
                 }
-                if (!Array.isArray(response) || !response.every(JiraData.isReadableWorklog)) {
+                if (!Array.isArray(response) || !response.every(_isReadableAnswer)) {
                     console.debug("Error: unreadable worklog list")
                     callback(false, response, session.answerError("unreadable worklogs"))
                     return
                 }
-                fetched = fetched.concat(response)
+                // On a Jira where many log work nearly all are others': read, they are done
+                // with.
+                fetched = fetched.concat(response.filter(_isOwn))
                 fetchChunk(start + _worklogListLimit)
             })
         }
         fetchChunk(0)
     }
 
+    function _isOwn(worklog) {
+        return JiraData.isOwnWorklog(worklog, session.profile)
+    }
+
+    // Only the user's own worklogs are kept, and only they must be readable as stored ones.
+    function _isReadableAnswer(worklog) {
+        return JiraData.isObject(worklog)
+                && (!_isOwn(worklog) || JiraData.isReadableWorklog(worklog))
+    }
+
+    // Stores the user's own worklogs among those fetched.
     function _storeFetchedWorklogs(worklogs, callback) {
         var issueIds = []
         var kept = 0
@@ -250,7 +263,7 @@ QtObject {
             store.putSavedWorklog(worklog)
             kept += 1
         }
-        if (worklogs.length > 0)
+        if (kept > 0)
             store.storeSavedWorklogs()
         console.debug("Parsed", kept, "user worklogs")
         if (kept > 0)

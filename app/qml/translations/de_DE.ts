@@ -448,6 +448,32 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
         <source>Sign-in Not Remembered</source>
         <translation>Anmeldung nicht gespeichert</translation>
     </message>
+    <message>
+        <source>Close Zolu?</source>
+        <translation>Zolu schließen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n worklog(s) you stopped or entered, not yet in Jira</source>
+        <translation>
+            <numerusform>%n von dir gestoppter oder eingetragener Worklog, noch nicht in Jira</numerusform>
+            <numerusform>%n von dir gestoppte oder eingetragene Worklogs, noch nicht in Jira</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) or deletion(s) of worklogs, not yet in Jira</source>
+        <translation>
+            <numerusform>%n Änderung oder Löschung von Worklogs, noch nicht in Jira</numerusform>
+            <numerusform>%n Änderungen oder Löschungen von Worklogs, noch nicht in Jira</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</source>
+        <translation>Wird Zolu jetzt geschlossen, geht verloren, was es nicht speichern konnte: %1. Lass Zolu offen, bis es wieder speichern kann (gib etwas Speicherplatz frei), oder schließe es trotzdem?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
 </context>
 <context>
     <name>OAuthClient</name>
@@ -590,6 +616,13 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
             <numerusform>%n gestoppte Worklogs, die noch nicht in Jira sind, bleiben erhalten und werden gesendet, wenn du dich wieder mit diesem Konto anmeldest.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n stopped worklog(s) not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it first: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</source>
+        <translation>
+            <numerusform>%n gestoppter Worklog, der noch nicht in Jira ist, entstand, bevor Zolu dein Jira-Profil laden konnte. Beim Abmelden fragt Zolu Jira zuerst danach: Antwortet Jira, bleibt er erhalten und wird gesendet, wenn du dich wieder mit diesem Konto anmeldest; sonst kann er nicht mehr gesendet werden und bleibt als wartend aufgeführt, bis du ihn löschst.</numerusform>
+            <numerusform>%n gestoppte Worklogs, die noch nicht in Jira sind, entstanden, bevor Zolu dein Jira-Profil laden konnte. Beim Abmelden fragt Zolu Jira zuerst danach: Antwortet Jira, bleiben sie erhalten und werden gesendet, wenn du dich wieder mit diesem Konto anmeldest; sonst können sie nicht mehr gesendet werden und bleiben als wartend aufgeführt, bis du sie löschst.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Warning: You have running worklogs, which will be lost.</source>
         <translation>Achtung: Du hast laufende Worklogs, die verloren gehen.</translation>
@@ -666,12 +699,20 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
         <source>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</source>
         <translation>Jira enthält diesen Worklog jetzt womöglich doppelt (siehe Worklog %1): Jira konnte nicht sagen, ob ein früherer Versuch angekommen war, und es wurde nichts gelöscht. Bitte prüfe die Worklogs des Vorgangs in Jira.</translation>
     </message>
+    <message>
+        <source>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
+        <translation>Der Worklog wird erst an Jira gesendet, wenn Zolu ihn speichern kann. Wird Zolu vorher geschlossen, geht er verloren.</translation>
+    </message>
 </context>
 <context>
     <name>WorklogChanges</name>
     <message>
         <source>The worklog is being deleted.</source>
         <translation>Der Worklog wird gerade gelöscht.</translation>
+    </message>
+    <message>
+        <source>The worklog is not one of Jira&apos;s.</source>
+        <translation>Der Worklog ist keiner von Jira.</translation>
     </message>
 </context>
 <context>

@@ -448,6 +448,32 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
         <source>Sign-in Not Remembered</source>
         <translation>Sign-in Not Remembered</translation>
     </message>
+    <message>
+        <source>Close Zolu?</source>
+        <translation>Close Zolu?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n worklog(s) you stopped or entered, not yet in Jira</source>
+        <translation>
+            <numerusform>%n worklog you stopped or entered, not yet in Jira</numerusform>
+            <numerusform>%n worklogs you stopped or entered, not yet in Jira</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) or deletion(s) of worklogs, not yet in Jira</source>
+        <translation>
+            <numerusform>%n change or deletion of worklogs, not yet in Jira</numerusform>
+            <numerusform>%n changes or deletions of worklogs, not yet in Jira</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</source>
+        <translation>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> and </translation>
+    </message>
 </context>
 <context>
     <name>OAuthClient</name>
@@ -590,6 +616,13 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
             <numerusform>%n stopped worklogs not yet in Jira are kept and sent when you sign in to this account again.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n stopped worklog(s) not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it first: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</source>
+        <translation>
+            <numerusform>%n stopped worklog not yet in Jira was made before Zolu could load your Jira profile. Signing out asks Jira for it first: if Jira answers, it is kept and sent when you sign in to this account again; if not, it can no longer be sent and stays listed as waiting until you delete it.</numerusform>
+            <numerusform>%n stopped worklogs not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it first: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Warning: You have running worklogs, which will be lost.</source>
         <translation>Warning: You have running worklogs, which will be lost.</translation>
@@ -666,12 +699,20 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
         <source>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</source>
         <translation>Jira may now hold this worklog twice (see worklog %1): Jira could not tell whether an earlier attempt had arrived, and nothing was deleted. Please check the issue&apos;s worklogs in Jira.</translation>
     </message>
+    <message>
+        <source>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
+        <translation>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</translation>
+    </message>
 </context>
 <context>
     <name>WorklogChanges</name>
     <message>
         <source>The worklog is being deleted.</source>
         <translation>The worklog is being deleted.</translation>
+    </message>
+    <message>
+        <source>The worklog is not one of Jira&apos;s.</source>
+        <translation>The worklog is not one of Jira&apos;s.</translation>
     </message>
 </context>
 <context>

@@ -501,6 +501,43 @@ TestCase {
 
     // The pages of a synchronisation end in one write of the saved worklogs with both sync
     // points, not one for each page.
+    // On a Jira where many log work, a refresh brings the worklogs of others: read, they are
+    // left, and leave the stored worklogs unwritten; one of them that is no readable worklog
+    // stops nothing. The user's own that comes later is kept.
+    function test_othersWorklogsAreReadAndLeft() {
+        fixture.addServerWorklog("10001", 600, 0, "Mine")
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        var failed = 0
+        var onFailed = function () { ++failed }
+        fixture.model.reloadWorkLogsFailed.connect(onFailed)
+        noteWrites()
+        for (var i = 0; i < 3; ++i)
+            fixture.addServerWorklog("10002", 900, 0, "Kollege " + i, "bob")
+        fixture.server.addWorklog({ issueId: "10002", author: "bob", timeSpentSeconds: 60,
+                                    started: "no date" })
+        var refreshed = function () {
+            fixture.logic.reloadWorklogs()
+            tryVerify(function () { return fixture.model.reloadingWorklogs }, 10000)
+            tryVerify(function () {
+                return !fixture.model.reloadingWorklogs && !fixture.model.loading
+                        && !store.holdsWrites()
+            }, 10000)
+        }
+        refreshed()
+        compare(failed, 0)
+        compare(writesOf("savedWorklogs"), 0)
+        var later = fixture.addServerWorklog("10001", 300, 0, "Später")
+        refreshed()
+        fixture.model.reloadWorkLogsFailed.disconnect(onFailed)
+        compare(failed, 0)
+        compare(writesOf("savedWorklogs"), 1)
+        var saved = fixture.store.getValue("savedWorklogs")
+        compare(Object.keys(saved).length, 2)
+        compare(saved[later].comment, "Später")
+    }
+
     function test_syncPagesEndInOneWrite() {
         fixture.server.pageSize = 2
         for (var i = 0; i < 5; ++i)

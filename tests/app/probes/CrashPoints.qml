@@ -23,6 +23,10 @@ import "qrc:/qml/logic"
 //                signed in; the result names the confirmed worklog
 //   deletion     (store of prepare-deletion) delete the confirmed worklog (id in the last
 //                argument) and wait until Jira has the deletion and the store wrote everything
+//   prepare-settle  sign in, stop a timer whose first POST Jira saves late (the test carries
+//                the late save out later); stay signed in
+//   settle       (store of prepare-settle) start: the stop is looked for, sent again and
+//                confirmed; wait until Jira has it and the store wrote everything
 //   recover      what the store holds, then start, sign in if needed, wait until Jira has
 //                everything, and what the store holds then
 Item {
@@ -147,6 +151,20 @@ Item {
                         })
                     })
                 })
+            })
+        } else if (step === "prepare-settle") {
+            startModel(signedOut, function () {
+                logic.login(false, server, "alice", password)
+                when(function () { return dataModel.initialDataLoaded }, function () {
+                    stopUnconfirmed(function () { probe.finish({ marks: unsentMarks() }) })
+                })
+            })
+        } else if (step === "settle") {
+            startModel({ jiraPassword: password }, function () {
+                startCounting()
+                dataModel._retryPendingWrites()
+                when(function () { return settled() && !localStore.holdsWrites() },
+                     function () { probe.finish({ completed: true }) })
             })
         } else if (step === "prepare-edits") {
             startModel(signedOut, function () {

@@ -312,6 +312,53 @@ TestCase {
         compare(DialogAnswerer.answered, answeredBefore + expected)
     }
 
+    // A change Jira refuses (a permission of the issue's project) is told once: by its editor
+    // while that is open, by the window otherwise (a change sent again after a sign-in, say).
+    function test_refusedChangeIsToldOnce_data() {
+        return [
+            { tag: "no editor open", editor: false },
+            { tag: "its editor open", editor: true },
+        ]
+    }
+
+    function test_refusedChangeIsToldOnce(data) {
+        var model = object("dataModel")
+        // Its own worklog, the newest: the first row.
+        var started = new Date()
+        started.setHours(started.getHours() - 1)
+        var id = server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 600,
+                                     started: started.toISOString().replace("Z", "+0000"),
+                                     comment: "Refused change " + data.tag })
+        signIn()
+        tryVerify(function () { return DialogAnswerer.answered === 1 }, 10000)
+        tryVerify(function () { return !model.loading }, 10000)
+        var stack = object("navigation").getNavigationItem(0).navigationStack
+        if (data.editor) {
+            var timing = stack.getPage(0)
+            tryVerify(function () { return timing.listView.count > 0 }, 10000)
+            waitUntilInPlace(timing, stack)
+            tryVerify(function () { return timing.listView.itemAtIndex(0) !== null }, 10000)
+            timing.listView.itemAtIndex(0).selected(0)
+            tryVerify(function () { return stack.depth === 2 }, 10000, "the editor opens")
+            compare(String(stack.currentPage.worklog.id), id)
+        }
+        server.forbidWorklogs("10001")
+        var answered = DialogAnswerer.answered
+        object("logic").updateWorklog(id, "10001", server.worklog(id).started, 2400,
+                                      "Refused")
+        tryVerify(function () { return DialogAnswerer.answered === answered + 1 }, 10000)
+        server.forbidWorklogs("10001", false)
+        compare(DialogAnswerer.lastTitle, "Error")
+        verify(DialogAnswerer.lastText.indexOf("Could not save worklog:") === 0,
+               DialogAnswerer.lastText)
+        verify(DialogAnswerer.lastText.indexOf("permission") > 0, DialogAnswerer.lastText)
+        tryVerify(function () { return !model.loading && !model._hasPendingWrites() }, 10000)
+        waitForRendering(window.contentItem)
+        compare(DialogAnswerer.answered, answered + 1, "told once")
+        compare(server.worklog(id).comment, "Refused change " + data.tag)
+        server.removeWorklog(id)
+    }
+
     // The user closes anyway: the window closes.
     function test_closeAnywayWhileWorkIsNotKept() {
         if (dataFolder === "")
