@@ -93,7 +93,12 @@ Storage {
         var favorites = getValue("favorites")
         favoriteIssues = Array.isArray(favorites) ? favorites : []
         issues = _readMap("issues")
-        savedWorklogs = _readWorklogs("savedWorklogs", getValue("savedWorklogs"))
+        var storedSaved = getValue("savedWorklogs")
+        savedWorklogs = _readWorklogs("savedWorklogs", storedSaved)
+        _savedOnDisk = JiraData.isObject(storedSaved)
+                && Object.keys(storedSaved).length === Object.keys(savedWorklogs).length
+                ? savedWorklogs : null
+        _savedUnwritten = {}
         unsavedWorklogs = _readWorklogs("unsavedWorklogs", getValue("unsavedWorklogs"))
         var kept = _readMap("keptWorklogs")
         keptWorklogs = {}
@@ -226,6 +231,7 @@ Storage {
         worklog.tracking = false
         savedWorklogs[worklog.id] = worklog
         _savedChanged[String(worklog.id)] = true
+        _savedUnwritten[String(worklog.id)] = true
     }
 
     // Takes a worklog out of the saved ones, whether it was there; the map is not stored.
@@ -235,6 +241,7 @@ Storage {
             return false
         delete savedWorklogs[id]
         _savedChanged[id] = true
+        _savedUnwritten[id] = true
         return true
     }
 
@@ -401,6 +408,16 @@ Storage {
     // map `_savedChangedIn`.
     property var _savedChanged: ({})
     property var _savedChangedIn: null
+    // The saved worklogs as stored: the row holds the map `_savedOnDisk` but for the worklogs
+    // of the ids in `_savedUnwritten`, so that a write of a few changes them alone in place;
+    // null when the row may differ otherwise (not yet written, cleared, a write that failed),
+    // and the map is written whole.
+    property var _savedOnDisk: null
+    property var _savedUnwritten: ({})
+    // The most worklogs changed in place in one write: SQLite reads and writes the stored map
+    // once for each statement of them (60 members), and for more that costs what writing the
+    // map whole does.
+    readonly property int _savedChangesInPlace: 60
 
     property var _settledMarks: ({})
 
@@ -475,8 +492,17 @@ Storage {
         var keys = Object.keys(values)
         if (keys.length === 0)
             return true
-        if (setValues(values) !== 1)
+        var savedValue = values.savedWorklogs
+        var members = _savedMembers(values)
+        if (setValues(values, members) !== 1) {
+            if (members !== undefined)
+                _savedOnDisk = null
             return false
+        }
+        if (keys.indexOf("savedWorklogs") >= 0) {
+            _savedOnDisk = savedValue === savedWorklogs ? savedWorklogs : null
+            _savedUnwritten = {}
+        }
         for (var i = 0; i < keys.length; ++i) {
             delete _heldBack[keys[i]]
             if (keys[i] === "pendingWorklogWrites")
@@ -489,6 +515,27 @@ Storage {
             lazyWriteTimer.stop()
         }
         return true
+    }
+
+    // Where `values` writes the saved worklogs whole while the row differs from them only in a
+    // few worklogs: those go in place (returned as setValues' members) instead.
+    function _savedMembers(values) {
+        if (values.savedWorklogs !== savedWorklogs || _savedOnDisk !== savedWorklogs)
+            return undefined
+        var ids = Object.keys(_savedUnwritten)
+        if (ids.length > _savedChangesInPlace || !ids.every(function (id) {
+            return /^[0-9]+$/.test(id)
+        }))
+            return undefined
+        var change = { set: {}, remove: [] }
+        for (var i = 0; i < ids.length; ++i) {
+            if (savedWorklogs.hasOwnProperty(ids[i]))
+                change.set[ids[i]] = savedWorklogs[ids[i]]
+            else
+                change.remove.push(ids[i])
+        }
+        delete values.savedWorklogs
+        return ids.length > 0 ? { savedWorklogs: change } : {}
     }
 
     function _writeTexts(writes) {

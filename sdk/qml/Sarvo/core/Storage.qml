@@ -65,8 +65,9 @@ Item {
     // transaction: after a crash either all of them are on disk or none is. Returns 1 once
     // they are on disk; otherwise emits `storageError` with code 11 and returns undefined, as
     // for anything but a plain map.
-    function setValues(values) {
-        var outcome = StorageScript.setValues(databaseName, logOutputStorageEnabled, values)
+    function setValues(values, members) {
+        var outcome = StorageScript.setValues(databaseName, logOutputStorageEnabled, values,
+                                              members)
         _noteWrite(outcome)
         if (outcome.result === undefined) {
             var keys = StorageScript.isMap(values) ? Object.keys(values) : []
