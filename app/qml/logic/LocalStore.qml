@@ -37,7 +37,9 @@ import "JiraData.js" as JiraData
 // The saved worklogs change one at a time through putSavedWorklog, removeSavedWorklog,
 // keepWorklog and settleUnsent, which note the ids they touch until takeSavedChanges takes
 // them (the worklog rows then rebuild only those), or are replaced whole (read, cleared or
-// assigned), after which every one counts as changed.
+// assigned), after which every one counts as changed. The ids are noted for the write as
+// well: while the stored row is known to hold the map but for them (`_savedOnDisk`), a write
+// of a few changes only those members of it in place, in the same transaction as the rest.
 Storage {
     id: store
 
