@@ -260,7 +260,8 @@ QtObject {
             store.putSavedWorklog(worklog)
             kept += 1
         }
-        if (kept > 0)
+        // Held back with no worklog changed, the map is not written at all.
+        if (worklogs.length > 0)
             store.storeSavedWorklogs()
         console.debug("Parsed", kept, "user worklogs")
         if (kept > 0)
