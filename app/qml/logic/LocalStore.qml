@@ -452,6 +452,21 @@ Storage {
     // Values changed but not written: key to "work" (wanted on disk before the next request)
     // or "copy" (a copy of Jira's data).
     property var _heldBack: ({})
+
+    // Marks `key` held back as `kind`, or (given an array of keys) no longer held back. The
+    // object is replaced, never changed in place: Qt 6.4's script engine now and then crashed
+    // adding a member to it after others had been deleted from it.
+    function _setHeld(key, kind) {
+        var gone = Array.isArray(key) ? key : []
+        var held = {}
+        for (var k in _heldBack) {
+            if (gone.indexOf(k) < 0)
+                held[k] = _heldBack[k]
+        }
+        if (!Array.isArray(key))
+            held[key] = kind
+        _heldBack = held
+    }
     // When the first copy held back now was held back (0: none is).
     property double _firstCopyHeldAt: 0
     // Until when a synchronisation with more pages to come holds the copies back (0: none).
@@ -463,12 +478,12 @@ Storage {
 
     function _hold(key, work) {
         if (work) {
-            _heldBack[key] = "work"
+            _setHeld(key, "work")
             workWriteTimer.start()
             return
         }
         if (_heldBack[key] !== "work")
-            _heldBack[key] = "copy"
+            _setHeld(key, "copy")
         if (_firstCopyHeldAt === 0)
             _firstCopyHeldAt = Date.now()
         _scheduleLazyWrite()
@@ -505,8 +520,8 @@ Storage {
             _savedOnDisk = savedValue === savedWorklogs ? savedWorklogs : null
             _savedUnwritten = {}
         }
+        _setHeld(keys)
         for (var i = 0; i < keys.length; ++i) {
-            delete _heldBack[keys[i]]
             if (keys[i] === "pendingWorklogWrites")
                 _pendingOnDisk = _writeTexts(values[keys[i]] || {})
             else if (keys[i] === "unsavedWorklogs")
@@ -578,7 +593,7 @@ Storage {
         }
         // One write: after a crash no synchronisation point stands on disk past saved worklogs
         // that are gone.
-        delete _heldBack["savedWorklogs"]
+        _setHeld(["savedWorklogs"])
         _syncHeldUntil = 0
         _commit({ issues: undefined, savedWorklogs: undefined,
                   unsavedWorklogs: _storedValue("unsavedWorklogs", unsent),
