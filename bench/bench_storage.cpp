@@ -3,6 +3,7 @@
 // once with ASCII text only and once with one character outside ASCII ("ü") in each comment.
 // The text should cost the same either way (within 1.2x).
 // Run: build/bench/bench_storage [--benchmark_filter=...]
+// BENCH_STORAGE_WORKLOGS (default 20000) sets the number of worklogs.
 #include "sarvoapplication.h"
 
 #include <QGuiApplication>
@@ -80,7 +81,10 @@ void write(benchmark::State &state, const char *method)
 {
     QObject *storage = store();
     const bool umlaut = state.range(0) != 0;
-    QMetaObject::invokeMethod(storage, "prepare", Q_ARG(QVariant, 20000), Q_ARG(QVariant, umlaut));
+    const int count = qEnvironmentVariableIsSet("BENCH_STORAGE_WORKLOGS")
+            ? qEnvironmentVariableIntValue("BENCH_STORAGE_WORKLOGS")
+            : 20000;
+    QMetaObject::invokeMethod(storage, "prepare", Q_ARG(QVariant, count), Q_ARG(QVariant, umlaut));
     QVariant size;
     QMetaObject::invokeMethod(storage, "size", Q_RETURN_ARG(QVariant, size));
     for (auto _ : state) {

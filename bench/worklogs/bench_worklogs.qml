@@ -159,6 +159,8 @@ TestCase {
     }
 
     function burst() {
+        // After a pause: what the steps before held back is written.
+        waitForStore()
         var ids = fixture.server.worklogs().slice(0, burstSize)
         fixture.server.clearRequests()
         var updated = 0
@@ -170,6 +172,7 @@ TestCase {
         var onFailed = function () { ++failed }
         fixture.model.worklogUpdated.connect(onUpdated)
         fixture.model.updateWorklogFailed.connect(onFailed)
+        var before = meter()
         var result = measure(function () {
             for (var i = 0; i < ids.length; ++i) {
                 var worklog = ids[i]
@@ -182,6 +185,12 @@ TestCase {
         result.failed = failed
         // An edit sent again was reported unconfirmed first.
         result.unconfirmed = fixture.server.requestsTo("PUT", "/worklog/").length - ids.length
+        // What the store wrote for the burst, until it held nothing back.
+        waitForStore()
+        var written = since(before)
+        result.bytes = written.bytes
+        result.transactions = written.transactions
+        result.syncs = written.syncs
         return result
     }
 
@@ -554,6 +563,7 @@ TestCase {
     // A sign-in with what it wrote against what the store holds after it (`asciiColumn`: the
     // column it fills of the comparison with ASCII text); false when the step limit ended it.
     function signInGoal(size, asciiColumn) {
+        var before = meter()
         var figures = measure(function () {
             fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
         }, 1800000, function () { return fixture.model.initialDataLoaded })
@@ -562,11 +572,16 @@ TestCase {
             noteGoal("sign-in at " + size + ", ms", asciiColumn, figures.ms, figures.limited)
         if (figures.limited)
             return false
+        // With what the store held back at the end.
+        waitForStore()
+        var written = since(before).bytes
         var stored = storeMeter.storedBytes()
+        console.info("| " + size + " | sign-in, written until the store held nothing back | | "
+                     + mib(written) + " | | |")
         console.info("| " + size + " | stored after sign-in | | " + mib(stored) + " | | |")
         var goal = "first sign-in at " + size + ", MiB"
         noteGoal(goal, "stored", Number(mib(stored)))
-        noteGoal(goal, "written", Number(mib(figures.bytes)))
+        noteGoal(goal, "written", Number(mib(written)))
         return true
     }
 

@@ -1,12 +1,16 @@
 // A crash at any store write of a sign-in or a sign-out keeps each worklog on its way to Jira
 // exactly once, and the next start brings it to Jira exactly once; a crash at any store write
-// of a burst of changes, the write-ahead of the changes on disk, loses none of them; and one
-// at any store write of a deletion never lets a copy Jira saves late bring the worklog back.
+// of a timer stop Jira confirms, of a first synchronisation over several pages, or of a burst
+// of changes loses none of them, doubles none, and never leaves a sync point on disk past a
+// worklog the stored ones lack (the saved worklogs are written less often than the rest); and
+// one at any store write of a deletion never lets a copy Jira saves late bring the worklog
+// back.
 // The data model runs in a child process that kills itself (SIGKILL) right after its store's
 // Nth commit, for every N from the first commit to the last; a second process then starts on
 // what the store holds.
 #include "fakejira.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -102,6 +106,29 @@ private:
         return count;
     }
 
+    // Why the stored sync point stands past a worklog of Jira's that the stored ones lack ("" when
+    // it does not): the next synchronisation would never bring that worklog.
+    QString syncPointAhead(const QJsonObject &stored) const
+    {
+        const QString until = stored.value("updatedUntil").toString();
+        if (until.isEmpty())
+            return QString();
+        const QDateTime point = QDateTime::fromString(until, Qt::ISODateWithMs);
+        const QJsonArray saved = stored.value("saved").toArray();
+        const QVariantList worklogs = m_server->worklogs();
+        for (const QVariant &worklog : worklogs) {
+            const QVariantMap map = worklog.toMap();
+            // Jira's form: milliseconds and "+0000".
+            QDateTime updated = QDateTime::fromString(map.value("updated").toString().left(23),
+                                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+            updated.setTimeSpec(Qt::UTC);
+            if (updated <= point && !saved.contains(QJsonValue(map.value("id").toString())))
+                return QStringLiteral("the sync point %1 passes worklog %2 (%3), not stored")
+                        .arg(until, map.value("id").toString(), map.value("updated").toString());
+        }
+        return QString();
+    }
+
     void startServer()
     {
         m_keychainName = QStringLiteral("ZoluCrashPoints-")
@@ -111,6 +138,15 @@ private:
         m_server->addUser({ { "name", "alice" }, { "password", m_password },
                             { "accountId", "acc-alice" } });
         m_server->addIssue({ { "id", "10001" }, { "key", "PRJ-1" }, { "summary", "Login" } });
+    }
+
+    // A fresh Jira that saves the stop's first POST late, and the run of `prepare` on a new
+    // store in `dataHome`.
+    Run prepareWithLateSave(const QString &dataHome, const QString &prepare)
+    {
+        startServer();
+        m_server->saveLateNext("POST", m_postPath);
+        return run(dataHome, { prepare, QStringLiteral("0") });
     }
 
     std::unique_ptr<FakeJira> m_server;
@@ -229,6 +265,8 @@ private slots:
                                              .arg(crashAt).toUtf8();
             QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
             const QJsonObject after = recovery.result.value("after").toObject();
+            const QString ahead = syncPointAhead(recovery.result.value("before").toObject());
+            QVERIFY2(ahead.isEmpty(), where + ": " + ahead.toUtf8());
             const QJsonObject comments = after.value("savedComments").toObject();
             for (const QString &id : std::as_const(ids)) {
                 QVERIFY2(m_server->worklog(id).value("comment").toString() == comment, where);
@@ -237,6 +275,131 @@ private slots:
             QVERIFY2(after.value("pendingWrites").toArray().isEmpty(), where);
         }
         qInfo("changes: %d store commits, each ended by a crash", commits);
+        QVERIFY(commits > 0);
+    }
+
+    // A timer stop Jira confirms: the worklog leaves the unsent ones in one write, and the
+    // saved ones, written later with the next copies of Jira's data, get it from the next
+    // synchronisation where the crash came before.
+    void everyCommitOfAStop()
+    {
+        startServer();
+        for (int i = 0; i < 3; ++i) {
+            m_server->addWorklog({ { "issueId", "10001" }, { "author", "alice" },
+                                   { "timeSpentSeconds", 600 }, { "comment", "Before" } });
+        }
+        QTemporaryDir prepared;
+        const Run start = run(prepared.path(), { "prepare-edits", "0" });
+        QVERIFY2(start.ok, qPrintable(start.log));
+
+        int commits = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            QVERIFY2(crashAt < 100, "the stop never ends");
+            QTemporaryDir dataHome;
+            QVERIFY(copyTree(prepared.path(), dataHome.path()));
+            for (const QString &id : worklogsInJira())
+                m_server->removeWorklog(id);
+            const int createdBefore = createdInJira();
+            const Run crashing = run(dataHome.path(), { "stop", QString::number(crashAt) });
+            if (!crashing.crashed) {
+                QVERIFY2(crashing.ok, qPrintable(crashing.log));
+                commits = crashAt - 1;
+                break;
+            }
+            const Run recovery = run(dataHome.path(), { "recover", "0" });
+            const QByteArray where = QStringLiteral("crash after commit %1 of the stop")
+                                             .arg(crashAt).toUtf8();
+            QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
+            const QString ahead = syncPointAhead(recovery.result.value("before").toObject());
+            QVERIFY2(ahead.isEmpty(), where + ": " + ahead.toUtf8());
+            // The stop reaches Jira once (the timer stays where the crash came before the
+            // stop was on disk, and then nothing of it went out) and is kept.
+            const QStringList inJira = worklogsInJira();
+            const QJsonObject after = recovery.result.value("after").toObject();
+            QVERIFY2(inJira.size() <= 1, where + ": in Jira twice");
+            QVERIFY2(createdInJira() - createdBefore == inJira.size(), where + ": created twice");
+            QVERIFY2(after.value("unsent").toArray().isEmpty(), where);
+            if (inJira.isEmpty())
+                continue;
+            QVERIFY2(after.value("saved").toArray().contains(QJsonValue(inJira.first())), where);
+            QVERIFY2(syncPointAhead(after).isEmpty(), where);
+        }
+        qInfo("stop: %d store commits, each ended by a crash", commits);
+        QVERIFY(commits > 0);
+    }
+
+    // A first synchronisation over several pages: its pages reach the disk in one write with
+    // their sync points, so that a crash leaves either none or all of them.
+    void everyCommitOfASynchronisation()
+    {
+        startServer();
+        m_server->setPageSize(2);
+        QStringList ids;
+        for (int i = 0; i < 7; ++i) {
+            const QString comment = QStringLiteral("Synchronised %1").arg(i);
+            ids << m_server->addWorklog({ { "issueId", "10001" }, { "author", "alice" },
+                                          { "timeSpentSeconds", 600 }, { "comment", comment } });
+        }
+        int commits = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            QVERIFY2(crashAt < 100, "the synchronisation never ends");
+            QTemporaryDir dataHome;
+            const Run crashing = run(dataHome.path(), { "signin", QString::number(crashAt) });
+            if (!crashing.crashed) {
+                QVERIFY2(crashing.ok, qPrintable(crashing.log));
+                commits = crashAt - 1;
+                break;
+            }
+            const Run recovery = run(dataHome.path(), { "recover", "0" });
+            const QByteArray where = QStringLiteral("crash after commit %1 of the sign-in")
+                                             .arg(crashAt).toUtf8();
+            QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
+            const QString ahead = syncPointAhead(recovery.result.value("before").toObject());
+            QVERIFY2(ahead.isEmpty(), where + ": " + ahead.toUtf8());
+            const QJsonArray saved = recovery.result.value("after").toObject()
+                                             .value("saved").toArray();
+            for (const QString &id : std::as_const(ids))
+                QVERIFY2(saved.contains(QJsonValue(id)), where + ": lost " + id.toUtf8());
+        }
+        qInfo("synchronisation: %d store commits, each ended by a crash", commits);
+        QVERIFY(commits > 0);
+    }
+
+    // A stop whose first POST Jira saves late is sent again and confirmed. Whatever commit of
+    // that settle the crash follows, once the late save is carried out Jira holds the stop
+    // once: the confirmed stop leaves the unsent ones together with its settled mark, by
+    // which the late copy is known as its own.
+    void everyCommitOfASettle()
+    {
+        int commits = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            QVERIFY2(crashAt < 100, "the settle never ends");
+            QTemporaryDir dataHome;
+            const Run start = prepareWithLateSave(dataHome.path(), "prepare-settle");
+            QVERIFY2(start.ok, qPrintable(start.log));
+            QCOMPARE(m_server->lateSavesWaiting(), 1);
+            QCOMPARE(worklogsInJira(), QStringList());
+
+            const Run crashing = run(dataHome.path(), { "settle", QString::number(crashAt) });
+            const QByteArray where = QStringLiteral("crash after commit %1 of the settle")
+                                             .arg(crashAt).toUtf8();
+            if (!crashing.crashed)
+                QVERIFY2(crashing.ok, qPrintable(crashing.log));
+            QCOMPARE(m_server->carryOutLateSaves(), 1);
+            const Run recovery = run(dataHome.path(), { "recover", "0" });
+            QVERIFY2(recovery.ok, where + "\n" + recovery.log.right(4000).toUtf8());
+            const QStringList left = worklogsInJira();
+            QVERIFY2(left.size() == 1, where + ": in Jira " + QByteArray::number(left.size())
+                                               + " times");
+            QVERIFY2(recovery.result.value("after").toObject().value("saved").toArray()
+                             .contains(QJsonValue(left.first())),
+                     where);
+            if (!crashing.crashed) {
+                commits = crashAt - 1;
+                break;
+            }
+        }
+        qInfo("settle: %d store commits, each ended by a crash", commits);
         QVERIFY(commits > 0);
     }
 
@@ -249,10 +412,8 @@ private slots:
         int commits = 0;
         for (int crashAt = 1;; ++crashAt) {
             QVERIFY2(crashAt < 100, "the deletion never ends");
-            startServer();
             QTemporaryDir dataHome;
-            m_server->saveLateNext("POST", m_postPath);
-            const Run start = run(dataHome.path(), { "prepare-deletion", "0" });
+            const Run start = prepareWithLateSave(dataHome.path(), "prepare-deletion");
             QVERIFY2(start.ok, qPrintable(start.log));
             const QJsonArray confirmed = start.result.value("confirmed").toArray();
             QCOMPARE(confirmed.size(), 1);

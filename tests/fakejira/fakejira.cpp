@@ -132,11 +132,13 @@ QString FakeJira::addWorklog(const QVariantMap &worklog)
         stored.insert("created", jiraTime(QDateTime::currentDateTimeUtc()));
     stored.insert("updatedTime", nextChangeTime());
     m_worklogs.insert(id, stored);
+    m_spentByIssue.clear();
     return QString::number(id);
 }
 
 void FakeJira::removeWorklog(const QString &id)
 {
+    m_spentByIssue.clear();
     if (m_worklogs.remove(id.toLongLong()) > 0)
         m_deleted.append({ id.toLongLong(), nextChangeTime() });
 }
@@ -994,11 +996,12 @@ QJsonObject FakeJira::issueObject(const QString &id) const
     const QVariantMap &issue = *it;
     const QString color = issue.value("statusColor", "blue-gray").toString();
     const QString description = issue.value("description").toString();
-    int spent = 0;
-    for (const QVariantMap &worklog : m_worklogs) {
-        if (worklog.value("issueId").toString() == id)
-            spent += worklog.value("timeSpentSeconds").toInt();
+    if (m_spentByIssue.isEmpty()) {
+        for (const QVariantMap &worklog : m_worklogs)
+            m_spentByIssue[worklog.value("issueId").toString()]
+                    += worklog.value("timeSpentSeconds").toInt();
     }
+    const int spent = m_spentByIssue.value(id);
     QJsonObject fields{
         { "summary", issue.value("summary").toString() },
         { "issuetype", QJsonObject{
@@ -1162,6 +1165,7 @@ FakeJira::Answer FakeJira::updateWorklogRest(const QString &issueId, const QStri
         it->insert("started", body.value("started").toString());
     if (body.contains("timeSpentSeconds"))
         it->insert("timeSpentSeconds", body.value("timeSpentSeconds").toInt());
+    m_spentByIssue.clear();
     if (body.contains("comment"))
         it->insert("comment", body.value("comment").toString());
     if (m_keepsWorklogProperties && body.value("properties").isArray())

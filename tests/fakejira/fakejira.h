@@ -329,6 +329,10 @@ private:
     QList<QVariantMap> m_users;
     QMap<qlonglong, QVariantMap> m_issues;
     QMap<qlonglong, QVariantMap> m_worklogs;
+    // The seconds logged per issue id, summed over m_worklogs when asked for after a change
+    // of a worklog (empty meanwhile): a search answers each issue's total without a walk of
+    // every worklog.
+    mutable QHash<QString, int> m_spentByIssue;
     QList<QPair<qlonglong, qint64>> m_deleted;
     QList<QPair<QString, QString>> m_filters;
     QHash<QString, QStringList> m_jqlResults;

@@ -134,6 +134,12 @@ Item {
         return unsavedWorklogs.unsentCount()
     }
 
+    // How many of those were made before the account signed in was known (its profile did not
+    // load): a sign-out asks for the profile first, and they are sent only when it comes.
+    function unsentWorklogsOfUnknownAccount() {
+        return unsavedWorklogs.unsentOfUnknownAccount()
+    }
+
     // What ending the application now would lose: the user's stops, entries, changes and
     // deletions held in memory only, since the store could not write them (it is tried once
     // more first). {worklogs, changes}: how many of each, both 0 when all is on disk.

@@ -50,24 +50,6 @@ QtObject {
     // password until the user signs in again; the writes waiting are kept for the account.
     // Any other 403 (a permission of one project, a proxy) refuses that request alone.
     readonly property alias signInRefused: session._signInRefused
-    // The owner of a write made now: `ownerKey`, or while the account is not known, the
-    // sign-in itself, so that the write goes out only as the account it was made under.
-    readonly property string writeOwner: JiraData.ownerAccount(ownerKey) !== "" ? ownerKey
-                                                                                : _provisionalOwner
-    // The site and account signed in, to which every pending write belongs ("" when signed
-    // out); its account part is empty while a stored cloud sign-in's account is not known.
-    readonly property string ownerKey: {
-        if (!_loggedIn)
-            return ""
-        if (basicAuthClient.jiraBaseUrl !== "" && basicAuthClient.jiraUser !== "")
-            return JiraData.ownerKey("server " + basicAuthClient.jiraBaseUrl.toLowerCase(),
-                                     basicAuthClient.jiraUser.toLowerCase())
-        if (oauthClient.accessToken !== "" && oauthClient.currentCloudId !== "")
-            return JiraData.ownerKey("cloud " + oauthClient.currentCloudId,
-                                     _profile && _profile.accountId ? String(_profile.accountId)
-                                                                    : _storedAccount)
-        return ""
-    }
 
     // The profile loaded at a sign-in: its stored state is to be read and its data loaded.
     signal signedIn(bool isCloudLogin, string site, string email)
@@ -82,6 +64,7 @@ QtObject {
 
     // Takes up the sign-in an earlier run stored; true when there is one.
     function restore() {
+        _readSignInAccounts()
         if (!oauthClient.state)
             oauthClient.renewState()
         oauthClient.initialize()
@@ -107,7 +90,21 @@ QtObject {
         oauthClient.login(authorizationCode)
     }
 
+    // A sign-in whose account is not known yet asks Jira for it first (see Owners), and
+    // ends with the answer, whatever it is.
     function logout() {
+        if (_loggedIn && JiraData.ownerAccount(ownerKey) === "" && oauthClient.isLoggedIn()) {
+            if (_signOutAsked)
+                return
+            _signOutAsked = true
+            var generation = _sessionGeneration
+            console.debug("Loading the profile before signing out")
+            oauthClient.loadProfile(function () {
+                if (generation === _sessionGeneration)
+                    _logout()
+            })
+            return
+        }
         _logout()
     }
 
@@ -212,18 +209,6 @@ QtObject {
         return true
     }
 
-    // True when a write made for `owner` may be sent now: the site and account signed in are
-    // its own, or it was made in this very sign-in before its account was known. One made
-    // under an account never learned (another sign-in's, or an owner without account an
-    // earlier version stored) waits: no other account may take it.
-    function isCurrentOwner(owner) {
-        if (!_loggedIn || !owner || ownerKey === "")
-            return false
-        if (_provisionalOwner !== "" && owner === _provisionalOwner)
-            return true
-        return JiraData.ownerAccount(ownerKey) !== "" && owner === ownerKey
-    }
-
     // True while a request to `endpoint` timed out but may still run: a newer write to it
     // waits.
     function isLingering(endpoint) {
@@ -238,6 +223,118 @@ QtObject {
         return new Error(qsTr("Unexpected answer from Jira: %1").arg(problem))
     }
 
+    // Owners. Every write waiting for Jira (a stop, an entered worklog, a change, a deletion,
+    // a look for copies, a settled mark) belongs to the site and account it was made under
+    // and is sent only while that one is signed in (isCurrentOwner); any other time it waits,
+    // kept for it.
+    //
+    // The provisional owner. While the account of a stored cloud sign-in is not known (a
+    // store of an earlier version did not keep it, and the profile does not load), what is
+    // made belongs to the sign-in itself: the site and "?" with a mark drawn at each sign-in
+    // and stored with it ("signInMark"). Its life:
+    //   in its sign-in   its writes go out as any others (isCurrentOwner)
+    //   account learned  the profile names the account: the owner is noted as the account's
+    //                    ("signInAccounts", stored), so that everything it owns, wherever
+    //                    kept, goes to that account from then on, also after a sign-out and
+    //                    a later sign-in of the account; the outbox takes its entries up
+    //   sign-out         a sign-out asks for the profile first (logout), so that the account
+    //                    is learned whenever Jira answers
+    //   never learned    the sign-in ended without an answer: no account can be proved to be
+    //                    its own, so its writes are never sent (isUnknowableOwner); every later
+    //                    sign-in of the site shows its entries as waiting, for the user to
+    //                    discard
+    //
+    // The site and account signed in ("" when signed out); its account part is empty while a
+    // stored cloud sign-in's account is not known.
+    readonly property string ownerKey: {
+        if (!_loggedIn)
+            return ""
+        if (basicAuthClient.jiraBaseUrl !== "" && basicAuthClient.jiraUser !== "")
+            return JiraData.ownerKey("server " + basicAuthClient.jiraBaseUrl.toLowerCase(),
+                                     basicAuthClient.jiraUser.toLowerCase())
+        if (oauthClient.accessToken !== "" && oauthClient.currentCloudId !== "")
+            return JiraData.ownerKey("cloud " + oauthClient.currentCloudId,
+                                     _profile && _profile.accountId ? String(_profile.accountId)
+                                                                    : _storedAccount)
+        return ""
+    }
+    // The owner of a write made now: `ownerKey`, or while the account is not known, the
+    // provisional owner.
+    readonly property string writeOwner: JiraData.ownerAccount(ownerKey) !== "" ? ownerKey
+                                                                                : _provisionalOwner
+
+    // True when a write made for `owner` may be sent now: the site and account signed in are
+    // its own (a provisional owner counts as its account once learned), or it was made in this
+    // very sign-in before its account was known. One made under an account never learned
+    // waits: no other account may take it.
+    function isCurrentOwner(owner) {
+        if (!_loggedIn || !owner || ownerKey === "")
+            return false
+        if (_provisionalOwner !== "" && owner === _provisionalOwner)
+            return true
+        return JiraData.ownerAccount(ownerKey) !== "" && accountOwner(owner) === ownerKey
+    }
+
+    // The owner `owner` stands for: the account learned for a provisional owner, else itself.
+    function accountOwner(owner) {
+        return typeof owner === "string" && _signInAccounts.hasOwnProperty(owner)
+                ? _signInAccounts[owner] : owner
+    }
+
+    // True for the provisional owner of an earlier sign-in of the site signed in whose account
+    // was never learned: its writes go nowhere, and the user may discard them.
+    function isUnknowableOwner(owner) {
+        return typeof owner === "string" && ownerKey !== "" && owner !== _provisionalOwner
+                && JiraData.ownerAccount(owner).charAt(0) === "?"
+                && accountOwner(owner) === owner
+                && JiraData.ownerSite(owner) === JiraData.ownerSite(ownerKey)
+    }
+
+    // The cloud account of the stored sign-in, known before its profile is loaded again.
+    property string _storedAccount: ""
+    // Drawn at each sign-in and kept with it: writes made before the account is known belong
+    // to the sign-in it names.
+    property string _signInMark: ""
+    readonly property string _provisionalOwner: ownerKey !== "" && _signInMark !== ""
+            ? JiraData.ownerKey(JiraData.ownerSite(ownerKey), "?" + _signInMark) : ""
+    // Provisional owners whose account was learned, to that account's owner.
+    property var _signInAccounts: ({})
+    property bool _signOutAsked: false
+
+    onProfileChanged: {
+        if (!_profile || !_profile.accountId || oauthClient.accessToken === "")
+            return
+        var account = String(_profile.accountId)
+        if (_storedAccount === "" && _signInMark !== "" && oauthClient.currentCloudId !== "") {
+            var site = "cloud " + oauthClient.currentCloudId
+            var learned = JiraData.withKey(_signInAccounts,
+                                           JiraData.ownerKey(site, "?" + _signInMark),
+                                           JiraData.ownerKey(site, account))
+            appStorage.setValue("signInAccounts", learned)
+            _signInAccounts = learned
+        }
+        _storedAccount = account
+        appStorage.setValue("signedInAccount", _storedAccount)
+    }
+
+    function _readSignInAccounts() {
+        var stored = appStorage.getValue("signInAccounts")
+        var learned = {}
+        if (JiraData.isObject(stored)) {
+            for (var owner in stored) {
+                if (typeof stored[owner] === "string")
+                    learned[owner] = stored[owner]
+            }
+        }
+        _signInAccounts = learned
+    }
+
+    function _newSignInMark() {
+        var random = _randomHex(8)
+        _signInMark = random !== "" ? random : Qt.md5(Date.now() + "#" + Math.random())
+        appStorage.setValue("signInMark", _signInMark)
+    }
+
     // Internals, also the clients' view of the session
     property bool _loggedIn: false
     property var _profile: undefined
@@ -249,20 +346,7 @@ QtObject {
         interval: 0
         onTriggered: session._sendHeldWrites()
     }
-    // The cloud account of the stored sign-in, known before its profile is loaded again.
-    property string _storedAccount: ""
     property string _signInRefused: ""
-    // Drawn at each sign-in and kept with it: writes made before the account is known belong
-    // to the sign-in it names.
-    property string _signInMark: ""
-    readonly property string _provisionalOwner: ownerKey !== "" && _signInMark !== ""
-            ? JiraData.ownerKey(JiraData.ownerSite(ownerKey), "?" + _signInMark) : ""
-    onProfileChanged: {
-        if (_profile && _profile.accountId && oauthClient.accessToken !== "") {
-            _storedAccount = String(_profile.accountId)
-            appStorage.setValue("signedInAccount", _storedAccount)
-        }
-    }
 
     property JiraTransport _transport: JiraTransport {
         id: transport
@@ -391,15 +475,10 @@ QtObject {
         _sessionGeneration += 1
         _signOutMessage = ""
         _signInRefused = ""
+        _signOutAsked = false
         _profile = undefined
         basicAuthClient.forget()
         oauthClient.forget()
-    }
-
-    function _newSignInMark() {
-        var random = _randomHex(8)
-        _signInMark = random !== "" ? random : Qt.md5(Date.now() + "#" + Math.random())
-        appStorage.setValue("signInMark", _signInMark)
     }
 
     // A Jira Server that refused the password once is not sent it again: each refusal counts
@@ -473,6 +552,7 @@ QtObject {
         appStorage.clearValue("signedInAccount")
         _signInMark = ""
         appStorage.clearValue("signInMark")
+        _signOutAsked = false
         _signInRefused = ""
         oauthClient.logout()
         basicAuthClient.logout()

@@ -5,10 +5,17 @@ import "JiraData.js" as JiraData
 // Sends the requests of both Jira clients: one outcome per request, within `requestTimeout`,
 // and none for a request of an earlier sign-in: callback(statusCode, response, err, headers),
 // the answer's headers by lower-case name. Internal to the data model.
+//
+// The time-out counts only time this thread was free to take an answer: the watchdog counts
+// the time between two of its ticks towards each request, except where a tick comes late
+// (the thread was busy meanwhile, writing the store, say). A busy spell then costs no request
+// its answer: one that arrived meanwhile is taken before a later tick can end the request,
+// and one that could not even leave meanwhile (the network layer starts a request from this
+// thread) gets its full time.
 QtObject {
     id: transport
 
-    // Every request to Jira ends within this time (milliseconds).
+    // Every request to Jira ends within this time (milliseconds) of this thread's free time.
     property int requestTimeout: 30000
     // Answers to requests sent under another generation are dropped.
     property int sessionGeneration: 0
@@ -101,8 +108,11 @@ QtObject {
     property var _alive: ({ value: true })
     Component.onDestruction: _alive.value = false
     // Requests whose end has not been reported: each ends as failed at its time-out, so that
-    // nothing waits for an answer forever.
+    // nothing waits for an answer forever. Each entry: {remaining (milliseconds of its
+    // time-out left), countedUntil (the time up to which its time was counted), end, state}.
     property var _unendedRequests: []
+    // When the watchdog last ticked (or started).
+    property double _lastTick: 0
     // Per endpoint, the requests that timed out but still run: the network layer may still
     // deliver (or send again) such a request, so a newer write to the same endpoint waits.
     property var _lingeringRequests: ({})
@@ -126,9 +136,14 @@ QtObject {
     }
 
     function _endAtTheLatest(end, state) {
-        _unendedRequests.push({ deadline: Date.now() + requestTimeout, end: end, state: state })
+        var now = Date.now()
+        _unendedRequests.push({ remaining: requestTimeout, countedUntil: now, end: end,
+                                state: state })
         _answerWatchdog.interval = Math.max(20, Math.min(1000, Math.round(requestTimeout / 10)))
-        _answerWatchdog.start()
+        if (!_answerWatchdog.running) {
+            _lastTick = now
+            _answerWatchdog.start()
+        }
     }
 
     function _lingering(endpoint, change) {
@@ -145,10 +160,22 @@ QtObject {
 
     function _endOverdueRequests() {
         var now = Date.now()
-        var overdue = _unendedRequests.filter(function (entry) { return entry.deadline <= now })
-        _unendedRequests = _unendedRequests.filter(function (entry) {
-            return entry.deadline > now
-        })
+        // Later than a timer is late on a thread that only waits.
+        var busy = now - _lastTick > 2 * _answerWatchdog.interval + 100
+        _lastTick = now
+        var overdue = []
+        var running = []
+        for (var e = 0; e < _unendedRequests.length; ++e) {
+            var entry = _unendedRequests[e]
+            if (!busy)
+                entry.remaining -= now - entry.countedUntil
+            entry.countedUntil = now
+            if (entry.remaining <= 0)
+                overdue.push(entry)
+            else
+                running.push(entry)
+        }
+        _unendedRequests = running
         for (var i = 0; i < overdue.length; ++i)
             overdue[i].end(new Error(qsTr("Timeout: no answer from Jira within %1 ms")
                                      .arg(requestTimeout)), undefined, true)

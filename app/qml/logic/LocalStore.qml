@@ -37,7 +37,9 @@ import "JiraData.js" as JiraData
 // The saved worklogs change one at a time through putSavedWorklog, removeSavedWorklog,
 // keepWorklog and settleUnsent, which note the ids they touch until takeSavedChanges takes
 // them (the worklog rows then rebuild only those), or are replaced whole (read, cleared or
-// assigned), after which every one counts as changed.
+// assigned), after which every one counts as changed. The ids are noted for the write as
+// well: while the stored row is known to hold the map but for them (`_savedOnDisk`), a write
+// of a few changes only those members of it in place, in the same transaction as the rest.
 Storage {
     id: store
 
@@ -93,7 +95,12 @@ Storage {
         var favorites = getValue("favorites")
         favoriteIssues = Array.isArray(favorites) ? favorites : []
         issues = _readMap("issues")
-        savedWorklogs = _readWorklogs("savedWorklogs", getValue("savedWorklogs"))
+        var storedSaved = getValue("savedWorklogs")
+        savedWorklogs = _readWorklogs("savedWorklogs", storedSaved)
+        _savedOnDisk = JiraData.isObject(storedSaved)
+                && Object.keys(storedSaved).length === Object.keys(savedWorklogs).length
+                ? savedWorklogs : null
+        _savedUnwritten = {}
         unsavedWorklogs = _readWorklogs("unsavedWorklogs", getValue("unsavedWorklogs"))
         var kept = _readMap("keptWorklogs")
         keptWorklogs = {}
@@ -226,6 +233,7 @@ Storage {
         worklog.tracking = false
         savedWorklogs[worklog.id] = worklog
         _savedChanged[String(worklog.id)] = true
+        _savedUnwritten[String(worklog.id)] = true
     }
 
     // Takes a worklog out of the saved ones, whether it was there; the map is not stored.
@@ -235,6 +243,7 @@ Storage {
             return false
         delete savedWorklogs[id]
         _savedChanged[id] = true
+        _savedUnwritten[id] = true
         return true
     }
 
@@ -401,6 +410,16 @@ Storage {
     // map `_savedChangedIn`.
     property var _savedChanged: ({})
     property var _savedChangedIn: null
+    // The saved worklogs as stored: the row holds the map `_savedOnDisk` but for the worklogs
+    // of the ids in `_savedUnwritten`, so that a write of a few changes them alone in place;
+    // null when the row may differ otherwise (not yet written, cleared, a write that failed),
+    // and the map is written whole.
+    property var _savedOnDisk: null
+    property var _savedUnwritten: ({})
+    // The most worklogs changed in place in one write: SQLite reads and writes the stored map
+    // once for each statement of them (60 members), and for more that costs what writing the
+    // map whole does.
+    readonly property int _savedChangesInPlace: 60
 
     property var _settledMarks: ({})
 
@@ -433,6 +452,21 @@ Storage {
     // Values changed but not written: key to "work" (wanted on disk before the next request)
     // or "copy" (a copy of Jira's data).
     property var _heldBack: ({})
+
+    // Marks `key` held back as `kind`, or (given an array of keys) no longer held back. The
+    // object is replaced, never changed in place: Qt 6.4's script engine now and then crashed
+    // adding a member to it after others had been deleted from it.
+    function _setHeld(key, kind) {
+        var gone = Array.isArray(key) ? key : []
+        var held = {}
+        for (var k in _heldBack) {
+            if (gone.indexOf(k) < 0)
+                held[k] = _heldBack[k]
+        }
+        if (!Array.isArray(key))
+            held[key] = kind
+        _heldBack = held
+    }
     // When the first copy held back now was held back (0: none is).
     property double _firstCopyHeldAt: 0
     // Until when a synchronisation with more pages to come holds the copies back (0: none).
@@ -444,12 +478,12 @@ Storage {
 
     function _hold(key, work) {
         if (work) {
-            _heldBack = JiraData.withKey(_heldBack, key, "work")
+            _setHeld(key, "work")
             workWriteTimer.start()
             return
         }
         if (_heldBack[key] !== "work")
-            _heldBack = JiraData.withKey(_heldBack, key, "copy")
+            _setHeld(key, "copy")
         if (_firstCopyHeldAt === 0)
             _firstCopyHeldAt = Date.now()
         _scheduleLazyWrite()
@@ -475,10 +509,19 @@ Storage {
         var keys = Object.keys(values)
         if (keys.length === 0)
             return true
-        if (setValues(values) !== 1)
+        var savedValue = values.savedWorklogs
+        var members = _savedMembers(values)
+        if (setValues(values, members) !== 1) {
+            if (members !== undefined)
+                _savedOnDisk = null
             return false
+        }
+        if (keys.indexOf("savedWorklogs") >= 0) {
+            _savedOnDisk = savedValue === savedWorklogs ? savedWorklogs : null
+            _savedUnwritten = {}
+        }
+        _setHeld(keys)
         for (var i = 0; i < keys.length; ++i) {
-            _heldBack = JiraData.withoutKey(_heldBack, keys[i])
             if (keys[i] === "pendingWorklogWrites")
                 _pendingOnDisk = _writeTexts(values[keys[i]] || {})
             else if (keys[i] === "unsavedWorklogs")
@@ -489,6 +532,27 @@ Storage {
             lazyWriteTimer.stop()
         }
         return true
+    }
+
+    // Where `values` writes the saved worklogs whole while the row differs from them only in a
+    // few worklogs: those go in place (returned as setValues' members) instead.
+    function _savedMembers(values) {
+        if (values.savedWorklogs !== savedWorklogs || _savedOnDisk !== savedWorklogs)
+            return undefined
+        var ids = Object.keys(_savedUnwritten)
+        if (ids.length > _savedChangesInPlace || !ids.every(function (id) {
+            return /^[0-9]+$/.test(id)
+        }))
+            return undefined
+        var change = { set: {}, remove: [] }
+        for (var i = 0; i < ids.length; ++i) {
+            if (savedWorklogs.hasOwnProperty(ids[i]))
+                change.set[ids[i]] = savedWorklogs[ids[i]]
+            else
+                change.remove.push(ids[i])
+        }
+        delete values.savedWorklogs
+        return ids.length > 0 ? { savedWorklogs: change } : {}
     }
 
     function _writeTexts(writes) {
@@ -529,7 +593,7 @@ Storage {
         }
         // One write: after a crash no synchronisation point stands on disk past saved worklogs
         // that are gone.
-        _heldBack = JiraData.withoutKey(_heldBack, "savedWorklogs")
+        _setHeld(["savedWorklogs"])
         _syncHeldUntil = 0
         _commit({ issues: undefined, savedWorklogs: undefined,
                   unsavedWorklogs: _storedValue("unsavedWorklogs", unsent),

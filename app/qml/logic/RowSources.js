@@ -119,10 +119,8 @@ function changesSince(sent, saved, unsaved, issues, changedIds) {
                                           : savedChanges(sent.saved, saved)
     sent.saved = result.sources
     var running = {}
-    for (var tempId in unsaved) {
-        var entry = unsaved[tempId]
-        running[tempId] = entrySource(entry)
-    }
+    for (var tempId in unsaved)
+        running[tempId] = entrySource(unsaved[tempId])
     var issueChanges = {}
     var issuesRemoved = []
     var issuesWhole = sent.issues === null

@@ -9,8 +9,8 @@ import "JiraData.js" as JiraData
 // The stored record. An entry of "unsavedWorklogs" (of "keptWorklogs" while its account is
 // not signed in) is a running entry; one on its way also holds:
 //   owner    the site and account it was made for (JiraData.ownerKey), or while that account
-//            was not known the sign-in it was made in (JiraSession.writeOwner); absent only in
-//            entries of versions before owners
+//            was not known the sign-in it was made in (the provisional owner, whose life
+//            JiraSession writes down); absent only in entries of versions before owners
 //   outbox   kind ("save": a stopped timer, "create": an entered worklog), issueId, and the
 //            values to end with: started, timeSpentSeconds, comment; mark (the creation's own
 //            worklog property, JiraData.attemptProperties; "" where none could be proved);
@@ -28,16 +28,19 @@ import "JiraData.js" as JiraData
 //             refusing the sign-in, not the write: JiraSession.request): before it is sent
 //             again its issue's worklogs are looked at for its mark
 //   settled   Jira has a worklog holding the mark: the entry goes, the worklog is kept; of
-//             several holding the mark the oldest stays and the others are deleted, wherever
-//             they are seen (the look, the copy check after a resend, a synchronisation for
-//             the same account: "settledMarks" keeps each settled mark with its owner for a
-//             while)
+//             several holding the mark on the creation's issue the oldest stays and the others
+//             are deleted (_removeCopies), wherever they are seen (the look, the copy check
+//             after a resend, a synchronisation for the same account: LocalStore.settledMarks
+//             keeps each settled mark with its owner, issue and worklog for a while)
 //   refused   Jira answered and did not do it (any other 4xx, a 403 of the issue's
 //             permissions or of a proxy, a second cloud 403): a stop runs on as a timer, a
 //             creation fails; told once
 //
 // The one rule for owners: an entry or a change is sent only while its owner is signed in
-// (JiraSession.isCurrentOwner); at any other time it waits, kept for that owner.
+// (JiraSession.isCurrentOwner); at any other time it waits, kept for that owner. An entry of a
+// sign-in whose account was never learned (JiraSession.isUnknowableOwner) can go to no
+// account: it is shown as waiting to the later sign-ins of its site, never sent, and a discard
+// drops it at once.
 QtObject {
     id: unsaved
 
@@ -178,6 +181,10 @@ QtObject {
         var entry = store.unsavedWorklogs[tempId]
         if (!entry)
             return
+        if (session.isUnknowableOwner(entry.owner)) {
+            _dropEntry(tempId, !quietly)
+            return
+        }
         var box = entry.outbox
         if (box && (box.attempts > 0 || _writesInFlight["post:" + tempId])) {
             box.discard = true
@@ -283,7 +290,8 @@ QtObject {
         var waiting = {}
         for (var tempId in entries) {
             var box = entries[tempId] ? entries[tempId].outbox : undefined
-            if (!box || !box.mark)
+            if (!box || !box.mark || (entries[tempId].owner
+                                      && !session.isCurrentOwner(entries[tempId].owner)))
                 continue
             waiting[box.mark] = true
             if (box.attempts === 0 || _writesInFlight["post:" + tempId])
@@ -301,7 +309,7 @@ QtObject {
             return true
         var entries = store.unsavedWorklogs
         for (var tempId in entries) {
-            if (entries[tempId] && entries[tempId].outbox)
+            if (_isSendable(entries[tempId]))
                 return true
         }
         return false
@@ -312,10 +320,29 @@ QtObject {
         var count = 0
         var entries = store.unsavedWorklogs
         for (var tempId in entries) {
-            if (entries[tempId] && entries[tempId].outbox && !entries[tempId].outbox.discard)
+            if (_isSendable(entries[tempId]) && !entries[tempId].outbox.discard)
                 count += 1
         }
         return count
+    }
+
+    // How many of them were made before the account signed in was known: they reach Jira only
+    // once it is.
+    function unsentOfUnknownAccount() {
+        var count = 0
+        var entries = store.unsavedWorklogs
+        for (var tempId in entries) {
+            var entry = entries[tempId]
+            if (_isSendable(entry) && !entry.outbox.discard && entry.owner
+                    && JiraData.ownerAccount(entry.owner).charAt(0) === "?")
+                count += 1
+        }
+        return count
+    }
+
+    // An entry on its way that goes to Jira when it can (one of an unknowable owner never).
+    function _isSendable(entry) {
+        return !!entry && !!entry.outbox && !session.isUnknowableOwner(entry.owner)
     }
 
     // The account signed in is known: entries kept for it come back, entries stored before
@@ -345,12 +372,18 @@ QtObject {
         }
         if (changed)
             store.storeUnsavedWorklogs()
-        store.keepUnsent(owner, function (entry) { return entry.owner === owner })
-        store.takeKept(function (candidate) { return session.isCurrentOwner(candidate) })
+        store.keepUnsent(owner, function (entry) {
+            return entry.owner === owner || session.isUnknowableOwner(entry.owner)
+        })
+        // Those of a sign-in whose account was never learned are shown, as waiting.
+        store.takeKept(function (candidate) {
+            return session.isCurrentOwner(candidate) || session.isUnknowableOwner(candidate)
+        })
         var taken = store.unsavedWorklogs
         for (var takenId in taken) {
             var takenEntry = taken[takenId]
-            if (takenEntry && takenEntry.outbox && takenEntry.owner !== owner)
+            if (takenEntry && takenEntry.outbox && takenEntry.owner !== owner
+                    && session.isCurrentOwner(takenEntry.owner))
                 takenEntry.owner = owner
         }
         worklogRows.requestRefresh()

@@ -226,18 +226,28 @@ QtObject {
                     callback(false, response, err)
                     return
                 }
-                if (!Array.isArray(response) || !response.every(JiraData.isReadableWorklog)) {
+                if (!Array.isArray(response) || !response.every(_isReadableAnswer)) {
                     console.debug("Error: unreadable worklog list")
                     callback(false, response, session.answerError("unreadable worklogs"))
                     return
                 }
-                fetched = fetched.concat(response)
+                // Another's worklog that is none as stored is nobody's creation either.
+                fetched = fetched.concat(response.filter(JiraData.isReadableWorklog))
                 fetchChunk(start + _worklogListLimit)
             })
         }
         fetchChunk(0)
     }
 
+    // Only the user's own worklogs are kept, and only they must be readable as stored ones:
+    // on a Jira where many log work, one of another's stops nothing.
+    function _isReadableAnswer(worklog) {
+        return JiraData.isObject(worklog)
+                && (!JiraData.isOwnWorklog(worklog, session.profile)
+                    || JiraData.isReadableWorklog(worklog))
+    }
+
+    // Stores the user's own worklogs among those fetched.
     function _storeFetchedWorklogs(worklogs, callback) {
         var issueIds = []
         var kept = 0
@@ -250,6 +260,7 @@ QtObject {
             store.putSavedWorklog(worklog)
             kept += 1
         }
+        // Held back with no worklog changed, the map is not written at all.
         if (worklogs.length > 0)
             store.storeSavedWorklogs()
         console.debug("Parsed", kept, "user worklogs")

@@ -47,6 +47,12 @@ AppPage {
                 ? dataModel.unsentWorklogCount() : 0
     }
 
+    // Of those, the ones made before Zolu knew the account signed in.
+    function _unsentOfUnknownAccount() {
+        return typeof dataModel.unsentWorklogsOfUnknownAccount === "function"
+                ? dataModel.unsentWorklogsOfUnknownAccount() : 0
+    }
+
     function _unsentText(text) {
         return _unsentCount() > 0 ? " " + text : ""
     }
@@ -79,10 +85,17 @@ AppPage {
             const warning = [running > 0
                              ? qsTr("Warning: You have running worklogs, which will be lost.")
                              : "",
-                             _unsentCount() > 0
+                             _unsentCount() > _unsentOfUnknownAccount()
                              ? qsTr("%n stopped worklog(s) not yet in Jira are kept and sent "
                                     + "when you sign in to this account again.", "",
-                                    _unsentCount()) : ""]
+                                    _unsentCount() - _unsentOfUnknownAccount()) : "",
+                             _unsentOfUnknownAccount() > 0
+                             ? qsTr("%n stopped worklog(s) not yet in Jira were made before "
+                                    + "Zolu could load your Jira profile. Signing out asks Jira "
+                                    + "for it first: if Jira answers, they are kept and sent "
+                                    + "when you sign in to this account again; if not, they "
+                                    + "can no longer be sent and stay listed as waiting until "
+                                    + "you delete them.", "", _unsentOfUnknownAccount()) : ""]
                 .filter(function (text) { return text !== "" }).join("\n")
             _event("Clicked LogoutButton")
             NativeDialog.confirm(qsTr("Logout?"), warning, function (accepted) {

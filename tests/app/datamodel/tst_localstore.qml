@@ -62,10 +62,14 @@ TestCase {
             tx.executeSql("DELETE FROM writes_noted")
             tx.executeSql("CREATE TRIGGER IF NOT EXISTS note_insert AFTER INSERT ON settings "
                           + "BEGIN INSERT INTO writes_noted VALUES (NEW.setting); END")
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS note_update AFTER UPDATE ON settings "
+                          + "BEGIN INSERT INTO writes_noted VALUES ('changed ' || NEW.setting); "
+                          + "END")
         })
     }
 
-    // How often `key` was written since noteWrites().
+    // How often `key` was written since noteWrites(); "changed " + key: how often it was
+    // changed in place.
     function writesOf(key) {
         var count = 0
         database().transaction(function (tx) {
@@ -78,6 +82,7 @@ TestCase {
     function dropTriggers() {
         database().transaction(function (tx) {
             tx.executeSql("DROP TRIGGER IF EXISTS note_insert")
+            tx.executeSql("DROP TRIGGER IF EXISTS note_update")
             tx.executeSql("DROP TABLE IF EXISTS writes_noted")
             tx.executeSql("DROP TRIGGER IF EXISTS refuse_insert")
             tx.executeSql("DROP TRIGGER IF EXISTS refuse_delete")
@@ -501,6 +506,93 @@ TestCase {
 
     // The pages of a synchronisation end in one write of the saved worklogs with both sync
     // points, not one for each page.
+    // On a Jira where many log work, a refresh brings the worklogs of others: read, they are
+    // left, and leave the stored worklogs unwritten; one of them that is no readable worklog
+    // stops nothing. The user's own that comes later is kept.
+    function test_othersWorklogsAreReadAndLeft() {
+        fixture.addServerWorklog("10001", 600, 0, "Mine")
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        var failed = 0
+        var onFailed = function () { ++failed }
+        fixture.model.reloadWorkLogsFailed.connect(onFailed)
+        noteWrites()
+        for (var i = 0; i < 3; ++i)
+            fixture.addServerWorklog("10002", 900, 0, "Kollege " + i, "bob")
+        fixture.server.addWorklog({ issueId: "10002", author: "bob", timeSpentSeconds: 60,
+                                    started: "no date" })
+        var refreshed = function () {
+            fixture.logic.reloadWorklogs()
+            tryVerify(function () { return fixture.model.reloadingWorklogs }, 10000)
+            tryVerify(function () {
+                return !fixture.model.reloadingWorklogs && !fixture.model.loading
+                        && !store.holdsWrites()
+            }, 10000)
+        }
+        refreshed()
+        compare(failed, 0)
+        compare(writesOf("savedWorklogs"), 0)
+        var later = fixture.addServerWorklog("10001", 300, 0, "Später")
+        refreshed()
+        fixture.model.reloadWorkLogsFailed.disconnect(onFailed)
+        compare(failed, 0)
+        compare(writesOf("savedWorklogs") + writesOf("changed savedWorklogs"), 1)
+        var saved = fixture.store.getValue("savedWorklogs")
+        compare(Object.keys(saved).length, 2)
+        compare(saved[later].comment, "Später")
+    }
+
+    // A refresh that brings a few worklogs, and one that drops one, change the stored map in
+    // place, not written whole: what is stored is the map the data model holds, text in any
+    // script included, and a new start reads it back so.
+    function test_fewChangesAreWrittenInPlace() {
+        for (var i = 0; i < 5; ++i)
+            fixture.addServerWorklog("10001", 600 + i, i, "Eintrag " + i)
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        noteWrites()
+        var added = fixture.addServerWorklog("10002", 1200, 1, "Größe ✓ 日本 \"quoted\"")
+        var gone = fixture.server.worklogs()[0].id
+        fixture.server.removeWorklog(gone)
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return fixture.model.reloadingWorklogs }, 10000)
+        tryVerify(function () {
+            return !fixture.model.reloadingWorklogs && !fixture.model.loading
+                    && !store.holdsWrites()
+        }, 10000)
+        compare(writesOf("savedWorklogs"), 0, "not written whole")
+        verify(writesOf("changed savedWorklogs") > 0, "changed in place")
+        var stored = fixture.store.getValue("savedWorklogs")
+        compare(JSON.stringify(Object.keys(stored).sort()),
+                JSON.stringify(Object.keys(store.savedWorklogs).sort()))
+        for (var id in stored)
+            compare(JSON.stringify(stored[id]), JSON.stringify(store.savedWorklogs[id]), id)
+        compare(stored[added].comment, "Größe ✓ 日本 \"quoted\"")
+        verify(stored[gone] === undefined)
+        // Changes of a map read back at a start go in place too.
+        fixture.finish(testCase)
+        fixture.createModel()
+        fixture.model.requestTimeout = 20000
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        store = localStore()
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        noteWrites()
+        var third = fixture.addServerWorklog("10001", 300, 0, "Dritter")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return fixture.model.reloadingWorklogs }, 10000)
+        tryVerify(function () {
+            return !fixture.model.reloadingWorklogs && !fixture.model.loading
+                    && !store.holdsWrites()
+        }, 10000)
+        compare(writesOf("savedWorklogs"), 0, "not written whole after a start")
+        compare(fixture.store.getValue("savedWorklogs")[third].comment, "Dritter")
+        compare(Object.keys(fixture.store.getValue("savedWorklogs")).length, 6)
+    }
+
     function test_syncPagesEndInOneWrite() {
         fixture.server.pageSize = 2
         for (var i = 0; i < 5; ++i)

@@ -1412,6 +1412,8 @@ TestCase {
         return [
             { tag: "empty id", id: "" },
             { tag: "any text", id: "copy" },
+            // Only "UNSAVED_" with 32 hexadecimal digits is one creation's own.
+            { tag: "a temporary id of another form", id: "UNSAVED_1" },
         ]
     }
 
@@ -1485,32 +1487,45 @@ TestCase {
         }, 10000)
         fixture.server.carryOutLateSaves()
         compare(serverWorklogs("Checked later").length, 2)
+        // No synchronisation ends meanwhile: the copy check alone finds the copy.
+        fixture.server.holdRequests("/worklog/updated")
         if (data.action === "clearCache") {
             fixture.logic.clearCache()
         } else if (data.action === "signOut") {
             fixture.logic.logout()
-            fixture.signInBasic(testCase)
+            fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
         } else {
             fixture.logic.changeJiraSite(otherSite)
-            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+            tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+            // A retry on the other site leaves the check for its own.
+            fixture.model._retryPendingWrites()
             fixture.logic.changeJiraSite(fixture.siteId)
-            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
         }
-        tryVerify(function () { return !fixture.model.loading }, 10000)
+        tryVerify(function () {
+            return fixture.model.userProfile !== undefined && fixture.model.loggedIn
+        }, 10000)
         fixture.model._retryPendingWrites()
         tryVerify(function () { return serverWorklogs("Checked later").length === 1 }, 20000)
+        fixture.server.releaseHeldRequests()
         settled()
         compare(serverWorklogs("Checked later")[0].id, String(spy.signalArguments[0][1].id))
     }
 
     // An entry made while the account of a cloud sign-in is not known (a sign-in restored
-    // from a store of an earlier version, the profile failing) is sent only as the account
-    // it was made under: once the profile loads, as that account; after a sign-out, never as
-    // the next account that signs in.
+    // from a store of an earlier version, the profile failing) goes to the account of that
+    // sign-in once it is known: when the profile loads, also after a sign-out (which asks for
+    // the profile first) and a later sign-in of that account, never as another account. When
+    // the account can never be known (the profile fails at the sign-out too), the entry is
+    // shown as waiting to the next sign-in of the site, never sent, and can be deleted.
     function test_entryOfAnUnknownAccount_data() {
         return [
-            { tag: "profile loads later", next: "profile" },
-            { tag: "another account signs in", next: "bob" },
+            { tag: "profile loads later", next: ["reload"], alice: 1 },
+            { tag: "sign-out, then the same account", next: ["signOut", "alice"], alice: 1 },
+            { tag: "sign-out, another account, then the same", next: ["signOut", "bob",
+                                                                      "signOut", "alice"],
+              alice: 1 },
+            { tag: "sign-out while the account cannot be known", profileFailsAtSignOut: true,
+              next: ["signOut", "bob", "discard"], alice: 0 },
         ]
     }
 
@@ -1526,23 +1541,55 @@ TestCase {
         fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
         tryVerify(function () { return fixture.model.profileProblem !== "" }, 10000)
         fixture.server.failNext("POST", "/issue/10001/worklog", 503)
-        fixture.logic.createWorklog(fixture.logic.createTempWorklogId(), "10001",
-                                    jiraTime(new Date()), 600, "Unknown account")
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.createWorklog(tempId, "10001", jiraTime(new Date()), 600,
+                                    "Unknown account")
         tryVerify(function () { return unsent() === 1 && !fixture.model.loading }, 10000)
-        fixture.server.profileFailure = 0
-        if (data.next === "bob") {
-            fixture.logic.logout()
-            fixture.logic.oAuthLogin(fixture.server.issueAuthorizationCode("bob"))
-        } else {
-            fixture.logic.reloadWorklogs()
+        compare(fixture.model.unsentWorklogsOfUnknownAccount(), 1)
+        if (!data.profileFailsAtSignOut)
+            fixture.server.profileFailure = 0
+        for (var i = 0; i < data.next.length; ++i) {
+            var step = data.next[i]
+            if (step === "reload") {
+                fixture.logic.reloadWorklogs()
+            } else if (step === "signOut") {
+                fixture.logic.logout()
+                tryVerify(function () { return !fixture.model.loggedIn }, 10000)
+                fixture.server.profileFailure = 0
+                continue
+            } else if (step === "discard") {
+                tryVerify(function () { return rowById(tempId) !== null }, 10000)
+                compare(fixture.model.unsentWorklogCount(), 0, "can go to no account")
+                fixture.logic.deleteWorklog("10001", tempId)
+                tryVerify(function () { return rowById(tempId) === null }, 10000)
+                verify(fixture.model.runningTimers[tempId] === undefined)
+                continue
+            } else {
+                fixture.logic.oAuthLogin(fixture.server.issueAuthorizationCode(step))
+            }
+            tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+            fixture.model.retryInterval = 100
+            retryAndRefresh()
+            retryAndRefresh()
+            settled()
+            fixture.model.retryInterval = 3600000
+            compare(worklogsBy("Unknown account", "bob").length, 0, "never sent as another")
         }
+        compare(worklogsBy("Unknown account", "alice").length, data.alice)
+        if (data.alice === 1) {
+            tryVerify(function () {
+                return rowById(worklogsBy("Unknown account", "alice")[0].id) !== null
+            }, 10000)
+        }
+        fixture.logic.logout()
+        tryVerify(function () { return !fixture.model.loggedIn }, 10000)
+        fixture.logic.oAuthLogin(fixture.server.issueAuthorizationCode("alice"))
         tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
-        fixture.model.retryInterval = 100
-        retryAndRefresh()
         retryAndRefresh()
         settled()
-        compare(worklogsBy("Unknown account", "bob").length, 0, "never sent as another")
-        compare(worklogsBy("Unknown account", "alice").length, data.next === "bob" ? 0 : 1)
+        compare(worklogsBy("Unknown account", "alice").length, data.alice, "sent once")
+        compare(worklogsBy("Unknown account", "bob").length, 0)
+        compare(unsent(), 0)
     }
 
     // A Jira Server that refuses the password (changed in Jira; a CAPTCHA after failed

@@ -232,6 +232,71 @@ TestCase {
         compare(fixture.stored("savedWorklogs")[id].comment, "Lost answer")
     }
 
+    // The transport of the data model's session.
+    function transport() {
+        var items = fixture.model.data
+        for (var i = 0; i < items.length; ++i) {
+            if (items[i]._transport !== undefined)
+                return items[i]._transport
+        }
+        return null
+    }
+
+    // Busy for `busyMs` right after a request was handed to the network layer.
+    property int busyMs: 0
+    Connections {
+        id: busyAfterSending
+        target: null
+        function onNumRequestsChanged() {
+            if (testCase.busyMs <= 0 || busyAfterSending.target.numRequests === 0)
+                return
+            var until = Date.now() + testCase.busyMs
+            testCase.busyMs = 0
+            while (Date.now() < until) { }
+        }
+    }
+
+    function test_busySpellCountsNoTimeOfTheTimeout_data() {
+        return [
+            { tag: "a change", change: true },
+            { tag: "a stop", change: false },
+        ]
+    }
+
+    // The application is busy (writing its store, say) longer than the time-out right after a
+    // write was handed to the network layer, which sends it only once the application is free:
+    // Jira's answer that follows is taken, not reported as unconfirmed and sent again.
+    function test_busySpellCountsNoTimeOfTheTimeout(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInBasic(testCase)
+        var tempId = data.change ? "" : startTimer()
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        fixture.model.requestTimeout = 1000
+        watch(fixture.model, data.change ? "worklogUpdated" : "worklogSaved")
+        // Jira's answer takes a while: the time-out is looked at before it comes.
+        fixture.server.setDelay("/issue/10001/worklog", 300)
+        busyAfterSending.target = transport()
+        busyMs = 2500
+        if (data.change)
+            fixture.logic.updateWorklog(id, "10001", fixture.server.worklog(id).started, 1200,
+                                        "While busy")
+        else
+            stop(tempId, "While busy")
+        spy.wait(10000)
+        compare(busyMs, 0, "the application was busy")
+        tryVerify(function () {
+            return !fixture.model.loading && !fixture.model._hasPendingWrites()
+        }, 10000)
+        compare(pendingSpy.count, 0)
+        if (data.change)
+            compare(fixture.requests("PUT", "/worklog/" + id).length, 1, "sent once")
+        else
+            compare(fixture.requests("POST", "/issue/10001/worklog").length, 1, "sent once")
+        compare(serverWorklogs("While busy").length, 1)
+        busyAfterSending.target = null
+        fixture.server.setDelay("/issue/10001/worklog", 0)
+    }
+
     // A POST whose answer comes after the data model's time-out is not sent again while it
     // may still arrive: the worklog is looked for once that request has ended, and the one
     // the first POST made is kept, however late its answer (or its work) came.

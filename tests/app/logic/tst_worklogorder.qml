@@ -144,6 +144,41 @@ TestCase {
         compare(total, (count + 1) * 60, "every row counts in the day totals")
     }
 
+    // The sort of the worklog worker, taken from its script (worker scripts import nothing, so
+    // it is read as text).
+    function workerSort() {
+        var source = fileUtils.readFile(":/qml/logic/ModelUpdater.js")
+        verify(source.length > 0, "the worker's script")
+        return new Function("WorkerScript", source + "\nreturn sortNewestFirst")({})
+    }
+
+    // The stored order on which a plain partition sort turns quadratic (a year in id order,
+    // one added among the oldest) costs comparisons in n log n: past a depth no balanced split
+    // reaches, the sort falls back to a heap sort. Counted, not timed.
+    function test_sortFallsBackBeforeItTurnsQuadratic() {
+        var sort = workerSort()
+        var count = 10001
+        var comparisons = 0
+        var row = function (time) {
+            var counted = {}
+            Object.defineProperty(counted, "_time", {
+                get: function () { ++comparisons; return time }
+            })
+            return counted
+        }
+        var rows = []
+        for (var i = 0; i < count - 1; ++i)
+            rows.push(row(i * 40 * 60000))
+        rows.push(row(40 * 60000 + 7 * 60000))
+        sort(rows)
+        // Each comparison reads two times.
+        var made = comparisons / 2
+        for (var j = 1; j < rows.length; ++j)
+            verify(rows[j - 1]._time >= rows[j]._time, "newest first at " + j)
+        var bound = 4 * count * Math.ceil(Math.log(count) / Math.LN2)
+        verify(made < bound, made + " comparisons, at most " + bound)
+    }
+
     // For random rows with many equal starts and some that are no date, the rows come in the
     // order the engine's own sort gives them by start, newest first.
     function test_equalStartsKeepTheirOrder() {

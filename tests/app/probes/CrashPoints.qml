@@ -10,9 +10,12 @@ import "qrc:/qml/logic"
 // Steps:
 //   prepare-in   sign in, stop a timer whose POST Jira does not confirm; stay signed in
 //   prepare-out  the same, then sign out: the stopped worklog is kept for alice
-//   signin       (store of prepare-out) sign in as alice and wait until Jira has everything
+//   signin       (store of prepare-out, or none) sign in as alice and wait until Jira has
+//                everything and the store wrote everything it held back
 //   signout      (store of prepare-in) start signed in, the POST again unconfirmed, sign out
 //   prepare-edits  sign in and stay signed in
+//   stop         (store of prepare-edits) start a timer, then stop it (counted from the stop)
+//                and wait until Jira has it and the store wrote everything it held back
 //   edits        (store of prepare-edits) change every saved worklog in one turn, wait until
 //                Jira has the changes and the store wrote everything it held back
 //   prepare-deletion  sign in, stop a timer whose first POST Jira saves late (the test
@@ -20,6 +23,10 @@ import "qrc:/qml/logic"
 //                signed in; the result names the confirmed worklog
 //   deletion     (store of prepare-deletion) delete the confirmed worklog (id in the last
 //                argument) and wait until Jira has the deletion and the store wrote everything
+//   prepare-settle  sign in, stop a timer whose first POST Jira saves late (the test carries
+//                the late save out later); stay signed in
+//   settle       (store of prepare-settle) start: the stop is looked for, sent again and
+//                confirmed; wait until Jira has it and the store wrote everything
 //   recover      what the store holds, then start, sign in if needed, wait until Jira has
 //                everything, and what the store holds then
 Item {
@@ -70,7 +77,8 @@ Item {
         for (var id in saved)
             comments[id] = saved[id].comment
         return { unsent: entries, saved: Object.keys(saved), savedComments: comments,
-                 pendingWrites: Object.keys(rawStore.getValue("pendingWorklogWrites") || {}) }
+                 pendingWrites: Object.keys(rawStore.getValue("pendingWorklogWrites") || {}),
+                 updatedUntil: rawStore.getValue("lastWorklogUpdatedLoadDate") }
     }
 
     function unsentMarks() {
@@ -144,6 +152,20 @@ Item {
                     })
                 })
             })
+        } else if (step === "prepare-settle") {
+            startModel(signedOut, function () {
+                logic.login(false, server, "alice", password)
+                when(function () { return dataModel.initialDataLoaded }, function () {
+                    stopUnconfirmed(function () { probe.finish({ marks: unsentMarks() }) })
+                })
+            })
+        } else if (step === "settle") {
+            startModel({ jiraPassword: password }, function () {
+                startCounting()
+                dataModel._retryPendingWrites()
+                when(function () { return settled() && !localStore.holdsWrites() },
+                     function () { probe.finish({ completed: true }) })
+            })
         } else if (step === "prepare-edits") {
             startModel(signedOut, function () {
                 logic.login(false, server, "alice", password)
@@ -196,7 +218,28 @@ Item {
             startModel(signedOut, function () {
                 startCounting()
                 logic.login(false, server, "alice", password)
-                when(settled, function () { probe.finish({ completed: true }) })
+                when(function () { return settled() && !localStore.holdsWrites() }, function () {
+                    probe.finish({ completed: true })
+                })
+            })
+        } else if (step === "stop") {
+            startModel({ jiraPassword: password }, function () {
+                when(function () { return settled() && !localStore.holdsWrites() }, function () {
+                    logic.loadIssue("10001")
+                    when(function () {
+                        return dataModel.hasIssue("10001") && !localStore.holdsWrites()
+                    }, function () {
+                        var tempId = logic.createTempWorklogId()
+                        logic.startWorklog(tempId, "10001")
+                        startCounting()
+                        logic.saveWorklog(tempId, "10001",
+                                          dataModel.runningTimers[tempId].started, 600, comment)
+                        when(function () {
+                            return settled() && !localStore.holdsWrites()
+                                    && !dataModel.runningTimers[tempId]
+                        }, function () { probe.finish({ completed: true }) })
+                    })
+                })
             })
         } else if (step === "signout") {
             startModel({ jiraPassword: password }, function () {

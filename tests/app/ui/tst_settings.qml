@@ -45,8 +45,10 @@ TestCase {
                 property var runningTimers: ({})
                 property bool loading: false
                 property int unsent: 0
+                property int unsentOfUnknownAccount: 0
                 function hasUnsavedWorklogs() { return Object.keys(runningTimers).length > 0 }
                 function unsentWorklogCount() { return unsent }
+                function unsentWorklogsOfUnknownAccount() { return unsentOfUnknownAccount }
             }
 
             NavigationStack {
@@ -106,13 +108,24 @@ TestCase {
               text: "Warning: You have running worklogs, which will be lost.\n1 stopped "
                     + "worklog(s) not yet in Jira are kept and sent when you sign in to this "
                     + "account again.",
-              accept: false, calls: [] }
+              accept: false, calls: [] },
+            // Made before the account was known: sent only if Jira names the account first.
+            { tag: "stopped before the account was known", unsent: 3, unknownAccount: 2,
+              timers: { "UNSAVED_1": { outbox: {} }, "UNSAVED_2": { outbox: {} },
+                        "UNSAVED_3": { outbox: {} } },
+              text: "1 stopped worklog(s) not yet in Jira are kept and sent when you sign in "
+                    + "to this account again.\n2 stopped worklog(s) not yet in Jira were made "
+                    + "before Zolu could load your Jira profile. Signing out asks Jira for it "
+                    + "first: if Jira answers, they are kept and sent when you sign in to this "
+                    + "account again; if not, they can no longer be sent and stay listed as "
+                    + "waiting until you delete them.", accept: true, calls: ["logout"] }
         ]
     }
 
     function test_logoutQuestion(data) {
         window.dataModel.runningTimers = data.timers
         window.dataModel.unsent = data.unsent ? data.unsent : 0
+        window.dataModel.unsentOfUnknownAccount = data.unknownAccount ? data.unknownAccount : 0
         DialogAnswerer.answerNext(data.accept)
         settingsPage().selectRow(1)
         compare(DialogAnswerer.lastTitle, "Logout?")

@@ -148,6 +148,40 @@ TestCase {
         compare(errorSpy.count, 1, "only the read of the removed key")
     }
 
+    // Members of a stored map change in place, in the same transaction as the values: the
+    // map reads back with them set and removed, text in any script included. A key that holds
+    // no map fails the whole call; members that are no digits are refused.
+    function test_setValuesChangesMembersInPlace() {
+        var storage = freshStorage()
+        storage.setValue("map", { "1": { c: "one" }, "2": { c: "two" }, "30": [3] })
+        var transactions = committed(storage)
+        compare(storage.setValues({ other: 5 }, {
+            map: { set: { "2": { c: "zwei – ü ✓ \"q\"" }, "4": { c: "vier" } },
+                   remove: ["1", "99"] } }), 1)
+        compare(committed(storage), transactions + 1)
+        compare(storage.getValue("map"), { "2": { c: "zwei – ü ✓ \"q\"" }, "30": [3],
+                                           "4": { c: "vier" } })
+        compare(storage.getValue("other"), 5)
+        var many = { set: {}, remove: [] }
+        for (var i = 100; i < 600; ++i)
+            many.set[String(i)] = i
+        compare(storage.setValues({}, { map: many }), 1)
+        compare(Object.keys(storage.getValue("map")).length, 503)
+
+        storage.setValue("text", "no map")
+        errorSpy.clear()
+        compare(storage.setValues({ other: 6 }, { text: { set: { "1": 1 } } }), undefined)
+        compare(errorSpy.count, 1)
+        compare(storage.setValues({ other: 6 }, { missing: { set: { "1": 1 } } }), undefined)
+        compare(storage.getValue("other"), 5)
+        compare(storage.getValue("text"), "no map")
+        transactions = committed(storage)
+        compare(storage.setValues({ other: 7 }, { map: { set: { "a\"b": 1 } } }), undefined)
+        compare(storage.setValues({ other: 7 }, { map: { remove: ["$.x"] } }), undefined)
+        compare(committed(storage), transactions)
+        compare(storage.getValue("other"), 5)
+    }
+
     // A row the database refuses in the middle of the write rolls back the rows written
     // before it in the same call: a crash or failure never leaves half of them.
     function test_setValuesIsAllOrNothing() {

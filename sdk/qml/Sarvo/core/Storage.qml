@@ -3,6 +3,13 @@ import "storage.js" as StorageScript
 
 // A persistent key/value store: JSON-encoded values in an SQLite database of Qt's local
 // storage, named after the configured identifier and databaseName.
+//
+// What is on disk when a call returns: after setValue or setValues returned 1, and after a
+// clearValue or clearAll that emitted no storageError, the whole write; after a write that
+// returned undefined (or emitted storageError), nothing of it: `writeFailure` says why the
+// store failed, or is "" where the value was refused before the store was reached (one JSON
+// cannot encode, a setValues argument that is not a plain map). No call throws but one whose
+// key cannot be made text. (storage.js tells how.)
 Item {
     id: storage
 
@@ -58,8 +65,9 @@ Item {
     // transaction: after a crash either all of them are on disk or none is. Returns 1 once
     // they are on disk; otherwise emits `storageError` with code 11 and returns undefined, as
     // for anything but a plain map.
-    function setValues(values) {
-        var outcome = StorageScript.setValues(databaseName, logOutputStorageEnabled, values)
+    function setValues(values, members) {
+        var outcome = StorageScript.setValues(databaseName, logOutputStorageEnabled, values,
+                                              members)
         _noteWrite(outcome)
         if (outcome.result === undefined) {
             var keys = StorageScript.isMap(values) ? Object.keys(values) : []

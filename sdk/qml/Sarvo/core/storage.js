@@ -91,6 +91,56 @@ function _encode(value) {
     }
 }
 
+// Members changed per statement: SQLite takes at most 127 arguments to a function, and each
+// member set takes two.
+var _membersPerStatement = 60
+
+// The statements that change the members of the map stored under `key` (see setValues);
+// undefined for a change that is not one.
+function _memberStatements(key, change) {
+    if (!isMap(change))
+        return undefined
+    var set = change.set === undefined ? {} : change.set
+    var remove = change.remove === undefined ? [] : change.remove
+    if (!isMap(set) || !Array.isArray(remove))
+        return undefined
+    var edits = []
+    for (var i = 0; i < remove.length; ++i)
+        edits.push({ member: String(remove[i]) })
+    for (var member in set) {
+        var encoded = _encode(set[member])
+        if (encoded === undefined)
+            return undefined
+        edits.push({ member: member, encoded: encoded })
+    }
+    var statements = []
+    for (var start = 0; start < edits.length; start += _membersPerStatement) {
+        var removed = []
+        var written = []
+        var chunk = edits.slice(start, start + _membersPerStatement)
+        for (var j = 0; j < chunk.length; ++j) {
+            if (!/^[0-9]+$/.test(chunk[j].member))
+                return undefined
+            var path = "$.\"" + chunk[j].member + "\""
+            if (chunk[j].encoded === undefined)
+                removed.push(path)
+            else
+                written.push(path, chunk[j].encoded)
+        }
+        var expression = "value"
+        if (removed.length > 0)
+            expression = "json_remove(" + expression + new Array(removed.length + 1).join(", ?")
+                    + ")"
+        if (written.length > 0)
+            expression = "json_set(" + expression
+                    + new Array(written.length / 2 + 1).join(", ?, json(?)") + ")"
+        statements.push({ sql: "UPDATE settings SET value = " + expression
+                               + " WHERE setting=? AND json_type(value)='object';",
+                          values: removed.concat(written, [key]), changesRow: true })
+    }
+    return statements
+}
+
 function isMap(values) {
     if (values === null || typeof values !== "object" || Array.isArray(values))
         return false
@@ -248,13 +298,24 @@ function clearAll(databaseName, logEnabled) {
 // Writes every key of the map `values` in one transaction, so that either all of them are
 // stored or none is; a key whose value is undefined is removed. The outcome's result is 1
 // once the transaction is on disk. A value JSON cannot represent (a function, a cycle), or
-// `values` not being a plain map, writes nothing.
-function setValues(databaseName, logEnabled, values) {
-    if (!isMap(values)) {
+// `values` not being a plain map, writes nothing. `members` (optional) changes stored maps
+// in place in the same transaction, without writing them whole: key to { set: member to
+// value, remove: [members] }, members being texts of digits; a key whose stored value is no
+// JSON object fails the transaction.
+function setValues(databaseName, logEnabled, values, members) {
+    if (!isMap(values) || (members !== undefined && !isMap(members))) {
         console.debug("ERROR: Storage: setValues() takes a map of keys to values")
         return _refused()
     }
     var statements = []
+    for (var key in members) {
+        var changed = _memberStatements(key, members[key])
+        if (changed === undefined) {
+            console.debug("ERROR: Storage: setValues() cannot change the members of key " + key)
+            return _refused()
+        }
+        statements = statements.concat(changed)
+    }
     var keys = Object.keys(values)
     for (var i = 0; i < keys.length; ++i) {
         var value = values[keys[i]]
