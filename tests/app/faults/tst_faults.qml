@@ -393,6 +393,11 @@ TestCase {
                     continue
                 // Answers that come before the end still confirm what the user did.
                 tryVerify(function () { return !model.loading }, 20000)
+                // A sign-out Jira forced meanwhile is told by the model that ends; the next
+                // one starts signed out, and the user signs in again.
+                var signedOut = !model.loggedIn
+                if (signedOut)
+                    verify(model.signOutMessage !== "", "a forced sign-out says why")
                 connectModel(model, false)
                 fixture.endModel(testCase)
                 if (random() < 0.3)
@@ -414,6 +419,8 @@ TestCase {
                 server.profileFailure = 0
                 tryVerify(function () { return model.initialDataLoaded || !model.loggedIn },
                           30000)
+                if (signedOut)
+                    signInAgain(cloud)
             } else if (action === "edit" || action === "delete") {
                 var rows = savedRows().filter(function (row) { return !deletions[row.id] })
                 if (rows.length === 0)
