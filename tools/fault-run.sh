@@ -21,7 +21,7 @@ echo "seed $seed, $stops stops, logs in $logs"
 cd "$build/tests/app"
 pids=
 for variant in test_serverSignIn test_cloudSignInWithSpentTokens; do
-    ZOLU_FAULT_SEED=$seed ZOLU_FAULT_PERMISSIONS=1 ZOLU_FAULT_STOPS=$stops ZOLU_FAULT_ACTIONS=$((stops * 12)) \
+    ZOLU_FAULT_SEED=$seed ZOLU_FAULT_STOPS=$stops ZOLU_FAULT_ACTIONS=$((stops * 12)) \
     QT_LOGGING_RULES=qml.debug=false QT_QPA_PLATFORM=offscreen \
         dbus-run-session -- "$root/tools/with-keyring.sh" \
         sh "$root/tests/isolated.sh" "$build/tests/app/tst_zolu_faults" \

@@ -54,6 +54,13 @@ QtObject {
     function _write(write) {
         if (!write.owner)
             write.owner = session.writeOwner
+        // Nobody is signed in (Jira ended the sign-in a moment before): the write has no
+        // account to wait for, and is told as not made rather than kept where nothing sends it.
+        if (!write.owner) {
+            console.warn("Not sent: a worklog write while nobody is signed in")
+            _refuse(write, new Error(qsTr("You are not signed in to Jira. Sign in and make the change again.")))
+            return
+        }
         var key = write.owner + "\n" + write.worklogId
         // The user deleted the worklog and Jira has not settled it yet: the deletion stands, and
         // a change would only bring back what the user asked to be gone (or be refused after).

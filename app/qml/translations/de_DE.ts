@@ -707,6 +707,10 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
 <context>
     <name>WorklogChanges</name>
     <message>
+        <source>You are not signed in to Jira. Sign in and make the change again.</source>
+        <translation>Sie sind nicht bei Jira angemeldet. Melden Sie sich an und nehmen Sie die Änderung erneut vor.</translation>
+    </message>
+    <message>
         <source>The worklog is being deleted.</source>
         <translation>Der Worklog wird gerade gelöscht.</translation>
     </message>

@@ -707,6 +707,10 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
 <context>
     <name>WorklogChanges</name>
     <message>
+        <source>You are not signed in to Jira. Sign in and make the change again.</source>
+        <translation>You are not signed in to Jira. Sign in and make the change again.</translation>
+    </message>
+    <message>
         <source>The worklog is being deleted.</source>
         <translation>The worklog is being deleted.</translation>
     </message>

@@ -292,12 +292,8 @@ TestCase {
             for (var kind in counts)
                 chaosTotals[kind] = (chaosTotals[kind] || 0) + counts[kind]
         }
-        // Permission refusals come only in the long run (tools/fault-run.sh): with them a
-        // change of the user now and then never reaches Jira, which is not mended yet.
-        var permissionRefusals = envNumber("ZOLU_FAULT_PERMISSIONS", 0) === 1
         var startChaos = function () {
-            server.startChaos(seed + chaosRound, 25, 1700, cloud ? 1 : 2, cloud, true, true,
-                              permissionRefusals)
+            server.startChaos(seed + chaosRound, 25, 1700, cloud ? 1 : 2, cloud, true, true, true)
             chaosRound += 1
         }
         startChaos()
@@ -430,7 +426,19 @@ TestCase {
                 if (rows.length === 0)
                     continue
                 var row = pick(rows)
-                if (action === "edit") {
+                if (!model.loggedIn) {
+                    // Jira ended the sign-in a moment before: a write then has no account to
+                    // wait for, and is refused and told at once.
+                    var toldBefore = failures.length
+                    if (action === "edit")
+                        logic.updateWorklog(row.id, row.issueId, row.started, 60, "signed out")
+                    else
+                        logic.deleteWorklog(row.issueId, row.id)
+                    compare(failures.slice(toldBefore),
+                            [action === "edit" ? "update" : "delete"],
+                            "a write while signed out is told as not made")
+                    failures.pop()
+                } else if (action === "edit") {
                     var change = { comment: tagOf(row.comment) + " edit-" + counter,
                                    seconds: 60 * (1 + Math.floor(random() * 120)),
                                    issueId: String(row.issueId), at: counter }
@@ -501,6 +509,11 @@ TestCase {
         var refusedChanges = {}
         var refusals = {}
         var kindOf = { POST: "save", PUT: "update", DELETE: "delete" }
+        // A creation refused in one attempt may have been made by another (an earlier one
+        // whose answer was lost, or on the cloud the one sent again after the sign-in): it
+        // holds the mark, and it is no refusal.
+        var createdMarks = {}
+        server.createdWorklogs().forEach(function (worklog) { createdMarks[markOf(worklog)] = true })
         server.requests().forEach(function (request) {
             if (request.fault !== "403")
                 return
@@ -511,6 +524,8 @@ TestCase {
                         ? request.json.properties : []
                 var mark = properties.length > 0 && properties[0].value
                         ? String(properties[0].value.mark) : ""
+                if (mark !== "" && createdMarks[mark])
+                    return
                 refusedMarks[mark] = tagOf(request.json.comment)
                 key = "POST " + mark
             } else if (request.method === "PUT") {
