@@ -22,13 +22,27 @@ function(sarvo_register_test name command)
     add_test(NAME ${name}
              COMMAND sh "${PROJECT_SOURCE_DIR}/tests/isolated.sh" ${command} ${ARG_ARGS}
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
     if(ARG_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
     if(ARG_ENVIRONMENT)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
+    sarvo_set_test_timeout(${name} 300)
+endfunction()
+
+# sarvo_set_test_timeout(<name> <seconds>)
+# The time limit of a registered test: ctest's, and tests/isolated.sh's a little before it,
+# which writes out the stacks of a test that hangs.
+function(sarvo_set_test_timeout name seconds)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds})
+    get_test_property(${name} ENVIRONMENT environment)
+    if(NOT environment)
+        set(environment "")
+    endif()
+    list(FILTER environment EXCLUDE REGEX "^SARVO_TEST_TIMEOUT=")
+    list(APPEND environment "SARVO_TEST_TIMEOUT=${seconds}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # sarvo_register_gc_test(<name> <command> [ARGS ...] [ENVIRONMENT ...])
@@ -42,7 +56,7 @@ function(sarvo_register_gc_test name command)
     sarvo_register_test(${name}_gc ${command} ARGS ${ARG_ARGS} LABELS gc
                         ENVIRONMENT QV4_MM_AGGRESSIVE_GC=1 ${ARG_ENVIRONMENT})
     # A loaded machine slows the collector's runs most.
-    set_tests_properties(${name}_gc PROPERTIES TIMEOUT 600)
+    sarvo_set_test_timeout(${name}_gc 600)
 endfunction()
 
 # sarvo_add_qml_test(<name> DIR <directory of tst_*.qml> [SOURCES <extra C++>]

@@ -31,8 +31,41 @@ if [ "$QT_QPA_PLATFORM" = xcb ] && command -v Xvfb >/dev/null 2>&1; then
     export DISPLAY=":$(head -n 1 "$root/display")"
 fi
 
-"$@"
+# A test still running shortly before ctest's time limit (SARVO_TEST_TIMEOUT, in seconds) is
+# stopped here instead, after the stacks of its threads were written out where gdb is at hand:
+# ctest's own kill leaves nothing to tell where it hung. The watcher looks once a second, so
+# that it ends with the test; it is stopped when the test ends, and its sleeps hold no output
+# open for ctest to wait on.
+"$@" &
+test_pid=$!
+watcher=
+if [ -n "${SARVO_TEST_TIMEOUT:-}" ] && [ "$SARVO_TEST_TIMEOUT" -gt 30 ]; then
+    (
+        deadline=$((SARVO_TEST_TIMEOUT - 20))
+        waited=0
+        while kill -0 "$test_pid" 2>/dev/null; do
+            if [ "$waited" -ge "$deadline" ]; then
+                echo "isolated.sh: the test still runs after ${waited} s; its threads:" >&2
+                if command -v gdb >/dev/null 2>&1; then
+                    gdb -p "$test_pid" -batch -nx -ex "thread apply all bt" </dev/null >&2 2>&1
+                fi
+                kill "$test_pid" 2>/dev/null
+                sleep 3
+                kill -9 "$test_pid" 2>/dev/null
+                break
+            fi
+            sleep 1 >/dev/null 2>&1
+            waited=$((waited + 1))
+        done
+    ) &
+    watcher=$!
+fi
+wait "$test_pid"
 status=$?
+if [ -n "$watcher" ]; then
+    kill "$watcher" 2>/dev/null
+    wait "$watcher" 2>/dev/null
+fi
 if [ -n "$xserver" ]; then
     kill "$xserver" 2>/dev/null
     wait "$xserver" 2>/dev/null
