@@ -589,6 +589,8 @@ TestCase {
                     changesGone.push(changedId)
                     continue
                 }
+                if (refusedChanges[target])
+                    continue
             }
             if (!expected[target] || expected[target].at < changes[changedId].at)
                 expected[target] = changes[changedId]
