@@ -130,8 +130,10 @@ QString FakeJira::addWorklog(const QVariantMap &worklog)
         stored.insert("started", jiraTime(QDateTime::currentDateTimeUtc()));
     if (!stored.contains("created"))
         stored.insert("created", jiraTime(QDateTime::currentDateTimeUtc()));
-    stored.insert("updatedTime", nextChangeTime());
+    const qint64 changed = nextChangeTime();
+    stored.insert("updatedTime", changed);
     m_worklogs.insert(id, stored);
+    m_worklogsByChange.insert(changed, id);
     m_spentByIssue.clear();
     return QString::number(id);
 }
@@ -139,8 +141,12 @@ QString FakeJira::addWorklog(const QVariantMap &worklog)
 void FakeJira::removeWorklog(const QString &id)
 {
     m_spentByIssue.clear();
-    if (m_worklogs.remove(id.toLongLong()) > 0)
-        m_deleted.append({ id.toLongLong(), nextChangeTime() });
+    const auto it = m_worklogs.constFind(id.toLongLong());
+    if (it == m_worklogs.constEnd())
+        return;
+    m_worklogsByChange.remove(it->value("updatedTime").toLongLong());
+    m_worklogs.erase(it);
+    m_deleted.append({ id.toLongLong(), nextChangeTime() });
 }
 
 QVariantMap FakeJira::worklog(const QString &id) const
@@ -1074,15 +1080,20 @@ FakeJira::Answer FakeJira::worklogsChangedSince(const QVariantMap &request, bool
     if (!valid)
         return error(400, QStringLiteral("The 'since' parameter must be a number."));
 
+    // Both lists are in the order of their change times already (each change takes a time
+    // after every earlier one); only the changes after `since` are read.
     QList<QPair<qlonglong, qint64>> changes;
     if (deleted) {
-        changes = m_deleted;
+        const auto after = std::upper_bound(
+                m_deleted.constBegin(), m_deleted.constEnd(), since,
+                [](qint64 time, const auto &change) { return time < change.second; });
+        for (auto it = after; it != m_deleted.constEnd() && changes.size() <= m_pageSize; ++it)
+            changes.append(*it);
     } else {
-        for (auto it = m_worklogs.constBegin(); it != m_worklogs.constEnd(); ++it)
-            changes.append({ it.key(), it->value("updatedTime").toLongLong() });
+        for (auto it = m_worklogsByChange.upperBound(since);
+             it != m_worklogsByChange.constEnd() && changes.size() <= m_pageSize; ++it)
+            changes.append({ it.value(), it.key() });
     }
-    std::sort(changes.begin(), changes.end(),
-              [](const auto &a, const auto &b) { return a.second < b.second; });
 
     QJsonArray values;
     qint64 until = since;
@@ -1170,7 +1181,10 @@ FakeJira::Answer FakeJira::updateWorklogRest(const QString &issueId, const QStri
         it->insert("comment", body.value("comment").toString());
     if (m_keepsWorklogProperties && body.value("properties").isArray())
         it->insert("properties", body.value("properties").toArray().toVariantList());
-    it->insert("updatedTime", nextChangeTime());
+    m_worklogsByChange.remove(it->value("updatedTime").toLongLong());
+    const qint64 changed = nextChangeTime();
+    it->insert("updatedTime", changed);
+    m_worklogsByChange.insert(changed, it.key());
     return json(200, worklogObject(*it, withProperties));
 }
 

@@ -329,6 +329,9 @@ private:
     QList<QVariantMap> m_users;
     QMap<qlonglong, QVariantMap> m_issues;
     QMap<qlonglong, QVariantMap> m_worklogs;
+    // The ids of m_worklogs by their "updatedTime" (each a time of its own, nextChangeTime):
+    // a request for the changes since a time reads those alone.
+    QMap<qint64, qlonglong> m_worklogsByChange;
     // The seconds logged per issue id, summed over m_worklogs when asked for after a change
     // of a worklog (empty meanwhile): a search answers each issue's total without a walk of
     // every worklog.
