@@ -161,6 +161,22 @@ QtObject {
     // left): a creation whose last worklog it was is deleted once Jira confirmed it (or said
     // it is gone), and stays when Jira refused; copies seen meanwhile go or give way then.
     function deletionSettled(worklogId, owner, deleted) {
+        // Jira refused to delete a copy (a permission of the issue's project): the worklog
+        // is there twice, in Jira and in the rows, and the copy is a worklog of its own again
+        // (a change of it stays with it). Told once per refusal.
+        var removed = _copiesRemoved[String(worklogId)]
+        if (!deleted && removed && removed.owner === owner) {
+            var copies = {}
+            for (var copyId in _copiesRemoved) {
+                if (copyId !== String(worklogId))
+                    copies[copyId] = _copiesRemoved[copyId]
+            }
+            _copiesRemoved = copies
+            worklogNotice("", qsTr("Jira did not let Zolu delete worklog %1, a copy of worklog "
+                                   + "%2 that an earlier attempt to send it made. Jira now "
+                                   + "holds this worklog twice: please delete the copy in "
+                                   + "Jira.").arg(String(worklogId)).arg(removed.worklogId))
+        }
         var marks = store.settledMarks
         for (var mark in marks) {
             var settled = marks[mark]

@@ -688,6 +688,10 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
 <context>
     <name>UnsavedWorklogs</name>
     <message>
+        <source>Jira did not let Zolu delete worklog %1, a copy of worklog %2 that an earlier attempt to send it made. Jira now holds this worklog twice: please delete the copy in Jira.</source>
+        <translation>Jira hat Zolu den Worklog %1 nicht löschen lassen, eine Kopie des Worklogs %2, die ein früherer Versuch beim Senden angelegt hat. Jira enthält diesen Worklog jetzt zweimal: Bitte lösche die Kopie in Jira.</translation>
+    </message>
+    <message>
         <source>The issue %1 was not found.</source>
         <translation>Der Vorgang %1 wurde nicht gefunden.</translation>
     </message>
@@ -708,7 +712,7 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
     <name>WorklogChanges</name>
     <message>
         <source>You are not signed in to Jira. Sign in and make the change again.</source>
-        <translation>Sie sind nicht bei Jira angemeldet. Melden Sie sich an und nehmen Sie die Änderung erneut vor.</translation>
+        <translation>Du bist nicht bei Jira angemeldet. Melde dich an und nimm die Änderung erneut vor.</translation>
     </message>
     <message>
         <source>The worklog is being deleted.</source>

@@ -688,6 +688,10 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
 <context>
     <name>UnsavedWorklogs</name>
     <message>
+        <source>Jira did not let Zolu delete worklog %1, a copy of worklog %2 that an earlier attempt to send it made. Jira now holds this worklog twice: please delete the copy in Jira.</source>
+        <translation>Jira did not let Zolu delete worklog %1, a copy of worklog %2 that an earlier attempt to send it made. Jira now holds this worklog twice: please delete the copy in Jira.</translation>
+    </message>
+    <message>
         <source>The issue %1 was not found.</source>
         <translation>The issue %1 was not found.</translation>
     </message>

@@ -1828,6 +1828,49 @@ TestCase {
         compare(left[0].timeSpentSeconds, 900)
     }
 
+    // Jira refusing the deletion of a late copy (a permission of the issue's project) leaves
+    // the worklog twice, in Jira and in the rows: the user is told so, once, with both ids,
+    // and a change of the copy then stays with it.
+    function test_refusedCopyRemovalIsTold() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        fixture.model.retryInterval = 3600000
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Copy refused")
+        pendingSpy.wait(10000)
+        fixture.model._retryPendingWrites()
+        spy.wait(10000)
+        settled()
+        var stays = String(spy.signalArguments[0][1].id)
+        fixture.server.carryOutLateSaves()
+        var copy = serverWorklogs("Copy refused").filter(function (worklog) {
+            return worklog.id !== stays
+        })[0].id
+        fixture.server.forbidWorklogs("10001")
+        noticeSpy.clear()
+        retryAndRefresh()
+        settled()
+        tryVerify(function () { return noticeSpy.count === 1 }, 10000)
+        compare(fixture.requests("DELETE", "/worklog/" + copy).length, 1)
+        var message = noticeSpy.signalArguments[0][1]
+        verify(message.indexOf(copy) >= 0 && message.indexOf(stays) >= 0, message)
+        compare(serverWorklogs("Copy refused").length, 2)
+        tryVerify(function () { return rowById(copy) !== null }, 10000)
+        verify(rowById(stays) !== null)
+        retryAndRefresh()
+        settled()
+        compare(noticeSpy.count, 1, "told once")
+
+        fixture.server.forbidWorklogs("10001", false)
+        watch("worklogUpdated", "updateWorklogFailed")
+        fixture.logic.updateWorklog(copy, "10001", fixture.server.worklog(copy).started, 900,
+                                    "Copy refused")
+        spy.wait(10000)
+        compare(fixture.server.worklog(copy).timeSpentSeconds, 900)
+        compare(fixture.server.worklog(stays).timeSpentSeconds, 480)
+    }
+
     // The mark of a stopped timer on its way to Jira.
     function markOf(tempId) {
         return fixture.model.runningTimers[tempId].outbox.mark
