@@ -5,10 +5,11 @@
 // their ratio.
 //
 // Run from the source folder (the sign-in keeps its secret in a keyring, so under a private
-// one; the debug lines of a large store are many; the window draws on an X server), as one
-// command:
-//   QT_LOGGING_RULES="*.debug=false" xvfb-run -a -s "-screen 0 1920x1080x24"
-//       dbus-run-session -- tools/with-keyring.sh
+// one; the debug lines of a large store are many; the window draws on an X server of its
+// own; the stores of a run, some hundred MiB, go to a home of its own that is removed after
+// it), as one command:
+//   QT_LOGGING_RULES="*.debug=false" SARVO_TEST_PLATFORM=xcb
+//       dbus-run-session -- tools/with-keyring.sh sh tests/isolated.sh
 //       build/bench/worklogs/bench_worklogs -input bench/worklogs/bench_worklogs.qml
 //       -maxwarnings 0
 // BENCH_SIZES (default "1000,5000,10000,20000") picks the stored worklog counts,
