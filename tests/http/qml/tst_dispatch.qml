@@ -561,9 +561,10 @@ TestCase {
         if (row.path.indexOf("length=") >= 0) {
             // A length announced beyond the limit ends the exchange before the body is read:
             // the script saw none of it, and the server wrote only what fits into the
-            // sockets' buffers before the connection closed.
+            // sockets' buffers before the connection closed (Linux lets a receive buffer grow
+            // to 32 MiB and a send buffer to 4 MiB; a busy machine fills them).
             compare(loaded, 0)
-            verify(server.streamed() < 32 * 1024 * 1024, server.streamed() + " bytes sent")
+            verify(server.streamed() < 64 * 1024 * 1024, server.streamed() + " bytes sent")
         } else {
             verify(server.streamed() < limit + 64 * 1024 * 1024,
                    server.streamed() + " bytes sent")
