@@ -2105,6 +2105,39 @@ TestCase {
         ]
     }
 
+    // A change or deletion made just after Jira ended the sign-in (a page still showed the
+    // worklog) has no account to wait for: it is refused and told at once, nothing of it is
+    // stored, and the next sign-in sends nothing.
+    function test_writeWhileSignedOutIsRefused_data() {
+        return writeKinds().filter(function (row) { return row.kind !== "stop" })
+    }
+
+    function test_writeWhileSignedOutIsRefused(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Signed out")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        var started = fixture.server.worklog(id).started
+        fixture.logic.logout()
+        verify(!fixture.model.loggedIn)
+        watchWrite(data.kind)
+        if (data.kind === "update")
+            fixture.logic.updateWorklog(id, "10001", started, 1200, "Changed signed out")
+        else
+            fixture.logic.deleteWorklog("10001", id)
+        compare(failedSpy.count, 1, "told at once")
+        var err = failedSpy.signalArguments[0][data.kind === "update" ? 2 : 1]
+        verify(String(err.message).indexOf("not signed in") >= 0, String(err))
+        fixture.flushModelStore()
+        var stored = fixture.store.getValue("pendingWorklogWrites")
+        compare(stored ? Object.keys(stored).length : 0, 0, "nothing kept")
+        fixture.signInBasic(testCase)
+        retryAndRefresh()
+        settled()
+        compare(requestsOfWrite(data.kind, id), 0)
+        compare(fixture.server.worklog(id).comment, "Signed out")
+        compare(failedSpy.count, 1, "told once")
+    }
+
     // On a Jira Server a 403 that its authentication does not mark as its own (a permission
     // of the issue's project, with Jira's error body) refuses that write alone: it is told
     // once, a stop runs on as a timer, the session goes on (pulls, issue loads), and the write
