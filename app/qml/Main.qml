@@ -157,8 +157,9 @@ App {
             parts.push(qsTr("%n change(s) or deletion(s) of worklogs, not yet in Jira", "",
                             lost.changes))
         return dataModel.storageFailureText(dataModel.storageWriteFailure) + ".\n"
-                + qsTr("Closing Zolu now loses what it could not save: %1. Keep Zolu open "
-                       + "until it can save again (free some space), or close it anyway?")
+                + qsTr("Closing Zolu now loses what it could not save: %1. Choose OK to close "
+                       + "it anyway, or Cancel to keep Zolu open until it can save again (free "
+                       + "some space).")
                         .arg(parts.join(qsTr(" and ")))
     }
 

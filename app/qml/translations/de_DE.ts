@@ -467,8 +467,8 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
         </translation>
     </message>
     <message>
-        <source>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</source>
-        <translation>Wird Zolu jetzt geschlossen, geht verloren, was es nicht speichern konnte: %1. Lass Zolu offen, bis es wieder speichern kann (gib etwas Speicherplatz frei), oder schließe es trotzdem?</translation>
+        <source>Closing Zolu now loses what it could not save: %1. Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (free some space).</source>
+        <translation>Wird Zolu jetzt geschlossen, geht verloren, was es nicht speichern konnte: %1. Wähle OK, um es trotzdem zu schließen, oder Abbrechen, um Zolu offen zu lassen, bis es wieder speichern kann (gib etwas Speicherplatz frei).</translation>
     </message>
     <message>
         <source> and </source>

@@ -467,8 +467,8 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
         </translation>
     </message>
     <message>
-        <source>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</source>
-        <translation>Closing Zolu now loses what it could not save: %1. Keep Zolu open until it can save again (free some space), or close it anyway?</translation>
+        <source>Closing Zolu now loses what it could not save: %1. Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (free some space).</source>
+        <translation>Closing Zolu now loses what it could not save: %1. Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (free some space).</translation>
     </message>
     <message>
         <source> and </source>
