@@ -58,7 +58,8 @@ QtObject {
         // account to wait for, and is told as not made rather than kept where nothing sends it.
         if (!write.owner) {
             console.warn("Not sent: a worklog write while nobody is signed in")
-            _refuse(write, new Error(qsTr("You are not signed in to Jira. Sign in and make the change again.")))
+            _refuse(write, new Error(qsTr("You are not signed in to Jira. Sign in and make "
+                                          + "the change again.")))
             return
         }
         var key = write.owner + "\n" + write.worklogId
@@ -262,8 +263,8 @@ QtObject {
 
     // The store was read: the writes an earlier run left unsettled wait to be sent again with
     // the others (after the next synchronisation), each for its own site and account. Those
-    // held here already are the same or newer.
-    // The store read them checked (LocalStore): the map is built in one pass.
+    // held here already are the same or newer. The store read them checked (LocalStore); the
+    // map is built in one pass.
     function takeStored() {
         var stored = store.pendingWorklogWrites
         var waiting = _copy(_retriedWorklogWrites)
