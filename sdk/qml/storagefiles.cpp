@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QUuid>
 
 namespace {
 
@@ -35,11 +36,55 @@ bool isSQLiteFile(const QString &path)
     return file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
+// Runs `statements` (see StorageFiles::write) in one transaction on `db` and commits it: "" once
+// the commit is on disk, otherwise the first failure, with the transaction rolled back.
+QString runTransaction(QSqlDatabase &db, const QVariantList &statements)
+{
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(StorageFiles::busyWaitMs));
+    if (!db.transaction())
+        return db.lastError().text();
+    QString failure;
+    for (const QVariant &entry : statements) {
+        const QVariantMap statement = entry.toMap();
+        QSqlQuery query(db);
+        if (!query.prepare(statement.value(QStringLiteral("sql")).toString())) {
+            failure = query.lastError().text();
+            break;
+        }
+        for (const QVariant &value : statement.value(QStringLiteral("values")).toList())
+            query.addBindValue(value);
+        if (!query.exec()) {
+            failure = query.lastError().text();
+            break;
+        }
+        if (statement.value(QStringLiteral("changesRow")).toBool()
+            && query.numRowsAffected() < 1) {
+            failure = QStringLiteral("no row written for key ")
+                    + statement.value(QStringLiteral("values")).toList().value(0).toString();
+            break;
+        }
+    }
+    // A commit that fails (another process reads the store past the busy wait) leaves the
+    // transaction open; SQLite may have ended it itself after an error (a full disk), and the
+    // rollback's own complaint then says nothing new.
+    if (failure.isEmpty() && !db.commit())
+        failure = db.lastError().text();
+    if (!failure.isEmpty())
+        db.rollback();
+    return failure;
+}
+
 } // namespace
 
 StorageFiles::StorageFiles(QQmlEngine *engine, QObject *parent)
     : QObject(parent), m_engine(engine)
 {
+    m_writer.setMaxThreadCount(1);
+}
+
+StorageFiles::~StorageFiles()
+{
+    m_writer.waitForDone();
 }
 
 QString StorageFiles::basePath(const QString &databaseName) const
@@ -139,6 +184,7 @@ QString StorageFiles::classify(const QString &databaseName, const QString &error
 
 QString StorageFiles::moveAside(const QString &databaseName)
 {
+    waitForBackgroundWrites();
     const QString base = basePath(databaseName);
     if (base.isEmpty())
         return QString();
@@ -240,44 +286,67 @@ QVariantMap StorageFiles::readableRows(const QString &databaseFile) const
     return rows;
 }
 
-QString StorageFiles::write(const QString &databaseName, const QVariantList &statements) const
+QString StorageFiles::write(const QString &databaseName, const QVariantList &statements)
 {
+    waitForBackgroundWrites();
     const QString base = basePath(databaseName);
     QSqlDatabase db = QSqlDatabase::database(QFileInfo(base).fileName(), false);
     if (base.isEmpty() || !db.isOpen())
         return QStringLiteral("the store is not open");
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyWaitMs));
-    if (!db.transaction())
-        return db.lastError().text();
-    QString failure;
-    for (const QVariant &entry : statements) {
-        const QVariantMap statement = entry.toMap();
-        QSqlQuery query(db);
-        if (!query.prepare(statement.value(QStringLiteral("sql")).toString())) {
-            failure = query.lastError().text();
-            break;
+    return runTransaction(db, statements);
+}
+
+int StorageFiles::writeInBackground(const QString &databaseName, const QVariantList &statements)
+{
+    const int ticket = ++m_lastTicket;
+    const QString file = basePath(databaseName) + QLatin1String(".sqlite");
+    m_writer.start([this, ticket, file, statements]() {
+        // A connection of this thread's own, for this write alone: the local storage's belongs
+        // to the thread that opened it, and a store moved aside meanwhile needs a fresh one.
+        const QString connection = QStringLiteral("sarvo-storage-background-")
+                + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QString failure;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(file);
+            // The store exists before anything is written to it; a file gone meanwhile (moved
+            // aside) is not made again here.
+            if (!QFileInfo(file).isFile())
+                failure = QStringLiteral("the store is not open");
+            else if (!db.open())
+                failure = db.lastError().text();
+            else
+                failure = runTransaction(db, statements);
+            db.close();
         }
-        for (const QVariant &value : statement.value(QStringLiteral("values")).toList())
-            query.addBindValue(value);
-        if (!query.exec()) {
-            failure = query.lastError().text();
-            break;
+        QSqlDatabase::removeDatabase(connection);
+        {
+            QMutexLocker locker(&m_outcomesMutex);
+            m_outcomes.insert(ticket, failure);
         }
-        if (statement.value(QStringLiteral("changesRow")).toBool()
-            && query.numRowsAffected() < 1) {
-            failure = QStringLiteral("no row written for key ")
-                    + statement.value(QStringLiteral("values")).toList().value(0).toString();
-            break;
-        }
+        QMetaObject::invokeMethod(this, &StorageFiles::backgroundWritesEnded,
+                                  Qt::QueuedConnection);
+    });
+    return ticket;
+}
+
+void StorageFiles::waitForBackgroundWrites()
+{
+    m_writer.waitForDone();
+}
+
+QVariantMap StorageFiles::takeBackgroundOutcomes(const QVariantList &tickets)
+{
+    QVariantMap outcomes;
+    QMutexLocker locker(&m_outcomesMutex);
+    for (const QVariant &ticket : tickets) {
+        const auto found = m_outcomes.constFind(ticket.toInt());
+        if (found == m_outcomes.constEnd())
+            continue;
+        outcomes.insert(QString::number(found.key()), found.value());
+        m_outcomes.erase(found);
     }
-    // A commit that fails (another process reads the store past the busy wait) leaves the
-    // transaction open; SQLite may have ended it itself after an error (a full disk), and the
-    // rollback's own complaint then says nothing new.
-    if (failure.isEmpty() && !db.commit())
-        failure = db.lastError().text();
-    if (!failure.isEmpty())
-        db.rollback();
-    return failure;
+    return outcomes;
 }
 
 int StorageFiles::generation(const QString &databaseName) const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QVariantMap>
 
 class QQmlEngine;
@@ -19,6 +21,8 @@ class StorageFiles : public QObject
 
 public:
     explicit StorageFiles(QQmlEngine *engine, QObject *parent = nullptr);
+    // Waits for the writes in the background to end: what they hold reaches the disk.
+    ~StorageFiles() override;
 
     // Makes the store's files private (0600) and its folders private (0700) as far as they lie
     // inside the application's data folder, creating the folders when they are missing. Cheap
@@ -30,8 +34,27 @@ public:
     // `values` it binds, and `changesRow` when it must change a row. Returns "" once the commit
     // is on disk; otherwise the database's words for the first thing that failed, with
     // nothing of the transaction left. A store another process holds is waited for up to
-    // busyWaitMs, reads on the connection alike.
-    Q_INVOKABLE QString write(const QString &databaseName, const QVariantList &statements) const;
+    // busyWaitMs, reads on the connection alike. Waits first for the writes in the background
+    // to end, so that the stores' writes reach the disk in the order they were asked for.
+    Q_INVOKABLE QString write(const QString &databaseName, const QVariantList &statements);
+
+    // Writes in the background: the same transaction as write() runs on a thread of its own,
+    // over a connection of its own, while the caller goes on. Each is one of these states:
+    //   queued    writeInBackground returned its ticket (a number above 0, never reused in
+    //             the process); the writes run one at a time, in the order they were asked
+    //             for, and before any write(), read (waitForBackgroundWrites) or move aside
+    //             that comes after them
+    //   ended     on disk, or failed with nothing of it on disk; its outcome waits to be taken
+    //             and backgroundWritesEnded() is emitted (queued, to this object's thread)
+    //   taken     takeBackgroundOutcomes() handed its outcome on, once
+    // A crash ends a queued write as SQLite ends any transaction: all of it on disk or none.
+    Q_INVOKABLE int writeInBackground(const QString &databaseName,
+                                      const QVariantList &statements);
+    // Returns once every write in the background asked for so far has ended.
+    Q_INVOKABLE void waitForBackgroundWrites();
+    // The outcomes of those of `tickets` that ended and were not taken yet: ticket (as text) to
+    // "" (on disk) or the database's words for what failed.
+    Q_INVOKABLE QVariantMap takeBackgroundOutcomes(const QVariantList &tickets);
 
     static constexpr int busyWaitMs = 2000;
 
@@ -57,6 +80,10 @@ public:
 
     static bool isDamageText(const QString &errorText);
 
+signals:
+    // Writes in the background ended since; their outcomes wait to be taken.
+    void backgroundWritesEnded();
+
 private:
     QString basePath(const QString &databaseName) const;
     QString privateRoot() const;
@@ -64,4 +91,9 @@ private:
     QPointer<QQmlEngine> m_engine;
     QHash<QString, int> m_generations;
     QHash<QString, QString> m_movedAside;
+    // One thread, so that the writes in the background run in order.
+    QThreadPool m_writer;
+    QMutex m_outcomesMutex;
+    QHash<int, QString> m_outcomes;
+    int m_lastTicket = 0;
 };

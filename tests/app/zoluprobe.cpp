@@ -14,11 +14,8 @@
 #include <QQmlEngine>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -37,9 +34,6 @@ public:
         std::fflush(stdout);
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     }
-
-    // Ends the process at once, as `kill -9` does: nothing is flushed or destroyed.
-    Q_INVOKABLE void crash() { ::kill(::getpid(), SIGKILL); }
 
 private:
     QStringList m_args;

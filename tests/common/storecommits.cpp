@@ -4,11 +4,16 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QThread>
 
 #include <sqlite3.h>
 
 #include <atomic>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +28,9 @@ QList<StoreCommits *> g_meters;
 std::atomic<qint64> g_bytes{ 0 };
 std::atomic<int> g_syncs{ 0 };
 std::atomic<int> g_commits{ 0 };
+// The database file whose commit of this count (or above) ends the process ("": none).
+QString g_killFile;
+quint32 g_killCount = 0;
 
 // A file of the default layer behind ours: its room follows ours.
 struct LayerFile
@@ -103,10 +111,24 @@ int layerUnlock(sqlite3_file *f, int lock)
         }
         *seen = counter;
         ++g_commits;
+        if (!g_killFile.isEmpty() && *file->databaseFile == g_killFile && counter >= g_killCount)
+            ::kill(::getpid(), SIGKILL);
         meters = g_meters;
     }
-    for (StoreCommits *meter : std::as_const(meters))
-        emit meter->committed(*file->databaseFile, int(counter));
+    for (StoreCommits *meter : std::as_const(meters)) {
+        // A handler runs in the meter's thread: a commit of another thread reaches it later.
+        if (meter->thread() == QThread::currentThread()) {
+            emit meter->committed(*file->databaseFile, int(counter));
+            continue;
+        }
+        QMetaObject::invokeMethod(
+                meter,
+                [meter = QPointer<StoreCommits>(meter), path = *file->databaseFile, counter] {
+                    if (meter)
+                        emit meter->committed(path, int(counter));
+                },
+                Qt::QueuedConnection);
+    }
     return rc;
 }
 int layerCheckReservedLock(sqlite3_file *f, int *out)
@@ -224,6 +246,14 @@ QString StoreCommits::file(const QString &databaseName) const
     return QFileInfo(engine->offlineStorageDatabaseFilePath(databaseName)
                      + QLatin1String(".sqlite"))
             .absoluteFilePath();
+}
+
+void StoreCommits::killAtCommit(const QString &databaseName, int count)
+{
+    const QString path = file(databaseName);
+    QMutexLocker locker(&g_mutex);
+    g_killFile = path;
+    g_killCount = quint32(count);
 }
 
 int StoreCommits::count(const QString &databaseName) const

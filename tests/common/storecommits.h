@@ -11,9 +11,10 @@
 // `count` reads the counter from the file whenever it is asked. `committed` comes from a file
 // layer put in front of SQLite's default one (installFileLayer, before any database opens),
 // which reads the counter as a connection of this process lets go of its write lock: it is
-// emitted once the file holds the commit and before the connection returns from it, so
-// whatever a handler does happens before the writing code goes on, and a handler must not use
-// the store itself. Without the layer the signal never comes.
+// emitted once the file holds the commit and, for a commit of the meter's own thread, before
+// the connection returns from it, so whatever a handler does happens before the writing code
+// goes on, and a handler must not use the store itself; a commit of another thread (a write
+// in the background) is told later, queued. Without the layer the signal never comes.
 //
 // The layer also counts what the process writes through SQLite (every file: databases,
 // journals), for measurements.
@@ -38,6 +39,10 @@ public:
     // Committed write transactions of the store named `databaseName` (the configured
     // identifier, a hyphen and the Storage's databaseName); 0 while its file does not exist.
     Q_INVOKABLE int count(const QString &databaseName) const;
+
+    // Ends the process (SIGKILL) as soon as the database file of the store `databaseName`
+    // holds its commit `count`, in whichever thread made it, before the connection goes on.
+    Q_INVOKABLE void killAtCommit(const QString &databaseName, int count);
 
     // The database file of the store named `databaseName`.
     Q_INVOKABLE QString file(const QString &databaseName) const;

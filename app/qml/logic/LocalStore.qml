@@ -177,9 +177,9 @@ Storage {
         return _commit({}, true)
     }
 
-    // Whether any map is held back.
+    // Whether any map is held back, or written in the background.
     function holdsWrites() {
-        return Object.keys(_heldBack).length > 0
+        return Object.keys(_heldBack).length > 0 || Object.keys(_inBackground).length > 0
     }
 
     // While true, a failed write is not told: its caller tells what it means.
@@ -501,7 +501,10 @@ Storage {
 
     // Writes `values` (key to stored value) and the maps held back (all, or those for the next
     // request) in one transaction; whether it is on disk.
-    function _commit(values, all) {
+    function _commit(values, all, background) {
+        // A write still in the background decides what the row holds: one that failed leaves
+        // its maps held back again before this one is made.
+        waitForBackgroundWrites()
         for (var key in _heldBack) {
             if (!values.hasOwnProperty(key) && (all || _heldBack[key] === "work"))
                 values[key] = _storedValue(key, store[key])
@@ -511,10 +514,19 @@ Storage {
             return true
         var savedValue = values.savedWorklogs
         var members = _savedMembers(values)
-        if (setValues(values, members) !== 1) {
+        background = background && keys.every(function (key) {
+            return _heldBack[key] === "copy"
+        })
+        var ticket = background ? setValuesInBackground(values, members) : undefined
+        if (background ? ticket === undefined : setValues(values, members) !== 1) {
             if (members !== undefined)
                 _savedOnDisk = null
             return false
+        }
+        if (background) {
+            var writing = _copy(_inBackground)
+            writing[ticket] = keys
+            _inBackground = writing
         }
         if (keys.indexOf("savedWorklogs") >= 0) {
             _savedOnDisk = savedValue === savedWorklogs ? savedWorklogs : null
@@ -562,6 +574,31 @@ Storage {
         return texts
     }
 
+    // The copies written in the background (see Storage.setValuesInBackground) are counted as
+    // on disk from the moment they are asked for; `_inBackground` holds, for each write not
+    // ended yet, its ticket to the keys it writes. Every write waits for them first, so that
+    // none is made on a row they may not have changed; one that failed holds its keys back
+    // again and writes the saved worklogs whole the next time. Meanwhile the pending writes
+    // and unsent worklogs as last written may count fewer than the row holds, never more.
+    property var _inBackground: ({})
+
+    onBackgroundWriteEnded: (ticket, failure) => {
+        var keys = store._inBackground[ticket]
+        if (keys === undefined)
+            return
+        var writing = {}
+        for (var other in store._inBackground) {
+            if (Number(other) !== ticket)
+                writing[other] = store._inBackground[other]
+        }
+        store._inBackground = writing
+        if (failure === "")
+            return
+        store._savedOnDisk = null
+        for (var i = 0; i < keys.length; ++i)
+            store._hold(keys[i], false)
+    }
+
     // Fires at the end of this turn of the event loop.
     Timer {
         id: workWriteTimer
@@ -576,7 +613,7 @@ Storage {
             if (Date.now() < store._syncHeldUntil)
                 store._scheduleLazyWrite()
             else
-                store.flush()
+                store._commit({}, true, true)
         }
     }
 

@@ -593,6 +593,39 @@ TestCase {
         compare(Object.keys(fixture.store.getValue("savedWorklogs")).length, 6)
     }
 
+    // The copies of Jira's data go to disk in the background, counted as written meanwhile.
+    // One the database refuses leaves the disk as it was, the saved worklogs and both sync
+    // points together, holds them back again and writes the map whole the next time.
+    function test_refusedBackgroundWriteHoldsItsMapsAgain() {
+        fixture.addServerWorklog("10001", 600, 0, "Erster")
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        var storedPoint = fixture.store.getValue("lastWorklogUpdatedLoadDate")
+        refuseWritesOf("lastWorklogUpdatedLoadDate")
+        storageSpy.clear()
+        storageSpy.target = store
+        storageSpy.signalName = "storageError"
+        var added = fixture.addServerWorklog("10002", 1200, 1, "Zweiter – ü")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return storageSpy.count > 0 }, 10000)
+        compare(storageSpy.signalArguments[0][0].requestType, "setValuesInBackground")
+        verify(store.holdsWrites())
+        verify(store.savedWorklogs[added] !== undefined)
+        compare(fixture.store.getValue("savedWorklogs")[added], undefined)
+        compare(fixture.store.getValue("lastWorklogUpdatedLoadDate"), storedPoint)
+
+        dropTriggers()
+        noteWrites()
+        verify(store.flush())
+        verify(!store.holdsWrites())
+        compare(writesOf("savedWorklogs"), 1, "written whole")
+        compare(writesOf("changed savedWorklogs"), 0)
+        compare(fixture.store.getValue("savedWorklogs")[added].comment, "Zweiter – ü")
+        compare(new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime(),
+                store.lastWorklogUpdatedLoadDate.getTime())
+    }
+
     function test_syncPagesEndInOneWrite() {
         fixture.server.pageSize = 2
         for (var i = 0; i < 5; ++i)

@@ -99,6 +99,8 @@ Item {
 
     function startCounting() {
         countFrom = commits.count(storeName)
+        if (crashAt > 0)
+            commits.killAtCommit(storeName, countFrom + crashAt)
     }
 
     function startModel(keychain, then) {
@@ -274,16 +276,8 @@ Item {
         }
     }
 
-    // Told as the file holds the commit, before the writing code goes on.
-    StoreCommits {
-        id: commits
-        onCommitted: (file, count) => {
-            if (scenario.crashAt > 0 && scenario.countFrom >= 0
-                    && file === commits.file(scenario.storeName)
-                    && count - scenario.countFrom >= scenario.crashAt)
-                probe.crash()
-        }
-    }
+    // Ends the process as the file holds the commit, in whichever thread made it.
+    StoreCommits { id: commits }
 
     Logic { id: logic }
     // The data model's store, read as it is on disk.

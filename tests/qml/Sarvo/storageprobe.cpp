@@ -3,6 +3,9 @@
 //
 //   storageprobe set <databaseName> <key> <json value>
 //   storageprobe setvalues <databaseName> "" <json map>
+//   storageprobe setvaluesbackground <databaseName> "" <json map>  (waits for its end:
+//                                        "result" is 1 when it ended on disk, "ended" is the
+//                                        failure it ended with)
 //   storageprobe get <databaseName> <key>
 //   storageprobe highscore [<value>]    (Settings.maximumHighscore, set when given)
 //   storageprobe where <databaseName>   (the path of the database's files, without suffix)
@@ -56,6 +59,16 @@ QtObject {
                                                                         : JSON.parse(valueText))
         else if (operation === "setvalues")
             result.result = store.setValues(JSON.parse(valueText))
+        else if (operation === "setvaluesbackground") {
+            var ticket = store.setValuesInBackground(JSON.parse(valueText))
+            store.backgroundWriteEnded.connect(function (ended, failure) {
+                if (ended === ticket)
+                    result.ended = failure
+            })
+            store.waitForBackgroundWrites()
+            if (result.ended === "")
+                result.result = 1
+        }
         else
             result.value = store.getValue(key)
         result.errors = errors

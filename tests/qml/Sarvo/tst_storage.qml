@@ -335,6 +335,68 @@ TestCase {
         compare(storage.getValue("k"), "x")
     }
 
+    SignalSpy {
+        id: endedSpy
+        signalName: "backgroundWriteEnded"
+    }
+
+    // A write in the background ends once, on disk or with nothing of it there, and keeps its
+    // place among the store's writes: a read after it sees it, a write asked after it wins,
+    // and another store object of the same name waits for it too.
+    function test_writeInBackground() {
+        var storage = freshStorage()
+        var other = createStorage({ databaseName: storage.databaseName })
+        errorSpy.target = storage
+        endedSpy.target = storage
+        endedSpy.clear()
+        storage.setValue("map", { "1": "one", "2": "two" })
+        var before = committed(storage)
+        var first = storage.setValuesInBackground({ a: "background", b: "Grüße ✓" },
+                                                  { map: { set: { "3": "drei" },
+                                                           remove: ["1"] } })
+        verify(first > 0)
+        compare(storage.setValue("a", "asked after"), 1)
+        compare(other.getValue("b"), "Grüße ✓")
+        compare(storage.getValue("a"), "asked after")
+        compare(storage.getValue("map"), { "2": "two", "3": "drei" })
+        compare(committed(storage), before + 2)
+        tryCompare(endedSpy, "count", 1)
+        compare(endedSpy.signalArguments[0][0], first)
+        compare(endedSpy.signalArguments[0][1], "")
+
+        // A write the database refuses ends as a failure, with nothing of it on disk.
+        var db = database(storage.databaseName)
+        db.transaction(function (tx) {
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse BEFORE INSERT ON settings "
+                          + "WHEN NEW.setting = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        })
+        endedSpy.clear()
+        errorSpy.clear()
+        var second = storage.setValuesInBackground({ a: "refused", b: "refused" })
+        verify(second > first)
+        storage.waitForBackgroundWrites()
+        compare(endedSpy.count, 1, "told as the wait ends")
+        compare(endedSpy.signalArguments[0][0], second)
+        compare(endedSpy.signalArguments[0][1], "failed")
+        compare(storage.writeFailure, "failed")
+        compare(errorSpy.count, 1)
+        compare(errorSpy.signalArguments[0][0].requestType, "setValuesInBackground")
+        compare(storage.getValue("a"), "asked after")
+        compare(storage.getValue("b"), "Grüße ✓")
+        db.transaction(function (tx) { tx.executeSql("DROP TRIGGER refuse") })
+        wait(0)
+        compare(endedSpy.count, 1, "each is told once")
+
+        // Refused before the store is reached, as setValues refuses.
+        errorSpy.clear()
+        compare(storage.setValuesInBackground({ f: function () {} }), undefined)
+        compare(storage.setValuesInBackground(null), undefined)
+        compare(errorSpy.count, 2)
+        compare(storage.writeFailure, "")
+        storage.waitForBackgroundWrites()
+        compare(endedSpy.count, 1)
+    }
+
     function test_sharedByName() {
         var a1 = createStorage({ databaseName: "a" })
         var a2 = createStorage({ databaseName: "a" })

@@ -288,6 +288,8 @@ private slots:
         QTest::newRow("writer, setValue") << writer << set;
         QTest::newRow("reader, setValue") << reader << set;
         QTest::newRow("reader, setValues") << reader << setValues;
+        QTest::newRow("reader, setValuesInBackground")
+                << reader << (QStringList{ "setvaluesbackground" } + setValues.mid(1));
     }
 
     void storeHeldByAnotherProcessIsReportedAsLocked()
@@ -316,6 +318,8 @@ private slots:
             if (write) {
                 QVERIFY2(!outcome.contains("result"), "reported as stored");
                 QCOMPARE(outcome.value("writeFailure").toString(), QString("locked"));
+                if (operation.first() == QLatin1String("setvaluesbackground"))
+                    QCOMPARE(outcome.value("ended").toString(), QString("locked"));
                 QCOMPARE(errors.at(0).toObject().value("code").toInt(), 11);
             }
             query.finish();

@@ -1,4 +1,5 @@
 import QtQuick
+import SarvoInternal 4.0 as Internal
 import "storage.js" as StorageScript
 
 // A persistent key/value store: JSON-encoded values in an SQLite database of Qt's local
@@ -9,7 +10,9 @@ import "storage.js" as StorageScript
 // returned undefined (or emitted storageError), nothing of it: `writeFailure` says why the
 // store failed, or is "" where the value was refused before the store was reached (one JSON
 // cannot encode, a setValues argument that is not a plain map). No call throws but one whose
-// key cannot be made text. (storage.js tells how.)
+// key cannot be made text. (storage.js tells how.) A write in the background
+// (setValuesInBackground) is on disk, or failed with nothing of it on disk, when its
+// `backgroundWriteEnded` comes; every call made after it waits for it first.
 Item {
     id: storage
 
@@ -29,6 +32,10 @@ Item {
     readonly property alias storageResetPath: storage._storageResetPath
 
     signal storageError(var errorData)
+    // The write in the background `ticket` ended: on disk when `failure` is "", otherwise
+    // nothing of it is, and `failure` says why (as writeFailure does, which it sets, with
+    // storageError).
+    signal backgroundWriteEnded(int ticket, string failure)
     // The store could not be read: it was moved aside to `movedTo` and a fresh one started.
     signal storageReset(string movedTo)
 
@@ -77,6 +84,32 @@ Item {
                                         requestType: "setValues" }, outcome.failure))
         }
         return outcome.result
+    }
+
+    // setValues' transaction, run in the background while the caller goes on: returns its
+    // ticket (a number above 0) once the values are encoded and the write is queued, or, as
+    // setValues, emits `storageError` and returns undefined. Its outcome comes with
+    // `backgroundWriteEnded`, as the event loop runs or in waitForBackgroundWrites.
+    function setValuesInBackground(values, members) {
+        var outcome = StorageScript.setValuesInBackground(databaseName, logOutputStorageEnabled,
+                                                          values, members)
+        if (outcome.result === undefined) {
+            _noteWrite(outcome)
+            var keys = StorageScript.isMap(values) ? Object.keys(values) : []
+            storageError(_withFailure({ code: 11,
+                                        message: "setValuesInBackground for keys '"
+                                                 + keys.join("', '") + "' failed",
+                                        requestType: "setValuesInBackground" },
+                                      outcome.failure))
+        }
+        return outcome.result
+    }
+
+    // Returns once every write in the background asked for before has ended, after emitting
+    // `backgroundWriteEnded` for each of this store's that did not have it yet.
+    function waitForBackgroundWrites() {
+        StorageScript.waitForBackgroundWrites()
+        _takeBackgroundOutcomes()
     }
 
     function clearValue(key) {
@@ -132,6 +165,25 @@ Item {
             storageError(_withFailure({ code: 11, message: message,
                                         requestType: requestType }, outcome.failure))
         }
+    }
+
+    function _takeBackgroundOutcomes() {
+        var outcomes = StorageScript.takeBackgroundOutcomes()
+        for (var i = 0; i < outcomes.length; ++i) {
+            var failure = outcomes[i].failure
+            if (failure) {
+                _writeFailure = failure.reason
+                storageError(_withFailure({ code: 11,
+                                            message: "setValuesInBackground failed",
+                                            requestType: "setValuesInBackground" }, failure))
+            }
+            backgroundWriteEnded(outcomes[i].ticket, failure ? failure.reason : "")
+        }
+    }
+
+    Connections {
+        target: Internal.StorageFiles
+        function onBackgroundWritesEnded() { storage._takeBackgroundOutcomes() }
     }
 
     property bool _storageCompleted: false

@@ -9,6 +9,10 @@
 //   transaction that StorageFiles.write commits on the local storage's own connection, where
 //   the commit's result is seen. Without a failure the transaction is on disk; with one,
 //   nothing of it is: the database's first error is the detail.
+// - A write in the background (setValuesInBackground) is the same transaction, run on a thread
+//   of StorageFiles while the caller goes on; its outcome comes later (takeBackgroundOutcomes).
+//   Every later write, read and move aside waits for it first, so that the store's writes
+//   reach the disk in the order they were asked for and a read sees them all.
 // - A store another process holds (a reader in the middle of a transaction, another writer)
 //   is waited for up to StorageFiles.busyWaitMs (2 s); then the call fails as "locked".
 // - A value refused before the store is reached (one JSON cannot encode, a cycle, a setValues
@@ -235,6 +239,8 @@ function _guarded(databaseName, logEnabled, operation) {
 function getData(databaseName, logEnabled, key) {
     var setting = key.toString()
     var outcome = _guarded(databaseName, logEnabled, function () {
+        // What was asked to be written before is read back.
+        waitForBackgroundWrites()
         var found
         _database.transaction(function (tx) {
             var rs = tx.executeSql("SELECT value FROM settings WHERE setting=?;", [setting])
@@ -303,16 +309,27 @@ function clearAll(databaseName, logEnabled) {
 // value, remove: [members] }, members being texts of digits; a key whose stored value is no
 // JSON object fails the transaction.
 function setValues(databaseName, logEnabled, values, members) {
+    var statements = _valuesStatements(logEnabled, values, members)
+    if (statements === undefined)
+        return _refused()
+    return _guarded(databaseName, logEnabled, function () {
+        _write(statements)
+        return 1
+    })
+}
+
+// The statements of setValues, or undefined where it refuses them (told on the console).
+function _valuesStatements(logEnabled, values, members) {
     if (!isMap(values) || (members !== undefined && !isMap(members))) {
         console.debug("ERROR: Storage: setValues() takes a map of keys to values")
-        return _refused()
+        return undefined
     }
     var statements = []
     for (var key in members) {
         var changed = _memberStatements(key, members[key])
         if (changed === undefined) {
             console.debug("ERROR: Storage: setValues() cannot change the members of key " + key)
-            return _refused()
+            return undefined
         }
         statements = statements.concat(changed)
     }
@@ -323,14 +340,59 @@ function setValues(databaseName, logEnabled, values, members) {
         if (value !== undefined && encoded === undefined) {
             console.debug("ERROR: Storage: setValues() cannot encode the value of key "
                           + keys[i])
-            return _refused()
+            return undefined
         }
         _log(logEnabled, ["Storage: setData for key:", keys[i], ", value:", encoded])
         statements.push(encoded === undefined ? _deleteRow(keys[i])
                                               : _storeRow(keys[i], encoded))
     }
-    return _guarded(databaseName, logEnabled, function () {
-        _write(statements)
-        return 1
+    return statements
+}
+
+// The tickets of this document's writes in the background whose outcomes were not taken yet.
+var _backgroundTickets = []
+
+// setValues' transaction, written in the background (StorageFiles.writeInBackground): the
+// values are encoded now, and the outcome's result is the write's ticket once it is queued.
+function setValuesInBackground(databaseName, logEnabled, values, members) {
+    var statements = _valuesStatements(logEnabled, values, members)
+    if (statements === undefined)
+        return _refused()
+    var outcome = _guarded(databaseName, logEnabled, function () {
+        return _files().writeInBackground(_databaseName, statements)
     })
+    if (outcome.result !== undefined)
+        _backgroundTickets.push(outcome.result)
+    return outcome
+}
+
+// Waits for this process's writes in the background to end.
+function waitForBackgroundWrites() {
+    _files().waitForBackgroundWrites()
+}
+
+// The outcomes of this document's writes in the background that ended since the last call,
+// in the order they were asked for: [{ ticket, failure }], failure as _guarded gives it.
+function takeBackgroundOutcomes() {
+    if (_backgroundTickets.length === 0)
+        return []
+    var ended = _files().takeBackgroundOutcomes(_backgroundTickets)
+    var outcomes = []
+    var waiting = []
+    for (var i = 0; i < _backgroundTickets.length; ++i) {
+        var ticket = _backgroundTickets[i]
+        if (!ended.hasOwnProperty(String(ticket))) {
+            waiting.push(ticket)
+            continue
+        }
+        var detail = ended[String(ticket)]
+        var failure = null
+        if (detail !== "") {
+            failure = { reason: _files().classify(_databaseName, detail), detail: detail }
+            console.warn("Storage: " + _databaseName + ": " + detail)
+        }
+        outcomes.push({ ticket: ticket, failure: failure })
+    }
+    _backgroundTickets = waiting
+    return outcomes
 }
