@@ -300,6 +300,10 @@ int StorageFiles::writeInBackground(const QString &databaseName, const QVariantL
 {
     const int ticket = ++m_lastTicket;
     const QString file = basePath(databaseName) + QLatin1String(".sqlite");
+    {
+        QMutexLocker locker(&m_outcomesMutex);
+        ++m_writing;
+    }
     m_writer.start([this, ticket, file, statements]() {
         // A connection of this thread's own, for this write alone: the local storage's belongs
         // to the thread that opened it, and a store moved aside meanwhile needs a fresh one.
@@ -323,6 +327,8 @@ int StorageFiles::writeInBackground(const QString &databaseName, const QVariantL
         {
             QMutexLocker locker(&m_outcomesMutex);
             m_outcomes.insert(ticket, failure);
+            --m_writing;
+            m_writeEnded.wakeAll();
         }
         QMetaObject::invokeMethod(this, &StorageFiles::backgroundWritesEnded,
                                   Qt::QueuedConnection);
@@ -332,7 +338,9 @@ int StorageFiles::writeInBackground(const QString &databaseName, const QVariantL
 
 void StorageFiles::waitForBackgroundWrites()
 {
-    m_writer.waitForDone();
+    QMutexLocker locker(&m_outcomesMutex);
+    while (m_writing > 0)
+        m_writeEnded.wait(&m_outcomesMutex);
 }
 
 QVariantMap StorageFiles::takeBackgroundOutcomes(const QVariantList &tickets)

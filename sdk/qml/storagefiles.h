@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <QVariantMap>
+#include <QWaitCondition>
 
 class QQmlEngine;
 
@@ -94,6 +95,9 @@ private:
     // One thread, so that the writes in the background run in order.
     QThreadPool m_writer;
     QMutex m_outcomesMutex;
+    QWaitCondition m_writeEnded;
+    // Writes in the background queued and not ended, and the outcomes not taken yet.
+    int m_writing = 0;
     QHash<int, QString> m_outcomes;
     int m_lastTicket = 0;
 };

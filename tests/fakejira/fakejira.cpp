@@ -134,16 +134,25 @@ QString FakeJira::addWorklog(const QVariantMap &worklog)
     stored.insert("updatedTime", changed);
     m_worklogs.insert(id, stored);
     m_worklogsByChange.insert(changed, id);
-    m_spentByIssue.clear();
+    noteSpent(stored, 1);
     return QString::number(id);
+}
+
+// Keeps the time spent per issue, once counted, up to date with one worklog more (`sign` 1)
+// or less (-1).
+void FakeJira::noteSpent(const QVariantMap &worklog, int sign)
+{
+    if (!m_spentByIssue.isEmpty())
+        m_spentByIssue[worklog.value("issueId").toString()]
+                += sign * worklog.value("timeSpentSeconds").toInt();
 }
 
 void FakeJira::removeWorklog(const QString &id)
 {
-    m_spentByIssue.clear();
     const auto it = m_worklogs.constFind(id.toLongLong());
     if (it == m_worklogs.constEnd())
         return;
+    noteSpent(*it, -1);
     m_worklogsByChange.remove(it->value("updatedTime").toLongLong());
     m_worklogs.erase(it);
     m_deleted.append({ id.toLongLong(), nextChangeTime() });
@@ -736,9 +745,9 @@ void FakeJira::send(QTcpSocket *socket, const Answer &answer)
     for (const auto &header : answer.headers)
         head += header.first + ": " + header.second + "\r\n";
     head += "\r\n";
-    socket->write(head);
-    if (answer.status != 204)
-        socket->write(answer.body);
+    // One write: a body written after the head waits (Nagle) for the client to acknowledge the
+    // head, which a client may delay by up to 40 ms.
+    socket->write(answer.status != 204 ? head + answer.body : head);
     socket->flush();
 }
 
@@ -1174,9 +1183,10 @@ FakeJira::Answer FakeJira::updateWorklogRest(const QString &issueId, const QStri
                                                                  "Time Spent must be greater than 0." } } } });
     if (body.contains("started"))
         it->insert("started", body.value("started").toString());
+    noteSpent(*it, -1);
     if (body.contains("timeSpentSeconds"))
         it->insert("timeSpentSeconds", body.value("timeSpentSeconds").toInt());
-    m_spentByIssue.clear();
+    noteSpent(*it, 1);
     if (body.contains("comment"))
         it->insert("comment", body.value("comment").toString());
     if (m_keepsWorklogProperties && body.value("properties").isArray())

@@ -251,6 +251,7 @@ private:
                              const QJsonObject &body, bool withProperties);
     Answer deleteWorklogRest(const QString &issueId, const QString &worklogId);
     Answer search(const QJsonObject &body);
+    void noteSpent(const QVariantMap &worklog, int sign);
     bool m_strict = true;
     bool m_keepsWorklogProperties = true;
     int m_searchPageLimit = 50;
@@ -332,9 +333,9 @@ private:
     // The ids of m_worklogs by their "updatedTime" (each a time of its own, nextChangeTime):
     // a request for the changes since a time reads those alone.
     QMap<qint64, qlonglong> m_worklogsByChange;
-    // The seconds logged per issue id, summed over m_worklogs when asked for after a change
-    // of a worklog (empty meanwhile): a search answers each issue's total without a walk of
-    // every worklog.
+    // The seconds logged per issue id, summed over m_worklogs when first asked for (empty
+    // until then) and kept up to date by noteSpent: a search answers each issue's total
+    // without a walk of every worklog.
     mutable QHash<QString, int> m_spentByIssue;
     QList<QPair<qlonglong, qint64>> m_deleted;
     QList<QPair<QString, QString>> m_filters;
