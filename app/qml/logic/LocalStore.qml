@@ -30,6 +30,9 @@ import "JiraData.js" as JiraData
 //   cache are fetched again; a settled change or deletion still stored is sent again, and
 //   both repeat. While a synchronisation has more pages to come, they wait for its end (at
 //   most `lazyWriteLimit` after its last page), so that its pages reach the disk in one write.
+//   When only they are held back, the write runs in the background (Storage
+//   .setValuesInBackground): SQLite rewriting a year of saved worklogs takes a while, and the
+//   window draws on meanwhile (see `_inBackground`).
 // A map held back is written by the next flush that concerns it; every flush writes all it
 // concerns in one transaction, a failed one leaves them held back for the next, and whatever
 // is held back is written when the store is destroyed.
