@@ -17,7 +17,8 @@ TestCase {
     }
     readonly property int issueCount: 40
     readonly property int burstSize: 200
-    readonly property int repeats: 3
+    // Refreshes take a few milliseconds, and the machine's own noise tens: a median of several.
+    readonly property int repeats: 7
     readonly property int stopCount: 20
     // A step that takes longer than this (seconds; 0: no limit) is reported as "> limit", and
     // the sizes after it are left out.
@@ -339,7 +340,7 @@ TestCase {
         var added = []
         for (var i = 0; i < repeats; ++i) {
             // Spread over the year, each among older worklogs by its start.
-            var start = new Date(Date.now() - (300 - 50 * i) * 86400000)
+            var start = new Date(Date.now() - (300 - 40 * i) * 86400000)
             fixture.server.addWorklog({ issueId: "20002", author: "alice",
                                         timeSpentSeconds: 600, comment: comment(7),
                                         started: start.toISOString().replace("Z", "+0000"),
@@ -579,9 +580,12 @@ TestCase {
         console.info("| " + size + " | sign-in, written until the store held nothing back | | "
                      + mib(written) + " | | |")
         console.info("| " + size + " | stored after sign-in | | " + mib(stored) + " | | |")
-        var goal = "first sign-in at " + size + ", MiB"
-        noteGoal(goal, "stored", Number(mib(stored)))
-        noteGoal(goal, "written", Number(mib(written)))
+        // The pass with ASCII text alone signs in beside the stores of the first pass.
+        if (asciiColumn !== "ASCII") {
+            var goal = "first sign-in at " + size + ", MiB"
+            noteGoal(goal, "stored", Number(mib(stored)))
+            noteGoal(goal, "written", Number(mib(written)))
+        }
         return true
     }
 
