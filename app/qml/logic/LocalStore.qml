@@ -597,9 +597,15 @@ Storage {
         store._inBackground = writing
         if (failure === "")
             return
+        // Held back again as a failed write leaves them: the next write that concerns them
+        // takes them along, as it would have after a failure in the foreground.
         store._savedOnDisk = null
-        for (var i = 0; i < keys.length; ++i)
-            store._hold(keys[i], false)
+        for (var i = 0; i < keys.length; ++i) {
+            if (store._heldBack[keys[i]] === undefined)
+                store._setHeld(keys[i], "copy")
+        }
+        if (store._firstCopyHeldAt === 0)
+            store._firstCopyHeldAt = Date.now()
     }
 
     // Fires at the end of this turn of the event loop.
