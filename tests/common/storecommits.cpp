@@ -2,11 +2,8 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QList>
 #include <QMutex>
-#include <QPointer>
 #include <QQmlEngine>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -24,7 +21,6 @@ sqlite3_vfs g_layer;
 QMutex g_mutex;
 // The counter each database file had when this process last looked.
 QHash<QString, quint32> g_seen;
-QList<StoreCommits *> g_meters;
 std::atomic<qint64> g_bytes{ 0 };
 std::atomic<int> g_syncs{ 0 };
 std::atomic<int> g_commits{ 0 };
@@ -101,34 +97,16 @@ int layerUnlock(sqlite3_file *f, int lock)
     file->lock = lock;
     if (!wrote)
         return rc;
-    QList<StoreCommits *> meters;
-    {
-        QMutexLocker locker(&g_mutex);
-        auto seen = g_seen.find(*file->databaseFile);
-        if (seen == g_seen.end() || *seen == counter) {
-            g_seen.insert(*file->databaseFile, counter);
-            return rc;
-        }
-        *seen = counter;
-        ++g_commits;
-        if (!g_killFile.isEmpty() && *file->databaseFile == g_killFile && counter >= g_killCount)
-            ::kill(::getpid(), SIGKILL);
-        meters = g_meters;
+    QMutexLocker locker(&g_mutex);
+    auto seen = g_seen.find(*file->databaseFile);
+    if (seen == g_seen.end() || *seen == counter) {
+        g_seen.insert(*file->databaseFile, counter);
+        return rc;
     }
-    for (StoreCommits *meter : std::as_const(meters)) {
-        // A handler runs in the meter's thread: a commit of another thread reaches it later.
-        if (meter->thread() == QThread::currentThread()) {
-            emit meter->committed(*file->databaseFile, int(counter));
-            continue;
-        }
-        QMetaObject::invokeMethod(
-                meter,
-                [meter = QPointer<StoreCommits>(meter), path = *file->databaseFile, counter] {
-                    if (meter)
-                        emit meter->committed(path, int(counter));
-                },
-                Qt::QueuedConnection);
-    }
+    *seen = counter;
+    ++g_commits;
+    if (!g_killFile.isEmpty() && *file->databaseFile == g_killFile && counter >= g_killCount)
+        ::kill(::getpid(), SIGKILL);
     return rc;
 }
 int layerCheckReservedLock(sqlite3_file *f, int *out)
@@ -193,17 +171,7 @@ int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, 
 
 } // namespace
 
-StoreCommits::StoreCommits(QObject *parent) : QObject(parent)
-{
-    QMutexLocker locker(&g_mutex);
-    g_meters << this;
-}
-
-StoreCommits::~StoreCommits()
-{
-    QMutexLocker locker(&g_mutex);
-    g_meters.removeAll(this);
-}
+StoreCommits::StoreCommits(QObject *parent) : QObject(parent) { }
 
 void StoreCommits::registerType()
 {

@@ -8,13 +8,11 @@
 // big-endian, at offset 24) that every committed write transaction raises by one, whichever
 // connection or process made it; a transaction rolled back leaves it as it was.
 //
-// `count` reads the counter from the file whenever it is asked. `committed` comes from a file
-// layer put in front of SQLite's default one (installFileLayer, before any database opens),
-// which reads the counter as a connection of this process lets go of its write lock: it is
-// emitted once the file holds the commit and, for a commit of the meter's own thread, before
-// the connection returns from it, so whatever a handler does happens before the writing code
-// goes on, and a handler must not use the store itself; a commit of another thread (a write
-// in the background) is told later, queued. Without the layer the signal never comes.
+// `count` reads the counter from the file whenever it is asked. A file layer put in front of
+// SQLite's default one (installFileLayer, before any database opens) reads the counter as a
+// connection of this process, in any thread, lets go of its write lock: once the file holds
+// the commit and before the connection returns from it. It counts the commits so seen, and
+// ends the process at the one killAtCommit names; without the layer neither happens.
 //
 // The layer also counts what the process writes through SQLite (every file: databases,
 // journals), for measurements.
@@ -26,7 +24,6 @@ class StoreCommits : public QObject
 
 public:
     explicit StoreCommits(QObject *parent = nullptr);
-    ~StoreCommits() override;
 
     static void registerType();
     static void installFileLayer();
@@ -46,8 +43,4 @@ public:
 
     // The database file of the store named `databaseName`.
     Q_INVOKABLE QString file(const QString &databaseName) const;
-
-signals:
-    // `file` holds a commit more than it did; `count` is its counter now.
-    void committed(const QString &file, int count);
 };

@@ -599,7 +599,8 @@ Storage {
             return
         // Held back again as a failed write leaves them: the next write that concerns them
         // takes them along, as it would have after a failure in the foreground.
-        store._savedOnDisk = null
+        if (keys.indexOf("savedWorklogs") >= 0)
+            store._savedOnDisk = null
         for (var i = 0; i < keys.length; ++i) {
             if (store._heldBack[keys[i]] === undefined)
                 store._setHeld(keys[i], "copy")

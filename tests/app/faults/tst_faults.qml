@@ -10,12 +10,11 @@ import "../datamodel"
 // fails at random: 500, 503, 429, connections dropped before or after the work, answers later
 // than the time-out, creations Jira saves after their client gave up (late saves), writes a
 // permission of the issue's project refuses (403 with Jira's error body: on the cloud the first
-// signs the user out; in the long run only) and, for a cloud sign-in, spent access tokens;
-// restarts keep the faults going, and a stored record is damaged now and then. Once the
-// faults stop and the
-// model has settled, Jira's worklogs and the model's agree exactly: nothing lost, doubled,
-// misdirected or wrongly deleted, each write Jira refused was told once and is not in Jira, and
-// no failure was reported for a write that happened.
+// signs the user out) and, for a cloud sign-in, spent access tokens; restarts keep the faults
+// going, and a stored record is damaged now and then. Once the faults stop and the model has
+// settled, Jira's worklogs and the model's agree exactly: nothing lost, doubled, misdirected
+// or wrongly deleted, each write Jira refused was told once and is not in Jira, and no failure
+// was reported for a write that happened.
 //
 // ZOLU_FAULT_SEED picks the sequence (printed at the start; 20261216 by default),
 // ZOLU_FAULT_STOPS the number of stopped timers to reach (default 60) and ZOLU_FAULT_ACTIONS
