@@ -132,19 +132,22 @@ TestCase {
         action()
         var finished = function () { return (!done || done()) && bench.settled() }
         var limited = false
-        if (stepLimit > 0) {
-            while (!finished() && !limited) {
-                wait(20)
-                limited = Date.now() - start > stepLimit * 1000
-            }
-        } else {
-            tryVerify(finished, timeout)
-        }
+        if (stepLimit > 0)
+            limited = !eventLoop.until(finished, stepLimit * 1000)
+        else
+            waitFor(finished, timeout, "the step's end")
         var end = Math.max(lastRows, reloadEnded, 0)
         var written = since(before)
         written.ms = (end > start && !limited ? end : Date.now()) - start
         written.limited = limited
         return written
+    }
+
+    // Waits for `condition` in a real event loop: a step is timed by what ends it, and a
+    // test's wait() sleeps between passes of the event loop, which delayed those ends by up to
+    // 10 ms and stretched frame gaps by as much.
+    function waitFor(condition, timeout, message) {
+        verify(eventLoop.until(condition, timeout), message)
     }
 
     function refresh() {
@@ -403,7 +406,7 @@ TestCase {
         tryVerify(opened.written, 1800000, "the window's first synchronisation")
         verify(model.hasIssue("20001"), "the stops' issue is cached")
         frameMeter.watch(opened.window)
-        wait(500)
+        eventLoop.spin(500)
         var calm = frameMeter.longestGap()
         var frames = frameMeter.frames()
         frameMeter.restart()
@@ -414,10 +417,10 @@ TestCase {
         logic.startWorklog(tempId, "20001")
         var started = model.runningTimers[tempId].started
         logic.saveWorklog(tempId, "20001", started, 60, "Window stop")
-        tryVerify(function () { return saved && opened.idle() }, 600000, "the stop's row")
+        waitFor(function () { return saved && opened.idle() }, 600000, "the stop's row")
         model.worklogSaved.disconnect(onSaved)
         var stopGap = frameMeter.longestGap()
-        tryVerify(opened.written, 600000, "the stop written")
+        waitFor(opened.written, 600000, "the stop written")
         var stopWrittenGap = frameMeter.longestGap()
         frameMeter.restart()
         var start = new Date(Date.now() - 200 * 86400000)
@@ -425,10 +428,11 @@ TestCase {
                                     started: start.toISOString().replace("Z", "+0000"),
                                     comment: comment(107), properties: markOf(3 * size) })
         logic.reloadWorklogs()
-        tryVerify(function () { return model.reloadingWorklogs || !opened.idle() }, 10000)
-        tryVerify(opened.idle, 600000, "the refresh in the window")
+        waitFor(function () { return model.reloadingWorklogs || !opened.idle() }, 10000,
+                "the refresh under way")
+        waitFor(opened.idle, 600000, "the refresh in the window")
         var refreshGap = frameMeter.longestGap()
-        tryVerify(opened.written, 600000, "the refresh written")
+        waitFor(opened.written, 600000, "the refresh written")
         var refreshWrittenGap = frameMeter.longestGap()
         console.info("| " + size + " | window: longest frame gap, calm (" + frames
                      + " frames in 500 ms) / stop to its row / and written / refresh to its "
@@ -482,7 +486,7 @@ TestCase {
         }
         var start = Date.now()
         page(since)
-        tryVerify(function () { return done || failed !== "" }, 1800000)
+        waitFor(function () { return done || failed !== "" }, 1800000, "the pages fetched")
         compare(failed, "")
         return Date.now() - start
     }
@@ -546,7 +550,7 @@ TestCase {
         answerMeter.restart()
         var start = Date.now()
         opened.logic.login(false, fixture.server.baseUrl, "alice", "secret")
-        tryVerify(opened.idle, 1800000, "the first synchronisation")
+        waitFor(opened.idle, 1800000, "the first synchronisation")
         var signIn = Date.now() - start
         answerMeter.stop()
         var gap = frameMeter.longestGap()

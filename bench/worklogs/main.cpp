@@ -18,6 +18,7 @@
 // BENCH_ASCII_PASS ("0" for none) the sign-in and stops again at the largest count with ASCII
 // comments alone, BENCH_STEP_LIMIT (seconds, default none) the time after which a step is
 // reported as taking longer and the counts after it are left out.
+#include "eventloopwait.h"
 #include "framemeter.h"
 #include "storemeter.h"
 #include "zoluquicktest.h"
@@ -31,9 +32,11 @@ int main(int argc, char **argv)
     ZoluQuickTest::isolateSecureStore();
     StoreMeter meter;
     FrameMeter frames;
-    const auto publishMeter = [&meter, &frames](QQmlEngine *engine) {
+    EventLoopWait eventLoop;
+    const auto publishMeter = [&meter, &frames, &eventLoop](QQmlEngine *engine) {
         engine->rootContext()->setContextProperty(QStringLiteral("storeMeter"), &meter);
         engine->rootContext()->setContextProperty(QStringLiteral("frameMeter"), &frames);
+        engine->rootContext()->setContextProperty(QStringLiteral("eventLoop"), &eventLoop);
     };
     return ZoluQuickTest::runQuickTests(argc, argv, "bench_worklogs", publishMeter);
 }
