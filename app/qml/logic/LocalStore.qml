@@ -505,6 +505,11 @@ Storage {
     // Writes `values` (key to stored value) and the maps held back (all, or those for the next
     // request) in one transaction; whether it is on disk.
     function _commit(values, all, background) {
+        // With no work to write, a flush of the work is done: it does not wait for the copies
+        // written in the background, which no request waits for.
+        if (!all && Object.keys(values).length === 0 && !Object.keys(_heldBack).some(
+                    function (key) { return _heldBack[key] === "work" }))
+            return true
         // A write still in the background decides what the row holds: one that failed leaves
         // its maps held back again before this one is made.
         waitForBackgroundWrites()
@@ -526,11 +531,8 @@ Storage {
                 _savedOnDisk = null
             return false
         }
-        if (background) {
-            var writing = _copy(_inBackground)
-            writing[ticket] = keys
-            _inBackground = writing
-        }
+        if (background)
+            _inBackground = JiraData.withKey(_inBackground, ticket, keys)
         if (keys.indexOf("savedWorklogs") >= 0) {
             _savedOnDisk = savedValue === savedWorklogs ? savedWorklogs : null
             _savedUnwritten = {}
@@ -589,12 +591,7 @@ Storage {
         var keys = store._inBackground[ticket]
         if (keys === undefined)
             return
-        var writing = {}
-        for (var other in store._inBackground) {
-            if (Number(other) !== ticket)
-                writing[other] = store._inBackground[other]
-        }
-        store._inBackground = writing
+        store._inBackground = JiraData.withoutKey(store._inBackground, ticket)
         if (failure === "")
             return
         // Held back again as a failed write leaves them: the next write that concerns them

@@ -166,12 +166,7 @@ QtObject {
         // (a change of it stays with it). Told once per refusal.
         var removed = _copiesRemoved[String(worklogId)]
         if (!deleted && removed && removed.owner === owner) {
-            var copies = {}
-            for (var copyId in _copiesRemoved) {
-                if (copyId !== String(worklogId))
-                    copies[copyId] = _copiesRemoved[copyId]
-            }
-            _copiesRemoved = copies
+            _copiesRemoved = JiraData.withoutKey(_copiesRemoved, worklogId)
             worklogNotice("", qsTr("Jira did not let Zolu delete worklog %1, a copy of worklog "
                                    + "%2 that an earlier attempt to send it made. Jira now "
                                    + "holds this worklog twice: please delete the copy in "
