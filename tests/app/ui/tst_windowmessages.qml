@@ -372,6 +372,7 @@ TestCase {
         object("logic").updateWorklog(reviewId, "10001", server.worklog(reviewId).started, 2400,
                                       "Review, closed anyway")
         tryVerify(function () { return DialogAnswerer.answered === answered + 1 }, 10000)
+        DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", "close-anyway")
         DialogAnswerer.answerNext(true)
         window.close()
         tryVerify(function () { return !window.visible }, 10000, "closed anyway")
