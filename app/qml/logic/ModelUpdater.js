@@ -268,22 +268,68 @@ function _reply(records) {
 // and every record is plain (a time and whole seconds); otherwise the order of equal times
 // depends on every record, and the reply is sorted and summed from all records as for a
 // message with every entry.
+// A map whose entries are never deleted from the engine's Map: Qt 6.4's Map (and Set) moves
+// the entries after a deleted one down by one too many, reading and writing one entry beyond
+// its storage, which corrupts the worker's heap. A key taken out holds undefined instead (so
+// values are never undefined), and the map is copied without those once they outnumber the
+// others. Iterated in the order keys were first set.
+function Table() {
+    this._map = new Map()
+    this._vacant = 0
+    this.size = 0
+}
+Table.prototype.get = function (key) {
+    return this._map.get(key)
+}
+Table.prototype.has = function (key) {
+    return this._map.get(key) !== undefined
+}
+Table.prototype.set = function (key, value) {
+    if (this._map.get(key) === undefined) {
+        if (this._map.has(key))
+            --this._vacant
+        ++this.size
+    }
+    this._map.set(key, value)
+}
+Table.prototype.remove = function (key) {
+    if (this._map.get(key) === undefined)
+        return
+    this._map.set(key, undefined)
+    --this.size
+    if (++this._vacant > 16 && this._vacant > this.size) {
+        var kept = new Map()
+        this._map.forEach(function (value, key) {
+            if (value !== undefined)
+                kept.set(key, value)
+        })
+        this._map = kept
+        this._vacant = 0
+    }
+}
+Table.prototype.forEach = function (callback) {
+    this._map.forEach(function (value, key) {
+        if (value !== undefined)
+            callback(value, key)
+    })
+}
+
 var _saved = {}
 var _issues = {}
 var _stateDayNames = ""
-var _savedRecords = new Map()
-// Issue id (as text) to the keys of the saved worklogs of that issue.
-var _keysOfIssue = new Map()
+var _savedRecords = new Table()
+// Issue id (as text) to the keys of the saved worklogs of that issue (a Table to true).
+var _keysOfIssue = new Table()
 // Records with a time, newest first (equal times in any order).
 var _order = []
 // Records that are not plain, and times that more than one record of the order has.
 var _oddRecords = 0
-var _timeCounts = new Map()
+var _timeCounts = new Table()
 var _tiedTimes = 0
 // Sums of the plain records per calendar date and per week with seconds: seconds, records
 // and a time within it (dates and weeks do not overlap, so any of their times orders them).
-var _dates = new Map()
-var _weeks = new Map()
+var _dates = new Table()
+var _weeks = new Table()
 var _unsavedBuilt = {}
 
 function _isPlain(record) {
@@ -320,7 +366,7 @@ function _takeFromSums(sums, key, seconds) {
     var sum = sums.get(key)
     sum.seconds -= seconds
     if (--sum.count === 0)
-        sums.delete(key)
+        sums.remove(key)
 }
 
 function _addSaved(key, record, issueKey) {
@@ -329,10 +375,10 @@ function _addSaved(key, record, issueKey) {
     _savedRecords.set(key, record)
     var keys = _keysOfIssue.get(issueKey)
     if (!keys) {
-        keys = new Set()
+        keys = new Table()
         _keysOfIssue.set(issueKey, keys)
     }
-    keys.add(key)
+    keys.set(key, true)
     if (!isNaN(record._time)) {
         _order.splice(_orderIndex(record._time), 0, record)
         var count = (_timeCounts.get(record._time) || 0) + 1
@@ -351,11 +397,11 @@ function _addSaved(key, record, issueKey) {
 
 function _removeSaved(key) {
     var record = _savedRecords.get(key)
-    _savedRecords.delete(key)
+    _savedRecords.remove(key)
     var keys = _keysOfIssue.get(record.issueKey)
-    keys.delete(key)
+    keys.remove(key)
     if (keys.size === 0)
-        _keysOfIssue.delete(record.issueKey)
+        _keysOfIssue.remove(record.issueKey)
     if (!isNaN(record._time)) {
         var index = _orderIndex(record._time)
         while (_order[index] !== record)
@@ -363,7 +409,7 @@ function _removeSaved(key) {
         _order.splice(index, 1)
         var count = _timeCounts.get(record._time) - 1
         if (count === 0)
-            _timeCounts.delete(record._time)
+            _timeCounts.remove(record._time)
         else
             _timeCounts.set(record._time, count)
         if (count === 1)
@@ -396,14 +442,14 @@ function _updateSaved(key, dayNames, dayNumbers) {
 
 function _forgetSaved() {
     _saved = {}
-    _savedRecords = new Map()
-    _keysOfIssue = new Map()
+    _savedRecords = new Table()
+    _keysOfIssue = new Table()
     _order = []
     _oddRecords = 0
-    _timeCounts = new Map()
+    _timeCounts = new Table()
     _tiedTimes = 0
-    _dates = new Map()
-    _weeks = new Map()
+    _dates = new Table()
+    _weeks = new Table()
 }
 
 // Applies a message's changes, and builds the records of what they touched.
@@ -435,7 +481,7 @@ function _applyChanges(message) {
     var touchIssue = function (issueId) {
         var keys = _keysOfIssue.get(String(issueId))
         if (keys)
-            keys.forEach(function (issueKey) { touched.add(issueKey) })
+            keys.forEach(function (present, issueKey) { touched.add(issueKey) })
     }
     for (var issueId in message.issues) {
         _issues[issueId] = message.issues[issueId]
@@ -510,7 +556,7 @@ function _replyFromOrder(unsaved, running) {
 
 // The sums with the records of the running entries added, newest first.
 function _withExtra(sums, extra, keyOf) {
-    var added = new Map()
+    var added = new Table()
     for (var e = 0; e < extra.length; ++e) {
         var key = keyOf(extra[e])
         if (key === "")
@@ -527,7 +573,7 @@ function _withExtra(sums, extra, keyOf) {
         var plus = added.get(sumKey)
         list.push({ key: sumKey, dayKey: sum.dayKey, time: sum.time,
                     seconds: plus ? sum.seconds + plus.seconds : sum.seconds })
-        added.delete(sumKey)
+        added.remove(sumKey)
     })
     added.forEach(function (more) { list.push(more) })
     list.sort(function (a, b) { return b.time - a.time })

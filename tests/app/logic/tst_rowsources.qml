@@ -383,6 +383,48 @@ TestCase {
         return changes
     }
 
+    // The worker's tables (worklogs, issues, days, weeks, start times) at every size across
+    // two doublings, with the worklog removed first, last and every one between: its rows then
+    // are those of a worker sent the rest whole. Qt 6.4's own Map, deleting an entry of a full
+    // table, read and wrote one entry beyond its storage; the sanitizers' run sees that.
+    function test_removalAtEveryTableSize() {
+        replies = []
+        freshReplies = []
+        var worklog = function (i) {
+            return { id: String(200 + i), issueId: String(1 + i),
+                     started: new Date(Date.UTC(2026, 0, 1 + 9 * i, 8)).toISOString()
+                              .replace("Z", "+0000"),
+                     timeSpent: "1h", timeSpentSeconds: 3600, tracking: false,
+                     comment: "Tag " + i + " – Prüfung" }
+        }
+        var sends = 0
+        for (var size = 1; size <= 34; ++size) {
+            var store = { saved: {}, unsaved: {}, issues: {} }
+            for (var i = 0; i < size; ++i) {
+                store.saved[String(200 + i)] = worklog(i)
+                store.issues[String(1 + i)] = { id: String(1 + i), key: "ZL-" + (1 + i),
+                                                fields: { summary: "Issue " + i } }
+            }
+            for (var gone = 0; gone < size; ++gone) {
+                var sent = RowSources.sentNothing()
+                var left = { saved: {}, unsaved: {}, issues: store.issues }
+                for (var id in store.saved) {
+                    if (id !== String(200 + gone))
+                        left.saved[id] = store.saved[id]
+                }
+                sendChanges(worker, sent, store, null)
+                sendChanges(worker, sent, left, [String(200 + gone)])
+                freshWorker.sendMessage(pickedMessage(left))
+                ++sends
+            }
+        }
+        tryVerify(function () {
+            return testCase.replies.length === 2 * sends && testCase.freshReplies.length === sends
+        }, 60000)
+        for (var s = 0; s < sends; ++s)
+            compare(replies[2 * s + 1], freshReplies[s], "removal " + s)
+    }
+
     // Unchanged saved worklogs are not sent again; a key whose place in the map depends on
     // when it was added makes the worker start over with every saved worklog.
     function test_savedChanges() {
