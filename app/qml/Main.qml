@@ -134,10 +134,10 @@ App {
         if (_closeConfirmed)
             return
         var lost = dataModel.unkeptWork()
-        if (lost.worklogs === 0 && lost.changes === 0)
+        if (lost.worklogs === 0 && lost.changes === 0 && lost.discards === 0)
             return
         close.accepted = false
-        var text = _unkeptWorkText(lost)
+        var text = _unkeptWorkText(lost, dataModel.storageWriteFailure)
         Qt.callLater(function () {
             NativeDialog.confirm(qsTr("Close Zolu?"), text, function (accepted) {
                 if (!accepted)
@@ -148,19 +148,36 @@ App {
         })
     }
 
-    function _unkeptWorkText(lost) {
+    // What closing now does with the work the store could not write (see
+    // DataModel.unkeptWork), and what lets it save again, for the failure at hand.
+    function _unkeptWorkText(lost, failure) {
         var parts = []
-        if (lost.worklogs > 0)
-            parts.push(qsTr("%n worklog(s) you stopped or entered, not yet in Jira", "",
-                            lost.worklogs))
+        if (lost.entries > 0)
+            parts.push(qsTr("%n worklog(s) you entered are lost: Jira does not have them", "",
+                            lost.entries))
+        if (lost.stops > 0)
+            parts.push(qsTr("%n timer(s) you stopped run again at the next start, without the "
+                            + "comment you gave: Jira does not have these worklogs", "",
+                            lost.stops))
         if (lost.changes > 0)
-            parts.push(qsTr("%n change(s) or deletion(s) of worklogs, not yet in Jira", "",
-                            lost.changes))
-        return dataModel.storageFailureText(dataModel.storageWriteFailure) + ".\n"
-                + qsTr("Closing Zolu now loses what it could not save: %1. Choose OK to close "
-                       + "it anyway, or Cancel to keep Zolu open until it can save again (free "
-                       + "some space).")
-                        .arg(parts.join(qsTr(" and ")))
+            parts.push(qsTr("%n change(s) or deletion(s) of worklogs are lost: Jira does not "
+                            + "have them", "", lost.changes))
+        if (lost.discards > 0)
+            parts.push(qsTr("%n worklog(s) or timer(s) you discarded come back at the next "
+                            + "start: a timer runs again, a worklog is sent to Jira", "",
+                            lost.discards))
+        var remedy = failure === "full" ? qsTr("free some space on the disk")
+                   : failure === "locked" ? qsTr("wait until the other program is done with "
+                                                 + "Zolu's data")
+                   : failure === "readonly" ? qsTr("make Zolu's data folder writable")
+                   : ""
+        var choice = remedy !== ""
+                ? qsTr("Choose OK to close it anyway, or Cancel to keep Zolu open until it can "
+                       + "save again (%1).").arg(remedy)
+                : qsTr("Choose OK to close it anyway, or Cancel to keep Zolu open and try "
+                       + "again later.")
+        return dataModel.storageFailureText(failure) + ".\n"
+                + qsTr("If Zolu is closed now: %1.").arg(parts.join("; ")) + " " + choice
     }
 
     Connections {

@@ -62,6 +62,50 @@ private:
 
     static bool keyring() { return qEnvironmentVariableIsSet("SARVO_TEST_KEYRING"); }
 
+    // Runs a step while this process holds the store `databaseFile` in a transaction of its
+    // own, as another program would; it lets go once the step writes `release` to standard
+    // error.
+    Step runHolding(const QStringList &arguments, const QString &databaseFile,
+                    const QString &release)
+    {
+        Step step;
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+            holder.setDatabaseName(databaseFile);
+            if (!holder.open())
+                return step;
+            QSqlQuery hold(holder);
+            bool held = hold.exec("BEGIN EXCLUSIVE");
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ZOLU_TEST_KEYCHAIN_NAME"), m_keychainName);
+            if (!m_dataHome.isEmpty())
+                environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
+            process.setProcessEnvironment(environment);
+            QSignalSpy finished(&process, &QProcess::finished);
+            connect(&process, &QProcess::readyReadStandardError, this, [&] {
+                step.log += QString::fromUtf8(process.readAllStandardError());
+                if (held && step.log.contains(release)) {
+                    held = false;
+                    hold.exec("ROLLBACK");
+                }
+            });
+            process.start(QStringLiteral(ZOLUPROBE_PATH),
+                          QStringList{ QStringLiteral(SCENARIO_PATH) } + arguments);
+            if (!finished.wait(90000))
+                process.kill();
+            if (held)
+                hold.exec("ROLLBACK");
+            step.exitCode = process.exitCode();
+            step.log += QString::fromUtf8(process.readAllStandardError());
+            const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+            step.result = QJsonDocument::fromJson(lines.last()).object();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        return step;
+    }
+
     // Every file under this test's home and XDG directories (the stores, the HTTP client's
     // cookies and cache, the browser engine's profile) that holds one of the secrets, plain
     // or in the Base64 form of a basic authorisation.
@@ -332,6 +376,40 @@ private slots:
                  first.result.value("savedWorklogs").toArray());
         QVERIFY(after.result.value("favorite").toBool());
         QCOMPARE(after.result.value("storageResetPath").toString(), QString());
+    }
+
+    // Another program holds the store past the store's wait while a start reads it: what it
+    // could not read is not taken as nothing stored. The running timer on disk stays, and a
+    // timer started once the store is free again runs beside it.
+    void readOfAHeldStoreLosesNothing()
+    {
+        if (!keyring())
+            QSKIP("the password of a stored sign-in lies in the secure store");
+        m_ownDataHome.reset(new QTemporaryDir);
+        m_dataHome = m_ownDataHome->path();
+        const Step first = run({ "basic", m_server->baseUrl(), m_password });
+        QCOMPARE(first.exitCode, 0);
+        const QJsonArray timers = first.result.value("runningTimers").toArray();
+        QCOMPARE(timers.size(), 1);
+        const QString base = storeBase();
+        QVERIFY(!base.isEmpty());
+
+        const Step held = runHolding({ "held-start", m_server->baseUrl() }, base + ".sqlite",
+                                     "scenario: data loaded while the store was held");
+        QCOMPARE(held.exitCode, 0);
+        QVERIFY2(held.log.contains("locked"), qPrintable(held.log.right(3000)));
+        const QString second = "UNSAVED_" + QCryptographicHash::hash("second",
+                                                   QCryptographicHash::Md5).toHex();
+        const QJsonArray running = held.result.value("runningTimers").toArray();
+        QVERIFY2(running.contains(timers.at(0)), qPrintable(held.log.right(3000)));
+        QVERIFY(running.contains(second));
+
+        const Step after = run({ "store", m_server->baseUrl() });
+        QCOMPARE(after.exitCode, 0);
+        const QJsonArray stored = after.result.value("runningTimers").toArray();
+        QVERIFY(stored.contains(timers.at(0)));
+        QVERIFY(stored.contains(second));
+        QVERIFY(after.result.value("favorite").toBool());
     }
 
     // The data folder and the store holding the user's worklogs are the user's alone.

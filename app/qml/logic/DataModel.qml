@@ -96,7 +96,7 @@ Item {
     // fresh store took its place, and the data is fetched again from Jira.
     readonly property string storageResetPath: appStorage.storageResetPath
     // Why the local store's last write failed ("" once one succeeds; see Storage.writeFailure).
-    readonly property string storageWriteFailure: appStorage.writeFailure
+    readonly property string storageWriteFailure: appStorage.failure
 
     // Every request to Jira ends within this time (milliseconds); tests shorten it.
     property int requestTimeout: 30000
@@ -140,9 +140,10 @@ Item {
         return unsavedWorklogs.unsentOfUnknownAccount()
     }
 
-    // What ending the application now would lose: the user's stops, entries, changes and
-    // deletions held in memory only, since the store could not write them (it is tried once
-    // more first). {worklogs, changes}: how many of each, both 0 when all is on disk.
+    // What ending the application now would lose or bring back: the user's stops, entries,
+    // changes, deletions and discards held in memory only, since the store could not write
+    // them (it is tried once more first). {entries, stops, discards, changes, worklogs}: see
+    // LocalStore.unkeptWork; all 0 when the user's work is on disk.
     function unkeptWork() {
         return appStorage.unkeptWork()
     }
@@ -434,6 +435,15 @@ Item {
             if (errorData && errorData.reason && !quiet)
                 dataModel.storageFailed(failureText(errorData.reason))
         }
+        // What a failed read left out is here now: its changes wait to be sent, its unsent
+        // worklogs too, and the rows show them.
+        onReadAgain: {
+            if (session.profile)
+                unsavedWorklogs.takeUpAccount()
+            worklogChanges.takeStored()
+            dataModel._requestRefresh()
+            retryTimer.start()
+        }
     }
 
     JiraSession {
@@ -516,6 +526,7 @@ Item {
         onWorklogDeleted: (worklogId, response) => dataModel.worklogDeleted(worklogId, response)
         onDeleteWorklogFailed: (response, err) => dataModel.deleteWorklogFailed(response, err)
         onRetryWanted: retryTimer.start()
+        onWriteNotKept: message => dataModel.storageFailed(message)
     }
 
     UnsavedWorklogs {

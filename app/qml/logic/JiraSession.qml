@@ -152,7 +152,7 @@ QtObject {
         var held = _heldWrites
         _heldWrites = []
         var notKept = appStorage.flushWork() ? ""
-                                             : appStorage.failureText(appStorage.writeFailure)
+                                             : appStorage.failureText(appStorage.failure)
         for (var i = 0; i < held.length; ++i) {
             var write = held[i]
             // A sign-in that ended meanwhile took its requests along, as it takes their answers.

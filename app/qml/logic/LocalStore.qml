@@ -34,8 +34,26 @@ import "JiraData.js" as JiraData
 //   .setValuesInBackground): SQLite rewriting a year of saved worklogs takes a while, and the
 //   window draws on meanwhile (see `_inBackground`).
 // A map held back is written by the next flush that concerns it; every flush writes all it
-// concerns in one transaction, a failed one leaves them held back for the next, and whatever
-// is held back is written when the store is destroyed.
+// concerns in one transaction, and a failed one leaves them held back for the next. A write
+// in the background that failed holds its maps back again, written at the latest
+// `lazyWriteLimit` later. When the store is destroyed (the application ends) only the user's
+// work is written: the copies of Jira's data may be lost as a crash loses them, and writing
+// a year of saved worklogs would hold the close for seconds.
+//
+// A read that fails (another program held the store past its wait) is not "nothing stored":
+// what memory holds of that key stays as it was, the key is read again (`rereadInterval`, and
+// before any write of it), and until then it is never written, since a write replaces it
+// whole. Read at last, the stored map and what memory gained meanwhile are joined; a sync
+// point takes the earlier of the two, so that the next synchronisation covers both.
+//
+// A clearing (clearCache) empties memory at once and writes the removal of what it cleared
+// with the unsent worklogs; one that failed is held back like the copies (no request waits
+// for it) and written again until it is on disk, and no read of those keys takes back from
+// the disk what was cleared.
+//
+// What is on disk, held back and being written lies in the ledger below (`_heldBack`,
+// `_inBackground`, `_onDisk`, `_unread`, `_cleared`), so that what the user's work lacks on
+// disk, and so what ending now would lose, is known (unkeptWork).
 //
 // The saved worklogs change one at a time through putSavedWorklog, removeSavedWorklog,
 // keepWorklog and settleUnsent, which note the ids they touch until takeSavedChanges takes
@@ -89,50 +107,197 @@ Storage {
     property int lazyWriteDelay: 1000
     property int lazyWriteLimit: 60000
 
+    // How long (milliseconds) a key whose read failed waits before it is read again.
+    property int rereadInterval: 1000
+
+    // Emitted when keys whose read had failed were read at last and joined with memory: the
+    // unsent worklogs, changes and saved worklogs may have gained entries.
+    signal readAgain()
+
+    // Why the store's last write is not on disk (as Storage.writeFailure), or why the keys it
+    // needed could not be read first; "" once a write is on disk.
+    readonly property string failure: _refusedFor !== "" ? _refusedFor : writeFailure
+
     function readStore() {
         flush()
-        lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")
-        lastWorklogDeletedLoadDate = _readDate("lastWorklogDeletedLoadDate")
-        // The favourites before the issues: the favourites model then filters the cached
-        // issues once, not once for each.
-        var favorites = getValue("favorites")
-        favoriteIssues = Array.isArray(favorites) ? favorites : []
-        issues = _readMap("issues")
-        var storedSaved = getValue("savedWorklogs")
-        savedWorklogs = _readWorklogs("savedWorklogs", storedSaved)
-        _savedOnDisk = JiraData.isObject(storedSaved)
-                && Object.keys(storedSaved).length === Object.keys(savedWorklogs).length
-                ? savedWorklogs : null
-        _savedUnwritten = {}
-        unsavedWorklogs = _readWorklogs("unsavedWorklogs", getValue("unsavedWorklogs"))
-        var kept = _readMap("keptWorklogs")
-        keptWorklogs = {}
-        for (var owner in kept) {
-            var worklogs = _readWorklogs("keptWorklogs", kept[owner])
-            if (Object.keys(worklogs).length > 0)
-                keptWorklogs[owner] = worklogs
+        // Those read first are the first the data model needs; a store that another program
+        // holds refuses every read alike, and each waits its while: after the first that
+        // failed the rest are left for the next read.
+        var keys = ["lastWorklogUpdatedLoadDate", "lastWorklogDeletedLoadDate", "favorites",
+                    "issues", "savedWorklogs", "unsavedWorklogs", "keptWorklogs",
+                    "pendingWorklogWrites", "settledMarks"]
+        var failed = ""
+        for (var i = 0; i < keys.length; ++i) {
+            var key = keys[i]
+            // Cleared, but the clearing is not on disk yet: the disk holds another account's.
+            if (_cleared[key])
+                continue
+            var read = failed === "" ? _read(key) : { failure: failed }
+            if (read.failure !== "") {
+                failed = read.failure
+                _unread = JiraData.withKey(_unread, key, failed)
+                continue
+            }
+            _adopt(key, read.value)
         }
-        pendingWorklogWrites = _readWrites(getValue("pendingWorklogWrites"))
-        _settledMarks = _readSettledMarks(getValue("settledMarks"))
-        _pendingOnDisk = _writeTexts(pendingWorklogWrites)
-        _unsavedOnDisk = _writeTexts(unsavedWorklogs)
+        _scheduleReread()
+    }
+
+    // The stored value of `key`: {value, failure ""}, or {failure: why the read failed}.
+    function _read(key) {
+        _readFailure = ""
+        var value = getValue(key)
+        return _readFailure === "" ? { value: value, failure: "" } : { failure: _readFailure }
+    }
+
+    // Set by a read's storageError, while it runs.
+    property string _readFailure: ""
+
+    Connections {
+        target: store
+
+        function onStorageError(errorData) {
+            if (errorData && errorData.requestType === "getValue" && errorData.reason)
+                store._readFailure = errorData.reason
+        }
+    }
+
+    // Makes the stored value of `key` the one held here; joined with what memory gained while
+    // its read had failed (see the head).
+    function _adopt(key, stored) {
+        var joined = _unread.hasOwnProperty(key)
+        _unread = JiraData.withoutKey(_unread, key)
+        if (key === "lastWorklogUpdatedLoadDate" || key === "lastWorklogDeletedLoadDate") {
+            var date = _storedDate(stored)
+            if (!joined || date.getTime() < store[key].getTime()) {
+                store[key] = date
+                if (joined)
+                    _hold(key, false)
+            }
+        } else if (key === "favorites") {
+            var favorites = Array.isArray(stored) ? stored : []
+            if (joined) {
+                favoriteIssues.forEach(function (id) {
+                    if (favorites.indexOf(id) < 0)
+                        favorites.push(id)
+                })
+            }
+            favoriteIssues = favorites
+        } else if (key === "issues") {
+            issues = _joined(joined, JiraData.isObject(stored) ? stored : {}, issues)
+            if (joined)
+                _hold(key, false)
+        } else if (key === "savedWorklogs") {
+            var saved = _readWorklogs(key, stored)
+            var whole = JiraData.isObject(stored)
+                    && Object.keys(stored).length === Object.keys(saved).length
+            savedWorklogs = _joined(joined, saved, savedWorklogs)
+            _savedOnDisk = whole && !joined ? savedWorklogs : null
+            _savedUnwritten = {}
+            if (joined)
+                _hold(key, false)
+        } else if (key === "unsavedWorklogs") {
+            var unsaved = _readWorklogs(key, stored)
+            _onDisk = JiraData.withKey(_onDisk, key, _entryTexts(key, unsaved))
+            unsavedWorklogs = _joined(joined, unsaved, unsavedWorklogs)
+        } else if (key === "keptWorklogs") {
+            var map = JiraData.isObject(stored) ? stored : {}
+            var kept = {}
+            for (var owner in map) {
+                var worklogs = _readWorklogs(key, map[owner])
+                if (Object.keys(worklogs).length > 0)
+                    kept[owner] = worklogs
+            }
+            _onDisk = JiraData.withKey(_onDisk, key, _entryTexts(key, kept))
+            if (joined) {
+                for (var held in keptWorklogs)
+                    kept[held] = _joined(true, kept[held] || {}, keptWorklogs[held])
+            }
+            keptWorklogs = kept
+        } else if (key === "pendingWorklogWrites") {
+            var writes = _readWrites(stored)
+            _onDisk = JiraData.withKey(_onDisk, key, _entryTexts(key, writes))
+            pendingWorklogWrites = _joined(joined, writes, pendingWorklogWrites)
+        } else if (key === "settledMarks") {
+            _settledMarks = _joined(joined, _readSettledMarks(stored), _settledMarks)
+            if (joined)
+                _hold(key, true)
+        }
+        if (joined && (key === "unsavedWorklogs" || key === "keptWorklogs"
+                       || key === "pendingWorklogWrites")
+                && _unkeptEntries(key).length > 0)
+            _hold(key, true)
+    }
+
+    // `stored`, or (when memory went on while the key could not be read) `stored` with what
+    // memory holds put over it.
+    function _joined(joined, stored, held) {
+        if (!joined)
+            return stored
+        var map = _copy(stored)
+        for (var key in held)
+            map[key] = held[key]
+        return map
+    }
+
+    // Reads again the keys whose read failed; true when none is left unread.
+    function _reread() {
+        var keys = Object.keys(_unread)
+        if (keys.length === 0)
+            return true
+        var wasQuiet = quiet
+        quiet = true
+        for (var i = 0; i < keys.length; ++i) {
+            var read = _read(keys[i])
+            if (read.failure !== "") {
+                _unread = JiraData.withKey(_unread, keys[i], read.failure)
+                break
+            }
+            _adopt(keys[i], read.value)
+        }
+        quiet = wasQuiet
+        var done = Object.keys(_unread).length === 0
+        // Told at the end of the turn: the read may be a write's, which its callers finish first.
+        if (Object.keys(_unread).length < keys.length)
+            readAgainTurn.start()
+        _scheduleReread()
+        return done
+    }
+
+    function _scheduleReread() {
+        if (Object.keys(_unread).length > 0)
+            rereadTimer.start()
+        else
+            rereadTimer.stop()
+    }
+
+    Timer {
+        id: rereadTimer
+        interval: store.rereadInterval
+        onTriggered: store._reread()
+    }
+
+    Timer {
+        id: readAgainTurn
+        interval: 0
+        onTriggered: store.readAgain()
     }
 
     // These hold the map back (see above); they return false when the store's last write
     // failed.
     function storeSavedWorklogs() {
         _hold("savedWorklogs", false)
-        return writeFailure === ""
+        return failure === ""
     }
 
     function storeIssues() {
         _hold("issues", false)
-        return writeFailure === ""
+        return failure === ""
     }
 
     function storeUnsavedWorklogs() {
         _hold("unsavedWorklogs", true)
-        return writeFailure === ""
+        return failure === ""
     }
 
     // The record of a settled mark (see settledMarks), undefined when there is none.
@@ -147,17 +312,13 @@ Storage {
     function noteSettledMark(mark, fields) {
         _settledMarks = _settledMarksWith(mark, fields)
         _hold("settledMarks", true)
-        return writeFailure === ""
+        return failure === ""
     }
 
     function storePendingWorklogWrites(writes) {
         pendingWorklogWrites = writes
-        var texts = _writeTexts(writes)
-        var gains = Object.keys(texts).some(function (key) {
-            return texts[key] !== _pendingOnDisk[key]
-        })
-        _hold("pendingWorklogWrites", gains)
-        return writeFailure === ""
+        _hold("pendingWorklogWrites", _unkeptEntries("pendingWorklogWrites").length > 0)
+        return failure === ""
     }
 
     // A synchronisation point (`lastWorklogUpdatedLoadDate` or `lastWorklogDeletedLoadDate`,
@@ -167,7 +328,7 @@ Storage {
     function storeSyncPoint(key, morePages) {
         _syncHeldUntil = morePages ? Date.now() + lazyWriteLimit : 0
         _hold(key, false)
-        return writeFailure === ""
+        return failure === ""
     }
 
     // Writes at once every map held back for the next request; whether they are on disk.
@@ -188,28 +349,69 @@ Storage {
     // While true, a failed write is not told: its caller tells what it means.
     property bool quiet: false
 
-    // The user's work that only memory holds, after one more try to write it: {worklogs (on
-    // their way to Jira, or their last values), changes (changes and deletions)}.
+    // The user's work that only memory holds, after one more try to write it (the copies of
+    // Jira's data are not written: see the head). Counted from what differs between memory
+    // and the disk: {entries (worklogs entered, Jira does not have them and the disk has
+    // nothing of them), stops (timers stopped whose stop is not on disk: the disk holds them
+    // as running timers, without the comment), discards (unsent worklogs or running timers
+    // discarded here but not on disk: they would come back), changes (changes and deletions of
+    // worklogs Jira has), worklogs (entries and stops)}.
     function unkeptWork() {
         quiet = true
-        var written = flush()
+        flushWork()
         quiet = false
-        if (written)
-            return { worklogs: 0, changes: 0 }
-        var worklogs = 0
-        var texts = _writeTexts(unsavedWorklogs)
-        for (var tempId in unsavedWorklogs) {
-            if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox
-                    && texts[tempId] !== _unsavedOnDisk[tempId])
-                worklogs += 1
+        var lost = { entries: 0, stops: 0, discards: 0, changes: 0, worklogs: 0 }
+        var onDisk = _onDisk.unsavedWorklogs || {}
+        lost.discards = _discardedEntries("unsavedWorklogs").length
+        _unkeptEntries("unsavedWorklogs").forEach(function (tempId) {
+            var box = unsavedWorklogs[tempId] ? unsavedWorklogs[tempId].outbox : undefined
+            if (!box)
+                return
+            var stored = onDisk[tempId] !== undefined ? JSON.parse(onDisk[tempId]) : undefined
+            if (!stored)
+                lost.entries += box.discard ? 0 : 1
+            else if (!stored.outbox)
+                lost.stops += 1
+            // Discarded while Jira may have it: on disk it is still to be sent.
+            else if (box.discard && !stored.outbox.discard)
+                lost.discards += 1
+        })
+        lost.changes = _unkeptEntries("pendingWorklogWrites").length
+        lost.worklogs = lost.entries + lost.stops
+        return lost
+    }
+
+    // The entries of the work map `key` (unsavedWorklogs, keptWorklogs, pendingWorklogWrites)
+    // that memory holds otherwise than the disk, or that the disk lacks.
+    function _unkeptEntries(key) {
+        var texts = _entryTexts(key, store[key])
+        var onDisk = _onDisk[key] || {}
+        return Object.keys(texts).filter(function (id) { return texts[id] !== onDisk[id] })
+    }
+
+    // The entries of the work map `key` that the disk holds and memory no longer does.
+    function _discardedEntries(key) {
+        var texts = _entryTexts(key, store[key])
+        return Object.keys(_onDisk[key] || {}).filter(function (id) {
+            return texts[id] === undefined
+        })
+    }
+
+    // Each entry of a work map as stored (JSON text), by its id (a kept worklog's by its owner,
+    // a newline and its id).
+    function _entryTexts(key, map) {
+        var texts = {}
+        var stored = _storedValue(key, map) || {}
+        if (key === "keptWorklogs") {
+            for (var owner in stored) {
+                for (var tempId in stored[owner])
+                    texts[owner + "\n" + tempId] = JSON.stringify(stored[owner][tempId])
+            }
+            return texts
         }
-        var changes = 0
-        var pending = _writeTexts(pendingWorklogWrites)
-        for (var key in pending) {
-            if (pending[key] !== _pendingOnDisk[key])
-                changes += 1
-        }
-        return { worklogs: worklogs, changes: changes }
+        for (var id in stored)
+            texts[id] = JSON.stringify(stored[id])
+        return texts
     }
 
     // Why the store cannot save, in the user's words (see Storage.writeFailure).
@@ -403,10 +605,42 @@ Storage {
     }
 
     // An empty map is removed, except the copies of Jira's; a synchronisation point is a date.
+    // What only steers the messages about an unsent worklog stays in memory: on disk it would
+    // make a record written already differ from the one held.
     function _storedValue(key, value) {
         if (key === "savedWorklogs" || key === "issues" || value instanceof Date)
             return value
-        return Object.keys(value).length > 0 ? value : undefined
+        if (Object.keys(value).length === 0)
+            return undefined
+        if (key === "unsavedWorklogs")
+            return _withoutTellings(value)
+        if (key === "keptWorklogs") {
+            var kept = {}
+            for (var owner in value)
+                kept[owner] = _withoutTellings(value[owner])
+            return kept
+        }
+        return value
+    }
+
+    readonly property var _tellings: ["told", "notKeptTold", "noticeGiven"]
+
+    function _withoutTellings(worklogs) {
+        var map = {}
+        for (var id in worklogs) {
+            var entry = worklogs[id]
+            var box = entry ? entry.outbox : undefined
+            if (!JiraData.isObject(box) || !_tellings.some(function (name) {
+                return box.hasOwnProperty(name)
+            })) {
+                map[id] = entry
+                continue
+            }
+            var stored = _copy(box)
+            _tellings.forEach(function (name) { delete stored[name] })
+            map[id] = _withFields(entry, { outbox: stored })
+        }
+        return map
     }
 
     // Ids of the saved worklogs put or removed since takeSavedChanges last took them from the
@@ -474,12 +708,22 @@ Storage {
     property double _firstCopyHeldAt: 0
     // Until when a synchronisation with more pages to come holds the copies back (0: none).
     property double _syncHeldUntil: 0
-    // The pending writes as last written, each as JSON text: a write not among them is new.
-    property var _pendingOnDisk: ({})
-    // The unsaved worklogs as last written, each as JSON text.
-    property var _unsavedOnDisk: ({})
+    // Of the user's work maps (unsavedWorklogs, keptWorklogs, pendingWorklogWrites): each
+    // entry as last written, JSON text by id (see _entryTexts). What memory holds otherwise,
+    // and what it no longer holds, is what the disk lacks.
+    property var _onDisk: ({})
+    // Keys whose last read failed, to the reason: never written until read (see the head).
+    property var _unread: ({})
+    // Keys a clearing emptied whose removal is not on disk yet (key to true): held back,
+    // written as removed until a new value is held, and never read back.
+    property var _cleared: ({})
+    // Why the last write was refused before the store was asked: a key it needed could not
+    // be read ("" otherwise).
+    property string _refusedFor: ""
 
     function _hold(key, work) {
+        if (_cleared[key])
+            _cleared = JiraData.withoutKey(_cleared, key)
         if (work) {
             _setHeld(key, "work")
             workWriteTimer.start()
@@ -513,9 +757,22 @@ Storage {
         // A write still in the background decides what the row holds: one that failed leaves
         // its maps held back again before this one is made.
         waitForBackgroundWrites()
+        var wanted = function (key) { return all || _heldBack[key] === "work" }
+        // A key not read is never written whole: it is read first, and values made without
+        // what it held are not written at all (their caller tries again).
+        var unread = Object.keys(_unread).filter(function (key) {
+            return values.hasOwnProperty(key) || (_heldBack[key] !== undefined && wanted(key))
+        })
+        if (unread.length > 0) {
+            var reason = _unread[unread[0]]
+            if (!_reread() || unread.some(function (key) { return values.hasOwnProperty(key) })) {
+                _refusedFor = reason
+                return false
+            }
+        }
         for (var key in _heldBack) {
-            if (!values.hasOwnProperty(key) && (all || _heldBack[key] === "work"))
-                values[key] = _storedValue(key, store[key])
+            if (!values.hasOwnProperty(key) && wanted(key))
+                values[key] = _cleared[key] ? undefined : _storedValue(key, store[key])
         }
         var keys = Object.keys(values)
         if (keys.length === 0)
@@ -525,6 +782,7 @@ Storage {
         background = background && keys.every(function (key) {
             return _heldBack[key] === "copy"
         })
+        _refusedFor = ""
         var ticket = background ? setValuesInBackground(values, members) : undefined
         if (background ? ticket === undefined : setValues(values, members) !== 1) {
             if (members !== undefined)
@@ -538,12 +796,17 @@ Storage {
             _savedUnwritten = {}
         }
         _setHeld(keys)
+        var cleared = _cleared
+        var onDisk = _onDisk
         for (var i = 0; i < keys.length; ++i) {
-            if (keys[i] === "pendingWorklogWrites")
-                _pendingOnDisk = _writeTexts(values[keys[i]] || {})
-            else if (keys[i] === "unsavedWorklogs")
-                _unsavedOnDisk = _writeTexts(values[keys[i]] || {})
+            cleared = JiraData.withoutKey(cleared, keys[i])
+            if (keys[i] === "pendingWorklogWrites" || keys[i] === "unsavedWorklogs"
+                    || keys[i] === "keptWorklogs")
+                onDisk = JiraData.withKey(onDisk, keys[i],
+                                          _entryTexts(keys[i], values[keys[i]] || {}))
         }
+        _cleared = cleared
+        _onDisk = onDisk
         if (!Object.keys(_heldBack).some(function (key) { return _heldBack[key] === "copy" })) {
             _firstCopyHeldAt = 0
             lazyWriteTimer.stop()
@@ -572,13 +835,6 @@ Storage {
         return ids.length > 0 ? { savedWorklogs: change } : {}
     }
 
-    function _writeTexts(writes) {
-        var texts = {}
-        for (var key in writes)
-            texts[key] = JSON.stringify(writes[key])
-        return texts
-    }
-
     // The copies written in the background (see Storage.setValuesInBackground) are counted as
     // on disk from the moment they are asked for; `_inBackground` holds, for each write not
     // ended yet, its ticket to the keys it writes. Every write waits for them first, so that
@@ -602,8 +858,15 @@ Storage {
             if (store._heldBack[keys[i]] === undefined)
                 store._setHeld(keys[i], "copy")
         }
+        // Tried again within lazyWriteLimit, not at every lazyWriteDelay: another program may
+        // hold the store a while, and each try waits for it.
         if (store._firstCopyHeldAt === 0)
             store._firstCopyHeldAt = Date.now()
+        if (!lazyWriteTimer.running) {
+            lazyWriteTimer.interval = Math.max(0, store._firstCopyHeldAt + store.lazyWriteLimit
+                                                  - Date.now())
+            lazyWriteTimer.start()
+        }
     }
 
     // Fires at the end of this turn of the event loop.
@@ -624,10 +887,14 @@ Storage {
         }
     }
 
-    Component.onDestruction: flush()
+    // The application ends: the user's work is written, the copies of Jira's data are left
+    // as a crash leaves them (see the head).
+    Component.onDestruction: flushWork()
 
     // Drops the issues, worklogs, running timers and both synchronisation points. Worklogs on
-    // their way to Jira stay: they are the user's work, not a copy of Jira's.
+    // their way to Jira stay: they are the user's work, not a copy of Jira's. Memory is
+    // cleared at once; the removal is written with the unsent worklogs, and held back until it
+    // is on disk (see the head).
     function clearCache() {
         ++cacheGeneration
         var unsent = {}
@@ -635,23 +902,36 @@ Storage {
             if (unsavedWorklogs[tempId] && unsavedWorklogs[tempId].outbox)
                 unsent[tempId] = unsavedWorklogs[tempId]
         }
+        _syncHeldUntil = 0
+        issues = {}
+        savedWorklogs = {}
+        _savedOnDisk = null
+        _savedUnwritten = {}
+        unsavedWorklogs = unsent
+        lastWorklogUpdatedLoadDate = _storedDate(undefined)
+        lastWorklogDeletedLoadDate = _storedDate(undefined)
         // One write: after a crash no synchronisation point stands on disk past saved worklogs
         // that are gone.
-        _setHeld(["savedWorklogs"])
-        _syncHeldUntil = 0
-        _commit({ issues: undefined, savedWorklogs: undefined,
-                  unsavedWorklogs: _storedValue("unsavedWorklogs", unsent),
-                  lastWorklogUpdatedLoadDate: undefined, lastWorklogDeletedLoadDate: undefined },
-                false)
-        issues = _readMap("issues")
-        savedWorklogs = _readMap("savedWorklogs")
-        unsavedWorklogs = unsent
-        lastWorklogUpdatedLoadDate = _readDate("lastWorklogUpdatedLoadDate")
-        lastWorklogDeletedLoadDate = _readDate("lastWorklogDeletedLoadDate")
+        var keys = ["issues", "savedWorklogs", "lastWorklogUpdatedLoadDate",
+                    "lastWorklogDeletedLoadDate"]
+        var cleared = _cleared
+        for (var i = 0; i < keys.length; ++i) {
+            if (_heldBack[keys[i]] !== "work")
+                _setHeld(keys[i], "copy")
+            _unread = JiraData.withoutKey(_unread, keys[i])
+            cleared = JiraData.withKey(cleared, keys[i], true)
+        }
+        _cleared = cleared
+        _hold("unsavedWorklogs", true)
+        if (_firstCopyHeldAt === 0)
+            _firstCopyHeldAt = Date.now()
+        if (!_commit({}, true))
+            _scheduleLazyWrite()
     }
 
-    function _readDate(key) {
-        var stored = getValue(key)
+    // A stored synchronisation point as a date; none (or one that is no date) is
+    // `defaultHistoryDays` before now.
+    function _storedDate(stored) {
         var date = stored ? new Date(stored) : new Date(NaN)
         if (isNaN(date.getTime()))
             return new Date(Date.now() - defaultHistoryDays * 24 * 3600 * 1000)
@@ -701,8 +981,4 @@ Storage {
             console.warn("Left aside", dropped, "entries of", key, "that are not worklogs")
     }
 
-    function _readMap(key) {
-        var stored = getValue(key)
-        return JiraData.isObject(stored) ? stored : {}
-    }
 }

@@ -1013,7 +1013,7 @@ QtObject {
     // A worklog that could not be kept until Jira has it is not sent: without a kept copy an
     // unreachable Jira would lose it. The creation fails with the reason instead.
     function _notStored(tempId) {
-        createWorklogFailed(tempId, undefined, new Error(store.failureText(store.writeFailure)))
+        createWorklogFailed(tempId, undefined, new Error(store.failureText(store.failure)))
     }
 
     function _worklogPostRefused(tempId, response, err) {

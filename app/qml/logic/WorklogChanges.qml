@@ -24,6 +24,8 @@ QtObject {
     signal deletionSettled(string worklogId, string owner, bool deleted)
     // A write waits to be sent again.
     signal retryWanted()
+    // A write of the user's was not sent since the store could not keep it: `message` says so.
+    signal writeNotKept(string message)
 
     function updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment) {
         _lastUserWrites[String(worklogId)] = Date.now()
@@ -141,6 +143,7 @@ QtObject {
                                                  write.comment),
                             function (statusCode, response, err, refusal) {
                 _noteForbidden(write, refusal)
+                _tellNotKept(key, write, refusal)
                 var outcome = JiraData.writeOutcome(statusCode, [200], response, true, refusal)
                 if (outcome === "unknown") {
                     unknown(response, err)
@@ -173,6 +176,7 @@ QtObject {
         }
         session.request("DELETE", path, {}, function (statusCode, response, err, refusal) {
             _noteForbidden(write, refusal)
+            _tellNotKept(key, write, refusal)
             var outcome = JiraData.writeOutcome(statusCode, [204, 404], response, false, refusal)
             if (outcome === "unknown") {
                 unknown(response, err)
@@ -312,6 +316,22 @@ QtObject {
             copy[key] = map[key]
         return copy
     }
+
+    // Jira was never asked, and only memory holds the write: told once (the store's failure
+    // is told besides), promising nothing but what holds. It is sent once the store writes.
+    function _tellNotKept(key, write, refusal) {
+        if (refusal !== "notKept" || write.quiet || _notKeptTold[key] === write)
+            return
+        _notKeptTold = JiraData.withKey(_notKeptTold, key, write)
+        writeNotKept(write.kind === "delete"
+                     ? qsTr("The deletion is not sent to Jira until Zolu can save it. If Zolu "
+                            + "is closed before, it is lost.")
+                     : qsTr("The change is not sent to Jira until Zolu can save it. If Zolu is "
+                            + "closed before, it is lost."))
+    }
+
+    // The write last told as not kept, per key (in memory only: it steers a message).
+    property var _notKeptTold: ({})
 
     // A write that cannot be sent is dropped, told as Jira's refusal would be.
     function _refuse(write, err) {

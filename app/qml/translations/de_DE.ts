@@ -453,26 +453,56 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
         <translation>Zolu schließen?</translation>
     </message>
     <message numerus="yes">
-        <source>%n worklog(s) you stopped or entered, not yet in Jira</source>
+        <source>%n worklog(s) you entered are lost: Jira does not have them</source>
         <translation>
-            <numerusform>%n von dir gestoppter oder eingetragener Worklog, noch nicht in Jira</numerusform>
-            <numerusform>%n von dir gestoppte oder eingetragene Worklogs, noch nicht in Jira</numerusform>
+            <numerusform>%n von dir eingetragener Worklog geht verloren: Jira hat ihn nicht</numerusform>
+            <numerusform>%n von dir eingetragene Worklogs gehen verloren: Jira hat sie nicht</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n change(s) or deletion(s) of worklogs, not yet in Jira</source>
+        <source>%n timer(s) you stopped run again at the next start, without the comment you gave: Jira does not have these worklogs</source>
         <translation>
-            <numerusform>%n Änderung oder Löschung von Worklogs, noch nicht in Jira</numerusform>
-            <numerusform>%n Änderungen oder Löschungen von Worklogs, noch nicht in Jira</numerusform>
+            <numerusform>%n von dir gestoppter Timer läuft beim nächsten Start wieder, ohne deinen Kommentar: Jira hat diesen Worklog nicht</numerusform>
+            <numerusform>%n von dir gestoppte Timer laufen beim nächsten Start wieder, ohne deine Kommentare: Jira hat diese Worklogs nicht</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) or deletion(s) of worklogs are lost: Jira does not have them</source>
+        <translation>
+            <numerusform>%n Änderung oder Löschung von Worklogs geht verloren: Jira hat sie nicht</numerusform>
+            <numerusform>%n Änderungen oder Löschungen von Worklogs gehen verloren: Jira hat sie nicht</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n worklog(s) or timer(s) you discarded come back at the next start: a timer runs again, a worklog is sent to Jira</source>
+        <translation>
+            <numerusform>%n von dir verworfener Worklog oder Timer kommt beim nächsten Start zurück: ein Timer läuft wieder, ein Worklog wird an Jira gesendet</numerusform>
+            <numerusform>%n von dir verworfene Worklogs oder Timer kommen beim nächsten Start zurück: ein Timer läuft wieder, ein Worklog wird an Jira gesendet</numerusform>
         </translation>
     </message>
     <message>
-        <source>Closing Zolu now loses what it could not save: %1. Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (free some space).</source>
-        <translation>Wird Zolu jetzt geschlossen, geht verloren, was es nicht speichern konnte: %1. Wähle OK, um es trotzdem zu schließen, oder Abbrechen, um Zolu offen zu lassen, bis es wieder speichern kann (gib etwas Speicherplatz frei).</translation>
+        <source>free some space on the disk</source>
+        <translation>gib etwas Speicherplatz frei</translation>
     </message>
     <message>
-        <source> and </source>
-        <translation> und </translation>
+        <source>wait until the other program is done with Zolu&apos;s data</source>
+        <translation>warte, bis das andere Programm mit Zolus Daten fertig ist</translation>
+    </message>
+    <message>
+        <source>make Zolu&apos;s data folder writable</source>
+        <translation>mach Zolus Datenordner beschreibbar</translation>
+    </message>
+    <message>
+        <source>Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (%1).</source>
+        <translation>Wähle OK, um es trotzdem zu schließen, oder Abbrechen, um Zolu offen zu lassen, bis es wieder speichern kann (%1).</translation>
+    </message>
+    <message>
+        <source>Choose OK to close it anyway, or Cancel to keep Zolu open and try again later.</source>
+        <translation>Wähle OK, um es trotzdem zu schließen, oder Abbrechen, um Zolu offen zu lassen und es später erneut zu versuchen.</translation>
+    </message>
+    <message>
+        <source>If Zolu is closed now: %1.</source>
+        <translation>Wird Zolu jetzt geschlossen: %1.</translation>
     </message>
 </context>
 <context>
@@ -710,6 +740,14 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
 </context>
 <context>
     <name>WorklogChanges</name>
+    <message>
+        <source>The deletion is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
+        <translation>Die Löschung wird erst an Jira gesendet, wenn Zolu sie speichern kann. Wird Zolu vorher geschlossen, geht sie verloren.</translation>
+    </message>
+    <message>
+        <source>The change is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
+        <translation>Die Änderung wird erst an Jira gesendet, wenn Zolu sie speichern kann. Wird Zolu vorher geschlossen, geht sie verloren.</translation>
+    </message>
     <message>
         <source>You are not signed in to Jira. Sign in and make the change again.</source>
         <translation>Du bist nicht bei Jira angemeldet. Melde dich an und nimm die Änderung erneut vor.</translation>

@@ -453,26 +453,56 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
         <translation>Close Zolu?</translation>
     </message>
     <message numerus="yes">
-        <source>%n worklog(s) you stopped or entered, not yet in Jira</source>
+        <source>%n worklog(s) you entered are lost: Jira does not have them</source>
         <translation>
-            <numerusform>%n worklog you stopped or entered, not yet in Jira</numerusform>
-            <numerusform>%n worklogs you stopped or entered, not yet in Jira</numerusform>
+            <numerusform>%n worklog you entered is lost: Jira does not have it</numerusform>
+            <numerusform>%n worklogs you entered are lost: Jira does not have them</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n change(s) or deletion(s) of worklogs, not yet in Jira</source>
+        <source>%n timer(s) you stopped run again at the next start, without the comment you gave: Jira does not have these worklogs</source>
         <translation>
-            <numerusform>%n change or deletion of worklogs, not yet in Jira</numerusform>
-            <numerusform>%n changes or deletions of worklogs, not yet in Jira</numerusform>
+            <numerusform>%n timer you stopped runs again at the next start, without the comment you gave: Jira does not have this worklog</numerusform>
+            <numerusform>%n timers you stopped run again at the next start, without the comments you gave: Jira does not have these worklogs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) or deletion(s) of worklogs are lost: Jira does not have them</source>
+        <translation>
+            <numerusform>%n change or deletion of worklogs is lost: Jira does not have it</numerusform>
+            <numerusform>%n changes or deletions of worklogs are lost: Jira does not have them</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n worklog(s) or timer(s) you discarded come back at the next start: a timer runs again, a worklog is sent to Jira</source>
+        <translation>
+            <numerusform>%n worklog or timer you discarded comes back at the next start: a timer runs again, a worklog is sent to Jira</numerusform>
+            <numerusform>%n worklogs or timers you discarded come back at the next start: a timer runs again, a worklog is sent to Jira</numerusform>
         </translation>
     </message>
     <message>
-        <source>Closing Zolu now loses what it could not save: %1. Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (free some space).</source>
-        <translation>Closing Zolu now loses what it could not save: %1. Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (free some space).</translation>
+        <source>free some space on the disk</source>
+        <translation>free some space on the disk</translation>
     </message>
     <message>
-        <source> and </source>
-        <translation> and </translation>
+        <source>wait until the other program is done with Zolu&apos;s data</source>
+        <translation>wait until the other program is done with Zolu&apos;s data</translation>
+    </message>
+    <message>
+        <source>make Zolu&apos;s data folder writable</source>
+        <translation>make Zolu&apos;s data folder writable</translation>
+    </message>
+    <message>
+        <source>Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (%1).</source>
+        <translation>Choose OK to close it anyway, or Cancel to keep Zolu open until it can save again (%1).</translation>
+    </message>
+    <message>
+        <source>Choose OK to close it anyway, or Cancel to keep Zolu open and try again later.</source>
+        <translation>Choose OK to close it anyway, or Cancel to keep Zolu open and try again later.</translation>
+    </message>
+    <message>
+        <source>If Zolu is closed now: %1.</source>
+        <translation>If Zolu is closed now: %1.</translation>
     </message>
 </context>
 <context>
@@ -710,6 +740,14 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
 </context>
 <context>
     <name>WorklogChanges</name>
+    <message>
+        <source>The deletion is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
+        <translation>The deletion is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</translation>
+    </message>
+    <message>
+        <source>The change is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
+        <translation>The change is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</translation>
+    </message>
     <message>
         <source>You are not signed in to Jira. Sign in and make the change again.</source>
         <translation>You are not signed in to Jira. Sign in and make the change again.</translation>

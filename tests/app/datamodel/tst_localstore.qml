@@ -643,4 +643,237 @@ TestCase {
         compare(new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime(),
                 store.lastWorklogUpdatedLoadDate.getTime())
     }
+
+    // A sign-in whose pages come slower than the lazy write's delay still ends in one write
+    // of the saved worklogs, with both sync points.
+    function test_slowPagesEndInOneWrite() {
+        fixture.server.pageSize = 2
+        for (var i = 0; i < 5; ++i)
+            fixture.addServerWorklog("10001", 60 * (i + 1), 0, "Slow page worklog " + i)
+        var store = localStore()
+        store.lazyWriteDelay = 50
+        fixture.server.setDelay("/worklog/updated", 300)
+        noteWrites()
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        compare(fixture.requests("GET", "/worklog/updated").length, 3)
+        tryVerify(function () { return !store.holdsWrites() }, 10000)
+        compare(writesOf("savedWorklogs") + writesOf("changed savedWorklogs"), 1)
+        compare(Object.keys(fixture.store.getValue("savedWorklogs")).length, 5)
+    }
+
+    // A stop whose write-ahead the store could not hold never left: once the store writes
+    // again it goes as a first attempt, without looking in Jira for earlier ones.
+    function test_stopNotKeptIsNotCountedAsSent() {
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        fixture.server.clearRequests()
+        watchStorage()
+        refuseWritesOf("unsavedWorklogs")
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  600, "Not kept at first")
+        // The failure at the stop and at later tries.
+        tryVerify(function () { return storageSpy.count >= 3 }, 10000)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 0)
+        dropTriggers()
+        tryVerify(function () { return serverWorklogs("Not kept at first").length === 1 }, 10000)
+        tryVerify(function () { return fixture.model.runningTimers[tempId] === undefined }, 10000)
+        compare(fixture.requests("GET", "/issue/10001/worklog").length, 0, "no look-up")
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+    }
+
+    // A sign-out whose clearing the store refuses: the next account sees nothing of the
+    // previous one's data, and its first synchronisation reaches the default days back, not
+    // from the previous account's sync point. The clearing is written once the store takes it.
+    function test_refusedClearingIsNotReadBack() {
+        var bobs = fixture.addServerWorklog("10002", 900, 3, "Bob's", "bob")
+        var alices = fixture.addServerWorklog("10001", 600, 0, "Alice's")
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        verify(fixture.store.getValue("savedWorklogs")[alices] !== undefined)
+        refuseWritesOf("savedWorklogs")
+        fixture.logic.logout()
+        tryVerify(function () { return !fixture.model.loggedIn }, 10000)
+        verify(fixture.store.getValue("savedWorklogs")[alices] !== undefined,
+               "the clearing was refused")
+        fixture.logic.login(false, fixture.server.baseUrl, "bob", "pw-bob")
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        verify(store.savedWorklogs[alices] === undefined, "none of the previous account's")
+        verify(store.savedWorklogs[bobs] !== undefined, "the account's own")
+        dropTriggers()
+        verify(store.flush())
+        compare(Object.keys(fixture.store.getValue("savedWorklogs")), [bobs])
+    }
+
+    // What closing would lose is what differs between memory and the disk: a discard the
+    // store could not write counts (it would come back), a stop on disk whose only change is
+    // a flag steering a message does not.
+    function test_unkeptWorkIsWhatTheDiskLacks_data() {
+        return [
+            { tag: "a pending stop discarded", action: "discard",
+              lost: { entries: 0, stops: 0, discards: 1, changes: 0 } },
+            { tag: "a running timer removed", action: "remove",
+              lost: { entries: 0, stops: 0, discards: 1, changes: 0 } },
+            { tag: "a stop on disk retried", action: "retry",
+              lost: { entries: 0, stops: 0, discards: 0, changes: 0 } },
+            { tag: "a stop not on disk", action: "stop",
+              lost: { entries: 0, stops: 1, discards: 0, changes: 0 } },
+        ]
+    }
+
+    function test_unkeptWorkIsWhatTheDiskLacks(data) {
+        var tempId
+        if (data.action === "discard" || data.action === "retry") {
+            tempId = stopUnconfirmed("Unconfirmed " + data.tag).id
+        } else {
+            fixture.signInBasic(testCase)
+            fixture.logic.loadIssue("10001")
+            tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+            tempId = fixture.logic.createTempWorklogId()
+            fixture.logic.startWorklog(tempId, "10001")
+            tryVerify(function () { return !fixture.model.loading }, 10000)
+            fixture.model.retryInterval = 3600000
+        }
+        verify(localStore().flush())
+        watchStorage()
+        refuseWritesOf("unsavedWorklogs")
+        if (data.action === "discard") {
+            fixture.logic.deleteWorklog("10001", tempId)
+        } else if (data.action === "remove") {
+            fixture.logic.removeRunningWorklog(tempId)
+        } else if (data.action === "stop") {
+            fixture.logic.saveWorklog(tempId, "10001",
+                                      fixture.model.runningTimers[tempId].started, 600,
+                                      "Stopped, not kept")
+        } else {
+            fixture.model.retryInterval = 100
+            tryVerify(function () {
+                var entry = fixture.model.runningTimers[tempId]
+                return entry && entry.outbox && entry.outbox.notKeptTold
+            }, 10000, "a retry found the store refusing")
+        }
+        tryVerify(function () { return storageSpy.count > 0 }, 10000)
+        var lost = fixture.model.unkeptWork()
+        for (var kind in data.lost)
+            compare(lost[kind], data.lost[kind], kind)
+        dropTriggers()
+        verify(localStore().flush())
+        lost = fixture.model.unkeptWork()
+        for (kind in data.lost)
+            compare(lost[kind], 0, kind + " once on disk")
+    }
+
+    // After a refused write in the background, a write made before its outcome came (in the
+    // same turn of the event loop) writes what the refused one did not: no sync point on disk
+    // passes a worklog the disk lacks.
+    function test_writeAfterARefusedBackgroundWriteTakesItsWorklogs() {
+        fixture.addServerWorklog("10001", 600, 0, "Erster")
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        store.lazyWriteDelay = 3600000
+        store.lazyWriteLimit = 3600000
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        // The database refuses a change in place that brings the first worklog below.
+        database().transaction(function (tx) {
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse_update BEFORE UPDATE ON settings "
+                          + "WHEN NEW.setting = 'savedWorklogs' AND NEW.value LIKE "
+                          + "'%Refused in the background%' BEGIN "
+                          + "SELECT RAISE(ABORT, 'refused by the test'); END")
+        })
+        var first = JSON.parse(JSON.stringify(store.savedWorklogs[Object.keys(
+                                                  store.savedWorklogs)[0]]))
+        first.id = "90001"
+        first.comment = "Refused in the background"
+        store.keepWorklog(first)
+        store.lastWorklogUpdatedLoadDate = new Date(Date.now() + 1000)
+        store.storeSyncPoint("lastWorklogUpdatedLoadDate", false)
+        store._commit({}, true, true)
+        var second = JSON.parse(JSON.stringify(first))
+        second.id = "90002"
+        second.comment = "Written in the foreground"
+        store.keepWorklog(second)
+        store.lastWorklogUpdatedLoadDate = new Date(Date.now() + 2000)
+        store.storeSyncPoint("lastWorklogUpdatedLoadDate", false)
+        store.flush()
+        database().transaction(function (tx) {
+            tx.executeSql("DROP TRIGGER IF EXISTS refuse_update")
+        })
+        compare(new Date(fixture.store.getValue("lastWorklogUpdatedLoadDate")).getTime(),
+                store.lastWorklogUpdatedLoadDate.getTime(), "the second sync point is on disk")
+        var saved = fixture.store.getValue("savedWorklogs")
+        verify(saved["90001"] !== undefined, "with the worklog the refused write held")
+        verify(saved["90002"] !== undefined)
+    }
+
+    // A write in the background the store refused is tried again within lazyWriteLimit,
+    // without waiting for another change.
+    function test_refusedBackgroundWriteIsTriedAgainInTime() {
+        fixture.addServerWorklog("10001", 600, 0, "Erster")
+        fixture.signInBasic(testCase)
+        var store = localStore()
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        store.lazyWriteDelay = 50
+        store.lazyWriteLimit = 500
+        refuseWritesOf("lastWorklogUpdatedLoadDate")
+        storageSpy.clear()
+        storageSpy.target = store
+        storageSpy.signalName = "storageError"
+        var added = fixture.addServerWorklog("10002", 1200, 1, "Zweiter")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return storageSpy.count > 0 }, 10000)
+        verify(store.holdsWrites())
+        dropTriggers()
+        tryVerify(function () {
+            var saved = fixture.store.getValue("savedWorklogs") || {}
+            return saved[added] !== undefined && !store.holdsWrites()
+        }, 10000, "written again within the limit")
+    }
+
+    // Closing right after a stop writes the user's work alone: the saved worklogs (a copy of
+    // Jira's that the next synchronisation brings back) are not written at the close, and
+    // after a restart the stop is in Jira once and among the saved worklogs.
+    function test_closeRightAfterAStopWritesTheWorkAlone() {
+        if (!fixture.keyringAvailable)
+            skip("the password of a stored sign-in lies in the secure store")
+        fixture.signInBasic(testCase)
+        fixture.logic.loadIssue("10001")
+        tryVerify(function () { return fixture.model.hasIssue("10001") }, 10000)
+        var store = localStore()
+        var tempId = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(tempId, "10001")
+        tryVerify(function () { return !fixture.model.loading && !store.holdsWrites() }, 10000)
+        noteWrites()
+        var saved = []
+        var onSaved = function (id, worklog) { saved.push(String(worklog.id)) }
+        fixture.model.worklogSaved.connect(onSaved)
+        fixture.logic.saveWorklog(tempId, "10001", fixture.model.runningTimers[tempId].started,
+                                  600, "Stopped before the close")
+        tryVerify(function () { return saved.length === 1 }, 10000)
+        fixture.model.worklogSaved.disconnect(onSaved)
+        compare(JSON.stringify(fixture.model.unkeptWork()),
+                JSON.stringify({ entries: 0, stops: 0, discards: 0, changes: 0, worklogs: 0 }))
+        // Ended as the application ends, without the fixture's flush of every map.
+        var gone = fixture._modelsGone + 1
+        fixture.model.dispatcher = null
+        fixture.model.destroy()
+        fixture.model = null
+        tryVerify(function () { return fixture._modelsGone >= gone }, 10000)
+        compare(writesOf("savedWorklogs") + writesOf("changed savedWorklogs"), 0,
+                "the copies are not written at the close")
+        compare(fixture.store.getValue("unsavedWorklogs"), undefined)
+        fixture.createModel()
+        fixture.model.requestTimeout = 20000
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        tryVerify(function () {
+            return !fixture.model.loading && localStore().savedWorklogs[saved[0]] !== undefined
+        }, 10000)
+        compare(serverWorklogs("Stopped before the close").length, 1)
+        compare(fixture.requests("POST", "/issue/10001/worklog").length, 1)
+    }
 }

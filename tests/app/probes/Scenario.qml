@@ -133,6 +133,23 @@ Item {
                     probe.finish(result)
                 })
             })
+        } else if (step === "held-start") {
+            // Another program holds the store while the stored data is read; once it let go
+            // (its line on standard error tells the test when to), a second timer starts.
+            when(function () { return dataModel.initialDataLoaded || !dataModel.loggedIn },
+                 function () {
+                console.warn("scenario: data loaded while the store was held")
+                when(function () {
+                    return appStore.getValue("favorites") !== undefined
+                            && dataModel.hasIssue("10001")
+                }, function () {
+                    logic.startWorklog("UNSAVED_" + Qt.md5("second"), "10001")
+                    when(function () {
+                        return Object.keys(dataModel.runningTimers || {}).length > 1
+                                && showsEveryTimer()
+                    }, function () { probe.finish(snapshot()) })
+                })
+            })
         } else if (step === "request") {
             // A reload on the stored sign-in.
             when(function () { return dataModel.initialDataLoaded || !dataModel.loggedIn },

@@ -278,7 +278,8 @@ TestCase {
             compare(told[0], full + "\nThe worklog is not sent to Jira until Zolu can save it. "
                     + "If Zolu is closed before, it is lost.")
         } else {
-            compare(told[0], full)
+            compare(told[0], full + "\nThe change is not sent to Jira until Zolu can save it. "
+                    + "If Zolu is closed before, it is lost.")
         }
         verify(model._hasPendingWrites(), "the write waits")
         compare(sent(), 0, "not sent without its write-ahead")
@@ -289,7 +290,11 @@ TestCase {
         tryVerify(function () { return told.length === 2 }, 10000, "asked at the close")
         compare(DialogAnswerer.lastTitle, "Close Zolu?", told.join(" | "))
         verify(told[1].indexOf(full) === 0, told[1])
-        verify(told[1].indexOf(data.stop ? "you stopped or entered" : "change") > 0, told[1])
+        verify(told[1].indexOf(data.stop ? "1 timer(s) you stopped run again at the next "
+                                           + "start, without the comment you gave"
+                                         : "1 change(s) or deletion(s) of worklogs are lost")
+               > 0, told[1])
+        verify(told[1].indexOf("(free some space on the disk)") > 0, told[1])
         verify(window.visible, "the window stays open")
         expected = 2
         verify(DataFolder.setFull(false))
@@ -378,5 +383,34 @@ TestCase {
         tryVerify(function () { return !window.visible }, 10000, "closed anyway")
         compare(DialogAnswerer.lastTitle, "Close Zolu?")
         compare(DialogAnswerer.pending, 0)
+    }
+
+    // The close question says what closing does with what the store could not write, and
+    // what lets it save again, for the failure at hand.
+    function test_closeQuestionFitsTheFailure_data() {
+        return [
+            { tag: "full", failure: "full", cause: "the disk is full",
+              remedy: "(free some space on the disk)" },
+            { tag: "locked", failure: "locked",
+              cause: "Another program is using Zolu's data; try again in a moment",
+              remedy: "(wait until the other program is done with Zolu's data)" },
+            { tag: "read-only", failure: "readonly", cause: "its data folder is read-only",
+              remedy: "(make Zolu's data folder writable)" },
+        ]
+    }
+
+    function test_closeQuestionFitsTheFailure(data) {
+        var text = window._unkeptWorkText({ entries: 1, stops: 1, discards: 1, changes: 1,
+                                            worklogs: 2 }, data.failure)
+        verify(text.indexOf(data.cause) >= 0, text)
+        verify(text.indexOf(data.remedy) > 0, text)
+        for (var part of ["1 worklog(s) you entered are lost",
+                          "1 timer(s) you stopped run again at the next start, without the "
+                          + "comment you gave",
+                          "1 change(s) or deletion(s) of worklogs are lost",
+                          "1 worklog(s) or timer(s) you discarded come back at the next start"])
+            verify(text.indexOf(part) > 0, part + " in " + text)
+        if (data.failure !== "full")
+            verify(text.indexOf("free some space") < 0, text)
     }
 }
