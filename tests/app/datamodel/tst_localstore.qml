@@ -717,13 +717,13 @@ TestCase {
     function test_unkeptWorkIsWhatTheDiskLacks_data() {
         return [
             { tag: "a pending stop discarded", action: "discard",
-              lost: { entries: 0, stops: 0, discards: 1, changes: 0 } },
+              lost: { worklogs: 0, discards: 1, entries: 0, stops: 0, changes: 0 } },
             { tag: "a running timer removed", action: "remove",
-              lost: { entries: 0, stops: 0, discards: 1, changes: 0 } },
+              lost: { worklogs: 0, discards: 1, entries: 0, stops: 0, changes: 0 } },
             { tag: "a stop on disk retried", action: "retry",
-              lost: { entries: 0, stops: 0, discards: 0, changes: 0 } },
+              lost: { worklogs: 0, discards: 0, entries: 0, stops: 0, changes: 0 } },
             { tag: "a stop not on disk", action: "stop",
-              lost: { entries: 0, stops: 1, discards: 0, changes: 0 } },
+              lost: { worklogs: 1, discards: 0, entries: 0, stops: 1, changes: 0 } },
         ]
     }
 
