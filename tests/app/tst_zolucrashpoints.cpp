@@ -281,8 +281,17 @@ private slots:
     // A timer stop Jira confirms: the worklog leaves the unsent ones in one write, and the
     // saved ones, written later with the next copies of Jira's data, get it from the next
     // synchronisation where the crash came before.
+    // A stop, and a close of the application as soon as Jira confirmed a stop.
+    void everyCommitOfAStop_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("stop") << "stop";
+        QTest::newRow("close right after a stop") << "stop-close";
+    }
+
     void everyCommitOfAStop()
     {
+        QFETCH(QString, step);
         startServer();
         for (int i = 0; i < 3; ++i) {
             m_server->addWorklog({ { "issueId", "10001" }, { "author", "alice" },
@@ -300,9 +309,12 @@ private slots:
             for (const QString &id : worklogsInJira())
                 m_server->removeWorklog(id);
             const int createdBefore = createdInJira();
-            const Run crashing = run(dataHome.path(), { "stop", QString::number(crashAt) });
+            const Run crashing = run(dataHome.path(), { step, QString::number(crashAt) });
             if (!crashing.crashed) {
                 QVERIFY2(crashing.ok, qPrintable(crashing.log));
+                const QJsonObject lost = crashing.result.value("lost").toObject();
+                for (auto it = lost.constBegin(); it != lost.constEnd(); ++it)
+                    QCOMPARE(it.value().toInt(), 0);
                 commits = crashAt - 1;
                 break;
             }
@@ -324,7 +336,7 @@ private slots:
             QVERIFY2(after.value("saved").toArray().contains(QJsonValue(inJira.first())), where);
             QVERIFY2(syncPointAhead(after).isEmpty(), where);
         }
-        qInfo("stop: %d store commits, each ended by a crash", commits);
+        qInfo("%s: %d store commits, each ended by a crash", qPrintable(step), commits);
         QVERIFY(commits > 0);
     }
 

@@ -63,10 +63,10 @@ private:
     static bool keyring() { return qEnvironmentVariableIsSet("SARVO_TEST_KEYRING"); }
 
     // Runs a step while this process holds the store `databaseFile` in a transaction of its
-    // own, as another program would; it lets go once the step writes `release` to standard
-    // error.
+    // own, as another program would: from the start, or once the step writes `take` to
+    // standard error; it lets go once the step writes `release` there, or ends.
     Step runHolding(const QStringList &arguments, const QString &databaseFile,
-                    const QString &release)
+                    const QString &release, const QString &take = QString())
     {
         Step step;
         {
@@ -75,7 +75,8 @@ private:
             if (!holder.open())
                 return step;
             QSqlQuery hold(holder);
-            bool held = hold.exec("BEGIN EXCLUSIVE");
+            bool taken = take.isEmpty();
+            bool held = taken && hold.exec("BEGIN EXCLUSIVE");
             QProcess process;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("ZOLU_TEST_KEYCHAIN_NAME"), m_keychainName);
@@ -85,7 +86,11 @@ private:
             QSignalSpy finished(&process, &QProcess::finished);
             connect(&process, &QProcess::readyReadStandardError, this, [&] {
                 step.log += QString::fromUtf8(process.readAllStandardError());
-                if (held && step.log.contains(release)) {
+                if (!taken && step.log.contains(take)) {
+                    taken = true;
+                    held = hold.exec("BEGIN EXCLUSIVE");
+                }
+                if (held && !release.isEmpty() && step.log.contains(release)) {
                     held = false;
                     hold.exec("ROLLBACK");
                 }
@@ -410,6 +415,35 @@ private slots:
         QVERIFY(stored.contains(timers.at(0)));
         QVERIFY(stored.contains(second));
         QVERIFY(after.result.value("favorite").toBool());
+    }
+
+    // A running timer removed while another program holds the store: what closing would
+    // lose counts it (it would run again at the next start), for a store that is locked.
+    void discardOnAHeldStoreIsCounted()
+    {
+        if (!keyring())
+            QSKIP("the password of a stored sign-in lies in the secure store");
+        m_ownDataHome.reset(new QTemporaryDir);
+        m_dataHome = m_ownDataHome->path();
+        const Step first = run({ "basic", m_server->baseUrl(), m_password });
+        QCOMPARE(first.exitCode, 0);
+        const QJsonArray timers = first.result.value("runningTimers").toArray();
+        QCOMPARE(timers.size(), 1);
+        const QString base = storeBase();
+        QVERIFY(!base.isEmpty());
+
+        const Step held = runHolding({ "held-discard", m_server->baseUrl() }, base + ".sqlite",
+                                     QString(), "scenario: hold the store now");
+        QCOMPARE(held.exitCode, 0);
+        const QJsonObject lost = held.result.value("lost").toObject();
+        QVERIFY2(lost.value("discards").toInt() == 1, qPrintable(held.log.right(3000)));
+        QCOMPARE(lost.value("worklogs").toInt(), 0);
+        QCOMPARE(held.result.value("failure").toString(), QString("locked"));
+
+        // Closed anyway: the timer runs again, as the question said.
+        const Step after = run({ "store", m_server->baseUrl() });
+        QCOMPARE(after.exitCode, 0);
+        QCOMPARE(after.result.value("runningTimers").toArray(), timers);
     }
 
     // The data folder and the store holding the user's worklogs are the user's alone.

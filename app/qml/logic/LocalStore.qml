@@ -51,9 +51,9 @@ import "JiraData.js" as JiraData
 // for it) and written again until it is on disk, and no read of those keys takes back from
 // the disk what was cleared.
 //
-// What is on disk, held back and being written lies in the ledger below (`_heldBack`,
-// `_inBackground`, `_onDisk`, `_unread`, `_cleared`), so that what the user's work lacks on
-// disk, and so what ending now would lose, is known (unkeptWork).
+// What is on disk, held back and being written lies in one place, the ledger (below, from
+// `_heldBack`), so that what the user's work lacks on disk, and so what ending now would
+// lose, is known (unkeptWork).
 //
 // The saved worklogs change one at a time through putSavedWorklog, removeSavedWorklog,
 // keepWorklog and settleUnsent, which note the ids they touch until takeSavedChanges takes
@@ -295,8 +295,12 @@ Storage {
         return failure === ""
     }
 
+    // Held only where memory differs from the disk: a flag that steers a message alone is
+    // not written (see _storedValue).
     function storeUnsavedWorklogs() {
-        _hold("unsavedWorklogs", true)
+        if (_heldBack.unsavedWorklogs !== undefined || _unkeptEntries("unsavedWorklogs").length > 0
+                || _discardedEntries("unsavedWorklogs").length > 0)
+            _hold("unsavedWorklogs", true)
         return failure === ""
     }
 
@@ -647,12 +651,6 @@ Storage {
     // map `_savedChangedIn`.
     property var _savedChanged: ({})
     property var _savedChangedIn: null
-    // The saved worklogs as stored: the row holds the map `_savedOnDisk` but for the worklogs
-    // of the ids in `_savedUnwritten`, so that a write of a few changes them alone in place;
-    // null when the row may differ otherwise (not yet written, cleared, a write that failed),
-    // and the map is written whole.
-    property var _savedOnDisk: null
-    property var _savedUnwritten: ({})
     // The most worklogs changed in place in one write: SQLite reads and writes the stored map
     // once for each statement of them (60 members), and for more that costs what writing the
     // map whole does.
@@ -686,9 +684,45 @@ Storage {
         return marks
     }
 
-    // Values changed but not written: key to "work" (wanted on disk before the next request)
-    // or "copy" (a copy of Jira's data).
+
+    // The ledger: what the disk holds of each key, as far as this store knows, what memory
+    // holds otherwise and waits for a write, and what is being written. Every write is decided
+    // from it (_commit), and so is what ending now would lose (unkeptWork).
+    //
+    // Held back: key to "work" (wanted on disk before the next request) or "copy" (a copy of
+    // Jira's data, for the lazy write); a key not in it is on disk as memory holds it, or is
+    // being written, or could not be read (`_unread`).
     property var _heldBack: ({})
+    // Being written in the background (Storage.setValuesInBackground): for each write not
+    // ended yet, its ticket to the keys it writes. They count as on disk from the moment they
+    // are asked for. Every write of one of those keys (and every flush of all) waits for them
+    // first, so that none is made on a row they may not have changed; one that failed holds
+    // its keys back again and writes the saved worklogs whole the next time. Meanwhile the
+    // entries of `_onDisk` may count fewer than the row holds, never more.
+    property var _inBackground: ({})
+    // Of the user's work maps (unsavedWorklogs, keptWorklogs, pendingWorklogWrites): each
+    // entry as last written, JSON text by id (see _entryTexts). What memory holds otherwise,
+    // and what it no longer holds, is what the disk lacks.
+    property var _onDisk: ({})
+    // The saved worklogs as stored: the row holds the map `_savedOnDisk` but for the worklogs
+    // of the ids in `_savedUnwritten`, so that a write of a few changes them alone in place;
+    // null when the row may differ otherwise (not yet written, cleared, a write that failed),
+    // and the map is written whole.
+    property var _savedOnDisk: null
+    property var _savedUnwritten: ({})
+    // Keys whose last read failed, to the reason: memory holds what it held before, and they
+    // are never written until read (see the head).
+    property var _unread: ({})
+    // Keys a clearing emptied whose removal is not on disk yet (key to true): held back,
+    // written as removed until a new value is held, and never read back.
+    property var _cleared: ({})
+    // Why the last write was refused before the store was asked: a key it needed could not
+    // be read ("" otherwise).
+    property string _refusedFor: ""
+    // When the first copy held back now was held back (0: none is).
+    property double _firstCopyHeldAt: 0
+    // Until when a synchronisation with more pages to come holds the copies back (0: none).
+    property double _syncHeldUntil: 0
 
     // Marks `key` held back as `kind`, or (given an array of keys) no longer held back. The
     // object is replaced, never changed in place: Qt 6.4's script engine now and then crashed
@@ -704,22 +738,6 @@ Storage {
             held[key] = kind
         _heldBack = held
     }
-    // When the first copy held back now was held back (0: none is).
-    property double _firstCopyHeldAt: 0
-    // Until when a synchronisation with more pages to come holds the copies back (0: none).
-    property double _syncHeldUntil: 0
-    // Of the user's work maps (unsavedWorklogs, keptWorklogs, pendingWorklogWrites): each
-    // entry as last written, JSON text by id (see _entryTexts). What memory holds otherwise,
-    // and what it no longer holds, is what the disk lacks.
-    property var _onDisk: ({})
-    // Keys whose last read failed, to the reason: never written until read (see the head).
-    property var _unread: ({})
-    // Keys a clearing emptied whose removal is not on disk yet (key to true): held back,
-    // written as removed until a new value is held, and never read back.
-    property var _cleared: ({})
-    // Why the last write was refused before the store was asked: a key it needed could not
-    // be read ("" otherwise).
-    property string _refusedFor: ""
 
     function _hold(key, work) {
         if (_cleared[key])
@@ -754,10 +772,13 @@ Storage {
         if (!all && Object.keys(values).length === 0 && !Object.keys(_heldBack).some(
                     function (key) { return _heldBack[key] === "work" }))
             return true
-        // A write still in the background decides what the row holds: one that failed leaves
-        // its maps held back again before this one is made.
-        waitForBackgroundWrites()
         var wanted = function (key) { return all || _heldBack[key] === "work" }
+        // A write still in the background decides what the rows it writes hold: one that
+        // failed leaves its maps held back again before a write of any of them is made. A
+        // write of other keys (the user's work while the copies are written) does not wait.
+        if (all || _writtenInBackground(Object.keys(values).concat(
+                    Object.keys(_heldBack).filter(wanted))))
+            waitForBackgroundWrites()
         // A key not read is never written whole: it is read first, and values made without
         // what it held are not written at all (their caller tries again).
         var unread = Object.keys(_unread).filter(function (key) {
@@ -835,13 +856,15 @@ Storage {
         return ids.length > 0 ? { savedWorklogs: change } : {}
     }
 
-    // The copies written in the background (see Storage.setValuesInBackground) are counted as
-    // on disk from the moment they are asked for; `_inBackground` holds, for each write not
-    // ended yet, its ticket to the keys it writes. Every write waits for them first, so that
-    // none is made on a row they may not have changed; one that failed holds its keys back
-    // again and writes the saved worklogs whole the next time. Meanwhile the pending writes
-    // and unsent worklogs as last written may count fewer than the row holds, never more.
-    property var _inBackground: ({})
+
+    // Whether a write in the background under way writes any of `keys`.
+    function _writtenInBackground(keys) {
+        for (var ticket in _inBackground) {
+            if (_inBackground[ticket].some(function (key) { return keys.indexOf(key) >= 0 }))
+                return true
+        }
+        return false
+    }
 
     onBackgroundWriteEnded: (ticket, failure) => {
         var keys = store._inBackground[ticket]

@@ -17,8 +17,9 @@ import "JiraData.js" as JiraData
 //            attempts (POSTs sent); sent (each distinct set of values sent once); editedAt;
 //            forbidden (how many of its requests Jira Cloud answered 403, each signing the
 //            user out: after the first it is sent again at the next sign-in, the second
-//            refuses it); and while settling: discard, discardQuietly, told, noticeGiven,
-//            notKeptTold (in memory: told that the store could not hold it)
+//            refuses it); and while settling: discard, discardQuietly. In memory only (the
+//            store leaves them out, so that they never make a record on disk differ from the
+//            one held): told, noticeGiven, notKeptTold (which messages were given)
 // A record that is not sound (JiraData.isStoredWorklog) is set aside where the store is read.
 //
 // The states of a write:

@@ -651,8 +651,9 @@ TestCase {
         for (var i = 0; i < 5; ++i)
             fixture.addServerWorklog("10001", 60 * (i + 1), 0, "Slow page worklog " + i)
         var store = localStore()
-        store.lazyWriteDelay = 50
-        fixture.server.setDelay("/worklog/updated", 300)
+        // Long enough for the first page's issue to load before it.
+        store.lazyWriteDelay = 400
+        fixture.server.setDelay("/worklog/updated", 1500)
         noteWrites()
         fixture.signInBasic(testCase)
         tryVerify(function () { return !fixture.model.loading }, 10000)

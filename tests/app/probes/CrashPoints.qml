@@ -16,6 +16,8 @@ import "qrc:/qml/logic"
 //   prepare-edits  sign in and stay signed in
 //   stop         (store of prepare-edits) start a timer, then stop it (counted from the stop)
 //                and wait until Jira has it and the store wrote everything it held back
+//   stop-close   the same, but the application is closed as soon as Jira has the stop: what
+//                the close would lose is asked for, and the data model ends
 //   edits        (store of prepare-edits) change every saved worklog in one turn, wait until
 //                Jira has the changes and the store wrote everything it held back
 //   prepare-deletion  sign in, stop a timer whose first POST Jira saves late (the test
@@ -224,7 +226,7 @@ Item {
                     probe.finish({ completed: true })
                 })
             })
-        } else if (step === "stop") {
+        } else if (step === "stop" || step === "stop-close") {
             startModel({ jiraPassword: password }, function () {
                 when(function () { return settled() && !localStore.holdsWrites() }, function () {
                     logic.loadIssue("10001")
@@ -236,6 +238,17 @@ Item {
                         startCounting()
                         logic.saveWorklog(tempId, "10001",
                                           dataModel.runningTimers[tempId].started, 600, comment)
+                        if (step === "stop-close") {
+                            when(function () {
+                                return !dataModel.runningTimers[tempId]
+                                        && !dataModel._hasPendingWrites()
+                            }, function () {
+                                var lost = dataModel.unkeptWork()
+                                loader.active = false
+                                probe.finish({ completed: true, lost: lost })
+                            })
+                            return
+                        }
                         when(function () {
                             return settled() && !localStore.holdsWrites()
                                     && !dataModel.runningTimers[tempId]

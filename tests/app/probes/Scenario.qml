@@ -150,6 +150,21 @@ Item {
                     }, function () { probe.finish(snapshot()) })
                 })
             })
+        } else if (step === "held-discard") {
+            // Once the store is held by another program (the test takes it at the line on
+            // standard error), the running timer is removed, and what closing would lose asked.
+            when(function () { return dataModel.initialDataLoaded || !dataModel.loggedIn },
+                 function () {
+                console.warn("scenario: hold the store now")
+                when(function () { return appStore.getValue("favorites") === undefined },
+                     function () {
+                    var timers = Object.keys(dataModel.runningTimers || {})
+                    logic.removeRunningWorklog(timers[0])
+                    var lost = dataModel.unkeptWork()
+                    probe.finish({ lost: lost, failure: dataModel.storageWriteFailure,
+                                   runningTimers: Object.keys(dataModel.runningTimers || {}) })
+                })
+            })
         } else if (step === "request") {
             // A reload on the stored sign-in.
             when(function () { return dataModel.initialDataLoaded || !dataModel.loggedIn },
