@@ -44,8 +44,8 @@ function escapeHtml(text) {
             .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
 }
 
-function buildRow(entry, issue) {
-    var started = JiraDates.parse(entry.started)
+// The row of an entry that starts at `started` (its parsed start).
+function buildRow(entry, issue, started) {
     var worktime = JiraDates.timeText(started)
     var description = worktime
     if (issue) {
@@ -65,9 +65,7 @@ function buildRow(entry, issue) {
         timeSpentSeconds: entry.timeSpentSeconds ? entry.timeSpentSeconds : 0,
         tracking: !!entry.tracking,
         issueId: entry.issueId,
-        comment: entry.comment,
-        _time: started.getTime(),
-        _dayKey: ""
+        comment: entry.comment
     }
 }
 
@@ -195,10 +193,9 @@ function _sameSources(left, right) {
 
 // A row with its sort time, day key, calendar date and week.
 function _record(entry, issue, sources, dayNames, dayNumbers) {
-    var row = buildRow(entry, issue)
-    var time = row._time
-    delete row._time
-    delete row._dayKey
+    var started = JiraDates.parse(entry.started)
+    var row = buildRow(entry, issue, started)
+    var time = started.getTime()
     var day = _dayOf(time, dayNames, dayNumbers)
     return { row: row, sources: sources, _time: time, dayKey: day.dayKey, date: day.date,
              week: row.timeSpentSeconds && !isNaN(time) ? day.week : "" }
@@ -498,6 +495,22 @@ function _forgetSaved() {
     _weeks = new Table()
 }
 
+// `object` without the members `keys` names: a new object where any go, as members are never
+// deleted (see Table). Its other members keep their order.
+function _without(object, keys) {
+    if (keys.length === 0)
+        return object
+    var gone = Object.create(null)
+    for (var i = 0; i < keys.length; ++i)
+        gone[keys[i]] = true
+    var kept = {}
+    for (var key in object) {
+        if (!gone[key])
+            kept[key] = object[key]
+    }
+    return kept
+}
+
 // Applies a message's changes, and builds the records of what they touched.
 function _applyChanges(message) {
     var dayNamesText = JSON.stringify([message.dayNames, message.dayNumbers])
@@ -519,10 +532,9 @@ function _applyChanges(message) {
         touched[key] = true
     }
     var removed = message.removed || []
-    for (var i = 0; i < removed.length; ++i) {
-        delete _saved[removed[i]]
+    _saved = _without(_saved, removed)
+    for (var i = 0; i < removed.length; ++i)
         touched[removed[i]] = true
-    }
     if (message.issuesWhole)
         _issues = {}
     var touchIssue = function (issueId) {
@@ -535,10 +547,9 @@ function _applyChanges(message) {
         touchIssue(issueId)
     }
     var issuesRemoved = message.issuesRemoved || []
-    for (var j = 0; j < issuesRemoved.length; ++j) {
-        delete _issues[issuesRemoved[j]]
+    _issues = _without(_issues, issuesRemoved)
+    for (var j = 0; j < issuesRemoved.length; ++j)
         touchIssue(issuesRemoved[j])
-    }
     if (message.issuesWhole || dayNamesChanged) {
         for (key in _saved)
             touched[key] = true
