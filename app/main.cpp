@@ -1,3 +1,4 @@
+#include "allocatorsettings.h"
 #include "buildsettings.h"
 #include "jiraimageaccess.h"
 #include "sarvoapplication.h"
@@ -18,10 +19,6 @@
 #include <QTextStream>
 #include <QUrl>
 #include <QWindow>
-
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -46,12 +43,7 @@ void bringForward(QQmlApplicationEngine *engine)
 
 int main(int argc, char *argv[])
 {
-#if defined(__GLIBC__) && defined(M_ARENA_MAX)
-    // glibc gives each thread that allocates an arena of its own, up to eight per core; the
-    // type loader's, the scene graph's and the workers' threads would each keep one, mostly
-    // unused once the window is up. Two arenas serve them with less memory held idle.
-    mallopt(M_ARENA_MAX, 2);
-#endif
+    AllocatorSettings::apply();
 
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The sign-in page's web view shares its OpenGL context with the window. With the graphics

@@ -1,5 +1,6 @@
 #include "zoluquicktest.h"
 
+#include "allocatorsettings.h"
 #include "buildsettings.h"
 #include "fakejira.h"
 #include "jiraimageaccess.h"
@@ -90,6 +91,7 @@ void useOwnKeychainName()
 int runQuickTests(int argc, char **argv, const char *name,
                   const std::function<void(QQmlEngine *)> &addToEngine)
 {
+    AllocatorSettings::apply();
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("ZOLU_OAUTH_AUTH_SERVER"))

@@ -18,6 +18,9 @@ Item {
     readonly property alias initialized: dataModel._initialized
     readonly property alias initialDataLoaded: dataModel._initialDataLoaded
     readonly property alias reloadingWorklogs: dataModel._reloadingWorklogs
+    // The worklog list is empty while its rows are still being built from the stored worklogs
+    // and timers (with a year of them stored that takes a while): they are coming.
+    readonly property alias rowsComing: worklogRows.rowsComing
     readonly property bool isOnline: true
     readonly property bool isTouchInput: !System.desktopPlatform
 

@@ -44,8 +44,8 @@ function escapeHtml(text) {
             .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
 }
 
-function buildRow(entry, issue) {
-    var started = JiraDates.parse(entry.started)
+// The row of an entry that starts at `started` (its parsed start).
+function buildRow(entry, issue, started) {
     var worktime = JiraDates.timeText(started)
     var description = worktime
     if (issue) {
@@ -65,9 +65,7 @@ function buildRow(entry, issue) {
         timeSpentSeconds: entry.timeSpentSeconds ? entry.timeSpentSeconds : 0,
         tracking: !!entry.tracking,
         issueId: entry.issueId,
-        comment: entry.comment,
-        _time: started.getTime(),
-        _dayKey: ""
+        comment: entry.comment
     }
 }
 
@@ -195,15 +193,43 @@ function _sameSources(left, right) {
 
 // A row with its sort time, day key, calendar date and week.
 function _record(entry, issue, sources, dayNames, dayNumbers) {
-    var row = buildRow(entry, issue)
-    var time = row._time
-    delete row._time
-    delete row._dayKey
+    var started = JiraDates.parse(entry.started)
+    var row = buildRow(entry, issue, started)
+    var time = started.getTime()
+    var day = _dayOf(time, dayNames, dayNumbers)
+    return { row: row, sources: sources, _time: time, dayKey: day.dayKey, date: day.date,
+             week: row.timeSpentSeconds && !isNaN(time) ? day.week : "" }
+}
+
+// The local day of the last record built: its day key, calendar date and week, and where it
+// holds, the times of its start and of the next day's. Worklogs mostly come in the order
+// they were logged, many of a day in a row, and working out a day again was most of what a
+// record cost: each local date asks the time zone anew.
+var _lastDay = null
+
+function _dayOf(time, dayNames, dayNumbers) {
+    var last = _lastDay
+    if (last && last.dayNames === dayNames && last.dayNumbers === dayNumbers
+            && time >= last.from && time < last.to)
+        return last
     var day = new Date(time)
-    return { row: row, sources: sources, _time: time,
-             dayKey: JiraDates.dayKey(day, dayNames, dayNumbers),
-             date: day.getFullYear() + "-" + day.getMonth() + "-" + day.getDate(),
-             week: row.timeSpentSeconds && !isNaN(time) ? weekKey(time) : "" }
+    var result = { dayKey: JiraDates.dayKey(day, dayNames, dayNumbers),
+                   date: day.getFullYear() + "-" + day.getMonth() + "-" + day.getDate(),
+                   week: isNaN(time) ? "" : weekKey(time), dayNames: dayNames,
+                   dayNumbers: dayNumbers, from: NaN, to: NaN }
+    if (!isNaN(time)) {
+        // Local midnights, kept only where both ends are that day: a change of clocks at
+        // midnight may make a local midnight another day's time.
+        var from = new Date(day.getFullYear(), day.getMonth(), day.getDate()).getTime()
+        var to = new Date(day.getFullYear(), day.getMonth(), day.getDate() + 1).getTime()
+        if (from <= time && time < to && new Date(from).getDate() === day.getDate()
+                && new Date(to - 1).getDate() === day.getDate()) {
+            result.from = from
+            result.to = to
+        }
+    }
+    _lastDay = result
+    return result
 }
 
 function syncModel(data, issues, dayNames, dayNumbers) {
@@ -268,50 +294,54 @@ function _reply(records) {
 // and every record is plain (a time and whole seconds); otherwise the order of equal times
 // depends on every record, and the reply is sorted and summed from all records as for a
 // message with every entry.
-// A map whose entries are never deleted from the engine's Map: Qt 6.4's Map (and Set) moves
-// the entries after a deleted one down by one too many, reading and writing one entry beyond
-// its storage, which corrupts the worker's heap. A key taken out holds undefined instead (so
-// values are never undefined), and the map is copied without those once they outnumber the
-// others. Iterated in the order keys were first set.
+// A map by text on a plain object: the engine hashes an object's members, where its Map (and
+// Set) compares a key with every key before it, which made a year of worklogs cost the square
+// of their number. Members are never deleted: Qt 6.4's engine deleting from its Map moved the
+// entries after the deleted one too far, corrupting the heap, and now and then crashed adding
+// a member to an object after others had been deleted from it. A key taken out holds
+// undefined instead (so values are never undefined), and the object is built again without
+// those once they outnumber the others. Keys are texts (a number is its text); the order
+// forEach visits them in is the object's, which no result depends on.
 function Table() {
-    this._map = new Map()
+    this._members = Object.create(null)
     this._vacant = 0
     this.size = 0
 }
 Table.prototype.get = function (key) {
-    return this._map.get(key)
+    return this._members[key]
 }
 Table.prototype.has = function (key) {
-    return this._map.get(key) !== undefined
+    return this._members[key] !== undefined
 }
 Table.prototype.set = function (key, value) {
-    if (this._map.get(key) === undefined) {
-        if (this._map.has(key))
+    if (this._members[key] === undefined) {
+        if (key in this._members)
             --this._vacant
         ++this.size
     }
-    this._map.set(key, value)
+    this._members[key] = value
 }
 Table.prototype.remove = function (key) {
-    if (this._map.get(key) === undefined)
+    if (this._members[key] === undefined)
         return
-    this._map.set(key, undefined)
+    this._members[key] = undefined
     --this.size
     if (++this._vacant > 16 && this._vacant > this.size) {
-        var kept = new Map()
-        this._map.forEach(function (value, key) {
-            if (value !== undefined)
-                kept.set(key, value)
-        })
-        this._map = kept
+        var kept = Object.create(null)
+        for (var member in this._members) {
+            if (this._members[member] !== undefined)
+                kept[member] = this._members[member]
+        }
+        this._members = kept
         this._vacant = 0
     }
 }
 Table.prototype.forEach = function (callback) {
-    this._map.forEach(function (value, key) {
+    for (var key in this._members) {
+        var value = this._members[key]
         if (value !== undefined)
             callback(value, key)
-    })
+    }
 }
 
 var _saved = {}
@@ -322,6 +352,11 @@ var _savedRecords = new Table()
 var _keysOfIssue = new Table()
 // Records with a time, newest first (equal times in any order).
 var _order = []
+// Records the changes under way added to the order, and whether they dropped any (those are
+// marked `dropped`): the order takes them in one merge at the end of a message, where putting
+// each in its place moved every record after it, the square of a year of worklogs at a start.
+var _orderAdded = []
+var _orderDropped = false
 // Records that are not plain, and times that more than one record of the order has.
 var _oddRecords = 0
 var _timeCounts = new Table()
@@ -338,18 +373,26 @@ function _isPlain(record) {
             && Math.floor(seconds) === seconds && Math.abs(seconds) <= 9007199254740991
 }
 
-// The first index of the order whose time is not after `time`.
-function _orderIndex(time) {
-    var low = 0
-    var high = _order.length
-    while (low < high) {
-        var middle = (low + high) >> 1
-        if (_order[middle]._time > time)
-            low = middle + 1
+function _settleOrder() {
+    if (_orderAdded.length === 0 && !_orderDropped)
+        return
+    var kept = _order
+    if (_orderDropped)
+        kept = _order.filter(function (record) { return !record.dropped })
+    var added = _orderAdded
+    sortNewestFirst(added)
+    var merged = []
+    var i = 0
+    var j = 0
+    while (i < kept.length || j < added.length) {
+        if (j >= added.length || (i < kept.length && kept[i]._time > added[j]._time))
+            merged.push(kept[i++])
         else
-            high = middle
+            merged.push(added[j++])
     }
-    return low
+    _order = merged
+    _orderAdded = []
+    _orderDropped = false
 }
 
 function _addToSums(sums, key, record, seconds) {
@@ -380,7 +423,7 @@ function _addSaved(key, record, issueKey) {
     }
     keys.set(key, true)
     if (!isNaN(record._time)) {
-        _order.splice(_orderIndex(record._time), 0, record)
+        _orderAdded.push(record)
         var count = (_timeCounts.get(record._time) || 0) + 1
         _timeCounts.set(record._time, count)
         if (count === 2)
@@ -403,10 +446,8 @@ function _removeSaved(key) {
     if (keys.size === 0)
         _keysOfIssue.remove(record.issueKey)
     if (!isNaN(record._time)) {
-        var index = _orderIndex(record._time)
-        while (_order[index] !== record)
-            ++index
-        _order.splice(index, 1)
+        record.dropped = true
+        _orderDropped = true
         var count = _timeCounts.get(record._time) - 1
         if (count === 0)
             _timeCounts.remove(record._time)
@@ -445,11 +486,29 @@ function _forgetSaved() {
     _savedRecords = new Table()
     _keysOfIssue = new Table()
     _order = []
+    _orderAdded = []
+    _orderDropped = false
     _oddRecords = 0
     _timeCounts = new Table()
     _tiedTimes = 0
     _dates = new Table()
     _weeks = new Table()
+}
+
+// `object` without the members `keys` names: a new object where any go, as members are never
+// deleted (see Table). Its other members keep their order.
+function _without(object, keys) {
+    if (keys.length === 0)
+        return object
+    var gone = Object.create(null)
+    for (var i = 0; i < keys.length; ++i)
+        gone[keys[i]] = true
+    var kept = {}
+    for (var key in object) {
+        if (!gone[key])
+            kept[key] = object[key]
+    }
+    return kept
 }
 
 // Applies a message's changes, and builds the records of what they touched.
@@ -465,40 +524,39 @@ function _applyChanges(message) {
     }
     if (dayNamesChanged)
         _unsavedBuilt = {}
-    var touched = new Set()
+    // Keys (a new object each time: see Table).
+    var touched = Object.create(null)
     var key
     for (key in message.saved) {
         _saved[key] = message.saved[key]
-        touched.add(key)
+        touched[key] = true
     }
     var removed = message.removed || []
-    for (var i = 0; i < removed.length; ++i) {
-        delete _saved[removed[i]]
-        touched.add(String(removed[i]))
-    }
+    _saved = _without(_saved, removed)
+    for (var i = 0; i < removed.length; ++i)
+        touched[removed[i]] = true
     if (message.issuesWhole)
         _issues = {}
     var touchIssue = function (issueId) {
         var keys = _keysOfIssue.get(String(issueId))
         if (keys)
-            keys.forEach(function (present, issueKey) { touched.add(issueKey) })
+            keys.forEach(function (present, issueKey) { touched[issueKey] = true })
     }
     for (var issueId in message.issues) {
         _issues[issueId] = message.issues[issueId]
         touchIssue(issueId)
     }
     var issuesRemoved = message.issuesRemoved || []
-    for (var j = 0; j < issuesRemoved.length; ++j) {
-        delete _issues[issuesRemoved[j]]
+    _issues = _without(_issues, issuesRemoved)
+    for (var j = 0; j < issuesRemoved.length; ++j)
         touchIssue(issuesRemoved[j])
-    }
     if (message.issuesWhole || dayNamesChanged) {
         for (key in _saved)
-            touched.add(key)
+            touched[key] = true
     }
-    touched.forEach(function (touchedKey) {
-        _updateSaved(touchedKey, message.dayNames, message.dayNumbers)
-    })
+    for (key in touched)
+        _updateSaved(key, message.dayNames, message.dayNumbers)
+    _settleOrder()
 }
 
 // The records of the running entries, by key (those whose entry is empty have none).
@@ -520,15 +578,15 @@ function _replyFromOrder(unsaved, running) {
         return null
     var key
     var extra = []
-    var times = new Set()
+    var times = Object.create(null)
     for (key in unsaved) {
         // A running entry in place of a saved worklog, or one without a record.
         if (Object.prototype.hasOwnProperty.call(_saved, key) || !running[key])
             return null
         var record = running[key]
-        if (!_isPlain(record) || _timeCounts.has(record._time) || times.has(record._time))
+        if (!_isPlain(record) || _timeCounts.has(record._time) || times[record._time])
             return null
-        times.add(record._time)
+        times[record._time] = true
         extra.push(record)
     }
     extra.sort(function (a, b) { return b._time - a._time })

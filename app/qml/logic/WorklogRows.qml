@@ -16,9 +16,14 @@ QtObject {
     property var workdayTotals: ({})
     // Per ISO week (weekKey), the seconds of its rows (of all rows).
     property var weekTotals: ({})
+    // No rows yet while rows of stored worklogs or running timers are being built: with a year
+    // of worklogs stored the worker takes a while, and no rows then do not mean none logged.
+    readonly property bool rowsComing: rows.length === 0 && _worklogsDue
 
     // Refreshing the worklog view: any number of requests in one turn give one refresh.
     function requestRefresh() {
+        if (!_worklogsDue)
+            _worklogsDue = _any(store.savedWorklogs) || _any(store.unsavedWorklogs)
         _refreshQueued = true
         Qt.callLater(_reload) // qmllint disable type
     }
@@ -35,6 +40,7 @@ QtObject {
     }
 
     function clear() {
+        _worklogsDue = false
         rows = []
         workdayTotals = {}
         weekTotals = {}
@@ -78,6 +84,15 @@ QtObject {
     // next rebuild behind the one under way; each reply replaces the rows whole.
     property bool _refreshQueued: false
     property int _repliesDue: 0
+    // A rebuild asked for or under way may bring rows: there were worklogs or timers when it
+    // was asked for.
+    property bool _worklogsDue: false
+
+    function _any(map) {
+        for (var key in map)
+            return true
+        return false
+    }
 
     function _reload() {
         if (!_refreshQueued)
@@ -124,9 +139,11 @@ QtObject {
             if (message.action !== "syncModelReply")
                 return
             worklogRows._repliesDue = Math.max(0, worklogRows._repliesDue - 1)
-            worklogRows.rows = message.model
             worklogRows.workdayTotals = message.dailyTotals
             worklogRows.weekTotals = message.weekTotals
+            if (!worklogRows.busy())
+                worklogRows._worklogsDue = false
+            worklogRows.rows = message.model
         }
     }
 }

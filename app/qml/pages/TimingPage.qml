@@ -19,6 +19,14 @@ AppPage {
 
     readonly property bool _splitView: navigationStack ? navigationStack.splitViewActive : false // qmllint disable type
 
+    // Until the first rows are in, the band and the list say that they are coming: the first
+    // synchronisation runs, or the stored worklogs are still being turned into rows. Totals of
+    // nothing, or "no worklogs", would say that nothing was logged.
+    readonly property bool _rowsComing: listView.count === 0 && dataModel.loggedIn
+                                        && dataModel.loadProblem === ""
+                                        && dataModel.profileProblem === ""
+                                        && (!dataModel.initialDataLoaded || dataModel.rowsComing)
+
     title: qsTr("Worklogs")
     navigationBarHidden: !_splitView
     navigationBarTranslucency: _splitView || Theme.isAndroid ? 0 : 1
@@ -242,6 +250,7 @@ AppPage {
         PullToRefreshHandler {
             refreshing: dataModel.reloadingWorklogs
                         || (!dataModel.initialDataLoaded && listView.count === 0)
+                        || timingPage._rowsComing
             onRefresh: logic.reloadWorklogs()
         }
 
@@ -249,7 +258,8 @@ AppPage {
             EmptyView { // qmllint disable property
                 readonly property string problem: dataModel.profileProblem
                                                   || dataModel.loadProblem || ""
-                visible: dataModel.initialDataLoaded || problem !== ""
+                visible: (dataModel.initialDataLoaded && !timingPage._rowsComing)
+                         || problem !== ""
                 headerText: problem !== "" ? qsTr("Worklogs cannot be shown yet")
                                            : qsTr("No worklogs right now")
                 detailText: problem !== ""
@@ -344,11 +354,13 @@ AppPage {
         id: totalsHeaderItem
 
         figuresKnown: listView.count > 0
-                      || (dataModel.loadProblem === "" && dataModel.profileProblem === "")
+                      || (dataModel.loadProblem === "" && dataModel.profileProblem === ""
+                          && !timingPage._rowsComing)
         // The first synchronisation after a start or sign-in runs (on a Jira where many log
-        // work it reads the worklogs of all of them).
-        loading: !dataModel.initialDataLoaded && dataModel.loggedIn
-                 && dataModel.loadProblem === "" && dataModel.profileProblem === ""
+        // work it reads the worklogs of all of them), or the first rows are being built.
+        loading: (!dataModel.initialDataLoaded && dataModel.loggedIn
+                  && dataModel.loadProblem === "" && dataModel.profileProblem === "")
+                 || timingPage._rowsComing
 
         // Measured on the item the header lies in: in the split view's left column the page
         // itself may be wider than the column it is drawn in.

@@ -151,7 +151,8 @@ TestCase {
         verify(sign, "the band has a busy sign")
         tryVerify(function () { return sign.visible }, 10000)
         var band = sign.parent.parent.parent
-        compare(band.weekText, "0s")
+        // No rows yet: they are coming, none were logged is not known.
+        compare(band.weekText, "\u2013")
         var place = sign.mapToItem(band, 0, 0)
         verify(place.x > 0 && place.x + sign.width <= band.width && place.y >= 0
                && place.y + sign.height <= band.height, "inside the band")
@@ -167,6 +168,68 @@ TestCase {
         shot = grabImage(window.contentItem)
         if (system.env.SARVO_TEST_ARTEFACTS)
             shot.save(system.env.SARVO_TEST_ARTEFACTS + "/first-load-done.png")
+    }
+
+    // A start with stored worklogs draws neither totals of nothing nor "no worklogs" before
+    // its first rows, however long they take to build: every frame until the rows are in
+    // shows the band's dash and busy sign.
+    function test_startDrawsNoTotalsBeforeItsRows() {
+        server.worklogs().forEach(function (worklog) { server.removeWorklog(worklog.id) })
+        var started = new Date()
+        started.setHours(0, 30, 0, 0)
+        server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 1800,
+                            started: started.toISOString().replace("Z", "+0000") })
+        signIn()
+        var model = object("dataModel")
+        tryVerify(function () { return model.worklogs.count === 1 }, 10000)
+        tryVerify(function () { return !model.loading }, 10000)
+        model.dispatcher = null
+        window.destroy()
+        window = null
+        wait(0)
+        createWindow()
+        model = object("dataModel")
+        verify(model.loggedIn, "still signed in")
+        var sign = object("loadingIndicator")
+        var band = sign.parent.parent.parent
+        var timing = object("navigation").getNavigationItem(0).navigationStack.currentPage
+        var noWorklogs = null
+        function visit(item) {
+            if (!item || noWorklogs)
+                return
+            if (item.headerText === "No worklogs right now")
+                noWorklogs = item
+            var children = item.children || []
+            for (var i = 0; i < children.length; ++i)
+                visit(children[i])
+        }
+        visit(timing)
+        verify(noWorklogs, "the list has an empty view")
+        // What each frame is made of, taken as the scene is handed over to be drawn.
+        var frames = []
+        var onFrame = function () {
+            frames.push({ today: band.todayText, week: band.weekText, busy: sign.visible,
+                          none: noWorklogs.visible, rows: model.worklogs.count })
+        }
+        window.afterAnimating.connect(onFrame)
+        window.visible = true
+        tryVerify(function () {
+            return frames.length > 0 && frames[frames.length - 1].rows === 1
+        }, 10000)
+        window.afterAnimating.disconnect(onFrame)
+        for (var f = 0; f < frames.length && frames[f].rows === 0; ++f) {
+            var frame = frames[f]
+            compare([frame.today, frame.week, frame.busy, frame.none],
+                    ["\u2013", "\u2013", true, false], "frame " + f + " before the rows")
+        }
+        verify(f > 0, "frames were drawn before the rows")
+        tryVerify(function () { return band.todayText === "30m" && band.weekText === "30m" },
+                  10000)
+        tryVerify(function () { return !sign.visible }, 10000)
+        waitForRendering(window.contentItem)
+        var shot = grabImage(window.contentItem)
+        if (system.env.SARVO_TEST_ARTEFACTS)
+            shot.save(system.env.SARVO_TEST_ARTEFACTS + "/start-rows-in.png")
     }
 
     function test_signInPageOrSections() {
