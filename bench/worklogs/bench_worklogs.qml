@@ -310,6 +310,8 @@ TestCase {
         if (!signInGoal(size, largest))
             return false
         compare(fixture.model.worklogs.count, 100)
+        // The fake Jira in this process keeps every request it received: not the data model's.
+        fixture.server.clearRequests()
         gc()
         var signedIn = storeMeter.residentBytes()
         note(size, "resident after sign-in, MiB", mib(signedIn))
@@ -332,6 +334,7 @@ TestCase {
         line(size, "stop of a timer to its row (median of " + stopCount / 2 + " more)", more)
         if (more.limited)
             return false
+        fixture.server.clearRequests()
         gc()
         var stopped = storeMeter.residentBytes()
         note(size, "resident after " + stopCount * 3 / 2 + " stops, MiB", mib(stopped))
@@ -599,6 +602,8 @@ TestCase {
         waitFor(function () { return !fake.process.running }, 60000, "the fake Jira's end")
     }
 
+    property bool windowWarmedUp: false
+
     // A new user's first sign-in in the application's window, against the Jira at `site`:
     // {ms to every row built, gap: the longest frame gap meanwhile, answer: the longest the
     // page's thread did not answer a timer of 10 ms, own: the user's worklogs listed}.
@@ -627,6 +632,12 @@ TestCase {
     // that during a first sign-in on a Jira holding a year of 1,000 worklogs of the user's.
     function busyJiraSection(count) {
         var small = startFakeJira(["--worklogs", "1000", "--days", "365"])
+        // The first window of a run builds its pages for the first time: a sign-in before,
+        // so that both sign-ins measured find them built.
+        if (!windowWarmedUp) {
+            windowSignIn(small.site)
+            windowWarmedUp = true
+        }
         var reference = windowSignIn(small.site)
         endFakeJira(small)
         note(1000, "first sign-in in the window, fake Jira apart: ms / longest frame gap / "
@@ -687,7 +698,9 @@ TestCase {
     // `stopCount` stops, with the store written between them: what they wrote per stop and
     // the database file after them, against the stored saved worklogs.
     function stopGoal(size, largest) {
+        var ioBefore = storeMeter.ioWriteBytes()
         var figures = stopCycles(stopCount)
+        var ioWritten = storeMeter.ioWriteBytes() - ioBefore
         line(size, "stop of a timer to its row (median of " + stopCount + ")", figures)
         noteGoal("stop to its row, ms", size, figures.ms, figures.limited)
         if (largest)
@@ -700,6 +713,9 @@ TestCase {
         var perStop = figures.bytes / stopCount
         note(size, "saved worklogs stored, bytes / database file, bytes", stored.value + " / "
              + stored.file)
+        note(size, "written per stop, bytes: through SQLite / as the kernel counts them "
+             + "(/proc/self/io, the whole process)", Math.round(perStop) + " / "
+             + Math.round(ioWritten / stopCount))
         noteGoal("bytes written per stop (mean of " + stopCount + ") at " + size
                  + " / the stored value", "value", stored.value, false, 2.2)
         noteGoal("bytes written per stop (mean of " + stopCount + ") at " + size
