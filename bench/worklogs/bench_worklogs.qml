@@ -285,6 +285,7 @@ TestCase {
             noteGoalIn("both", "sign-in at " + largest + ", ms", "ASCII", undefined)
             noteGoalIn("both", "stop to its row at " + largest + ", ms", "ASCII", undefined)
         }
+        warmUp()
         for (var t = 0; t < texts.length && complete; ++t) {
             pass = texts[t]
             asciiText = pass === "ASCII"
@@ -295,6 +296,20 @@ TestCase {
         }
         asciiText = false
         printGoals()
+    }
+
+    // The first sign-in of a process builds the data model's documents and the worker's
+    // script: one on a few worklogs before the measured ones, which would otherwise carry it at
+    // the first size of the first pass alone.
+    function warmUp() {
+        fillServer(100)
+        fixture.createModel()
+        rowsWatch.target = worklogRows()
+        measure(function () {
+            fixture.logic.login(false, fixture.server.baseUrl, "alice", "secret")
+        }, 600000, function () { return fixture.model.initialDataLoaded })
+        waitForStore()
+        fixture.finish(bench)
     }
 
     // The text of the comments in the pass under way ("not ASCII" or "ASCII").
