@@ -1,15 +1,21 @@
 #include "eventloopwait.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
-bool EventLoopWait::until(const QJSValue &condition, int timeoutMs)
+bool EventLoopWait::until(const QJSValue &condition, int timeoutMs, double sinceMs)
 {
     QJSValue check = condition;
-    const auto met = [&check](bool *failed) {
+    double lastCheck = sinceMs > 0 ? sinceMs : double(QDateTime::currentMSecsSinceEpoch());
+    m_longestStall = 0;
+    const auto met = [&check, &lastCheck, this](bool *failed) {
+        const double now = double(QDateTime::currentMSecsSinceEpoch());
+        m_longestStall = qMax(m_longestStall, now - lastCheck);
         const QJSValue value = check.call();
+        lastCheck = double(QDateTime::currentMSecsSinceEpoch());
         *failed = value.isError();
         return !*failed && value.toBool();
     };

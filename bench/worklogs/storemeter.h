@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 
 // What the local store wrote, counted below it by the tests' file layer in front of SQLite's
 // default one (StoreCommits): bytes, syncs, and the commits the database files show. The
@@ -27,6 +28,19 @@ public:
 
     // The size of the database files of the connections hooked so far, in bytes.
     Q_INVOKABLE double storedBytes() const;
+
+    // Of the hooked database that stores `key`: {value: the stored value's size in bytes,
+    // file: the database file's size in bytes}; empty when none stores it.
+    Q_INVOKABLE QVariantMap storedValue(const QString &key) const;
+
+    // Rebuilds the hooked databases at the size of what they hold (VACUUM): a store emptied
+    // keeps its file at the largest size it had, which would pass from one stored size to the
+    // next. False when one could not be rebuilt.
+    Q_INVOKABLE bool compactStores() const;
+
+    // The bytes this process caused to be written to storage (/proc/self/io write_bytes):
+    // what reached the files, the journal's included, as the kernel counts it.
+    Q_INVOKABLE double ioWriteBytes() const;
 
     // Notes the database files of the connections opened since the last call (for
     // storedBytes); returns how many connections are noted.

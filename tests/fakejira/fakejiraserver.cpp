@@ -3,8 +3,11 @@
 // output and serves until standard input closes or the process is ended.
 //
 //   fakejiraserver [--user NAME] [--password TEXT] [--worklogs N] [--days D] [--issues K]
+//                  [--comment TEXT] [--busy B]
 //
-// The user owns N worklogs spread evenly over the last D days, on K issues.
+// The user owns N worklogs spread evenly over the last D days, on K issues, commented "TEXT n".
+// A busy Jira (B > 0) holds B worklogs more over the last 13 days, nearly all of 300
+// colleagues: one in a thousand is the user's, with the mark the application gives its own.
 #include "fakejira.h"
 
 #include <QCommandLineParser>
@@ -34,10 +37,21 @@ int main(int argc, char *argv[])
     const QCommandLineOption issues(QStringLiteral("issues"),
                                     QStringLiteral("Issues the worklogs are on."),
                                     QStringLiteral("count"), QStringLiteral("40"));
-    parser.addOptions({ user, password, worklogs, days, issues });
+    const QCommandLineOption comment(QStringLiteral("comment"),
+                                     QStringLiteral("Comments, followed by a number."),
+                                     QStringLiteral("text"), QStringLiteral("Work"));
+    const QCommandLineOption busy(QStringLiteral("busy"),
+                                  QStringLiteral("Worklogs of colleagues in the last 13 days."),
+                                  QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOptions({ user, password, worklogs, days, issues, comment, busy });
     parser.process(app);
 
     FakeJira jira;
+    // Listening first: the colleagues' avatars are addresses on it.
+    if (!jira.start()) {
+        QTextStream(stderr) << "fakejiraserver: cannot listen: " << jira.errorString() << '\n';
+        return 1;
+    }
     const QString name = parser.value(user);
     jira.addUser({ { "name", name }, { "password", parser.value(password) },
                    { "key", name }, { "displayName", QStringLiteral("Bench User") },
@@ -58,11 +72,38 @@ int main(int argc, char *argv[])
                           { "started", started.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
                                     + QStringLiteral("+0000") },
                           { "timeSpentSeconds", 900 + (i % 8) * 900 },
-                          { "comment", QStringLiteral("Work %1").arg(i + 1) } });
+                          { "comment",
+                            parser.value(comment) + QStringLiteral(" %1").arg(i + 1) } });
     }
-    if (!jira.start()) {
-        QTextStream(stderr) << "fakejiraserver: cannot listen: " << jira.errorString() << '\n';
-        return 1;
+    const int busyCount = qMax(0, parser.value(busy).toInt());
+    const qint64 busySpan = qint64(13) * 24 * 3600 * 1000;
+    for (int i = 0; i < busyCount; ++i) {
+        const QDateTime started = now.addMSecs(-busySpan + busySpan * i / busyCount);
+        QVariantMap worklog{ { "issueId", QString::number(20000 + i % issueCount) },
+                             { "started",
+                               started.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
+                                       + QStringLiteral("+0000") },
+                             { "timeSpentSeconds", 1800 },
+                             { "comment", parser.value(comment) + QStringLiteral(" %1").arg(i) } };
+        if (i % 1000 == 500) {
+            worklog.insert("author", name);
+            const QVariantMap mark{ { "mark", QStringLiteral("bench-mark-%1").arg(i) } };
+            worklog.insert("properties", QVariantList{ QVariantMap{
+                                                 { "key", QStringLiteral("zolu-attempt") },
+                                                 { "value", mark } } });
+        } else {
+            const QString colleague = QString::number(i % 300);
+            worklog.insert("authorObject",
+                           QVariantMap{ { "accountId",
+                                          QStringLiteral("acc-colleague-") + colleague },
+                                        { "name", QStringLiteral("colleague") + colleague },
+                                        { "key", QStringLiteral("colleague") + colleague },
+                                        { "displayName", QStringLiteral("Kollegin Jürgens ")
+                                                  + colleague },
+                                        { "avatarUrls", QVariantMap{ { "48x48", jira.baseUrl()
+                                                  + QStringLiteral("/avatar/") + colleague } } } });
+        }
+        jira.addWorklog(worklog);
     }
     QTextStream(stdout) << jira.baseUrl() << Qt::endl;
     // Each request as it arrives, with the wall-clock time, for lining up with a client's.
