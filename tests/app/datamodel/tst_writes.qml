@@ -298,21 +298,26 @@ TestCase {
     }
 
     // A steady load: the thread busy for `busyMs` at a time (longer than a watchdog tick may
-    // come late on a thread that only waits), with only the gaps between for anything else.
+    // come late on a thread that only waits), with only the gaps between for anything else,
+    // `spells` times.
     Timer {
         id: steadyLoad
         property int busyMs: 400
+        property int spells: 0
         interval: 10
         repeat: true
         onTriggered: {
+            if (--spells <= 0)
+                stop()
             var until = Date.now() + busyMs
             while (Date.now() < until) { }
         }
     }
 
     // Under a steady load (the thread free a few percent of the time) the free part of each
-    // watchdog interval counts: a request Jira does not answer ends at its time-out, not at
-    // the network layer's own limit of a minute.
+    // watchdog interval counts: a request Jira does not answer ends at its time-out (ten
+    // intervals here, so a dozen spells of the load), while the load goes on, not at the
+    // network layer's own limit of a minute.
     function test_steadyLoadCountsTheFreePart() {
         fixture.signInBasic(testCase)
         tryVerify(function () { return !fixture.model.loading }, 10000)
@@ -321,8 +326,10 @@ TestCase {
         fixture.server.holdRequests("/worklog/updated")
         fixture.logic.reloadWorklogs()
         tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        steadyLoad.spells = 60
         steadyLoad.start()
-        tryVerify(function () { return failedSpy.count === 1 }, 30000, "the request ended")
+        tryVerify(function () { return failedSpy.count === 1 || !steadyLoad.running }, 60000)
+        verify(steadyLoad.running, "the request ended while the load went on")
         steadyLoad.stop()
         fixture.server.releaseHeldRequests()
         verify(String(failedSpy.signalArguments[0][1]).indexOf("Timeout") >= 0,
