@@ -438,7 +438,11 @@ QtObject {
                 timers.push(tempId)
             }
         }
-        if (store.keepUnsent(owner, undefined, !!forced) || timers.length === 0)
+        // The timers' message tells the store's failure as well.
+        store.quiet = timers.length > 0
+        var kept = store.keepUnsent(owner, undefined, !!forced)
+        store.quiet = false
+        if (kept || timers.length === 0)
             return
         worklogNotice("", qsTr("Jira ended the sign-in, and Zolu could not keep %n running "
                                + "timer(s) for the next sign-in (%1): %2. Note the time they "
