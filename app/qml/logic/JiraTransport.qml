@@ -12,7 +12,7 @@ import "JiraData.js" as JiraData
 // (the thread was busy then, writing the store, say): of such an interval only its own length
 // counts, the part before the tick was due, so that under a steady load the free part of
 // each interval still counts. A busy spell costs no request its answer: a tick that comes
-// late ends none, so one that arrived meanwhile is taken before a later tick can end the
+// late ends none, so one that arrived meanwhile is taken before the next tick can end the
 // request, and one that could not even leave meanwhile (the network layer starts a request
 // from this thread) loses at most one interval of its time.
 QtObject {
@@ -112,7 +112,8 @@ QtObject {
     Component.onDestruction: _alive.value = false
     // Requests whose end has not been reported: each ends as failed at its time-out, so that
     // nothing waits for an answer forever. Each entry: {remaining (milliseconds of its
-    // time-out left), countedUntil (the time up to which its time was counted), end, state}.
+    // time-out left), countedUntil (the time up to which its time was counted), end, state,
+    // lastTurn (its time ran out at a late tick: it ends at the next)}.
     property var _unendedRequests: []
     // When the watchdog last ticked (or started).
     property double _lastTick: 0
@@ -171,11 +172,19 @@ QtObject {
         for (var e = 0; e < _unendedRequests.length; ++e) {
             var entry = _unendedRequests[e]
             var elapsed = now - entry.countedUntil
-            if (busy)
-                entry.remaining = Math.max(1, entry.remaining
-                                           - Math.min(elapsed, _answerWatchdog.interval))
-            else
+            if (!busy) {
                 entry.remaining -= elapsed
+            } else if (entry.lastTurn) {
+                entry.remaining = 0
+            } else {
+                entry.remaining -= Math.min(elapsed, _answerWatchdog.interval)
+                // Not at this late tick: the turn of the event loop before the next one takes
+                // an answer that came during the busy spell.
+                if (entry.remaining <= 0) {
+                    entry.remaining = 1
+                    entry.lastTurn = true
+                }
+            }
             entry.countedUntil = now
             if (entry.remaining <= 0)
                 overdue.push(entry)
