@@ -843,7 +843,7 @@ QtObject {
             if (found === "found") {
                 var stays = _keepOneOf(box, kept, worklogs)
                 if (String(stays.id) !== String(kept.id))
-                    _staysInstead(tempId, box, stays)
+                    _staysInstead(tempId, box, stays, kept)
             } else if (found === "unprovable") {
                 var others = worklogs.filter(function (worklog) {
                     return String(worklog.id) !== String(kept.id)
@@ -879,17 +879,20 @@ QtObject {
     }
 
     // A look after the creation settled found an older worklog of it than the one it settled
-    // with: that one stays instead, with the values the user gave last, and the settled
+    // with (`kept`): that one stays instead, with the values the user gave last (a change of
+    // `kept` the user made after the creation's last edit included), and the settled
     // creation's row and mark name it.
-    function _staysInstead(tempId, box, stays) {
-        if (!JiraData.holdsValues(stays, box)) {
+    function _staysInstead(tempId, box, stays, kept) {
+        var change = worklogChanges.lastUserChange(kept.id)
+        var values = change && change.at > (box.editedAt ? box.editedAt : 0) ? change : box
+        if (!JiraData.holdsValues(stays, values)) {
             worklogChanges.writeWorklog({ kind: "update", worklogId: String(stays.id),
-                                          issueId: box.issueId, started: box.started,
-                                          timeSpentSeconds: box.timeSpentSeconds,
-                                          comment: box.comment, quiet: true })
-            stays.started = box.started
-            stays.timeSpentSeconds = box.timeSpentSeconds
-            stays.comment = box.comment
+                                          issueId: box.issueId, started: values.started,
+                                          timeSpentSeconds: values.timeSpentSeconds,
+                                          comment: values.comment, quiet: true })
+            stays.started = values.started
+            stays.timeSpentSeconds = values.timeSpentSeconds
+            stays.comment = values.comment
         }
         store.keepWorklog(stays)
         if (_settledRows[tempId])

@@ -27,6 +27,9 @@ QtObject {
 
     function updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment) {
         _lastUserWrites[String(worklogId)] = Date.now()
+        _lastUserChanges[String(worklogId)] = { at: Date.now(), started: started,
+                                                timeSpentSeconds: timeSpentSeconds,
+                                                comment: comment }
         console.debug("Updating worklog:", worklogId, issueId, started, timeSpentSeconds,
                       comment)
         writeWorklog({ kind: "update", worklogId: String(worklogId), issueId: String(issueId),
@@ -36,6 +39,7 @@ QtObject {
 
     function deleteWorklog(issueId, worklogId) {
         _lastUserWrites[String(worklogId)] = Date.now()
+        delete _lastUserChanges[String(worklogId)]
         writeWorklog({ kind: "delete", worklogId: String(worklogId), issueId: String(issueId) })
     }
 
@@ -304,7 +308,14 @@ QtObject {
         function onSignedOut() { changes.endBookkeeping() }
     }
 
+    // When the user last changed each worklog in this run, and to what (`at`, started,
+    // timeSpentSeconds, comment); none after a deletion.
+    function lastUserChange(worklogId) {
+        return _lastUserChanges[String(worklogId)]
+    }
+
     property var _lastUserWrites: ({})
+    property var _lastUserChanges: ({})
 
     function _copy(map) {
         var copy = {}

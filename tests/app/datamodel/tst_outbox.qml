@@ -2535,6 +2535,48 @@ TestCase {
         compare(failedSpy.count, 1)
     }
 
+    // A look after a stop settled finds an older worklog of it (an earlier attempt Jira saved
+    // late), which stays instead of the one the stop settled with. The user changed that one
+    // meanwhile: the worklog that stays holds the user's change, not the stop's values.
+    function test_changeOfTheSettledWorklogGoesToTheOneThatStays() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 600, "Stopped")
+        pendingSpy.wait(10000)
+        // The look before the second attempt, the second attempt, the look for copies after it
+        // and the user's change: each waits until it is let through.
+        fixture.server.holdRequests("/issue/10001/worklog")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000, "the look")
+        fixture.server.releaseNewestHeldRequest()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000, "the resend")
+        compare(fixture.server.carryOutLateSaves(), 1)
+        fixture.server.releaseNewestHeldRequest()
+        spy.wait(10000)
+        var settledId = String(spy.signalArguments[0][1].id)
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000,
+                  "the look for copies")
+        fixture.logic.updateWorklog(settledId, "10001", fixture.server.worklog(settledId).started,
+                                    1500, "Changed by the user")
+        tryVerify(function () { return fixture.server.heldCount() === 2 }, 10000, "the change")
+        fixture.server.releaseNewestHeldRequest()
+        tryVerify(function () {
+            return fixture.server.worklog(settledId).comment === "Changed by the user"
+        }, 10000)
+        fixture.server.releaseHeldRequests()
+        settled()
+        retryAndRefresh()
+        settled()
+        var left = serverWorklogs().filter(function (worklog) {
+            return worklog.comment !== undefined && worklog.issueId === "10001"
+        })
+        compare(left.length, 1, JSON.stringify(left))
+        verify(left[0].id !== settledId, "the older worklog stays")
+        compare(left[0].comment, "Changed by the user")
+        compare(left[0].timeSpentSeconds, 1500)
+    }
+
     // A refresh asked for just after a sign-out Jira Cloud forced (a write's 403) does not
     // stay under way: after the next sign-in refreshes reach Jira again.
     function test_refreshWhileSignedOutDoesNotHang() {
