@@ -840,7 +840,15 @@ QtObject {
                 _copyChecks = _copyChecks.concat([check])
                 return
             }
-            if (found === "found") {
+            var deletion = store.settledMark(box.mark ? box.mark : "")
+            if (found === "found" && deletion && deletion.deleting) {
+                // The user deleted the creation's worklog meanwhile: Jira's answer to that
+                // deletion decides whether its copies all go, so the look is made again then.
+                _copyChecks = _copyChecks.concat([check])
+                retryWanted()
+            } else if (found === "found" && deletion && deletion.deleted) {
+                _removeCopies(_holdingMark(worklogs, box.mark), box.issueId, owner, true)
+            } else if (found === "found") {
                 var stays = _keepOneOf(box, kept, worklogs)
                 if (String(stays.id) !== String(kept.id))
                     _staysInstead(tempId, box, stays, kept)

@@ -2536,9 +2536,17 @@ TestCase {
     }
 
     // A look after a stop settled finds an older worklog of it (an earlier attempt Jira saved
-    // late), which stays instead of the one the stop settled with. The user changed that one
-    // meanwhile: the worklog that stays holds the user's change, not the stop's values.
-    function test_changeOfTheSettledWorklogGoesToTheOneThatStays() {
+    // late), which stays instead of the one the stop settled with. The user changed or deleted
+    // that one meanwhile: the worklog that stays holds the user's change, not the stop's
+    // values; after a deletion none stays.
+    function test_changeOfTheSettledWorklogGoesToTheOneThatStays_data() {
+        return [
+            { tag: "a change", deletion: false },
+            { tag: "a deletion", deletion: true },
+        ]
+    }
+
+    function test_changeOfTheSettledWorklogGoesToTheOneThatStays(data) {
         fixture.signInBasic(testCase)
         var tempId = startTimer()
         watch("worklogSaved", "saveWorklogFailed")
@@ -2557,12 +2565,19 @@ TestCase {
         var settledId = String(spy.signalArguments[0][1].id)
         tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000,
                   "the look for copies")
-        fixture.logic.updateWorklog(settledId, "10001", fixture.server.worklog(settledId).started,
-                                    1500, "Changed by the user")
-        tryVerify(function () { return fixture.server.heldCount() === 2 }, 10000, "the change")
+        if (data.deletion) {
+            fixture.logic.deleteWorklog("10001", settledId)
+        } else {
+            fixture.logic.updateWorklog(settledId, "10001",
+                                        fixture.server.worklog(settledId).started, 1500,
+                                        "Changed by the user")
+        }
+        tryVerify(function () { return fixture.server.heldCount() === 2 }, 10000, "the write")
         fixture.server.releaseNewestHeldRequest()
         tryVerify(function () {
-            return fixture.server.worklog(settledId).comment === "Changed by the user"
+            var worklog = fixture.server.worklog(settledId)
+            return data.deletion ? worklog.id === undefined
+                                 : worklog.comment === "Changed by the user"
         }, 10000)
         fixture.server.releaseHeldRequests()
         settled()
@@ -2571,6 +2586,10 @@ TestCase {
         var left = serverWorklogs().filter(function (worklog) {
             return worklog.comment !== undefined && worklog.issueId === "10001"
         })
+        if (data.deletion) {
+            compare(left.length, 0, "every worklog of the stop is gone: " + JSON.stringify(left))
+            return
+        }
         compare(left.length, 1, JSON.stringify(left))
         verify(left[0].id !== settledId, "the older worklog stays")
         compare(left[0].comment, "Changed by the user")
