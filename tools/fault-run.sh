@@ -7,7 +7,8 @@
 # sign-outs (and, on the cloud, forced ones and site switches with writes pending), Clear Cache
 # and restarts amid the faults whose profile request fails or comes late while writes wait,
 # with a stored record damaged now and then. Prints the seed and, per sign-in, the counts of lost, doubled, misdirected and
-# wrongly deleted worklogs; ZOLU_FAULT_SEED repeats a run. Needs a
+# wrongly deleted worklogs, of failures wrongly told and of timers lost at forced sign-outs;
+# ZOLU_FAULT_SEED repeats a run. Needs a
 # build in ./build (or $BUILD_DIR) and runs offscreen, each half in a private D-Bus session
 # with its own keyring.
 #   tools/fault-run.sh [stops]

@@ -57,8 +57,10 @@ QtObject {
     // A sign-in that holds for this run only: the secure store did not keep its secrets.
     signal signInNotKept(string message)
     // The user is about to be signed out, or to leave the site: `ownerKey` is still the one
-    // signed in, and what is the account's own is to be put aside for its return.
-    signal leavingAccount()
+    // signed in, and what is the account's own is to be put aside for its return. `forced`:
+    // a sign-out the user did not ask for (Jira ended the sign-in), which takes none of the
+    // user's work along, running timers included.
+    signal leavingAccount(bool forced)
     // The user was signed out: what was kept of the account is to be dropped.
     signal signedOut()
 
@@ -90,22 +92,10 @@ QtObject {
         oauthClient.login(authorizationCode)
     }
 
-    // A sign-in whose account is not known yet asks Jira for it first (see Owners), and
-    // ends with the answer, whatever it is.
+    // The user's sign-out, at once. A sign-in whose account is not known yet asks Jira for it
+    // on the way out (see Owners).
     function logout() {
-        if (_loggedIn && JiraData.ownerAccount(ownerKey) === "" && oauthClient.isLoggedIn()) {
-            if (_signOutAsked)
-                return
-            _signOutAsked = true
-            var generation = _sessionGeneration
-            console.debug("Loading the profile before signing out")
-            oauthClient.loadProfile(function () {
-                if (generation === _sessionGeneration)
-                    _logout()
-            })
-            return
-        }
-        _logout()
+        _logout(false)
     }
 
     // A new state for the authorisation request.
@@ -116,17 +106,14 @@ QtObject {
     // Sends a request of the signed-in client: callback(statusCode, response, err, refusal).
     // `refusal` says whose a 401 or 403 is: "signIn" when a Jira Server refused the password
     // (the session is locked, see signInRefused); "signOut" when Jira Cloud refused a write's
-    // request and signs the user out right after this callback; "" when it refused the
-    // request alone. A write that did not leave is answered with status 0 and "notKept" (the
-    // store could not hold its write-ahead: it is held in memory only) or "notSent" (the site
-    // or account changed meanwhile).
-    // `forbidden` is given by a write's requests (its POST, PUT or DELETE, and a look for
-    // it): how many of them Jira Cloud answered 403 so far, each of which signed the user
-    // out; the write keeps the count with its stored record. A cloud 403 signs out only a
-    // write that never had one: a second is that write's refusal ("", no sign-out), so that
-    // no write signs the user out at every sign-in. Other requests answered 403 on the cloud
-    // sign out without a callback.
-    function request(method, endpoint, body, callback, forbidden) {
+    // request and signs the user out right after this callback (see forbiddenSignsOut); ""
+    // when it refused the request alone. A write that did not leave is answered with status 0
+    // and "notKept" (the store could not hold its write-ahead: it is held in memory only) or
+    // "notSent" (the site or account changed meanwhile).
+    // `record` is given by a write's requests (its POST, PUT or DELETE, and a look for it):
+    // the write's stored record (a change or deletion, or a creation's outbox), which counts
+    // the write's cloud 403s (see forbiddenSignsOut).
+    function request(method, endpoint, body, callback, record) {
         // A write leaves at the end of this turn of the event loop, once what the store holds
         // back for it (the write-ahead of a stop, change or deletion, which its caller may
         // note after this call) is on disk: the writes of one turn go together after one
@@ -135,11 +122,27 @@ QtObject {
             _heldWrites = _heldWrites.concat([{ method: method, endpoint: endpoint, body: body,
                                                 callback: callback, owner: ownerKey,
                                                 generation: _sessionGeneration,
-                                                forbidden: forbidden }])
+                                                record: record }])
             _heldWritesTimer.start()
             return
         }
-        _sendNow(method, endpoint, body, callback, forbidden)
+        _sendNow(method, endpoint, body, callback, record)
+    }
+
+    // The one rule for Jira Cloud's 403s to a write's requests. Jira Cloud answers 403 when it
+    // withdrew the sign-in, and when a permission refuses that write: the first 403 of a write
+    // signs the user out, as any other 403 does, and the write is sent again at the next
+    // sign-in; a second is that write's own refusal and signs out no more, so that no write
+    // signs the user out at every sign-in. The count lives in the write's stored record
+    // (`forbidden`), raised here before the callback is told "signOut", and the caller stores
+    // the record again then, so that a restart between the two sign-ins keeps it.
+    function forbiddenSignsOut(record) {
+        return !(record && record.forbidden > 0)
+    }
+
+    function _noteForbidden(record) {
+        if (record)
+            record.forbidden = record.forbidden > 0 ? record.forbidden + 1 : 1
     }
 
     // A held write is sent, or answered as not sent (status 0: its caller keeps it as a write
@@ -169,15 +172,21 @@ QtObject {
                 write.callback(0, undefined, new Error(notKept), "notKept")
                 continue
             }
-            _sendNow(write.method, write.endpoint, write.body, write.callback, write.forbidden)
+            _sendNow(write.method, write.endpoint, write.body, write.callback, write.record)
         }
     }
 
-    function _sendNow(method, endpoint, body, callback, forbidden) {
-        if (basicAuthClient.isLoggedIn())
+    function _sendNow(method, endpoint, body, callback, record) {
+        if (basicAuthClient.isLoggedIn()) {
             _requestBasic(method, endpoint, body, callback)
-        else if (oauthClient.isLoggedIn())
-            oauthClient.request(method, endpoint, body, callback, undefined, forbidden)
+        } else if (oauthClient.isLoggedIn()) {
+            oauthClient.request(method, endpoint, body, function (statusCode, response, err,
+                                                                  refusal) {
+                if (refusal === "signOut")
+                    _noteForbidden(record)
+                callback(statusCode, response, err, refusal)
+            }, undefined, record)
+        }
     }
 
     function loadProfile(callback) {
@@ -198,7 +207,7 @@ QtObject {
     function changeSite(siteId) {
         if (!oauthClient.isLoggedIn() || siteId === oauthClient.currentCloudId)
             return false
-        leavingAccount()
+        leavingAccount(false)
         oauthClient.selectSite(siteId)
         var name = siteId
         for (var i = 0; i < oauthClient.jiraSites.length; ++i) {
@@ -237,12 +246,14 @@ QtObject {
     //                    ("signInAccounts", stored), so that everything it owns, wherever
     //                    kept, goes to that account from then on, also after a sign-out and
     //                    a later sign-in of the account; the outbox takes its entries up
-    //   sign-out         a sign-out asks for the profile first (logout), so that the account
-    //                    is learned whenever Jira answers
-    //   never learned    the sign-in ended without an answer: no account can be proved to be
-    //                    its own, so its writes are never sent (isUnknowableOwner); every later
-    //                    sign-in of the site shows its entries as waiting, for the user to
-    //                    discard
+    //   sign-out         the sign-out happens at once; on its way out it asks Jira for the
+    //                    profile with the sign-in's token (_learnAccountAfterSignOut), so that
+    //                    the account is learned whenever Jira answers, also after a later
+    //                    sign-in began
+    //   never learned    Jira did not answer: no account can be proved to be its own, so its
+    //                    writes are never sent (isUnknowableOwner); every later sign-in of the
+    //                    site shows its entries as waiting, for the user to discard, and tells
+    //                    of its running timers as not kept (they cannot run for an account)
     //
     // The site and account signed in ("" when signed out); its account part is empty while a
     // stored cloud sign-in's account is not known.
@@ -299,7 +310,6 @@ QtObject {
             ? JiraData.ownerKey(JiraData.ownerSite(ownerKey), "?" + _signInMark) : ""
     // Provisional owners whose account was learned, to that account's owner.
     property var _signInAccounts: ({})
-    property bool _signOutAsked: false
 
     onProfileChanged: {
         if (!_profile || !_profile.accountId || oauthClient.accessToken === "")
@@ -307,14 +317,40 @@ QtObject {
         var account = String(_profile.accountId)
         if (_storedAccount === "" && _signInMark !== "" && oauthClient.currentCloudId !== "") {
             var site = "cloud " + oauthClient.currentCloudId
-            var learned = JiraData.withKey(_signInAccounts,
-                                           JiraData.ownerKey(site, "?" + _signInMark),
-                                           JiraData.ownerKey(site, account))
-            appStorage.setValue("signInAccounts", learned)
-            _signInAccounts = learned
+            _learnAccount(JiraData.ownerKey(site, "?" + _signInMark),
+                          JiraData.ownerKey(site, account))
         }
         _storedAccount = account
         appStorage.setValue("signedInAccount", _storedAccount)
+    }
+
+    function _learnAccount(provisionalOwner, owner) {
+        var learned = JiraData.withKey(_signInAccounts, provisionalOwner, owner)
+        appStorage.setValue("signInAccounts", learned)
+        _signInAccounts = learned
+    }
+
+    // A cloud sign-in ends while its account is not known: the profile is asked for with its
+    // token once more, and an answer, whenever it comes, names the account of what was made
+    // in it. Nothing waits for it.
+    function _learnAccountAfterSignOut() {
+        if (JiraData.ownerAccount(ownerKey) !== "" || _provisionalOwner === ""
+                || !oauthClient.isLoggedIn() || oauthClient.accessToken === "")
+            return
+        var provisionalOwner = _provisionalOwner
+        var site = JiraData.ownerSite(ownerKey)
+        console.debug("Asking for the profile of the sign-in that ends")
+        transport.send("[OAUTH REQUEST]", "[OAUTH RESPONSE]",
+                       oauthClient.jiraBaseUrl + "/rest/api/2/myself", "GET",
+                       "/rest/api/2/myself", {}, "Bearer " + oauthClient.accessToken,
+                       function (statusCode, response) {
+            if (statusCode !== 200 || !JiraData.isObject(response) || !response.accountId) {
+                console.debug("The account of the sign-in that ended stays unknown:",
+                              statusCode)
+                return
+            }
+            _learnAccount(provisionalOwner, JiraData.ownerKey(site, String(response.accountId)))
+        }, true)
     }
 
     function _readSignInAccounts() {
@@ -475,7 +511,6 @@ QtObject {
         _sessionGeneration += 1
         _signOutMessage = ""
         _signInRefused = ""
-        _signOutAsked = false
         _profile = undefined
         basicAuthClient.forget()
         oauthClient.forget()
@@ -540,19 +575,19 @@ QtObject {
             return
         }
         _signOutMessage = message
-        _logout()
+        _logout(true)
     }
 
-    function _logout() {
+    function _logout(forced) {
         if (!_loggedIn)
             return
-        leavingAccount()
+        leavingAccount(forced)
+        _learnAccountAfterSignOut()
         _sessionGeneration += 1
         _storedAccount = ""
         appStorage.clearValue("signedInAccount")
         _signInMark = ""
         appStorage.clearValue("signInMark")
-        _signOutAsked = false
         _signInRefused = ""
         oauthClient.logout()
         basicAuthClient.logout()

@@ -3,15 +3,18 @@ import Sarvo 4.0
 import "JiraData.js" as JiraData
 
 // Sends the requests of both Jira clients: one outcome per request, within `requestTimeout`,
-// and none for a request of an earlier sign-in: callback(statusCode, response, err, headers),
-// the answer's headers by lower-case name. Internal to the data model.
+// and none for a request of an earlier sign-in (unless sent `acrossSignIns`):
+// callback(statusCode, response, err, headers), the answer's headers by lower-case name.
+// Internal to the data model.
 //
 // The time-out counts only time this thread was free to take an answer: the watchdog counts
-// the time between two of its ticks towards each request, except where a tick comes late
-// (the thread was busy meanwhile, writing the store, say). A busy spell then costs no request
-// its answer: one that arrived meanwhile is taken before a later tick can end the request,
-// and one that could not even leave meanwhile (the network layer starts a request from this
-// thread) gets its full time.
+// the time between two of its ticks towards each request, except what a tick comes late by
+// (the thread was busy then, writing the store, say): of such an interval only its own length
+// counts, the part before the tick was due, so that under a steady load the free part of
+// each interval still counts. A busy spell costs no request its answer: a tick that comes
+// late ends none, so one that arrived meanwhile is taken before the next tick can end the
+// request, and one that could not even leave meanwhile (the network layer starts a request
+// from this thread) loses at most one interval of its time.
 QtObject {
     id: transport
 
@@ -23,7 +26,7 @@ QtObject {
     readonly property alias numRequests: transport._numRequests
 
     function send(requestTag, responseTag, url, method, endpoint, body, authorization,
-                  callback) {
+                  callback, acrossSignIns) {
         var request
         if (method === "POST")
             request = HttpRequest.post(url).send(body)
@@ -80,7 +83,7 @@ QtObject {
             _numRequests = Math.max(0, _numRequests - 1)
             var answer = _answerOf(res, err)
             console.debug(responseTag, answer.status, method, endpoint)
-            if (generation !== sessionGeneration) {
+            if (generation !== sessionGeneration && !acrossSignIns) {
                 console.debug("Dropped the answer to a request of an earlier sign-in")
                 return
             }
@@ -109,7 +112,8 @@ QtObject {
     Component.onDestruction: _alive.value = false
     // Requests whose end has not been reported: each ends as failed at its time-out, so that
     // nothing waits for an answer forever. Each entry: {remaining (milliseconds of its
-    // time-out left), countedUntil (the time up to which its time was counted), end, state}.
+    // time-out left), countedUntil (the time up to which its time was counted), end, state,
+    // lastTurn (its time ran out at a late tick: it ends at the next)}.
     property var _unendedRequests: []
     // When the watchdog last ticked (or started).
     property double _lastTick: 0
@@ -167,8 +171,20 @@ QtObject {
         var running = []
         for (var e = 0; e < _unendedRequests.length; ++e) {
             var entry = _unendedRequests[e]
-            if (!busy)
-                entry.remaining -= now - entry.countedUntil
+            var elapsed = now - entry.countedUntil
+            if (!busy) {
+                entry.remaining -= elapsed
+            } else if (entry.lastTurn) {
+                entry.remaining = 0
+            } else {
+                entry.remaining -= Math.min(elapsed, _answerWatchdog.interval)
+                // Not at this late tick: the turn of the event loop before the next one takes
+                // an answer that came during the busy spell.
+                if (entry.remaining <= 0) {
+                    entry.remaining = 1
+                    entry.lastTurn = true
+                }
+            }
             entry.countedUntil = now
             if (entry.remaining <= 0)
                 overdue.push(entry)

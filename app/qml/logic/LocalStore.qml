@@ -490,16 +490,18 @@ Storage {
     }
 
     // Puts the worklogs on their way to Jira aside for their owner (`owner` for those made
-    // before it was known), except those `stays(entry)` keeps here; running timers stay. The
-    // move is one write: a crash leaves each worklog under exactly one of the two keys.
-    // Returns whether what moved is on disk; when it is not, nothing moved.
-    function keepUnsent(owner, stays) {
+    // before it was known), except those `stays(entry)` keeps here; running timers stay,
+    // unless `withTimers` (they go aside with their account too). The move is one write: a
+    // crash leaves each worklog under exactly one of the two keys. Returns whether what moved
+    // is on disk; when it is not, nothing moved.
+    function keepUnsent(owner, stays, withTimers) {
         var unsaved = _copy(unsavedWorklogs)
         var kept = _copy(keptWorklogs)
         var moved = false
         for (var tempId in unsavedWorklogs) {
             var entry = unsavedWorklogs[tempId]
-            if (!entry || !entry.outbox || (stays && stays(entry)))
+            if (!entry || (!entry.outbox && !(withTimers && entry.tracking))
+                    || (stays && stays(entry)))
                 continue
             var key = entry.owner ? entry.owner : owner
             var ownerKept = _copy(JiraData.isObject(kept[key]) ? kept[key] : {})

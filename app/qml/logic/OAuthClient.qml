@@ -64,9 +64,9 @@ QtObject {
     }
 
     // `siteUrl`: the site a request sent again after a token refresh was made for (the user
-    // may have switched sites meanwhile; worklog ids are per site). `forbidden`: given for a
-    // write's requests, how many 403s the write had (see JiraSession.request).
-    function request(method, endpoint, body, callback, siteUrl, forbidden) {
+    // may have switched sites meanwhile; worklog ids are per site). `record`: given for a
+    // write's requests, the write's stored record (see JiraSession.request).
+    function request(method, endpoint, body, callback, siteUrl, record) {
         if (errorCounter > 3) {
             console.debug("Error counter is", errorCounter, "logging out user now")
             var reason = qsTr("Jira Cloud answered with errors several times in a row, "
@@ -78,7 +78,8 @@ QtObject {
         var url = String(endpoint).indexOf("http") === 0 ? endpoint : site + endpoint
         var sentToken = accessToken
         // A write refused a second time is refused, not the sign-in.
-        var refusedWrite = forbidden !== undefined && forbidden > 0
+        var signsOut = model.forbiddenSignsOut(record) // qmllint disable type
+        var refusedWrite = record !== undefined && !signsOut
         model._send("[OAUTH REQUEST]", "[OAUTH RESPONSE]", url, method, endpoint, body,
                     "Bearer " + sentToken, function (statusCode, response, err) {
             // Any answer but a 401 shows the token taken (the gateway refuses a bad one before
@@ -99,7 +100,7 @@ QtObject {
             if (statusCode === 401) {
                 _sendAgainWithFreshToken(sentToken, function () {
                     console.debug("Redo request for endpoint:", endpoint)
-                    request(method, endpoint, body, callback, site, forbidden)
+                    request(method, endpoint, body, callback, site, record)
                 })
                 return
             }
@@ -107,7 +108,7 @@ QtObject {
             if (statusCode === 403 && model.loggedIn && !refusedWrite) {
                 console.debug("Error: Access token forbidden, logging out")
                 // A write counts the sign-out it caused before it is put aside.
-                if (forbidden !== undefined) {
+                if (record !== undefined) {
                     callback(statusCode, response, err, "signOut")
                     if (!model.loggedIn)
                         return

@@ -17,9 +17,10 @@ import "JiraData.js" as JiraData
 //            attempts (POSTs sent); sent (each distinct set of values sent once); editedAt;
 //            forbidden (how many of its requests Jira Cloud answered 403, each signing the
 //            user out: after the first it is sent again at the next sign-in, the second
-//            refuses it); and while settling: discard, discardQuietly. In memory only (the
-//            store leaves them out, so that they never make a record on disk differ from the
-//            one held): told, noticeGiven, notKeptTold (which messages were given)
+//            refuses it; JiraSession.forbiddenSignsOut counts them); and while settling:
+//            discard, discardQuietly. In memory only (the store leaves them out, so that they
+//            never make a record on disk differ from the one held): told, noticeGiven,
+//            notKeptTold (which messages were given)
 // A record that is not sound (JiraData.isStoredWorklog) is set aside where the store is read.
 //
 // The states of a write:
@@ -392,24 +393,70 @@ QtObject {
             return session.isCurrentOwner(candidate) || session.isUnknowableOwner(candidate)
         })
         var taken = store.unsavedWorklogs
+        var timersOfNoAccount = []
         for (var takenId in taken) {
             var takenEntry = taken[takenId]
             if (takenEntry && takenEntry.outbox && takenEntry.owner !== owner
                     && session.isCurrentOwner(takenEntry.owner))
                 takenEntry.owner = owner
+            else if (takenEntry && !takenEntry.outbox
+                     && session.isUnknowableOwner(takenEntry.owner))
+                timersOfNoAccount.push(takenId)
+        }
+        // A timer kept at a forced sign-out whose account was never learned can run for no
+        // account: it goes, told.
+        if (timersOfNoAccount.length > 0) {
+            var names = _timerNames(timersOfNoAccount)
+            for (var i = 0; i < timersOfNoAccount.length; ++i)
+                delete store.unsavedWorklogs[timersOfNoAccount[i]]
+            store.storeUnsavedWorklogs()
+            worklogNotice("", qsTr("%n timer(s) running when Jira ended an earlier sign-in to "
+                                   + "this site could not be kept: Zolu never learned the "
+                                   + "account of that sign-in, so they cannot run on for this "
+                                   + "one: %1. The time they counted is not logged.", "",
+                                   timersOfNoAccount.length).arg(names))
         }
         worklogRows.requestRefresh()
     }
 
     // Puts the unsent worklogs aside for their account (before a sign-out or a site switch).
-    function putAsideAccount() {
+    // At a sign-out the user did not ask for (`forced`: Jira ended the sign-in) the running
+    // timers go along, to run on when the account signs in again; one that cannot be kept
+    // (the store cannot write) is told before it goes with the cache.
+    function putAsideAccount(forced) {
         var owner = session.writeOwner
         var entries = store.unsavedWorklogs
+        var timers = []
         for (var tempId in entries) {
-            if (entries[tempId] && entries[tempId].outbox && !entries[tempId].owner)
-                entries[tempId].owner = owner
+            var entry = entries[tempId]
+            if (!entry)
+                continue
+            if (entry.outbox && !entry.owner)
+                entry.owner = owner
+            if (forced && !entry.outbox && entry.tracking) {
+                if (!entry.owner)
+                    entry.owner = owner
+                timers.push(tempId)
+            }
         }
-        store.keepUnsent(owner)
+        // The timers' message tells the store's failure as well.
+        store.quiet = timers.length > 0
+        var kept = store.keepUnsent(owner, undefined, !!forced)
+        store.quiet = false
+        if (kept || timers.length === 0)
+            return
+        worklogNotice("", qsTr("Jira ended the sign-in, and Zolu could not keep %n running "
+                               + "timer(s) for the next sign-in (%1): %2. Note the time they "
+                               + "counted so far; it is not logged.", "", timers.length)
+                          .arg(store.failureText(store.writeFailure)).arg(_timerNames(timers)))
+    }
+
+    // The issues and start times of the running timers `tempIds`, for the user.
+    function _timerNames(tempIds) {
+        return tempIds.map(function (tempId) {
+            var entry = store.unsavedWorklogs[tempId]
+            return entry ? String(entry.description).replace(/<[^>]*>/g, "") : tempId
+        }).join(", ")
     }
 
     // Looks again for copies where Jira could not tell, and sends the creations again, a few
@@ -468,7 +515,7 @@ QtObject {
 
         // Only with a profile: at a restart the owner is known before the store is read, and
         // the profile is loaded after.
-        function onLeavingAccount() { unsaved.putAsideAccount() }
+        function onLeavingAccount(forced) { unsaved.putAsideAccount(forced) }
         function onSignedOut() { unsaved.endBookkeeping() }
         function onOwnerKeyChanged() {
             if (unsaved.session.profile)
@@ -619,7 +666,7 @@ QtObject {
     function _lookThenPost(attempt) {
         var tempId = attempt.tempId
         var box = attempt.entry.outbox
-        _findSentWorklog(box, function (found, worklogs, response, err, lasting) {
+        _findSentWorklog(box, function (found, worklogs, response, err, lasting, refusal) {
             if (!_isStillWanted(attempt)) {
                 _endAttempt(attempt)
                 return
@@ -632,7 +679,7 @@ QtObject {
                 if (lasting)
                     _worklogPostRefused(tempId, response, err)
                 else
-                    _worklogPostUnknown(tempId, response, err)
+                    _worklogPostUnknown(tempId, response, err, refusal)
             } else if (box.discard) {
                 _endAttempt(attempt)
                 _dropEntry(tempId, !box.discardQuietly)
@@ -670,7 +717,6 @@ QtObject {
                 _worklogNotKept(tempId, box)
                 return
             }
-            _noteForbidden(box, refusal)
             var outcome = JiraData.writeOutcome(statusCode, [201], response, true, refusal)
             // Without Jira's ids the answer proves nothing: the worklog is looked for by its
             // mark instead.
@@ -681,30 +727,17 @@ QtObject {
             else if (outcome === "refused")
                 _worklogPostRefused(tempId, response, err)
             else
-                _worklogPostUnknown(tempId, response, err)
-        }, _forbiddenCount(box))
-    }
-
-    // The 403s of Jira Cloud that signed the user out at this creation's requests (see
-    // JiraSession.request): counted in its stored record, so that after the second it is
-    // refused instead of signing out at every sign-in.
-    function _forbiddenCount(box) {
-        return box.forbidden > 0 ? box.forbidden : 0
-    }
-
-    function _noteForbidden(box, refusal) {
-        if (refusal !== "signOut")
-            return
-        box.forbidden = _forbiddenCount(box) + 1
-        store.storeUnsavedWorklogs()
+                _worklogPostUnknown(tempId, response, err, refusal)
+        }, box)
     }
 
     // Looks among the issue's worklogs (which Jira lists at once, unlike worklog/updated) for
     // the ones this creation made, by its mark: callback("found", worklogs oldest first);
     // "absent" when there is none; "unprovable" with the worklogs that might be it where
     // Jira answers no properties (or the creation carries no mark) and some of the user's
-    // worklogs are alike to what went out; "failed" with the answer and whether the failure
-    // lasts (the issue gone or closed to the user) when Jira could not tell.
+    // worklogs are alike to what went out; "failed" with the answer, whether the failure
+    // lasts (the issue gone or closed to the user) and the session's refusal (see
+    // JiraSession.request) when Jira could not tell.
     function _findSentWorklog(box, callback) {
         var sent = box.sent && box.sent.length > 0 ? box.sent : [box]
         var starts = sent.map(function (values) {
@@ -718,11 +751,10 @@ QtObject {
             if (statusCode !== 200 || !JiraData.isObject(response)
                     || !Array.isArray(response.worklogs)
                     || !response.worklogs.every(JiraData.isReadableWorklog)) {
-                _noteForbidden(box, refusal)
                 // The issue gone, or closed to the user (a 403 that is not the sign-in's).
                 callback("failed", [], response,
                          statusCode === 200 ? session.answerError("unreadable worklogs") : err,
-                         statusCode === 404 || (statusCode === 403 && !refusal))
+                         statusCode === 404 || (statusCode === 403 && !refusal), refusal)
                 return
             }
             var own = response.worklogs.filter(_isOwnWorklog)
@@ -744,7 +776,7 @@ QtObject {
                 })
             })
             callback(alike.length > 0 ? "unprovable" : "absent", alike)
-        }, _forbiddenCount(box))
+        }, box)
     }
 
     // Jira has the worklog of a creation: `worklog` is kept; `marked` (when a look found them)
@@ -809,10 +841,18 @@ QtObject {
                 _copyChecks = _copyChecks.concat([check])
                 return
             }
-            if (found === "found") {
+            var deletion = store.settledMark(box.mark ? box.mark : "")
+            if (found === "found" && deletion && deletion.deleting) {
+                // The user deleted the creation's worklog meanwhile: Jira's answer to that
+                // deletion decides whether its copies all go, so the look is made again then.
+                _copyChecks = _copyChecks.concat([check])
+                retryWanted()
+            } else if (found === "found" && deletion && deletion.deleted) {
+                _removeCopies(_holdingMark(worklogs, box.mark), box.issueId, owner, true)
+            } else if (found === "found") {
                 var stays = _keepOneOf(box, kept, worklogs)
                 if (String(stays.id) !== String(kept.id))
-                    _staysInstead(tempId, box, stays)
+                    _staysInstead(tempId, box, stays, kept)
             } else if (found === "unprovable") {
                 var others = worklogs.filter(function (worklog) {
                     return String(worklog.id) !== String(kept.id)
@@ -848,17 +888,20 @@ QtObject {
     }
 
     // A look after the creation settled found an older worklog of it than the one it settled
-    // with: that one stays instead, with the values the user gave last, and the settled
+    // with (`kept`): that one stays instead, with the values the user gave last (a change of
+    // `kept` the user made after the creation's last edit included), and the settled
     // creation's row and mark name it.
-    function _staysInstead(tempId, box, stays) {
-        if (!JiraData.holdsValues(stays, box)) {
+    function _staysInstead(tempId, box, stays, kept) {
+        var change = worklogChanges.lastUserChange(kept.id)
+        var values = change && change.at > (box.editedAt ? box.editedAt : 0) ? change : box
+        if (!JiraData.holdsValues(stays, values)) {
             worklogChanges.writeWorklog({ kind: "update", worklogId: String(stays.id),
-                                          issueId: box.issueId, started: box.started,
-                                          timeSpentSeconds: box.timeSpentSeconds,
-                                          comment: box.comment, quiet: true })
-            stays.started = box.started
-            stays.timeSpentSeconds = box.timeSpentSeconds
-            stays.comment = box.comment
+                                          issueId: box.issueId, started: values.started,
+                                          timeSpentSeconds: values.timeSpentSeconds,
+                                          comment: values.comment, quiet: true })
+            stays.started = values.started
+            stays.timeSpentSeconds = values.timeSpentSeconds
+            stays.comment = values.comment
         }
         store.keepWorklog(stays)
         if (_settledRows[tempId])
@@ -1053,11 +1096,20 @@ QtObject {
         retryWanted()
     }
 
-    function _worklogPostUnknown(tempId, response, err) {
+    function _worklogPostUnknown(tempId, response, err, refusal) {
         console.debug("Worklog not confirmed by Jira, kept to send again:", tempId, err)
         var entry = store.unsavedWorklogs[tempId]
         if (!entry || !entry.outbox)
             return
+        // Jira Cloud answered, and signs the user out right after: its count of such answers
+        // is kept with the worklog (JiraSession.forbiddenSignsOut). The sign-out tells the
+        // user; the worklog is sent again at the next sign-in, and Jira's answer then is the
+        // one told, so nothing is told of it here.
+        if (refusal === "signOut") {
+            store.storeUnsavedWorklogs()
+            retryWanted()
+            return
+        }
         if (!entry.outbox.told) {
             entry.outbox.told = true
             store.storeUnsavedWorklogs()

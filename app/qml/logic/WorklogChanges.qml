@@ -29,6 +29,9 @@ QtObject {
 
     function updateWorklog(worklogId, issueId, started, timeSpentSeconds, comment) {
         _lastUserWrites[String(worklogId)] = Date.now()
+        _lastUserChanges[String(worklogId)] = { at: Date.now(), started: started,
+                                                timeSpentSeconds: timeSpentSeconds,
+                                                comment: comment }
         console.debug("Updating worklog:", worklogId, issueId, started, timeSpentSeconds,
                       comment)
         writeWorklog({ kind: "update", worklogId: String(worklogId), issueId: String(issueId),
@@ -38,16 +41,17 @@ QtObject {
 
     function deleteWorklog(issueId, worklogId) {
         _lastUserWrites[String(worklogId)] = Date.now()
+        delete _lastUserChanges[String(worklogId)]
         writeWorklog({ kind: "delete", worklogId: String(worklogId), issueId: String(issueId) })
     }
 
     // `write`: {kind: "update" or "delete", worklogId, issueId, and for an update started,
     // timeSpentSeconds and comment; quiet: no signal for a write of the data model's own;
     // owner: the site and account it is for, the one signed in when not given; forbidden:
-    // how many 403s of Jira Cloud it had (_noteForbidden)}. A write Jira answered is settled:
-    // done, or refused (a 4xx, a 403 of the issue's permissions or of a proxy, a second cloud
-    // 403) and told once; one of unknown outcome (no answer, 5xx, 429, a 401 or 403 refusing
-    // the sign-in) is sent again.
+    // how many 403s of Jira Cloud it had (JiraSession.forbiddenSignsOut)}. A write Jira
+    // answered is settled: done, or refused (a 4xx, a 403 of the issue's permissions or of a
+    // proxy, a second cloud 403) and told once; one of unknown outcome (no answer, 5xx, 429,
+    // a 401 or 403 refusing the sign-in) is sent again.
     function writeWorklog(write) {
         _write(write)
         _storePending()
@@ -128,7 +132,7 @@ QtObject {
             // A later change replaces this one, and takes over the sign-outs it caused; nothing
             // replaces a deletion.
             if (next && write.kind !== "delete") {
-                if (_forbiddenCount(write) > _forbiddenCount(next))
+                if (write.forbidden > 0 && !(next.forbidden >= write.forbidden))
                     next.forbidden = write.forbidden
                 writeWorklog(next)
                 return
@@ -142,7 +146,6 @@ QtObject {
                             JiraData.worklogBody(write.started, write.timeSpentSeconds,
                                                  write.comment),
                             function (statusCode, response, err, refusal) {
-                _noteForbidden(write, refusal)
                 _tellNotKept(key, write, refusal)
                 var outcome = JiraData.writeOutcome(statusCode, [200], response, true, refusal)
                 if (outcome === "unknown") {
@@ -171,11 +174,10 @@ QtObject {
                 else
                     console.debug("Error:", statusCode, err)
                 updateWorklogFailed(write.worklogId, response, err)
-            }, _forbiddenCount(write))
+            }, write)
             return
         }
         session.request("DELETE", path, {}, function (statusCode, response, err, refusal) {
-            _noteForbidden(write, refusal)
             _tellNotKept(key, write, refusal)
             var outcome = JiraData.writeOutcome(statusCode, [204, 404], response, false, refusal)
             if (outcome === "unknown") {
@@ -209,7 +211,7 @@ QtObject {
                 issueCache.loadIssues([write.issueId], [], function () {})
             if (!write.quiet)
                 deleteWorklogFailed(response, err)
-        }, _forbiddenCount(write))
+        }, write)
     }
 
     function hasPendingWrites() {
@@ -218,16 +220,22 @@ QtObject {
     }
 
     // Sends again the writes whose outcome was unknown, a few at a time (JiraData.resendLimit);
-    // those of another site or account keep waiting.
+    // those of another site or account keep waiting. Those made in an earlier sign-in of the
+    // site whose account Jira never named can go to no account: they are dropped, told.
     function retry() {
         var retried = _retriedWorklogWrites
         // Those that stay are gathered in one pass: thousands of another account's must not
         // cost a copy of the map each.
         var staying = {}
         var toSend = []
+        var ownerless = []
         var inFlight = Object.keys(_writesInFlight).length
         var deferred = false
         for (var key in retried) {
+            if (session.isUnknowableOwner(retried[key].owner)) {
+                ownerless.push(retried[key])
+                continue
+            }
             if (!session.isCurrentOwner(retried[key].owner)) {
                 staying[key] = retried[key]
                 continue
@@ -243,6 +251,14 @@ QtObject {
         for (var i = 0; i < toSend.length; ++i)
             _write(retried[toSend[i]])
         _storePending()
+        for (var o = 0; o < ownerless.length; ++o) {
+            console.warn("Not sent: a worklog write of a sign-in whose account is not known")
+            _refuse(ownerless[o], new Error(qsTr("This was made before Zolu could load your "
+                                                 + "Jira profile, and Jira never named the "
+                                                 + "account of that sign-in, so Zolu cannot "
+                                                 + "send it to any account. Please make it "
+                                                 + "again.")))
+        }
         if (deferred)
             retryWanted()
     }
@@ -296,19 +312,14 @@ QtObject {
         function onSignedOut() { changes.endBookkeeping() }
     }
 
+    // When the user last changed each worklog in this run, and to what (`at`, started,
+    // timeSpentSeconds, comment); none after a deletion.
+    function lastUserChange(worklogId) {
+        return _lastUserChanges[String(worklogId)]
+    }
+
     property var _lastUserWrites: ({})
-
-    // The 403s of Jira Cloud that signed the user out at this write (see JiraSession.request):
-    // counted in the write, which is stored with the count among the pending writes, so that
-    // after the second it is refused instead of signing out at every sign-in.
-    function _forbiddenCount(write) {
-        return write.forbidden > 0 ? write.forbidden : 0
-    }
-
-    function _noteForbidden(write, refusal) {
-        if (refusal === "signOut")
-            write.forbidden = _forbiddenCount(write) + 1
-    }
+    property var _lastUserChanges: ({})
 
     function _copy(map) {
         var copy = {}
@@ -352,6 +363,9 @@ QtObject {
     // Keeps the writes not settled in the store, per worklog the one to be sent last (a
     // deletion is never replaced). One that cannot be stored is not sent: it waits in memory
     // until the store writes again (JiraSession sends no write without its write-ahead).
+    // Whether anything changed is judged by the text last handed to the store, not by the
+    // map it holds: a write's record changes in place (its cloud 403s are counted in it), and
+    // the store's map holds the same record.
     function _storePending() {
         var pending = {}
         for (var retried in _retriedWorklogWrites)
@@ -362,12 +376,18 @@ QtObject {
             if (!pending[queued] || pending[queued].kind !== "delete")
                 pending[queued] = _queuedWorklogWrites[queued]
         }
-        if (JiraData.sameWrite(pending, store.pendingWorklogWrites))
+        var text = JSON.stringify(pending)
+        if (text === _pendingStoredText && store.pendingWorklogWrites === _pendingStoredMap)
             return
+        _pendingStoredText = text
+        _pendingStoredMap = pending
         if (!store.storePendingWorklogWrites(pending))
             console.debug("Pending worklog writes not stored; they wait for the store")
     }
 
+    // What _storePending last handed to the store, as text, and the map it handed.
+    property string _pendingStoredText: ""
+    property var _pendingStoredMap: null
     // A key is in flight while its request runs.
     property var _writesInFlight: ({})
     // Per worklog: the change or deletion waiting for the one in flight, and writes whose

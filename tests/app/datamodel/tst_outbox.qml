@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.LocalStorage
 import QtTest
 import Sarvo 4.0
 import "qrc:/qml/logic"
@@ -135,8 +136,11 @@ TestCase {
         compare(fixture.requests("DELETE", "/worklog/").length, 0)
         compare(serverWorklogs().length, 2)
         compare(failedSpy.count, 0)
-        verify(rowById(spy.signalArguments[0][1].id) !== null)
-        verify(rowById(spy.signalArguments[1][1].id) !== null)
+        // The rows come from the worker a moment after the refresh.
+        tryVerify(function () {
+            return rowById(spy.signalArguments[0][1].id) !== null
+                    && rowById(spy.signalArguments[1][1].id) !== null
+        }, 10000)
     }
 
     // The profile tells the user's worklogs apart: until it is known nothing is synchronised,
@@ -1555,6 +1559,8 @@ TestCase {
             } else if (step === "signOut") {
                 fixture.logic.logout()
                 tryVerify(function () { return !fixture.model.loggedIn }, 10000)
+                // The profile asked for on the way out has its answer.
+                tryVerify(function () { return !fixture.model.loading }, 10000)
                 fixture.server.profileFailure = 0
                 continue
             } else if (step === "discard") {
@@ -2266,6 +2272,328 @@ TestCase {
         compare(fixture.requests("DELETE", "/worklog/" + id).length, 1)
         compare(failedSpy.count, 1)
         tryVerify(function () { return rowById(id) !== null }, 10000)
+    }
+
+    // A sign-out Jira forced (a write Jira Cloud answered 403, a refresh token it no longer
+    // takes) takes none of the user's timers along: one running on another issue, and a stop
+    // Jira refused that runs on as a timer, run on from their start when the account signs in
+    // again.
+    function test_timerOutlivesAForcedSignOut_data() {
+        return [
+            { tag: "a change answered 403", cause: "update" },
+            { tag: "a deletion answered 403", cause: "delete" },
+            { tag: "a refresh token Jira no longer takes", cause: "token" },
+            { tag: "a refused stop running on as a timer", cause: "update", refusedStop: true },
+        ]
+    }
+
+    function test_timerOutlivesAForcedSignOut(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Under a permission")
+        fixture.signInCloud(testCase)
+        cacheIssue("10002")
+        var timer = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(timer, "10002")
+        var started = fixture.model.runningTimers[timer].started
+        watch("worklogSaved", "saveWorklogFailed")
+        var refused = ""
+        if (data.refusedStop) {
+            refused = startTimer()
+            fixture.server.forbidWorklogs("10001")
+            stop(refused, 600, "Refused stop")
+            tryVerify(function () { return !fixture.model.loggedIn }, 10000)
+            fixture.signInCloud(testCase)
+            failedSpy.wait(20000)
+            settled()
+            verify(fixture.model.runningTimers[refused].tracking, "the refused stop runs on")
+        }
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        if (data.cause === "token") {
+            fixture.server.expireAccessTokens()
+            fixture.server.revokeRefreshTokens()
+            fixture.logic.reloadWorklogs()
+        } else {
+            fixture.server.forbidWorklogs("10001")
+            makeWrite(data.cause, id, "")
+        }
+        tryVerify(function () { return !fixture.model.loggedIn }, 10000, "Jira ended the sign-in")
+        verify(fixture.model.signOutMessage !== "")
+        fixture.signInCloud(testCase)
+        tryVerify(function () { return rowById(timer) !== null }, 10000, "the timer is shown")
+        var kept = fixture.model.runningTimers[timer]
+        verify(kept.tracking, "the timer runs on")
+        compare(kept.started, started, "from its start")
+        compare(kept.issueId, "10002")
+        if (data.refusedStop) {
+            tryVerify(function () { return rowById(refused) !== null }, 10000)
+            verify(fixture.model.runningTimers[refused].tracking)
+            compare(fixture.model.runningTimers[refused].comment, "Refused stop")
+        }
+        compare(noticeSpy.count, 0)
+        settled()
+        compare(fixture.requests("POST", "/issue/10002/worklog").length, 0)
+    }
+
+    // The store refuses to put the timers aside at a sign-out Jira forced (a full disk, say):
+    // the user is told which timers go, before the sign-in page shows.
+    function test_timerThatCannotBeKeptIsTold() {
+        fixture.signInCloud(testCase)
+        cacheIssue("10002")
+        var timer = fixture.logic.createTempWorklogId()
+        fixture.logic.startWorklog(timer, "10002")
+        var id = fixture.addServerWorklog("10001", 600, 0, "Under a permission")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () {
+            return !fixture.model.reloadingWorklogs && !fixture.model.loading
+        }, 10000)
+        watch("worklogUpdated", "updateWorklogFailed")
+        var toldWhileSignedIn = false
+        var noteTold = function () { toldWhileSignedIn = fixture.model.loggedIn }
+        fixture.model.worklogNotice.connect(noteTold)
+        var database = LocalStorage.openDatabaseSync(system.getConfigValue("identifier") + "-",
+                                                     "1.0", "StorageDatabase", 100000)
+        database.transaction(function (tx) {
+            tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse_kept BEFORE INSERT ON settings "
+                          + "WHEN NEW.setting = 'keptWorklogs' BEGIN "
+                          + "SELECT RAISE(ABORT, 'refused by the test'); END")
+        })
+        fixture.server.forbidWorklogs("10001")
+        makeWrite("update", id, "")
+        tryVerify(function () { return !fixture.model.loggedIn }, 10000, "Jira ended the sign-in")
+        database.transaction(function (tx) { tx.executeSql("DROP TRIGGER refuse_kept") })
+        fixture.model.worklogNotice.disconnect(noteTold)
+        compare(noticeSpy.count, 1)
+        verify(toldWhileSignedIn, "told before it goes")
+        var message = noticeSpy.signalArguments[0][1]
+        verify(message.indexOf("PRJ-2") >= 0, message)
+        verify(message.indexOf("not logged") >= 0, message)
+    }
+
+    // The 403 that signed the user out is stored with the write: after a restart, the write
+    // sent again at the next sign-in and answered 403 again is that write's refusal, told
+    // once, and signs out no more. A stop is not told as unconfirmed meanwhile: Jira answered.
+    function test_cloudRefusalIsCountedAcrossARestart_data() {
+        return writeKinds()
+    }
+
+    function test_cloudRefusalIsCountedAcrossARestart(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Under a permission")
+        fixture.signInCloud(testCase)
+        var tempId = data.kind === "stop" ? startTimer() : ""
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        watchWrite(data.kind)
+        fixture.server.forbidWorklogs("10001")
+        makeWrite(data.kind, id, tempId)
+        tryVerify(function () { return !fixture.model.loggedIn }, 10000,
+                  "the first 403 signs out")
+        compare(pendingSpy.count, 0, "not told as unconfirmed")
+        compare(failedSpy.count, 0)
+        fixture.finish(testCase)
+        fixture.createModel()
+        shortenWaits()
+        watchWrite(data.kind)
+        fixture.signInCloud(testCase)
+        failedSpy.wait(20000)
+        settled()
+        verify(fixture.model.loggedIn, "no second sign-out")
+        compare(requestsOfWrite(data.kind, id), 2)
+        retryAndRefresh()
+        settled()
+        verify(fixture.model.loggedIn)
+        compare(requestsOfWrite(data.kind, id), 2, "not sent again")
+        compare(failedSpy.count, 1, "told once")
+        compare(pendingSpy.count, 0)
+        compare(spy.count, 0)
+        if (data.kind === "stop")
+            verify(fixture.model.runningTimers[tempId].tracking, "the timer runs on")
+        else
+            compare(fixture.server.worklog(id).comment, "Under a permission")
+    }
+
+    // The user's sign-out happens at once, also while the cloud account is not known and Jira
+    // does not answer: what was made before the account was known goes to that account once
+    // Jira names it (an answer that comes after the sign-out), and is never sent otherwise.
+    function test_signOutWhileTheAccountIsUnknown_data() {
+        return [
+            { tag: "an entered worklog; Jira answers after the sign-out", kind: "create",
+              answers: true },
+            { tag: "a change; Jira answers after the sign-out", kind: "update", answers: true },
+            { tag: "a change; Jira never answers", kind: "update", answers: false },
+        ]
+    }
+
+    function test_signOutWhileTheAccountIsUnknown(data) {
+        if (!fixture.keyringAvailable)
+            skip("the tokens of a stored sign-in lie in the secure store")
+        var id = fixture.addServerWorklog("10001", 600, 0, "Before")
+        fixture.signInCloud(testCase)
+        cacheIssue("10001")
+        fixture.finish(testCase)
+        fixture.store.clearValue("signedInAccount")
+        fixture.store.clearValue("signInMark")
+        fixture.server.profileFailure = 503
+        fixture.createModel(null, { requestTimeout: 1000, retryInterval: 3600000 })
+        tryVerify(function () { return fixture.model.profileProblem !== "" }, 10000)
+        var comment = "Made before the account was known"
+        if (data.kind === "create") {
+            fixture.server.failNext("POST", "/issue/10001/worklog", 503)
+            fixture.logic.createWorklog(fixture.logic.createTempWorklogId(), "10001",
+                                        jiraTime(new Date()), 600, comment)
+        } else {
+            fixture.server.failNext("PUT", "/worklog/" + id, 503)
+            fixture.logic.updateWorklog(id, "10001", fixture.server.worklog(id).started, 1200,
+                                        comment)
+        }
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        fixture.server.profileFailure = 0
+        fixture.server.holdRequests("/myself")
+        fixture.logic.logout()
+        verify(!fixture.model.loggedIn, "signed out at once")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000,
+                  "the profile is asked for on the way out")
+        if (data.answers) {
+            fixture.server.releaseHeldRequests()
+            tryVerify(function () { return !fixture.model.loading }, 10000)
+        } else {
+            tryVerify(function () { return !fixture.model.loading }, 10000, "it times out")
+            fixture.server.releaseHeldRequests()
+        }
+        watch("worklogUpdated", "updateWorklogFailed")
+        fixture.logic.oAuthLogin(fixture.server.issueAuthorizationCode("alice"))
+        tryVerify(function () { return fixture.model.initialDataLoaded }, 10000)
+        fixture.model.retryInterval = 100
+        retryAndRefresh()
+        retryAndRefresh()
+        settled()
+        var sent = data.kind === "create" ? worklogsBy(comment, "alice").length
+                                          : fixture.requests("PUT", "/worklog/" + id).length - 1
+        compare(sent, data.answers ? 1 : 0)
+        if (data.kind === "update") {
+            compare(fixture.server.worklog(id).comment, data.answers ? comment : "Before")
+            compare(failedSpy.count, data.answers ? 0 : 1, "what can go nowhere is told")
+        }
+    }
+
+    // A change or deletion whose ids are not Jira's (a damaged page or record: a path in
+    // place of an id) is not sent anywhere, and is told as not made.
+    function test_writeWithoutJiraIdsIsNotSent_data() {
+        return [
+            { tag: "a change, a path as the worklog id", kind: "update",
+              worklogId: "10100/../../../../myself", issueId: "10001" },
+            { tag: "a change, a path as the issue id", kind: "update",
+              issueId: "10001/worklog/10100?x=" },
+            { tag: "a deletion, a path as the worklog id", kind: "delete",
+              worklogId: "10100/../../../../myself", issueId: "10001" },
+        ]
+    }
+
+    function test_writeWithoutJiraIdsIsNotSent(data) {
+        var id = fixture.addServerWorklog("10001", 600, 0, "Addressed by a path")
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        var worklogId = data.worklogId !== undefined ? data.worklogId : id
+        watchWrite(data.kind)
+        var writesBefore = fixture.requests("PUT", "").length
+                + fixture.requests("DELETE", "").length
+        if (data.kind === "update")
+            fixture.logic.updateWorklog(worklogId, data.issueId,
+                                        fixture.server.worklog(id).started, 60, "Path")
+        else
+            fixture.logic.deleteWorklog(data.issueId, worklogId)
+        failedSpy.wait(10000)
+        settled()
+        compare(fixture.requests("PUT", "").length + fixture.requests("DELETE", "").length,
+                writesBefore, "nothing sent")
+        compare(failedSpy.count, 1)
+        compare(spy.count, 0)
+        compare(fixture.server.worklog(id).comment, "Addressed by a path")
+    }
+
+    // A deletion Jira refused leaves the worklog the user kept, and the creation's copies are
+    // removed again as before: a copy Jira saves late afterwards goes, one worklog stays.
+    function test_lateCopyAfterARefusedDeletionGoes() {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "deleteWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 480, "Copy after a refusal")
+        spy.wait(10000)
+        settled()
+        var id = String(spy.signalArguments[0][1].id)
+        compare(serverWorklogs("Copy after a refusal").length, 1)
+        fixture.server.failNext("DELETE", "/worklog/" + id, 400)
+        fixture.logic.deleteWorklog("10001", id)
+        failedSpy.wait(10000)
+        settled()
+        compare(fixture.server.carryOutLateSaves(), 1)
+        compare(serverWorklogs("Copy after a refusal").length, 2)
+        retryAndRefresh()
+        settled()
+        retryAndRefresh()
+        settled()
+        compare(serverWorklogs("Copy after a refusal").length, 1, "the late copy goes")
+        compare(fixture.server.worklog(id).id, id, "the worklog the user kept stays")
+        compare(failedSpy.count, 1)
+    }
+
+    // A look after a stop settled finds an older worklog of it (an earlier attempt Jira saved
+    // late), which stays instead of the one the stop settled with. The user changed or deleted
+    // that one meanwhile: the worklog that stays holds the user's change, not the stop's
+    // values; after a deletion none stays.
+    function test_changeOfTheSettledWorklogGoesToTheOneThatStays_data() {
+        return [
+            { tag: "a change", deletion: false },
+            { tag: "a deletion", deletion: true },
+        ]
+    }
+
+    function test_changeOfTheSettledWorklogGoesToTheOneThatStays(data) {
+        fixture.signInBasic(testCase)
+        var tempId = startTimer()
+        watch("worklogSaved", "saveWorklogFailed")
+        fixture.server.saveLateNext("POST", "/issue/10001/worklog")
+        stop(tempId, 600, "Stopped")
+        pendingSpy.wait(10000)
+        // The look before the second attempt, the second attempt, the look for copies after it
+        // and the user's change: each waits until it is let through.
+        fixture.server.holdRequests("/issue/10001/worklog")
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000, "the look")
+        fixture.server.releaseNewestHeldRequest()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000, "the resend")
+        compare(fixture.server.carryOutLateSaves(), 1)
+        fixture.server.releaseNewestHeldRequest()
+        spy.wait(10000)
+        var settledId = String(spy.signalArguments[0][1].id)
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000,
+                  "the look for copies")
+        if (data.deletion) {
+            fixture.logic.deleteWorklog("10001", settledId)
+        } else {
+            fixture.logic.updateWorklog(settledId, "10001",
+                                        fixture.server.worklog(settledId).started, 1500,
+                                        "Changed by the user")
+        }
+        tryVerify(function () { return fixture.server.heldCount() === 2 }, 10000, "the write")
+        fixture.server.releaseNewestHeldRequest()
+        tryVerify(function () {
+            var worklog = fixture.server.worklog(settledId)
+            return data.deletion ? worklog.id === undefined
+                                 : worklog.comment === "Changed by the user"
+        }, 10000)
+        fixture.server.releaseHeldRequests()
+        settled()
+        retryAndRefresh()
+        settled()
+        var left = serverWorklogs().filter(function (worklog) {
+            return worklog.comment !== undefined && worklog.issueId === "10001"
+        })
+        if (data.deletion) {
+            compare(left.length, 0, "every worklog of the stop is gone: " + JSON.stringify(left))
+            return
+        }
+        compare(left.length, 1, JSON.stringify(left))
+        verify(left[0].id !== settledId, "the older worklog stays")
+        compare(left[0].comment, "Changed by the user")
+        compare(left[0].timeSpentSeconds, 1500)
     }
 
     // A refresh asked for just after a sign-out Jira Cloud forced (a write's 403) does not

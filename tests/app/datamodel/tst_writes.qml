@@ -297,6 +297,45 @@ TestCase {
         fixture.server.setDelay("/issue/10001/worklog", 0)
     }
 
+    // A steady load: the thread busy for `busyMs` at a time (longer than a watchdog tick may
+    // come late on a thread that only waits), with only the gaps between for anything else,
+    // `spells` times.
+    Timer {
+        id: steadyLoad
+        property int busyMs: 400
+        property int spells: 0
+        interval: 10
+        repeat: true
+        onTriggered: {
+            if (--spells <= 0)
+                stop()
+            var until = Date.now() + busyMs
+            while (Date.now() < until) { }
+        }
+    }
+
+    // Under a steady load (the thread free a few percent of the time) the free part of each
+    // watchdog interval counts: a request Jira does not answer ends at its time-out (ten
+    // intervals here, so a dozen spells of the load), while the load goes on, not at the
+    // network layer's own limit of a minute.
+    function test_steadyLoadCountsTheFreePart() {
+        fixture.signInBasic(testCase)
+        tryVerify(function () { return !fixture.model.loading }, 10000)
+        fixture.model.requestTimeout = 300
+        watch(fixture.model, "reloadWorkLogsFailed")
+        fixture.server.holdRequests("/worklog/updated")
+        fixture.logic.reloadWorklogs()
+        tryVerify(function () { return fixture.server.heldCount() === 1 }, 10000)
+        steadyLoad.spells = 60
+        steadyLoad.start()
+        tryVerify(function () { return failedSpy.count === 1 || !steadyLoad.running }, 60000)
+        verify(steadyLoad.running, "the request ended while the load went on")
+        steadyLoad.stop()
+        fixture.server.releaseHeldRequests()
+        verify(String(failedSpy.signalArguments[0][1]).indexOf("Timeout") >= 0,
+               String(failedSpy.signalArguments[0][1]))
+    }
+
     // A POST whose answer comes after the data model's time-out is not sent again while it
     // may still arrive: the worklog is looked for once that request has ended, and the one
     // the first POST made is kept, however late its answer (or its work) came.

@@ -14,7 +14,8 @@ import "../datamodel"
 // going, and a stored record is damaged now and then. Once the faults stop and the model has
 // settled, Jira's worklogs and the model's agree exactly: nothing lost, doubled, misdirected
 // or wrongly deleted, each write Jira refused was told once and is not in Jira, and no failure
-// was reported for a write that happened.
+// was reported for a write that happened; and the timers running when Jira forced a sign-out
+// run on, from their start, after the next sign-in.
 //
 // ZOLU_FAULT_SEED picks the sequence (printed at the start; 20261216 by default),
 // ZOLU_FAULT_STOPS the number of stopped timers to reach (default 60) and ZOLU_FAULT_ACTIONS
@@ -296,6 +297,31 @@ TestCase {
             chaosRound += 1
         }
         startChaos()
+        // The running timers last seen while signed in (temporary id to start), less those
+        // stopped since: a sign-out Jira forced keeps them, and they run on after the next
+        // sign-in. Null after what discards them (the user's sign-out, Clear Cache, a site
+        // switch).
+        var timersKept = null
+        var timersLost = 0
+        var timerProblems = []
+        var noteTimers = function () {
+            if (!model.loggedIn)
+                return
+            timersKept = {}
+            runningTimers().forEach(function (id) {
+                timersKept[id] = model.runningTimers[id].started
+            })
+        }
+        var signInAfterForcedSignOut = function () {
+            signInAgain(cloud)
+            for (var id in timersKept) {
+                var timer = model.runningTimers[id]
+                if (!timer || !timer.tracking || timer.started !== timersKept[id]) {
+                    ++timersLost
+                    timerProblems.push("timer " + id + " lost at a forced sign-out")
+                }
+            }
+        }
         // The actions that sign out, switch or clear come now and then, not at every turn.
         var seldom = ["signOut", "forcedSignOut", "switchSite", "clearCache", "restart"]
         for (var n = 0; n < maxActions && stops < targetStops; ++n) {
@@ -305,6 +331,7 @@ TestCase {
             if (seldom.indexOf(action) >= 0 && random() < 0.75)
                 action = "refresh"
             actionLog.push({ at: server.count(), counter: counter, action: action })
+            noteTimers()
             if (action === "start" || (action === "stop" && runningTimers().length === 0)) {
                 // An issue the cache lost (Clear Cache, a sign-out) is opened first.
                 if (!model.hasIssue(issueId))
@@ -315,6 +342,8 @@ TestCase {
                 var tempId = pick(runningTimers())
                 var timer = model.runningTimers[tempId]
                 var tag = "stop-" + counter
+                if (timersKept)
+                    delete timersKept[tempId]
                 tagOfTempId[tempId] = tag
                 posted[tag] = { issueId: String(timer.issueId), comment: tag, count: 1,
                                 seconds: 60 + Math.floor(random() * 7200) }
@@ -358,6 +387,7 @@ TestCase {
                 logic.createWorklog(pendingId, entry.outbox.issueId, entry.outbox.started,
                                     posted[pendingTag].seconds, posted[pendingTag].comment)
             } else if (action === "signOut") {
+                timersKept = null
                 logic.logout()
                 verify(!model.loggedIn)
                 signInAgain(cloud)
@@ -373,8 +403,9 @@ TestCase {
                 }
                 verify(!model.loggedIn)
                 verify(model.signOutMessage !== "", "a forced sign-out says why")
-                signInAgain(cloud)
+                signInAfterForcedSignOut()
             } else if (action === "switchSite") {
+                timersKept = null
                 // Writes under way belong to the first site: none is sent to the other.
                 logic.changeJiraSite(otherSite)
                 tryVerify(function () { return model.initialDataLoaded || !model.loggedIn },
@@ -383,6 +414,7 @@ TestCase {
                 tryVerify(function () { return model.initialDataLoaded || !model.loggedIn },
                           30000)
             } else if (action === "clearCache") {
+                timersKept = null
                 logic.clearCache()
             } else if (action === "restart") {
                 // A restart, with the faults going on, whose profile request fails or comes
@@ -419,7 +451,7 @@ TestCase {
                 tryVerify(function () { return model.initialDataLoaded || !model.loggedIn },
                           30000)
                 if (signedOut)
-                    signInAgain(cloud)
+                    signInAfterForcedSignOut()
             } else if (action === "edit" || action === "delete") {
                 var rows = savedRows().filter(function (row) { return !deletions[row.id] })
                 if (rows.length === 0)
@@ -463,7 +495,7 @@ TestCase {
             // the user signs in again.
             if (!model.loggedIn) {
                 verify(model.signOutMessage !== "", "a forced sign-out says why")
-                signInAgain(cloud)
+                signInAfterForcedSignOut()
             }
             // Sometimes the next action follows at once, sometimes after Jira has seen a
             // request or the model has nothing under way.
@@ -490,7 +522,7 @@ TestCase {
             if (model.loggedIn)
                 break
             verify(model.signOutMessage !== "", "a forced sign-out says why")
-            signInAgain(cloud)
+            signInAfterForcedSignOut()
         }
         verify(model.loggedIn)
         logic.reloadWorklogs()
@@ -513,11 +545,16 @@ TestCase {
         // holds the mark, and it is no refusal.
         var createdMarks = {}
         server.createdWorklogs().forEach(function (worklog) { createdMarks[markOf(worklog)] = true })
-        server.requests().forEach(function (request) {
-            if (request.fault !== "403")
-                return
+        // The changes and deletions received for each worklog, in order: {at, key}.
+        var writesOf = {}
+        server.requests().forEach(function (request, at) {
             var worklogId = request.path.replace(/.*\/worklog\/?/, "")
             var key = request.method + " " + worklogId + " " + request.body
+            if ((request.method === "PUT" || request.method === "DELETE")
+                    && /^[0-9]+$/.test(worklogId))
+                writesOf[worklogId] = (writesOf[worklogId] || []).concat([{ at: at, key: key }])
+            if (request.fault !== "403")
+                return
             if (request.method === "POST") {
                 var properties = request.json && Array.isArray(request.json.properties)
                         ? request.json.properties : []
@@ -532,15 +569,28 @@ TestCase {
             } else {
                 delete deletions[worklogId]
             }
-            refusals[key] = refusals[key] || { kind: kindOf[request.method], count: 0 }
+            refusals[key] = refusals[key] || { kind: kindOf[request.method], count: 0,
+                                               worklogId: worklogId }
             refusals[key].count += 1
+            refusals[key].lastAt = at
         })
+        // A change whose refusal never reached the application (its answer came after the
+        // time-out, say) and that a later change or deletion of the worklog then replaced was
+        // settled by that later write: the application tells the outcome of the write it
+        // sent last, once, and cannot tell a refusal it never received. So a change refused
+        // with another write of its worklog received after its last refusal may be told or
+        // not; every other one refused as often as a refusal takes must be.
+        var replacedLater = function (key) {
+            var refusal = refusals[key]
+            return refusal.kind === "update" && (writesOf[refusal.worklogId] || []).some(
+                        function (write) { return write.at > refusal.lastAt && write.key !== key })
+        }
         // At least those refused as often as a refusal takes are told, at most all refused.
         var refusedTold = { save: 0, update: 0, "delete": 0 }
         var refusedAtLeast = { save: 0, update: 0, "delete": 0 }
         for (var refusedKey in refusals) {
             refusedTold[refusals[refusedKey].kind] += 1
-            if (refusals[refusedKey].count >= (cloud ? 2 : 1))
+            if (refusals[refusedKey].count >= (cloud ? 2 : 1) && !replacedLater(refusedKey))
                 refusedAtLeast[refusals[refusedKey].kind] += 1
         }
         var refusedOfTag = function (tag) {
@@ -550,7 +600,7 @@ TestCase {
         }
 
         var lost = 0, doubled = 0, misdirected = 0, copiesRemoved = 0, wronglyDeleted = 0
-        var problems = []
+        var problems = timerProblems.slice()
         var created = server.createdWorklogs()
         var createdById = {}
         created.forEach(function (worklog) { createdById[worklog.id] = worklog })
@@ -753,7 +803,8 @@ TestCase {
                     wronglyDeleted, "copies removed",
                     copiesRemoved, "failures shown",
                     failures.length, "refused", JSON.stringify(refusedTold), "wrongly told",
-                    wronglyTold, "faults", JSON.stringify(chaosTotals))
+                    wronglyTold, "timers lost at forced sign-outs", timersLost, "faults",
+                    JSON.stringify(chaosTotals))
         if (problems.length > 0)
             console.info("FAULTS problems:\n" + problems.join("\n"))
         compare(lost, 0, "lost writes")
@@ -763,6 +814,7 @@ TestCase {
         compare(disagreements, 0, "model and Jira agree")
         // Every other fault was passing: only the writes refused were reported as failed.
         compare(wronglyTold, 0, "failures shown: " + failures.join(","))
+        compare(timersLost, 0, "timers lost at forced sign-outs")
         verify(stops > 0)
     }
 

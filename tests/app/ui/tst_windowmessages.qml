@@ -364,6 +364,109 @@ TestCase {
         server.removeWorklog(id)
     }
 
+    // Jira Cloud ends the sign-in (a change it answers 403): a running timer is kept for the
+    // account and runs on, shown, after the next sign-in; one the store cannot keep is told,
+    // naming it, before the sign-in page shows.
+    function test_timerAtAForcedSignOut_data() {
+        return [
+            { tag: "kept", refused: false },
+            { tag: "the store cannot keep it", refused: true },
+        ]
+    }
+
+    function test_timerAtAForcedSignOut(data) {
+        var model = object("dataModel")
+        var logic = object("logic")
+        if (!cloudSiteAdded) {
+            server.addSite({ id: "c0ffee00-0000-4000-8000-000000000001", name: "acme",
+                             url: "https://acme.example.net", avatarUrl: "" })
+            cloudSiteAdded = true
+        }
+        model.buildSettings = { oauthClientId: "test-client", oauthClientSecret: "test-secret",
+                                authServerUrl: server.baseUrl, apiGatewayUrl: server.baseUrl,
+                                cloudBaseUrl: ".example.net",
+                                redirectUri: "https://localhost:51337" }
+        var started = new Date()
+        started.setHours(started.getHours() - 1)
+        var id = server.addWorklog({ issueId: "10001", author: "alice", timeSpentSeconds: 600,
+                                     started: started.toISOString().replace("Z", "+0000"),
+                                     comment: "Changed as Jira ends the sign-in" })
+        var told = []
+        var noteTold = function () {
+            if (DialogAnswerer.answered > told.length)
+                told.push(DialogAnswerer.lastTitle + ": " + DialogAnswerer.lastText)
+        }
+        DialogAnswerer.answeredChanged.connect(noteTold)
+        var signInCloud = function () {
+            logic.oAuthLogin(server.issueAuthorizationCode("alice"))
+            tryVerify(function () { return model.initialDataLoaded }, 10000)
+            tryVerify(function () { return !model.loading }, 10000)
+        }
+        signInCloud()
+        logic.loadIssue("10001")
+        tryVerify(function () { return model.hasIssue("10001") }, 10000)
+        var tempId = logic.createTempWorklogId()
+        logic.startWorklog(tempId, "10001")
+        var timerStarted = model.runningTimers[tempId].started
+        var prefix = data.refused ? "timer-not-kept" : "timer-kept"
+        DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", prefix)
+        var db = LocalStorage.openDatabaseSync(system.getConfigValue("identifier") + "-", "1.0",
+                                               "StorageDatabase", 100000)
+        if (data.refused) {
+            db.transaction(function (tx) {
+                tx.executeSql("CREATE TRIGGER IF NOT EXISTS refuse_kept BEFORE INSERT ON "
+                              + "settings WHEN NEW.setting = 'keptWorklogs' BEGIN "
+                              + "SELECT RAISE(ABORT, 'refused by the test'); END")
+            })
+        }
+        var toldBefore = told.length
+        server.forbidWorklogs("10001")
+        logic.updateWorklog(id, "10001", server.worklog(id).started, 1200, "Changed")
+        tryVerify(function () { return !model.loggedIn }, 10000, "Jira ended the sign-in")
+        server.forbidWorklogs("10001", false)
+        db.transaction(function (tx) { tx.executeSql("DROP TRIGGER IF EXISTS refuse_kept") })
+        if (data.refused) {
+            tryVerify(function () { return told.length > toldBefore }, 10000, "told")
+            compare(told.length, toldBefore + 1, told.join(" | "))
+            var notice = told[told.length - 1]
+            verify(notice.indexOf("Please check your worklog: Jira ended the sign-in, and Zolu "
+                                  + "could not keep 1 running timer") === 0, notice)
+            verify(notice.indexOf("PRJ-1 at ") > 0, notice)
+        }
+        keepPicture(prefix + "-signed-out")
+        toldBefore = told.length
+        signInCloud()
+        tryVerify(function () { return server.worklog(id).comment === "Changed" }, 10000,
+                  "the change is sent again")
+        if (data.refused) {
+            verify(model.runningTimers[tempId] === undefined, "gone, as told")
+        } else {
+            verify(model.runningTimers[tempId].tracking, "the timer runs on")
+            compare(model.runningTimers[tempId].started, timerStarted)
+            var stack = object("navigation").getNavigationItem(0).navigationStack
+            var timing = stack.getPage(0)
+            tryVerify(function () {
+                var rows = model.worklogs
+                for (var i = 0; i < rows.count; ++i) {
+                    if (rows.get(i).id === tempId)
+                        return true
+                }
+                return false
+            }, 10000, "the timer is shown")
+            waitUntilInPlace(timing, stack)
+        }
+        keepPicture(prefix + "-signed-in-again")
+        // Only the sign-in not remembered on this desktop is told at the sign-in.
+        verify(told.slice(toldBefore).every(function (text) {
+            return text.indexOf("Sign-in Not Remembered") === 0
+        }), told.slice(toldBefore).join(" | "))
+        DialogAnswerer.answeredChanged.disconnect(noteTold)
+        logic.removeRunningWorklog(tempId)
+        server.removeWorklog(id)
+    }
+
+    property bool cloudSiteAdded: false
+
     // The user closes anyway: the window closes.
     function test_closeAnywayWhileWorkIsNotKept() {
         if (dataFolder === "")
