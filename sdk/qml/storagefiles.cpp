@@ -50,10 +50,9 @@ bool isSQLiteFile(const QString &path)
 QString runTransaction(QSqlDatabase &db, const QVariantList &statements)
 {
     QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(StorageFiles::busyWaitMs));
-    // A value replaced is written over the pages the old one leaves, in the same transaction:
-    // zeroing them first (SQLite as built here does for every deletion) would write the value
-    // once more, and its journal with it. Content left in pages that stay free is the user's
-    // alone, like the files.
+    // The pages a changed or replaced value leaves are written over by the next one: zeroing
+    // them first (SQLite as built here does at every change) writes the value once more, and
+    // its journal with it. What free pages still hold is the user's alone, like the files.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete = FAST"));
     if (!db.transaction())
         return db.lastError().text();
@@ -71,9 +70,8 @@ QString runTransaction(QSqlDatabase &db, const QVariantList &statements)
             failure = query.lastError().text();
             break;
         }
-        if ((statement.value(QStringLiteral("changesRow")).toBool()
-             && query.numRowsAffected() < 1)
-            || (statement.value(QStringLiteral("findsRow")).toBool() && !query.next())) {
+        if (statement.value(QStringLiteral("changesRow")).toBool()
+            && query.numRowsAffected() < 1) {
             failure = QStringLiteral("no row written for key ")
                     + statement.value(QStringLiteral("values")).toList().value(0).toString();
             break;

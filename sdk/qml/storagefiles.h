@@ -37,8 +37,7 @@ public:
 
     // Runs `statements` in one write transaction on the store's connection (the one Qt's local
     // storage keeps for it, opened before) and commits it. Each statement is a map: `sql`, the
-    // `values` it binds, and `changesRow` when it must change a row or `findsRow` when it must
-    // return one (the first value names the key in the failure). Returns "" once the commit
+    // `values` it binds, and `changesRow` when it must change a row. Returns "" once the commit
     // is on disk; otherwise the database's words for the first thing that failed, with
     // nothing of the transaction left. A store another process holds is waited for up to
     // busyWaitMs, reads on the connection alike. Waits first for the writes in the background

@@ -15,8 +15,8 @@
 //   store's writes reach the disk in the order they were asked for, and so does a read of a
 //   key it writes, so that the read sees what was asked to be written; nothing else waits
 //   for it.
-// - A member change (setValues' `members`) replaces the row with the changed value, made in
-//   one statement from the stored one (up to 720 members). A stored value that is not JSON
+// - A member change (setValues' `members`) changes the row in place, in one statement of up to
+//   720 members. A stored value that is not JSON
 //   fails it as "failed": SQLite's "malformed JSON" is the value's fault, not the file's, and
 //   moves nothing aside.
 // - A store another process holds (a reader in the middle of a transaction, another writer)
@@ -113,10 +113,10 @@ var _membersPerCall = 60
 var _chunksPerStatement = 12
 
 // The statements that change the members of the map stored under `key` (see setValues);
-// undefined for a change that is not one. Each finds the row holding a map, then replaces it
-// with one made from the stored value: changed in place (UPDATE), SQLite would write the new
-// value into free pages beside the old one and keep both in the file; made by INSERT ...
-// SELECT from the same table, it would copy the value into a temporary table first.
+// undefined for a change that is not one. Each changes the row in place, with every member of
+// its share in one statement: SQLite writes the new value into the pages the last one left
+// free, which need no journal, so that a change costs about the value once; the file keeps
+// room for two values.
 function _memberStatements(key, change) {
     if (!isMap(change))
         return undefined
@@ -164,12 +164,9 @@ function _memberStatements(key, change) {
                 values = values.concat(written)
             }
         }
-        statements.push({ sql: "SELECT 1 FROM settings WHERE setting=? "
-                               + "AND json_type(value)='object';",
-                          values: [key], findsRow: true })
-        statements.push({ sql: "INSERT OR REPLACE INTO settings VALUES (?, (SELECT " + expression
-                               + " FROM settings WHERE setting=?));",
-                          values: [key].concat(values, [key]), changesRow: true })
+        statements.push({ sql: "UPDATE settings SET value = " + expression
+                               + " WHERE setting=? AND json_type(value)='object';",
+                          values: values.concat([key]), changesRow: true })
     }
     return statements
 }
