@@ -64,8 +64,11 @@ Storage {
         var ids = Object.keys(map)
         var id = ids[n % ids.length]
         var edited = JSON.parse(JSON.stringify(map[id]))
+        // The value's length changes, as an edited comment changes it: SQLite then cannot
+        // write the row over itself in place.
         edited.timeSpentSeconds += 60
         edited.updated = "2026-03-05T10:00:00.000+0100"
+        edited.comment += " [edited " + new Array(n % 7 + 2).join("x") + "]"
         map[id] = edited
         var set = {}
         set[id] = edited
