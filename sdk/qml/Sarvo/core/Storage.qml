@@ -15,7 +15,8 @@ import "storage.js" as StorageScript
 // `backgroundWriteEnded` comes. A call waits only for writes in the background of its own
 // database, and only where their order requires it: every later write of the database waits
 // for them, a read of a key for those that write the key; a write or read of another database,
-// or a read of another key, goes on at once.
+// or a read of another key, does not wait for them (SQLite itself holds a read of the same
+// database back while a write commits).
 //
 // The outcomes of the writes are reported in the order they were asked for, each on its own:
 // one in the background that ended before a later write of the store returns is reported (its
