@@ -52,6 +52,16 @@ void removeLeftover(const QString &path)
         QFile::remove(path);
 }
 
+// The untagged name has no lock to tell whose it is: a folder there may be the user's, or
+// another resource's package (one stored under that very name), and is never touched. Only a
+// plain file goes, what an attempt before tags left of a single file it fetched.
+void removeUntaggedLeftover(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (entry.isFile() && !entry.isSymLink())
+        QFile::remove(path);
+}
+
 class Descriptor
 {
 public:
@@ -176,7 +186,7 @@ void ResourceStaging::sweep(const QString &folder, const QString &name)
         if (!isAttemptName(name, entry, &tag))
             continue;
         if (tag.isEmpty())
-            removeLeftover(folder + QLatin1Char('/') + entry);
+            removeUntaggedLeftover(folder + QLatin1Char('/') + entry);
         else
             tags.insert(tag);
     }

@@ -22,7 +22,9 @@
 //   claimed    the lock is held; the attempt's names are its own and nobody else touches them.
 // claim() first clears the leftovers of attempts on the same target that ended without
 // finishing: names of the form above whose lock exists and is free (its process is gone),
-// that lock included, and the untagged name. Nothing else beside the target is touched: not
+// that lock included, and the untagged name where it is a plain file (a folder or link under
+// it is left alone: without a lock nothing tells that an attempt made it). Nothing else beside
+// the target is touched: not
 // the work of an attempt whose lock is held, in this process or another one, not that of
 // another target, and not a file or folder of the user's that merely looks alike.
 class ResourceStaging

@@ -12,6 +12,8 @@
 #include <QStorageInfo>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -25,6 +27,13 @@ const char *const storeSuffixes[] = { ".sqlite-journal", ".sqlite-wal", ".sqlite
 
 // Below this, SQLite cannot even grow its journal by a page or two.
 constexpr qint64 nearlyFull = 64 * 1024;
+
+// SQLite's words for a stored value its JSON functions cannot read: the value is at fault, not
+// the file, which reads as ever.
+bool isValueText(const QString &errorText)
+{
+    return errorText.contains(QLatin1String("malformed JSON"), Qt::CaseInsensitive);
+}
 
 bool isSQLiteFile(const QString &path)
 {
@@ -41,6 +50,10 @@ bool isSQLiteFile(const QString &path)
 QString runTransaction(QSqlDatabase &db, const QVariantList &statements)
 {
     QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(StorageFiles::busyWaitMs));
+    // The pages a changed or replaced value leaves are written over by the next one: zeroing
+    // them first (SQLite as built here does at every change) writes the value once more, and
+    // its journal with it. What free pages still hold is the user's alone, like the files.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete = FAST"));
     if (!db.transaction())
         return db.lastError().text();
     QString failure;
@@ -79,12 +92,22 @@ QString runTransaction(QSqlDatabase &db, const QVariantList &statements)
 StorageFiles::StorageFiles(QQmlEngine *engine, QObject *parent)
     : QObject(parent), m_engine(engine)
 {
-    m_writer.setMaxThreadCount(1);
 }
 
 StorageFiles::~StorageFiles()
 {
-    m_writer.waitForDone();
+    for (auto &writer : m_writers)
+        writer.second->waitForDone();
+}
+
+QThreadPool *StorageFiles::writer(const QString &databaseName)
+{
+    std::unique_ptr<QThreadPool> &writer = m_writers[databaseName];
+    if (!writer) {
+        writer = std::make_unique<QThreadPool>();
+        writer->setMaxThreadCount(1);
+    }
+    return writer.get();
 }
 
 QString StorageFiles::basePath(const QString &databaseName) const
@@ -144,6 +167,8 @@ bool StorageFiles::isDamageText(const QString &errorText)
 {
     // SQLite's texts for a damaged or foreign file, and the local storage's for a description
     // file that does not describe the store.
+    if (isValueText(errorText))
+        return false;
     return errorText.contains(QLatin1String("malformed"), Qt::CaseInsensitive)
             || errorText.contains(QLatin1String("not a database"), Qt::CaseInsensitive)
             || errorText.contains(QLatin1String("version mismatch"), Qt::CaseInsensitive);
@@ -155,6 +180,8 @@ QString StorageFiles::classify(const QString &databaseName, const QString &error
     // files, and the same operation may well succeed a moment later.
     if (errorText.contains(QLatin1String("is locked"), Qt::CaseInsensitive))
         return QStringLiteral("locked");
+    if (isValueText(errorText))
+        return QStringLiteral("failed");
     if (errorText.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
         || errorText.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
         return QStringLiteral("readonly");
@@ -184,7 +211,7 @@ QString StorageFiles::classify(const QString &databaseName, const QString &error
 
 QString StorageFiles::moveAside(const QString &databaseName)
 {
-    waitForBackgroundWrites();
+    waitForBackgroundWrites(databaseName);
     const QString base = basePath(databaseName);
     if (base.isEmpty())
         return QString();
@@ -288,7 +315,7 @@ QVariantMap StorageFiles::readableRows(const QString &databaseFile) const
 
 QString StorageFiles::write(const QString &databaseName, const QVariantList &statements)
 {
-    waitForBackgroundWrites();
+    waitForBackgroundWrites(databaseName);
     const QString base = basePath(databaseName);
     QSqlDatabase db = QSqlDatabase::database(QFileInfo(base).fileName(), false);
     if (base.isEmpty() || !db.isOpen())
@@ -296,15 +323,16 @@ QString StorageFiles::write(const QString &databaseName, const QVariantList &sta
     return runTransaction(db, statements);
 }
 
-int StorageFiles::writeInBackground(const QString &databaseName, const QVariantList &statements)
+int StorageFiles::writeInBackground(const QString &databaseName, const QVariantList &statements,
+                                    const QStringList &keys)
 {
     const int ticket = ++m_lastTicket;
     const QString file = basePath(databaseName) + QLatin1String(".sqlite");
     {
         QMutexLocker locker(&m_outcomesMutex);
-        ++m_writing;
+        m_pending.insert(ticket, PendingWrite{ databaseName, keys });
     }
-    m_writer.start([this, ticket, file, statements]() {
+    writer(databaseName)->start([this, ticket, file, statements]() {
         // A connection of this thread's own, for this write alone: the local storage's belongs
         // to the thread that opened it, and a store moved aside meanwhile needs a fresh one.
         const QString connection = QStringLiteral("sarvo-storage-background-")
@@ -327,7 +355,7 @@ int StorageFiles::writeInBackground(const QString &databaseName, const QVariantL
         {
             QMutexLocker locker(&m_outcomesMutex);
             m_outcomes.insert(ticket, failure);
-            --m_writing;
+            m_pending.remove(ticket);
             m_writeEnded.wakeAll();
         }
         QMetaObject::invokeMethod(this, &StorageFiles::backgroundWritesEnded,
@@ -336,11 +364,35 @@ int StorageFiles::writeInBackground(const QString &databaseName, const QVariantL
     return ticket;
 }
 
-void StorageFiles::waitForBackgroundWrites()
+template<typename Concerns>
+void StorageFiles::waitWhilePending(const QString &databaseName, Concerns concerns)
 {
     QMutexLocker locker(&m_outcomesMutex);
-    while (m_writing > 0)
+    const auto pending = [this, &concerns] {
+        return std::any_of(m_pending.cbegin(), m_pending.cend(), concerns);
+    };
+    if (!pending())
+        return;
+    locker.unlock();
+    emit backgroundWriteAwaited(databaseName);
+    locker.relock();
+    while (pending())
         m_writeEnded.wait(&m_outcomesMutex);
+}
+
+void StorageFiles::waitForBackgroundWrites(const QString &databaseName)
+{
+    waitWhilePending(databaseName, [&databaseName](const PendingWrite &write) {
+        return databaseName.isEmpty() || write.databaseName == databaseName;
+    });
+}
+
+void StorageFiles::waitForBackgroundWritesOf(const QString &databaseName, const QString &key)
+{
+    waitWhilePending(databaseName, [&databaseName, &key](const PendingWrite &write) {
+        return write.databaseName == databaseName
+                && (write.keys.isEmpty() || write.keys.contains(key));
+    });
 }
 
 QVariantMap StorageFiles::takeBackgroundOutcomes(const QVariantList &tickets)

@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QQmlEngine>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QWaitCondition>
 
 #include <sqlite3.h>
 
@@ -27,6 +30,13 @@ std::atomic<int> g_commits{ 0 };
 // The database file whose commit of this count (or above) ends the process ("": none).
 QString g_killFile;
 quint32 g_killCount = 0;
+
+// The database file whose opening by another thread than g_holdThread waits, until it is
+// cleared ("": none).
+QString g_holdFile;
+QThread *g_holdThread = nullptr;
+bool g_heldOut = false;
+QWaitCondition g_released;
 
 // A file of the default layer behind ours: its room follows ours.
 struct LayerFile
@@ -160,7 +170,20 @@ int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, 
         return rc;
     file->base.pMethods = &g_methods;
     if ((flags & SQLITE_OPEN_MAIN_DB) && name) {
-        file->databaseFile = new QString(QFileInfo(QString::fromUtf8(name)).absoluteFilePath());
+        const QString path = QFileInfo(QString::fromUtf8(name)).absoluteFilePath();
+        {
+            QMutexLocker locker(&g_mutex);
+            if (path == g_holdFile && QThread::currentThread() != g_holdThread) {
+                const QDeadlineTimer bound(StoreCommits::holdBoundMs);
+                while (!g_holdFile.isEmpty()) {
+                    if (!g_released.wait(&g_mutex, bound)) {
+                        g_holdFile.clear();
+                        g_heldOut = true;
+                    }
+                }
+            }
+        }
+        file->databaseFile = new QString(path);
         const quint32 counter = readCounter(file->inner);
         QMutexLocker locker(&g_mutex);
         if (!g_seen.contains(*file->databaseFile))
@@ -222,6 +245,31 @@ void StoreCommits::killAtCommit(const QString &databaseName, int count)
     QMutexLocker locker(&g_mutex);
     g_killFile = path;
     g_killCount = quint32(count);
+}
+
+void StoreCommits::holdWriter(const QString &databaseName)
+{
+    // The writer opens a connection of its own for each write: the layer, put in front now,
+    // sees it.
+    installFileLayer();
+    const QString path = file(databaseName);
+    QMutexLocker locker(&g_mutex);
+    g_holdFile = path;
+    g_holdThread = QThread::currentThread();
+    g_heldOut = false;
+}
+
+void StoreCommits::releaseWriter()
+{
+    QMutexLocker locker(&g_mutex);
+    g_holdFile.clear();
+    g_released.wakeAll();
+}
+
+bool StoreCommits::heldOut() const
+{
+    QMutexLocker locker(&g_mutex);
+    return g_heldOut;
 }
 
 int StoreCommits::count(const QString &databaseName) const

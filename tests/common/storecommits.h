@@ -15,7 +15,7 @@
 // ends the process at the one killAtCommit names; without the layer neither happens.
 //
 // The layer also counts what the process writes through SQLite (every file: databases,
-// journals), for measurements.
+// journals), for measurements, and can hold a write in the background (holdWriter).
 //
 // QML: `StoreCommits` in the module `SarvoStoreTest` 1.0.
 class StoreCommits : public QObject
@@ -43,4 +43,16 @@ public:
 
     // The database file of the store named `databaseName`.
     Q_INVOKABLE QString file(const QString &databaseName) const;
+
+    // Holds a write in the background of the store `databaseName` before it begins: the first
+    // thread other than this one to open the store's database file through the layer waits
+    // there, holding nothing of SQLite's, until releaseWriter() (or, so that a caller that
+    // waits for it does not hang the test, until holdBoundMs passed; heldOut() then says so).
+    // Puts the layer in front first where it is not: the writer's connections, opened for each
+    // write, go through it.
+    Q_INVOKABLE void holdWriter(const QString &databaseName);
+    Q_INVOKABLE void releaseWriter();
+    // Whether a held writer was let go by the bound rather than by releaseWriter().
+    Q_INVOKABLE bool heldOut() const;
+    static constexpr int holdBoundMs = 20000;
 };

@@ -126,6 +126,15 @@ void TestResourceStaging::claimClearsOnlyLeftoversOfItsTarget_data()
     QTest::newRow("before tags") << "k.bin" << none << none << none
                                  << QStringList { "k.bin.partial" }
                                  << QStringList { "k.bin.partial" };
+    // The untagged name, with no lock to tell whose it is, goes only as the file an attempt
+    // before tags fetched: a folder under it is not what such an attempt left.
+    QTest::newRow("the user's folder under the untagged name")
+        << "Report" << none << none << none
+        << QStringList { "Report.partial/notes.txt", "Report.partial/old/draft.txt" } << none;
+    QTest::newRow("another item's package under the untagged name")
+        << "levels" << none << none << none
+        << QStringList { "levels.partial/levels.json", "levels.partial/maps/1.map", "levels" }
+        << none;
     QTest::newRow("the user's look-alikes")
         << "k.bin" << none << none << none
         << QStringList { "k.bin.backup.partial", "k.bin.old.partial/file.txt", "k.bin" }
@@ -188,8 +197,10 @@ void TestResourceStaging::claimClearsOnlyLeftoversOfItsTarget()
     // What stays is whole.
     for (const QString &prefix : heldAttempts)
         QVERIFY(QFile::exists(path(prefix + QStringLiteral(".partial/dir/a.txt"))));
-    if (others.contains(QStringLiteral("k.bin.old.partial/file.txt")))
-        QVERIFY(QFile::exists(path(QStringLiteral("k.bin.old.partial/file.txt"))));
+    for (const QString &name : others) {
+        if (!cleared.contains(name))
+            QVERIFY2(QFile::exists(path(name)), qPrintable(name));
+    }
 }
 
 void TestResourceStaging::claimAndRelease()

@@ -11,12 +11,14 @@
 //   storageprobe where <databaseName>   (the path of the database's files, without suffix)
 //   storageprobe churn <databaseName>   (writes without end, printing "confirmed <n>" once
 //                                        write n is stored; the test kills it meanwhile)
-//   storageprobe steps <databaseName> <step>...  (operations on one store object in turn)
+//   storageprobe steps <databaseName> <step>...  (operations on one store object in turn, see
+//                                        below)
 //
 // STORAGEPROBE_OFFLINE_PATH, when set, is the engine's offline storage path.
 //
-// Besides the outcome, each report holds where a damaged store was moved to ("reset") and why
-// the last write failed ("writeFailure").
+// Besides the outcome, each report holds where a damaged store was moved to ("reset"), why
+// the last write failed ("writeFailure") and the writes in the background told as ended so
+// far ("endedLog").
 #include "sarvoapplication.h"
 
 #include <QDir>
@@ -37,10 +39,13 @@ namespace {
 const char kProbeDocument[] = R"(
 import QtQml
 import Sarvo 4.0
+import SarvoInternal 4.0 as Internal
 
 QtObject {
     id: probe
     property var errors: []
+    // Every backgroundWriteEnded of the stores, in the order they came: [ticket, failure].
+    property var endedLog: []
 
     property var stores: ({})
 
@@ -50,6 +55,9 @@ QtObject {
             store = Qt.createQmlObject('import Sarvo 4.0\nStorage {}', probe)
             store.databaseName = name
             store.storageError.connect(function (errorData) { errors.push(errorData) })
+            store.backgroundWriteEnded.connect(function (ticket, failure) {
+                endedLog.push([ticket, failure])
+            })
             stores[name] = store
         }
         errors = []
@@ -69,9 +77,12 @@ QtObject {
             if (result.ended === "")
                 result.result = 1
         }
+        else if (operation === "background")
+            result.ticket = store.setValuesInBackground(JSON.parse(valueText))
         else
             result.value = store.getValue(key)
         result.errors = errors
+        result.endedLog = endedLog
         result.reset = store.storageResetPath
         result.writeFailure = store.writeFailure
         return JSON.stringify(result)
@@ -90,6 +101,15 @@ QtObject {
             worklogs["w" + i] = { id: "w" + i, comment: "written in round " + n, seconds: i }
         return churnStore.setValue("worklogs", { round: n, worklogs: worklogs }) === 1
                 && churnStore.setValue("round" + n, n) === 1
+    }
+
+    // Returns once the writes in the background ended, their outcomes not yet taken.
+    function awaitWrites() {
+        Internal.StorageFiles.waitForBackgroundWrites()
+    }
+
+    function state(name) {
+        return JSON.stringify({ writeFailure: stores[name].writeFailure, endedLog: endedLog })
     }
 
     function identifier() {
@@ -155,8 +175,12 @@ int main(int argc, char **argv)
         }
     } else if (operation == QLatin1String("steps") && args.size() >= 3) {
         // Operations on one store object in turn, each reported on a line of its own:
-        // "set:<key>:<json value or undefined>", "get:<key>", "block" (a file takes the place
-        // of the store's folder) or "unblock" (the file is gone again).
+        // "set:<key>:<json value or undefined>", "get:<key>", "background::<json map>"
+        // (setValuesInBackground, not waited for), "block" (a file takes the place of the
+        // store's folder), "unblock" (the file is gone again), "await" (the writes in the
+        // background ended, their outcomes not taken), "pause" (reports {"paused":1} and reads
+        // a line from stdin before it goes on) or "events" (what was posted to the event loop
+        // is delivered; reports the store's state).
         QVariant identifier;
         QMetaObject::invokeMethod(probe.get(), "identifier", Q_RETURN_ARG(QVariant, identifier));
         const QString folder = QFileInfo(engine.offlineStorageDatabaseFilePath(
@@ -175,6 +199,20 @@ int main(int argc, char **argv)
                                .arg(blocker.open(QIODevice::WriteOnly) ? 1 : 0);
             } else if (parts.value(0) == QLatin1String("unblock")) {
                 line = QStringLiteral("{\"unblocked\":%1}").arg(QFile::remove(folder) ? 1 : 0);
+            } else if (parts.value(0) == QLatin1String("await")) {
+                QMetaObject::invokeMethod(probe.get(), "awaitWrites");
+                line = QStringLiteral("{\"awaited\":1}");
+            } else if (parts.value(0) == QLatin1String("pause")) {
+                std::printf("{\"paused\":1}\n");
+                std::fflush(stdout);
+                char answer[64];
+                if (!std::fgets(answer, sizeof answer, stdin))
+                    return 5;
+                continue;
+            } else if (parts.value(0) == QLatin1String("events")) {
+                QCoreApplication::sendPostedEvents();
+                QMetaObject::invokeMethod(probe.get(), "state", Q_RETURN_ARG(QVariant, line),
+                                          Q_ARG(QVariant, args.at(2)));
             } else {
                 QMetaObject::invokeMethod(probe.get(), "run", Q_RETURN_ARG(QVariant, line),
                                           Q_ARG(QVariant, parts.value(0)),

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.LocalStorage
 import QtTest
 import Sarvo 4.0
+import SarvoInternal 4.0 as Internal
 import SarvoStoreTest 1.0
 
 // Storage: JSON values in SQLite through Qt's local storage, failures reported through
@@ -395,6 +396,145 @@ TestCase {
         compare(storage.writeFailure, "")
         storage.waitForBackgroundWrites()
         compare(endedSpy.count, 1)
+    }
+
+    // A write in the background held before it begins (StoreCommits.holdWriter) lets go as
+    // soon as a call begins to wait for it: calls that must wait for it count one wait and
+    // see it on disk when they return, calls that must not count none and find it held.
+    property string _heldName: ""
+    property int _awaited: 0
+
+    Connections {
+        target: Internal.StorageFiles
+        function onBackgroundWriteAwaited(databaseName) {
+            if (databaseName !== testCase._heldName)
+                return
+            ++testCase._awaited
+            commits.releaseWriter()
+        }
+    }
+
+    function holdWriter(storage) {
+        _heldName = "net.sarvo.qmltests-" + storage.databaseName
+        _awaited = 0
+        commits.holdWriter(_heldName)
+    }
+
+    function cleanup() {
+        commits.releaseWriter()
+        _heldName = ""
+    }
+
+    // A read right after a write in the background, with nothing between, sees what was asked
+    // to be written, through the store object that asked or another one of the same name.
+    function test_readSeesWriteInBackground_data() {
+        return [
+            { tag: "value", values: { a: "new" }, key: "a", expected: "new" },
+            { tag: "removal", values: { a: undefined }, key: "a", expected: undefined },
+            { tag: "member change", values: {},
+              members: { map: { set: { "2": "zwei" }, remove: ["1"] } }, key: "map",
+              expected: { "2": "zwei" } },
+            { tag: "another object of the name", values: { a: "new" }, key: "a",
+              expected: "new", other: true },
+        ]
+    }
+
+    function test_readSeesWriteInBackground(data) {
+        var storage = freshStorage()
+        storage.setValue("a", "old")
+        storage.setValue("map", { "1": "one" })
+        var reader = data.other ? createStorage({ databaseName: storage.databaseName })
+                                : storage
+        var before = committed(storage)
+        holdWriter(storage)
+        verify(storage.setValuesInBackground(data.values, data.members) > 0)
+        compare(reader.getValue(data.key), data.expected)
+        compare(_awaited, 1)
+        verify(!commits.heldOut())
+        compare(committed(storage), before + 1)
+        storage.waitForBackgroundWrites()
+    }
+
+    // A call waits for writes in the background only where their order requires it: a later
+    // write of the same database waits, a read of another key and anything of another
+    // database go on while the write is held.
+    function test_callsWaitOnlyWhereOrderRequires() {
+        var storage = freshStorage()
+        var another = freshStorage()
+        storage.setValue("k", "old")
+        storage.setValue("j", "untouched")
+        another.setValue("x", 1)
+        var before = committed(storage)
+        holdWriter(storage)
+        var ticket = storage.setValuesInBackground({ k: "in the background" })
+        verify(ticket > 0)
+
+        compare(storage.getValue("j"), "untouched")
+        compare(another.setValue("x", 2), 1)
+        compare(another.getValue("x"), 2)
+        verify(another.setValuesInBackground({ y: 3 }) > 0)
+        another.waitForBackgroundWrites()
+        compare(another.getValue("y"), 3)
+        compare(_awaited, 0)
+        verify(!commits.heldOut())
+        compare(committed(storage), before, "the held write is not on disk")
+
+        compare(storage.setValue("k", "asked after"), 1)
+        compare(_awaited, 1)
+        compare(committed(storage), before + 2)
+        compare(storage.getValue("k"), "asked after")
+        verify(!commits.heldOut())
+    }
+
+    SignalSpy {
+        id: resetSpy
+        signalName: "storageReset"
+    }
+
+    // A member change of a stored value that is not JSON fails that call as "failed": the
+    // file is sound, nothing is moved aside, and every row stays as it was.
+    function test_memberChangeOfValueNotJson_data() {
+        return [ { tag: "setValues", background: false },
+                 { tag: "setValuesInBackground", background: true } ]
+    }
+
+    function test_memberChangeOfValueNotJson(data) {
+        var storage = freshStorage()
+        resetSpy.target = storage
+        resetSpy.clear()
+        endedSpy.target = storage
+        endedSpy.clear()
+        storage.setValue("kept", { "1": "one" })
+        var db = database(storage.databaseName)
+        db.transaction(function (tx) {
+            tx.executeSql("INSERT OR REPLACE INTO settings VALUES (?,?);", ["map", "{not json"])
+        })
+        errorSpy.clear()
+        var change = { map: { set: { "2": "two" } }, kept: { set: { "2": "two" } } }
+        if (data.background) {
+            verify(storage.setValuesInBackground({ other: 1 }, change) > 0)
+            storage.waitForBackgroundWrites()
+            compare(endedSpy.count, 1)
+            compare(endedSpy.signalArguments[0][1], "failed")
+        } else {
+            compare(storage.setValues({ other: 1 }, change), undefined)
+        }
+        compare(storage.writeFailure, "failed")
+        compare(errorSpy.count, 1)
+        compare(errorSpy.signalArguments[0][0].reason, "failed")
+        compare(resetSpy.count, 0)
+        compare(storage.storageResetPath, "")
+        compare(storage.getValue("kept"), { "1": "one" })
+        compare(storage.getValue("other"), undefined)
+        var text
+        db.readTransaction(function (tx) {
+            text = tx.executeSql("SELECT value FROM settings WHERE setting='map'")
+                    .rows.item(0).value
+        })
+        compare(text, "{not json")
+        compare(storage.setValues({ other: 2 }, { kept: { set: { "2": "two" } } }), 1)
+        compare(storage.writeFailure, "")
+        compare(storage.getValue("kept"), { "1": "one", "2": "two" })
     }
 
     function test_sharedByName() {

@@ -334,6 +334,71 @@ private slots:
             QCOMPARE(probe(operation, dataHome.path()).value("result").toInt(), 1);
     }
 
+    // A write in the background refused while another process holds the store, and a write
+    // asked after it that lands once the store is free: the outcomes are reported in the
+    // order the writes were asked for, so that writeFailure ends up telling of the last one,
+    // which is on disk, and no report coming later through the event loop says otherwise.
+    void outcomesAreReportedInTheOrderAsked()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QCOMPARE(probe({ "set", "held", "k", "1" }, dataHome.path()).value("result").toInt(), 1);
+        const QString base = storeBase("held", dataHome.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        QProcess steps;
+        steps.setProcessEnvironment(environment);
+        QByteArray output;
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "orderHolder");
+            holder.setDatabaseName(base + ".sqlite");
+            QVERIFY(holder.open());
+            QSqlQuery query(holder);
+            QVERIFY(query.exec("BEGIN"));
+            QVERIFY(query.exec("SELECT count(*) FROM settings"));
+            steps.start(QStringLiteral(STORAGEPROBE_PATH),
+                        { "steps", "held", "background::{\"k\":2}", "await", "pause", "set:k:3",
+                          "events", "get:k" });
+            // The write in the background has ended, refused: the store is let go.
+            while (!output.contains("\"paused\"")) {
+                QVERIFY2(steps.waitForReadyRead(60000), steps.readAllStandardError().constData());
+                output += steps.readAllStandardOutput();
+            }
+            query.finish();
+            QVERIFY(query.exec("ROLLBACK"));
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("orderHolder");
+        steps.write("go\n");
+        QVERIFY(steps.waitForFinished(60000));
+        QCOMPARE(steps.exitCode(), 0);
+        output += steps.readAllStandardOutput();
+        QList<QJsonObject> lines;
+        for (const QByteArray &line : output.trimmed().split('\n'))
+            lines << QJsonDocument::fromJson(line).object();
+        QCOMPARE(lines.size(), 6);
+        const int ticket = lines.at(0).value("ticket").toInt();
+        QVERIFY(ticket > 0);
+        const QJsonArray refused { ticket, "locked" };
+
+        // The refusal is told as the later write returns, before that write's own outcome.
+        const QJsonObject later = lines.at(3);
+        QCOMPARE(later.value("result").toInt(), 1);
+        QCOMPARE(later.value("endedLog").toArray(), QJsonArray { refused });
+        QCOMPARE(later.value("writeFailure").toString(), QString());
+        const QJsonArray errors = later.value("errors").toArray();
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).toObject().value("requestType").toString(),
+                 QString("setValuesInBackground"));
+        QCOMPARE(errors.at(0).toObject().value("reason").toString(), QString("locked"));
+
+        // Nothing comes later to undo it.
+        const QJsonObject settled = lines.at(4);
+        QCOMPARE(settled.value("endedLog").toArray(), QJsonArray { refused });
+        QCOMPARE(settled.value("writeFailure").toString(), QString());
+        QCOMPARE(lines.at(5).value("value").toInt(), 3);
+    }
+
     // A folder inside the data folder that is a link (to a shared folder, say) keeps its mode,
     // and so does everything reached through it; the folders really inside are made private
     // as ever, and the store's files are the user's alone.

@@ -12,7 +12,16 @@ import "storage.js" as StorageScript
 // cannot encode, a setValues argument that is not a plain map). No call throws but one whose
 // key cannot be made text. (storage.js tells how.) A write in the background
 // (setValuesInBackground) is on disk, or failed with nothing of it on disk, when its
-// `backgroundWriteEnded` comes; every call made after it waits for it first.
+// `backgroundWriteEnded` comes. A call waits only for writes in the background of its own
+// database, and only where their order requires it: every later write of the database waits
+// for them, a read of a key for those that write the key; a write or read of another database,
+// or a read of another key, does not wait for them (SQLite itself holds a read of the same
+// database back while a write commits).
+//
+// The outcomes of the writes are reported in the order they were asked for, each on its own:
+// one in the background that ended before a later write of the store returns is reported (its
+// `backgroundWriteEnded`, and writeFailure) before that write's own outcome, so that
+// writeFailure ends up telling of the last write asked for.
 Item {
     id: storage
 
@@ -22,10 +31,11 @@ Item {
     property bool logOutputStorageEnabled: false
     property bool clearAllAtStartup: false
 
-    // Why the last write is not on disk: "full" (no space left), "readonly" (the store's folder
-    // cannot be written), "damaged" (the store cannot be read), "locked" (another program held
-    // the store, reading or writing, longer than the store waits for it) or "failed"; "" once
-    // a write is on disk, and after a value refused before the store was reached.
+    // Why the last write reported is not on disk: "full" (no space left), "readonly" (the
+    // store's folder cannot be written), "damaged" (the store cannot be read), "locked"
+    // (another program held the store, reading or writing, longer than the store waits for
+    // it) or "failed" (a member change of a stored value that is not JSON, among others); ""
+    // once a write is on disk, and after a value refused before the store was reached.
     readonly property alias writeFailure: storage._writeFailure
     // Where a store found damaged was moved in this run ("" while none was); a fresh store took
     // its place with whatever could still be read of it.
@@ -105,10 +115,11 @@ Item {
         return outcome.result
     }
 
-    // Returns once every write in the background asked for before has ended, after emitting
-    // `backgroundWriteEnded` for each of this store's that did not have it yet.
+    // Returns once every write in the background of this store's database asked for before
+    // has ended, after emitting `backgroundWriteEnded` for each of this store's that did not
+    // have it yet.
     function waitForBackgroundWrites() {
-        StorageScript.waitForBackgroundWrites()
+        StorageScript.waitForBackgroundWrites(databaseName)
         _takeBackgroundOutcomes()
     }
 
@@ -153,7 +164,14 @@ Item {
         }
     }
 
+    // The outcome of a write, reported after those of this store's writes in the background
+    // asked for before it: a write that reached the store waited for them, and one that failed
+    // on the way waits for them here. (A value refused before the store was reached does not
+    // wait: a write in the background still under way is reported when it ends.)
     function _noteWrite(outcome) {
+        if (outcome.failure)
+            StorageScript.waitForBackgroundWrites(databaseName)
+        _takeBackgroundOutcomes()
         _noteReset()
         _writeFailure = outcome.failure ? outcome.failure.reason : ""
     }
@@ -171,8 +189,8 @@ Item {
         var outcomes = StorageScript.takeBackgroundOutcomes()
         for (var i = 0; i < outcomes.length; ++i) {
             var failure = outcomes[i].failure
+            _writeFailure = failure ? failure.reason : ""
             if (failure) {
-                _writeFailure = failure.reason
                 storageError(_withFailure({ code: 11,
                                             message: "setValuesInBackground failed",
                                             requestType: "setValuesInBackground" }, failure))

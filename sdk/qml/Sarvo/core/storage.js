@@ -11,8 +11,14 @@
 //   nothing of it is: the database's first error is the detail.
 // - A write in the background (setValuesInBackground) is the same transaction, run on a thread
 //   of StorageFiles while the caller goes on; its outcome comes later (takeBackgroundOutcomes).
-//   Every later write, read and move aside waits for it first, so that the store's writes
-//   reach the disk in the order they were asked for and a read sees them all.
+//   Every later write and move aside of the same database waits for it first, so that the
+//   store's writes reach the disk in the order they were asked for, and so does a read of a
+//   key it writes, so that the read sees what was asked to be written; nothing else waits
+//   for it.
+// - A member change (setValues' `members`) changes the row in place, in one statement of up to
+//   720 members. A stored value that is not JSON
+//   fails it as "failed": SQLite's "malformed JSON" is the value's fault, not the file's, and
+//   moves nothing aside.
 // - A store another process holds (a reader in the middle of a transaction, another writer)
 //   is waited for up to StorageFiles.busyWaitMs (2 s); then the call fails as "locked".
 // - A value refused before the store is reached (one JSON cannot encode, a cycle, a setValues
@@ -46,12 +52,17 @@ function _files() {
     return Internal.StorageFiles
 }
 
+// The name the instance uses, or would use at its first access.
+function _nameOf(databaseName) {
+    if (_databaseName !== undefined)
+        return _databaseName
+    var identifier = (typeof system !== "undefined" && system)
+            ? system.getConfigValue("identifier") : undefined
+    return String(identifier) + "-" + databaseName
+}
+
 function _determineName(databaseName) {
-    if (_databaseName === undefined) {
-        var identifier = (typeof system !== "undefined" && system)
-                ? system.getConfigValue("identifier") : undefined
-        _databaseName = String(identifier) + "-" + databaseName
-    }
+    _databaseName = _nameOf(databaseName)
     return _databaseName
 }
 
@@ -95,12 +106,17 @@ function _encode(value) {
     }
 }
 
-// Members changed per statement: SQLite takes at most 127 arguments to a function, and each
-// member set takes two.
-var _membersPerStatement = 60
+// Members changed per call of a JSON function: SQLite takes at most 127 arguments to a
+// function, and each member set takes two. The calls of one statement nest, two per chunk of
+// members at most: SQLite's parser takes a few dozen nested calls, not many more.
+var _membersPerCall = 60
+var _chunksPerStatement = 12
 
 // The statements that change the members of the map stored under `key` (see setValues);
-// undefined for a change that is not one.
+// undefined for a change that is not one. Each changes the row in place, with every member of
+// its share in one statement: SQLite writes the new value into the pages the last one left
+// free, which need no journal, so that a change costs about the value once; the file keeps
+// room for two values.
 function _memberStatements(key, change) {
     if (!isMap(change))
         return undefined
@@ -118,29 +134,39 @@ function _memberStatements(key, change) {
         edits.push({ member: member, encoded: encoded })
     }
     var statements = []
-    for (var start = 0; start < edits.length; start += _membersPerStatement) {
-        var removed = []
-        var written = []
-        var chunk = edits.slice(start, start + _membersPerStatement)
-        for (var j = 0; j < chunk.length; ++j) {
-            if (!/^[0-9]+$/.test(chunk[j].member))
-                return undefined
-            var path = "$.\"" + chunk[j].member + "\""
-            if (chunk[j].encoded === undefined)
-                removed.push(path)
-            else
-                written.push(path, chunk[j].encoded)
-        }
+    var perStatement = _membersPerCall * _chunksPerStatement
+    for (var first = 0; first < edits.length; first += perStatement) {
         var expression = "value"
-        if (removed.length > 0)
-            expression = "json_remove(" + expression + new Array(removed.length + 1).join(", ?")
-                    + ")"
-        if (written.length > 0)
-            expression = "json_set(" + expression
-                    + new Array(written.length / 2 + 1).join(", ?, json(?)") + ")"
+        var values = []
+        var last = Math.min(edits.length, first + perStatement)
+        for (var start = first; start < last; start += _membersPerCall) {
+            var removed = []
+            var written = []
+            var chunk = edits.slice(start, Math.min(last, start + _membersPerCall))
+            for (var j = 0; j < chunk.length; ++j) {
+                if (!/^[0-9]+$/.test(chunk[j].member))
+                    return undefined
+                var path = "$.\"" + chunk[j].member + "\""
+                if (chunk[j].encoded === undefined)
+                    removed.push(path)
+                else
+                    written.push(path, chunk[j].encoded)
+            }
+            // The arguments bind in the order of the text: those of the inner call first.
+            if (removed.length > 0) {
+                expression = "json_remove(" + expression
+                        + new Array(removed.length + 1).join(", ?") + ")"
+                values = values.concat(removed)
+            }
+            if (written.length > 0) {
+                expression = "json_set(" + expression
+                        + new Array(written.length / 2 + 1).join(", ?, json(?)") + ")"
+                values = values.concat(written)
+            }
+        }
         statements.push({ sql: "UPDATE settings SET value = " + expression
                                + " WHERE setting=? AND json_type(value)='object';",
-                          values: removed.concat(written, [key]), changesRow: true })
+                          values: values.concat([key]), changesRow: true })
     }
     return statements
 }
@@ -239,8 +265,9 @@ function _guarded(databaseName, logEnabled, operation) {
 function getData(databaseName, logEnabled, key) {
     var setting = key.toString()
     var outcome = _guarded(databaseName, logEnabled, function () {
-        // What was asked to be written before is read back.
-        waitForBackgroundWrites()
+        // What was asked to be written before is read back: a write in the background of
+        // this key is waited for, one of other keys is not.
+        _files().waitForBackgroundWritesOf(_databaseName, setting)
         var found
         _database.transaction(function (tx) {
             var rs = tx.executeSql("SELECT value FROM settings WHERE setting=?;", [setting])
@@ -358,34 +385,37 @@ function setValuesInBackground(databaseName, logEnabled, values, members) {
     var statements = _valuesStatements(logEnabled, values, members)
     if (statements === undefined)
         return _refused()
+    var keys = Object.keys(values).concat(Object.keys(members === undefined ? {} : members))
     var outcome = _guarded(databaseName, logEnabled, function () {
-        return _files().writeInBackground(_databaseName, statements)
+        return _files().writeInBackground(_databaseName, statements, keys)
     })
     if (outcome.result !== undefined)
         _backgroundTickets.push(outcome.result)
     return outcome
 }
 
-// Waits for this process's writes in the background to end.
-function waitForBackgroundWrites() {
-    _files().waitForBackgroundWrites()
+// Waits for this process's writes in the background of this document's database to end.
+function waitForBackgroundWrites(databaseName) {
+    _files().waitForBackgroundWrites(_nameOf(databaseName))
 }
 
 // The outcomes of this document's writes in the background that ended since the last call,
-// in the order they were asked for: [{ ticket, failure }], failure as _guarded gives it.
+// in the order they were asked for: [{ ticket, failure }], failure as _guarded gives it. One
+// still under way holds back those asked for after it, which it precedes.
+var _endedTexts = ({})
+
 function takeBackgroundOutcomes() {
     if (_backgroundTickets.length === 0)
         return []
     var ended = _files().takeBackgroundOutcomes(_backgroundTickets)
+    for (var text in ended)
+        _endedTexts[text] = ended[text]
     var outcomes = []
-    var waiting = []
-    for (var i = 0; i < _backgroundTickets.length; ++i) {
-        var ticket = _backgroundTickets[i]
-        if (!ended.hasOwnProperty(String(ticket))) {
-            waiting.push(ticket)
-            continue
-        }
-        var detail = ended[String(ticket)]
+    while (_backgroundTickets.length > 0
+           && _endedTexts.hasOwnProperty(String(_backgroundTickets[0]))) {
+        var ticket = _backgroundTickets.shift()
+        var detail = _endedTexts[String(ticket)]
+        delete _endedTexts[String(ticket)]
         var failure = null
         if (detail !== "") {
             failure = { reason: _files().classify(_databaseName, detail), detail: detail }
@@ -393,6 +423,5 @@ function takeBackgroundOutcomes() {
         }
         outcomes.push({ ticket: ticket, failure: failure })
     }
-    _backgroundTickets = waiting
     return outcomes
 }
