@@ -31,10 +31,18 @@ function(sarvo_register_test name command)
     sarvo_set_test_timeout(${name} 300)
 endfunction()
 
+# Tests built with the sanitizers run some times slower; their time limits are this many times
+# the limits given here (tools/run-sanitized-tests.sh sets it).
+set(SARVO_TEST_TIME_FACTOR 1 CACHE STRING "Factor of every test's time limit")
+
 # sarvo_set_test_timeout(<name> <seconds>)
 # The time limit of a registered test: ctest's, and tests/isolated.sh's a little before it,
-# which writes out the stacks of a test that hangs.
+# which writes out the stacks of a test that hangs. Qt Test's limit of one test function
+# (300 s unless QTEST_FUNCTION_TIMEOUT says otherwise) follows the test's when that is longer,
+# unless the test was registered with a limit of its own: on a loaded machine one function
+# may take most of the test's time.
 function(sarvo_set_test_timeout name seconds)
+    math(EXPR seconds "${seconds} * ${SARVO_TEST_TIME_FACTOR}")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds})
     get_test_property(${name} ENVIRONMENT environment)
     if(NOT environment)
@@ -42,6 +50,17 @@ function(sarvo_set_test_timeout name seconds)
     endif()
     list(FILTER environment EXCLUDE REGEX "^SARVO_TEST_TIMEOUT=")
     list(APPEND environment "SARVO_TEST_TIMEOUT=${seconds}")
+    get_property(derived GLOBAL PROPERTY SARVO_FUNCTION_TIMEOUT_FOLLOWS)
+    set(own "${environment}")
+    list(FILTER own INCLUDE REGEX "^QTEST_FUNCTION_TIMEOUT=")
+    if(NOT own OR ${name} IN_LIST derived)
+        list(FILTER environment EXCLUDE REGEX "^QTEST_FUNCTION_TIMEOUT=")
+        if(seconds GREATER 300)
+            math(EXPR milliseconds "${seconds} * 1000")
+            list(APPEND environment "QTEST_FUNCTION_TIMEOUT=${milliseconds}")
+            set_property(GLOBAL APPEND PROPERTY SARVO_FUNCTION_TIMEOUT_FOLLOWS ${name})
+        endif()
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 

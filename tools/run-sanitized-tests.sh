@@ -6,7 +6,9 @@
 # turned off only for the test that meets it, through that test's ENVIRONMENT_MODIFICATION
 # (appended to ASAN_OPTIONS; the reason stands where it is set). Tests labelled `nosanitize`
 # cannot run under the sanitizers and are left out (the reason stands where the label is
-# set); none is today. The randomised fault test runs here too, as in the normal run.
+# set); none is today. The randomised fault test runs here too, as in the normal run. Every
+# test's time limit is twice that of the normal run: the checks slow the tests down, the
+# processes that start the application most.
 #
 #   tools/run-sanitized-tests.sh [--cpp] [ctest arguments...]
 #
@@ -28,7 +30,7 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 # Line tables are all the reports need to name functions, files and lines.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-    -DSARVO_BUILD_BENCHMARKS=OFF \
+    -DSARVO_BUILD_BENCHMARKS=OFF -DSARVO_TEST_TIME_FACTOR=2 \
     -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

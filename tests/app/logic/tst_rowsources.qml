@@ -27,6 +27,27 @@ TestCase {
         onMessage: message => testCase.freshReplies.push(JSON.stringify(message))
     }
 
+    // Waits until the two workers have answered `count` and `freshCount` messages, for as long
+    // as they go on answering: how long hundreds of rebuilds take depends on the machine and on
+    // what else runs on it, and only a worker that stops answering has failed.
+    function awaitReplies(count, freshCount) {
+        var answered = function () {
+            return testCase.replies.length + testCase.freshReplies.length
+        }
+        while (testCase.replies.length < count || testCase.freshReplies.length < freshCount) {
+            var before = answered()
+            tryVerify(function () {
+                return answered() > before
+                        || (testCase.replies.length >= count
+                            && testCase.freshReplies.length >= freshCount)
+            }, 60000, "the workers answer again within a minute, " + testCase.replies.length
+                      + " of " + count + " and " + testCase.freshReplies.length + " of "
+                      + freshCount + " answered")
+        }
+        compare(testCase.replies.length, count)
+        compare(testCase.freshReplies.length, freshCount)
+    }
+
     property int _seed: 1
 
     function random(n) {
@@ -162,12 +183,13 @@ TestCase {
     function test_pickedMessageGivesTheSameRows() {
         var rounds = 400
         replies = []
+        freshReplies = []
         for (var round = 0; round < rounds; ++round) {
             var store = randomStore()
             worker.sendMessage(wholeMessage(store))
             worker.sendMessage(pickedMessage(store))
         }
-        tryVerify(function () { return testCase.replies.length === 2 * rounds }, 60000)
+        awaitReplies(2 * rounds, 0)
         var withRows = 0
         for (var i = 0; i < rounds; ++i) {
             compare(replies[2 * i + 1], replies[2 * i], "round " + i)
@@ -239,10 +261,7 @@ TestCase {
             freshWorker.sendMessage(forget)
             freshWorker.sendMessage(pickedMessage(store))
         }
-        tryVerify(function () {
-            return testCase.replies.length === rounds
-                    && testCase.freshReplies.length === 2 * rounds
-        }, 60000)
+        awaitReplies(rounds, 2 * rounds)
         for (var i = 0; i < rounds; ++i)
             compare(replies[i], freshReplies[2 * i + 1], "round " + i)
     }
@@ -361,10 +380,7 @@ TestCase {
             freshWorker.sendMessage(forget)
             freshWorker.sendMessage(wholeMessage(store))
         }
-        tryVerify(function () {
-            return testCase.replies.length === rounds
-                    && testCase.freshReplies.length === 2 * rounds
-        }, 60000)
+        awaitReplies(rounds, 2 * rounds)
         for (var i = 0; i < rounds; ++i)
             compare(replies[i], freshReplies[2 * i + 1], "round " + i)
         var last = JSON.parse(replies[rounds - 1])
@@ -418,9 +434,7 @@ TestCase {
                 ++sends
             }
         }
-        tryVerify(function () {
-            return testCase.replies.length === 2 * sends && testCase.freshReplies.length === sends
-        }, 60000)
+        awaitReplies(2 * sends, sends)
         for (var s = 0; s < sends; ++s)
             compare(replies[2 * s + 1], freshReplies[s], "removal " + s)
     }

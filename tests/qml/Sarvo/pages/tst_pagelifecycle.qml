@@ -241,26 +241,48 @@ TestCase {
     }
 
     // The back swipe exists under the iOS theme only. The pointer is placed in the stack's
-    // coordinates, as the page moves under it.
-    function swipe(page, fromX, toX, slowly) {
+    // coordinates, as the page moves under it. Whether a swipe is a flick is read from the
+    // time between its moves: the swipe's clock is pinned to `stepMs` a move, so that the
+    // answer never depends on how fast the machine delivers the test's events. A swipe at
+    // rest as long as the clock may show reads as slow too.
+    function swipe(page, fromX, toX, stepMs) {
+        var clock = { now: 1000 }
+        var velocity = swipeVelocity(page, page)
+        verify(velocity, "the back swipe measures its speed")
+        velocity._clock = function () { return clock.now }
         page = page.navigationStack
         mousePress(page, fromX, 200)
         var steps = 10
         for (var i = 1; i <= steps; ++i) {
+            clock.now += stepMs
             mouseMove(page, fromX + (toX - fromX) * i / steps, 200)
-            if (!slowly)
-                wait(5)
         }
-        if (slowly)
-            wait(300)
         mouseRelease(page, toX, 200)
     }
 
+    // The speed measurement of the back swipe of `page`, among the items inside `item`.
+    function swipeVelocity(item, page) {
+        if (item.timeUntil !== undefined && item._clock !== undefined && item.target === page)
+            return item
+        var children = item.children || []
+        for (var i = 0; i < children.length; ++i) {
+            var found = swipeVelocity(children[i], page)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    readonly property int slowStepMs: 100
+    readonly property int quickStepMs: 5
+
     function test_backSwipe_data() {
         return [
-            { tag: "slow past the threshold", from: 5, to: 360, slowly: true, popped: true },
-            { tag: "slow short of it", from: 5, to: 240, slowly: true, popped: false },
-            { tag: "press too far from the edge", from: 80, to: 500, slowly: true, popped: false },
+            { tag: "slow past the threshold", from: 5, to: 360, stepMs: slowStepMs, popped: true },
+            { tag: "slow short of it", from: 5, to: 240, stepMs: slowStepMs, popped: false },
+            { tag: "flick short of it", from: 5, to: 240, stepMs: quickStepMs, popped: true },
+            { tag: "press too far from the edge", from: 80, to: 500, stepMs: slowStepMs,
+              popped: false },
         ]
     }
 
@@ -272,7 +294,7 @@ TestCase {
         settle(stack)
         var page = stack.currentPage
         compare(page.width, 1200)
-        swipe(page, data.from, data.to, data.slowly)
+        swipe(page, data.from, data.to, data.stepMs)
         if (data.popped) {
             tryCompare(stack, "depth", 1)
         } else {
@@ -290,7 +312,7 @@ TestCase {
         settle(stack)
         var page = stack.currentPage
         page.willPop.connect(function (event) { event.accepted = false })
-        swipe(page, 5, 600, true)
+        swipe(page, 5, 600, slowStepMs)
         tryCompare(page, "x", 0)
         compare(stack.depth, 2)
     }
@@ -301,7 +323,7 @@ TestCase {
         stack.push(pageComponent, { title: "second" })
         settle(stack)
         var page = stack.currentPage
-        swipe(page, 5, 600, true)
+        swipe(page, 5, 600, slowStepMs)
         wait(100)
         compare(stack.depth, 2)
         compare(page.x, 0)
