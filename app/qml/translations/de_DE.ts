@@ -737,6 +737,20 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
         <source>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
         <translation>Der Worklog wird erst an Jira gesendet, wenn Zolu ihn speichern kann. Wird Zolu vorher geschlossen, geht er verloren.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n timer(s) running when Jira ended an earlier sign-in to this site could not be kept: Zolu never learned the account of that sign-in, so they cannot run on for this one: %1. The time they counted is not logged.</source>
+        <translation>
+            <numerusform>%n Timer, der lief, als Jira eine frühere Anmeldung bei dieser Seite beendete, konnte nicht behalten werden: Zolu hat das Konto dieser Anmeldung nie erfahren, daher kann er für diese nicht weiterlaufen: %1. Die gezählte Zeit wird nicht erfasst.</numerusform>
+            <numerusform>%n Timer, die liefen, als Jira eine frühere Anmeldung bei dieser Seite beendete, konnten nicht behalten werden: Zolu hat das Konto dieser Anmeldung nie erfahren, daher können sie für diese nicht weiterlaufen: %1. Die gezählte Zeit wird nicht erfasst.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Jira ended the sign-in, and Zolu could not keep %n running timer(s) for the next sign-in (%1): %2. Note the time they counted so far; it is not logged.</source>
+        <translation>
+            <numerusform>Jira hat die Anmeldung beendet, und Zolu konnte %n laufenden Timer nicht für die nächste Anmeldung behalten (%1): %2. Notiere die bisher gezählte Zeit; sie wird nicht erfasst.</numerusform>
+            <numerusform>Jira hat die Anmeldung beendet, und Zolu konnte %n laufende Timer nicht für die nächste Anmeldung behalten (%1): %2. Notiere die bisher gezählte Zeit; sie wird nicht erfasst.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>WorklogChanges</name>
@@ -759,6 +773,10 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
     <message>
         <source>The worklog is not one of Jira&apos;s.</source>
         <translation>Der Worklog ist keiner von Jira.</translation>
+    </message>
+    <message>
+        <source>This was made before Zolu could load your Jira profile, and Jira never named the account of that sign-in, so Zolu cannot send it to any account. Please make it again.</source>
+        <translation>Dies wurde angelegt, bevor Zolu dein Jira-Profil laden konnte, und Jira hat das Konto dieser Anmeldung nie genannt, daher kann Zolu es an kein Konto senden. Bitte lege es erneut an.</translation>
     </message>
 </context>
 <context>

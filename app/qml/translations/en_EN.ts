@@ -737,6 +737,20 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
         <source>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</source>
         <translation>The worklog is not sent to Jira until Zolu can save it. If Zolu is closed before, it is lost.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n timer(s) running when Jira ended an earlier sign-in to this site could not be kept: Zolu never learned the account of that sign-in, so they cannot run on for this one: %1. The time they counted is not logged.</source>
+        <translation>
+            <numerusform>%n timer running when Jira ended an earlier sign-in to this site could not be kept: Zolu never learned the account of that sign-in, so it cannot run on for this one: %1. The time it counted is not logged.</numerusform>
+            <numerusform>%n timers running when Jira ended an earlier sign-in to this site could not be kept: Zolu never learned the account of that sign-in, so they cannot run on for this one: %1. The time they counted is not logged.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Jira ended the sign-in, and Zolu could not keep %n running timer(s) for the next sign-in (%1): %2. Note the time they counted so far; it is not logged.</source>
+        <translation>
+            <numerusform>Jira ended the sign-in, and Zolu could not keep %n running timer for the next sign-in (%1): %2. Note the time it counted so far; it is not logged.</numerusform>
+            <numerusform>Jira ended the sign-in, and Zolu could not keep %n running timers for the next sign-in (%1): %2. Note the time they counted so far; it is not logged.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>WorklogChanges</name>
@@ -759,6 +773,10 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
     <message>
         <source>The worklog is not one of Jira&apos;s.</source>
         <translation>The worklog is not one of Jira&apos;s.</translation>
+    </message>
+    <message>
+        <source>This was made before Zolu could load your Jira profile, and Jira never named the account of that sign-in, so Zolu cannot send it to any account. Please make it again.</source>
+        <translation>This was made before Zolu could load your Jira profile, and Jira never named the account of that sign-in, so Zolu cannot send it to any account. Please make it again.</translation>
     </message>
 </context>
 <context>
