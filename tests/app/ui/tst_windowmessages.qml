@@ -92,6 +92,19 @@ TestCase {
         wait(0)
     }
 
+    // Fills the disk once the store wrote what the sign-in held back: a write of Jira's copies
+    // still due would fail on its own and tell the disk's failure before the action under test.
+    function fillDisk(model) {
+        var store = null
+        for (var i = 0; i < model.data.length; ++i) {
+            if (typeof model.data[i].holdsWrites === "function")
+                store = model.data[i]
+        }
+        verify(store !== null, "the data model's store")
+        tryVerify(function () { return !store.holdsWrites() }, 10000, "the store settled")
+        verify(DataFolder.setFull(true))
+    }
+
     function signIn() {
         object("logic").login(false, server.baseUrl, "alice", "secret")
         tryVerify(function () { return object("dataModel").initialDataLoaded }, 10000)
@@ -197,7 +210,7 @@ TestCase {
         tryVerify(function () { return !model.loading }, 10000)
         DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", "disk-full")
         if (data.full)
-            verify(DataFolder.setFull(true))
+            fillDisk(model)
         else
             refuseEveryWrite(true)
         for (var attempt = 1; attempt <= 3; ++attempt) {
@@ -262,7 +275,7 @@ TestCase {
         DialogAnswerer.answeredChanged.connect(noteTold)
         var prefix = data.stop ? "stop-disk-full" : "change-disk-full"
         DialogAnswerer.keepPictures(system.env.SARVO_TEST_ARTEFACTS || "", prefix)
-        verify(DataFolder.setFull(true))
+        fillDisk(model)
         var full = "Zolu cannot save its data: the disk is full"
         var expected = 1
         if (data.stop) {
@@ -475,7 +488,7 @@ TestCase {
         signIn()
         tryVerify(function () { return DialogAnswerer.answered === 1 }, 10000)
         tryVerify(function () { return !model.loading }, 10000)
-        verify(DataFolder.setFull(true))
+        fillDisk(model)
         var answered = DialogAnswerer.answered
         object("logic").updateWorklog(reviewId, "10001", server.worklog(reviewId).started, 2400,
                                       "Review, closed anyway")
