@@ -56,8 +56,9 @@ App {
     // together, in one message.
     //   _storageTroubleQueued: messages of this turn not told yet
     //   _userActed: a dispatcher action ran since trouble was last told
-    //   _storageTroubleTold: the last message told
-    property string _storageTroubleTold: ""
+    //   _storageTroubleTold: the messages last told together (a retry in the background that
+    //   fails as before is not told again because another message came with it)
+    property var _storageTroubleTold: []
     property var _storageTroubleQueued: []
     property bool _userActed: false
     property bool _storageResetTold: false
@@ -82,13 +83,13 @@ App {
     function _flushStorageTrouble() {
         var acted = _userActed
         var messages = _storageTroubleQueued.filter(function (message) {
-            return acted || message !== app._storageTroubleTold
+            return acted || app._storageTroubleTold.indexOf(message) < 0
         })
         _storageTroubleQueued = []
         if (messages.length === 0)
             return
         _userActed = false
-        _storageTroubleTold = messages[messages.length - 1]
+        _storageTroubleTold = messages
         NativeDialog.confirm(qsTr("Error"), messages.join("\n"), null, false)
     }
 
@@ -190,7 +191,7 @@ App {
         }
         function onWriteFailureChanged() {
             if (app.settings.writeFailure === "")
-                app._storageTroubleTold = ""
+                app._storageTroubleTold = []
         }
     }
 
@@ -325,7 +326,7 @@ App {
         onStorageResetPathChanged: app._tellStorageReset()
         onStorageWriteFailureChanged: {
             if (storageWriteFailure === "")
-                app._storageTroubleTold = ""
+                app._storageTroubleTold = []
         }
         onLoginFailed: (error, isCloudLogin, site, email) => {
             logic.logEvent("Finished Login", { success: false, error: error,

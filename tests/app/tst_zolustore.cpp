@@ -240,6 +240,19 @@ private:
     std::unique_ptr<QTemporaryDir> m_ownDataHome;
     const QString m_password = QStringLiteral("pw-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
 
+    // A first sign-in in a data folder of its own, which leaves one running timer on disk.
+    void signInWithOneTimer(QJsonArray *timers, QString *base)
+    {
+        m_ownDataHome.reset(new QTemporaryDir);
+        m_dataHome = m_ownDataHome->path();
+        const Step first = run({ "basic", m_server->baseUrl(), m_password });
+        QCOMPARE(first.exitCode, 0);
+        *timers = first.result.value("runningTimers").toArray();
+        QCOMPARE(timers->size(), 1);
+        *base = storeBase();
+        QVERIFY(!base->isEmpty());
+    }
+
 private slots:
     void init()
     {
@@ -390,14 +403,11 @@ private slots:
     {
         if (!keyring())
             QSKIP("the password of a stored sign-in lies in the secure store");
-        m_ownDataHome.reset(new QTemporaryDir);
-        m_dataHome = m_ownDataHome->path();
-        const Step first = run({ "basic", m_server->baseUrl(), m_password });
-        QCOMPARE(first.exitCode, 0);
-        const QJsonArray timers = first.result.value("runningTimers").toArray();
-        QCOMPARE(timers.size(), 1);
-        const QString base = storeBase();
-        QVERIFY(!base.isEmpty());
+        QJsonArray timers;
+        QString base;
+        signInWithOneTimer(&timers, &base);
+        if (QTest::currentTestFailed())
+            return;
 
         const Step held = runHolding({ "held-start", m_server->baseUrl() }, base + ".sqlite",
                                      "scenario: data loaded while the store was held");
@@ -423,14 +433,11 @@ private slots:
     {
         if (!keyring())
             QSKIP("the password of a stored sign-in lies in the secure store");
-        m_ownDataHome.reset(new QTemporaryDir);
-        m_dataHome = m_ownDataHome->path();
-        const Step first = run({ "basic", m_server->baseUrl(), m_password });
-        QCOMPARE(first.exitCode, 0);
-        const QJsonArray timers = first.result.value("runningTimers").toArray();
-        QCOMPARE(timers.size(), 1);
-        const QString base = storeBase();
-        QVERIFY(!base.isEmpty());
+        QJsonArray timers;
+        QString base;
+        signInWithOneTimer(&timers, &base);
+        if (QTest::currentTestFailed())
+            return;
 
         const Step held = runHolding({ "held-discard", m_server->baseUrl() }, base + ".sqlite",
                                      QString(), "scenario: hold the store now");

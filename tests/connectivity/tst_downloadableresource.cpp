@@ -753,8 +753,14 @@ void TestDownloadableResource::leftoversOfAnAttemptCutShort()
         QCOMPARE(QFileInfo(path + QStringLiteral("/dir/sub/c.txt")).size(), qint64(20000));
     else
         QCOMPARE(m_fileUtils->readFile(path), QStringLiteral("whole"));
-    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList { QStringLiteral("again") });
+    // A file left there is what an attempt cut short wrote, and goes; a folder of that name
+    // bears no sign of being one (it may be the user's), and stays as it was.
+    const QStringList expected = leftoverIsDirectory
+            ? QStringList { QStringLiteral("again"), QStringLiteral("again.partial") }
+            : QStringList { QStringLiteral("again") };
+    QCOMPARE(QDir(packagesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
+    if (leftoverIsDirectory)
+        QVERIFY(QFileInfo(leftover + QStringLiteral("/old")).isDir());
 }
 
 void TestDownloadableResource::workOfAnotherAttemptStays_data()
