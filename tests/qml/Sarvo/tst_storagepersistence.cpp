@@ -380,11 +380,15 @@ private slots:
         const int ticket = lines.at(0).value("ticket").toInt();
         QVERIFY(ticket > 0);
         const QJsonArray refused { ticket, "locked" };
+        // Built by hand: braces around one array copy it with some compilers and nest it with
+        // others.
+        QJsonArray refusedLog;
+        refusedLog.append(refused);
 
         // The refusal is told as the later write returns, before that write's own outcome.
         const QJsonObject later = lines.at(3);
         QCOMPARE(later.value("result").toInt(), 1);
-        QCOMPARE(later.value("endedLog").toArray(), QJsonArray { refused });
+        QCOMPARE(later.value("endedLog").toArray(), refusedLog);
         QCOMPARE(later.value("writeFailure").toString(), QString());
         const QJsonArray errors = later.value("errors").toArray();
         QCOMPARE(errors.size(), 1);
@@ -394,7 +398,7 @@ private slots:
 
         // Nothing comes later to undo it.
         const QJsonObject settled = lines.at(4);
-        QCOMPARE(settled.value("endedLog").toArray(), QJsonArray { refused });
+        QCOMPARE(settled.value("endedLog").toArray(), refusedLog);
         QCOMPARE(settled.value("writeFailure").toString(), QString());
         QCOMPARE(lines.at(5).value("value").toInt(), 3);
     }
