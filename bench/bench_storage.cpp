@@ -104,16 +104,24 @@ QObject *store(const QString &name = QStringLiteral("bench"))
     return object;
 }
 
-void write(benchmark::State &state, const char *method)
+// Makes the store's map of worklogs (BENCH_STORAGE_WORKLOGS of them, 20,000 by default);
+// returns the size of its JSON text.
+QVariant prepareWorklogs(QObject *storage, bool umlaut)
 {
-    QObject *storage = store();
-    const bool umlaut = state.range(0) != 0;
     const int count = qEnvironmentVariableIsSet("BENCH_STORAGE_WORKLOGS")
             ? qEnvironmentVariableIntValue("BENCH_STORAGE_WORKLOGS")
             : 20000;
     QMetaObject::invokeMethod(storage, "prepare", Q_ARG(QVariant, count), Q_ARG(QVariant, umlaut));
     QVariant size;
     QMetaObject::invokeMethod(storage, "size", Q_RETURN_ARG(QVariant, size));
+    return size;
+}
+
+void write(benchmark::State &state, const char *method)
+{
+    QObject *storage = store();
+    const bool umlaut = state.range(0) != 0;
+    const QVariant size = prepareWorklogs(storage, umlaut);
     for (auto _ : state) {
         QVariant result;
         QMetaObject::invokeMethod(storage, method, Q_RETURN_ARG(QVariant, result));
@@ -140,12 +148,7 @@ void memberChangeOfLargeMap(benchmark::State &state)
     const bool umlaut = state.range(0) != 0;
     QObject *storage = store(umlaut ? QStringLiteral("changes-umlaut")
                                     : QStringLiteral("changes-ascii"));
-    const int count = qEnvironmentVariableIsSet("BENCH_STORAGE_WORKLOGS")
-            ? qEnvironmentVariableIntValue("BENCH_STORAGE_WORKLOGS")
-            : 20000;
-    QMetaObject::invokeMethod(storage, "prepare", Q_ARG(QVariant, count), Q_ARG(QVariant, umlaut));
-    QVariant size;
-    QMetaObject::invokeMethod(storage, "size", Q_RETURN_ARG(QVariant, size));
+    const QVariant size = prepareWorklogs(storage, umlaut);
     QVariant stored;
     QMetaObject::invokeMethod(storage, "writeMany", Q_RETURN_ARG(QVariant, stored));
     if (stored.toInt() != 1)
