@@ -92,7 +92,7 @@ AppPage {
                              _unsentOfUnknownAccount() > 0
                              ? qsTr("%n stopped worklog(s) not yet in Jira were made before "
                                     + "Zolu could load your Jira profile. Signing out asks Jira "
-                                    + "for it first: if Jira answers, they are kept and sent "
+                                    + "for it: if Jira answers, they are kept and sent "
                                     + "when you sign in to this account again; if not, they "
                                     + "can no longer be sent and stay listed as waiting until "
                                     + "you delete them.", "", _unsentOfUnknownAccount()) : ""]

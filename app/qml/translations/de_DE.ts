@@ -647,10 +647,10 @@ Ein laufender Timer oder ein noch nicht an Jira gesendeter Worklog, der nicht ge
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n stopped worklog(s) not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it first: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</source>
+        <source>%n stopped worklog(s) not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</source>
         <translation>
-            <numerusform>%n gestoppter Worklog, der noch nicht in Jira ist, entstand, bevor Zolu dein Jira-Profil laden konnte. Beim Abmelden fragt Zolu Jira zuerst danach: Antwortet Jira, bleibt er erhalten und wird gesendet, wenn du dich wieder mit diesem Konto anmeldest; sonst kann er nicht mehr gesendet werden und bleibt als wartend aufgeführt, bis du ihn löschst.</numerusform>
-            <numerusform>%n gestoppte Worklogs, die noch nicht in Jira sind, entstanden, bevor Zolu dein Jira-Profil laden konnte. Beim Abmelden fragt Zolu Jira zuerst danach: Antwortet Jira, bleiben sie erhalten und werden gesendet, wenn du dich wieder mit diesem Konto anmeldest; sonst können sie nicht mehr gesendet werden und bleiben als wartend aufgeführt, bis du sie löschst.</numerusform>
+            <numerusform>%n gestoppter Worklog, der noch nicht in Jira ist, entstand, bevor Zolu dein Jira-Profil laden konnte. Beim Abmelden fragt Zolu Jira danach: Antwortet Jira, bleibt er erhalten und wird gesendet, wenn du dich wieder mit diesem Konto anmeldest; sonst kann er nicht mehr gesendet werden und bleibt als wartend aufgeführt, bis du ihn löschst.</numerusform>
+            <numerusform>%n gestoppte Worklogs, die noch nicht in Jira sind, entstanden, bevor Zolu dein Jira-Profil laden konnte. Beim Abmelden fragt Zolu Jira danach: Antwortet Jira, bleiben sie erhalten und werden gesendet, wenn du dich wieder mit diesem Konto anmeldest; sonst können sie nicht mehr gesendet werden und bleiben als wartend aufgeführt, bis du sie löschst.</numerusform>
         </translation>
     </message>
     <message>

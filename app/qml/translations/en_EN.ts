@@ -647,10 +647,10 @@ A running timer or a worklog not yet sent to Jira that could not be read is not 
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n stopped worklog(s) not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it first: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</source>
+        <source>%n stopped worklog(s) not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</source>
         <translation>
-            <numerusform>%n stopped worklog not yet in Jira was made before Zolu could load your Jira profile. Signing out asks Jira for it first: if Jira answers, it is kept and sent when you sign in to this account again; if not, it can no longer be sent and stays listed as waiting until you delete it.</numerusform>
-            <numerusform>%n stopped worklogs not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it first: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</numerusform>
+            <numerusform>%n stopped worklog not yet in Jira was made before Zolu could load your Jira profile. Signing out asks Jira for it: if Jira answers, it is kept and sent when you sign in to this account again; if not, it can no longer be sent and stays listed as waiting until you delete it.</numerusform>
+            <numerusform>%n stopped worklogs not yet in Jira were made before Zolu could load your Jira profile. Signing out asks Jira for it: if Jira answers, they are kept and sent when you sign in to this account again; if not, they can no longer be sent and stay listed as waiting until you delete them.</numerusform>
         </translation>
     </message>
     <message>
