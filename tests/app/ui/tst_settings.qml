@@ -115,8 +115,8 @@ TestCase {
                         "UNSAVED_3": { outbox: {} } },
               text: "1 stopped worklog(s) not yet in Jira are kept and sent when you sign in "
                     + "to this account again.\n2 stopped worklog(s) not yet in Jira were made "
-                    + "before Zolu could load your Jira profile. Signing out asks Jira for it "
-                    + "first: if Jira answers, they are kept and sent when you sign in to this "
+                    + "before Zolu could load your Jira profile. Signing out asks Jira for it: "
+                    + "if Jira answers, they are kept and sent when you sign in to this "
                     + "account again; if not, they can no longer be sent and stay listed as "
                     + "waiting until you delete them.", accept: true, calls: ["logout"] }
         ]
